@@ -1,0 +1,44 @@
+#include "core/util/Log.h"
+
+#include <iostream>
+#include <utility>
+
+namespace quellora::log {
+
+namespace {
+
+void writeToStderr(const std::string& line)
+{
+    std::cerr << line << '\n';
+}
+
+Sink& currentSink()
+{
+    static Sink sink = writeToStderr;
+    return sink;
+}
+
+} // namespace
+
+std::string formatFailure(std::string_view what, std::string_view description)
+{
+    std::string line = "Dovrel: ";
+    line.append(what);
+    line.append(" \u2014 ");
+    line.append(description);
+    return line;
+}
+
+void failure(std::string_view what, std::string_view description)
+{
+    const std::string line = formatFailure(what, description);
+    if (auto& sink = currentSink())
+        sink(line);
+}
+
+Sink setSink(Sink sink)
+{
+    return std::exchange(currentSink(), sink ? std::move(sink) : Sink(writeToStderr));
+}
+
+} // namespace quellora::log

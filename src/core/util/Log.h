@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quellora::log {
+
+// A failure the user does not see becomes one line:
+//   "Dovrel: " + what failed + " — " + description
+// The description is data (an error text, a path), never used as a format.
+std::string formatFailure(std::string_view what, std::string_view description);
+
+// Writes the failure line through the current sink.
+void failure(std::string_view what, std::string_view description);
+
+// Where lines go. The default writes to stderr; the app adds syslog; tests
+// capture. Returns the previous sink so a test can put it back.
+using Sink = std::function<void(const std::string& line)>;
+Sink setSink(Sink sink);
+
+} // namespace quellora::log

@@ -1,0 +1,18 @@
+#include "core/util/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace log = quellora::log;
+
+TEST(Log, FailureLineIsPrefixWhatSeparatorAndDescriptionVerbatim)
+{
+    std::vector<std::string> lines;
+    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    log::failure("failed to persist state", "%s%n Permission denied");
+    log::setSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Dovrel: failed to persist state \u2014 %s%n Permission denied");
+}

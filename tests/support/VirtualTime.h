@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ports/Clock.h"
+#include "core/ports/TimerService.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+
+namespace quellora::testing {
+
+// A clock and main loop that only move when a test says so. Due timers fire in
+// order of their due moment (ties: the order in which they were armed), with
+// now() set to that moment; posted tasks run before the next timer.
+class VirtualTime final : public Clock, public TimerService {
+public:
+    explicit VirtualTime(TimePoint start);
+
+    TimePoint now() const override { return m_now; }
+
+    void post(Callback task) override;
+    std::uint64_t scheduleOnce(Millis delay, Millis tolerance, Callback callback) override;
+    std::uint64_t scheduleRepeating(Millis interval, Millis tolerance, Callback callback) override;
+    void cancel(std::uint64_t id) override;
+    bool isArmed(std::uint64_t id) const override;
+
+    // Moves time forward by `span`, firing every timer that falls due on the way.
+    void advance(Millis span);
+    void advanceTo(TimePoint moment);
+    // Runs posted tasks (and what they post) without moving time.
+    void runPending();
+    // Sets the clock without firing anything (a clock change, a sleep).
+    void jumpTo(TimePoint moment) { m_now = moment; }
+
+    std::size_t armedCount() const { return m_timers.size(); }
+    // The earliest due moment of an armed timer, or TimePoint::max().
+    TimePoint nextDue() const;
+
+private:
+    struct Entry {
+        TimePoint due;
+        Millis interval;
+        bool repeating;
+        Callback callback;
+    };
+    std::uint64_t arm(Millis delay, Millis interval, bool repeating, Callback callback);
+
+    TimePoint m_now;
+    std::uint64_t m_nextId = 1;
+    std::map<std::uint64_t, Entry> m_timers;
+    std::deque<Callback> m_posted;
+};
+
+} // namespace quellora::testing
