@@ -1,0 +1,68 @@
+#include "core/sound/PeakLimiter.h"
+
+#include "core/sound/AudioBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellora {
+
+PeakLimiter::PeakLimiter(Parameters parameters)
+    : m_preGain(static_cast<float>(std::pow(10.0, static_cast<double>(parameters.preGainDb) / 20.0)))
+    , m_lookahead(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(parameters.attackSeconds * kSampleRateD))))
+    , m_releaseCoefficient(static_cast<float>(std::exp(-1.0 / (std::max(parameters.decaySeconds, 1e-6) * kSampleRateD))))
+    , m_delayL(m_lookahead + 1, 0.0f)
+    , m_delayR(m_lookahead + 1, 0.0f)
+    , m_required(m_lookahead + 1, 1.0f)
+    , m_minQueue(m_lookahead + 1, 0)
+    , m_minHistory(m_lookahead, 1.0f)
+    , m_minSum(static_cast<double>(m_lookahead))
+{
+}
+
+void PeakLimiter::process(float* interleaved, std::size_t frames)
+{
+    const std::size_t ring = m_lookahead + 1;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::size_t n = m_processed++;
+        const float inL = interleaved[2 * f] * m_preGain;
+        const float inR = interleaved[2 * f + 1] * m_preGain;
+        const float peak = std::max(std::fabs(inL), std::fabs(inR));
+        const float required = peak > kCeiling ? kCeiling / peak : 1.0f;
+
+        const std::size_t slot = n % ring;
+        m_delayL[slot] = inL;
+        m_delayR[slot] = inR;
+        m_required[slot] = required;
+
+        // Sliding minimum of the required gain over the newest ring frames.
+        while (m_queueSize > 0) {
+            const std::size_t back = m_minQueue[(m_queueHead + m_queueSize - 1) % ring];
+            if (m_required[back % ring] < required)
+                break;
+            --m_queueSize;
+        }
+        m_minQueue[(m_queueHead + m_queueSize) % ring] = n;
+        ++m_queueSize;
+        while (m_minQueue[m_queueHead] + m_lookahead < n) {
+            m_queueHead = (m_queueHead + 1) % ring;
+            --m_queueSize;
+        }
+        const float windowMin = m_required[m_minQueue[m_queueHead] % ring];
+
+        // Averaging the last `lookahead` window minima gives a gain that
+        // glides down over the look-ahead and is never above what the frame
+        // leaving the delay line needs.
+        const std::size_t historySlot = n % m_lookahead;
+        m_minSum += static_cast<double>(windowMin) - static_cast<double>(m_minHistory[historySlot]);
+        m_minHistory[historySlot] = windowMin;
+        const auto target = static_cast<float>(m_minSum / static_cast<double>(m_lookahead));
+        m_gain = target < m_gain ? target : target - (target - m_gain) * m_releaseCoefficient;
+
+        const std::size_t delayed = (n + 1) % ring;
+        interleaved[2 * f] = std::clamp(m_delayL[delayed] * m_gain, -kCeiling, kCeiling);
+        interleaved[2 * f + 1] = std::clamp(m_delayR[delayed] * m_gain, -kCeiling, kCeiling);
+    }
+}
+
+} // namespace quellora

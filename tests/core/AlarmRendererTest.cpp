@@ -1,0 +1,116 @@
+#include "core/sound/AlarmRenderer.h"
+#include "core/sound/PeakLimiter.h"
+#include "core/sound/ToneSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace quellora;
+
+namespace {
+
+std::shared_ptr<const AudioBuffer> shared(const std::vector<float>& samples)
+{
+    return std::make_shared<const AudioBuffer>(*ToneSynth::makeBuffer(samples));
+}
+
+std::vector<float> render(AlarmRenderer& renderer, std::size_t frames, std::size_t block = 441)
+{
+    std::vector<float> out(2 * frames);
+    for (std::size_t done = 0; done < frames; done += block)
+        renderer.render(out.data() + 2 * done, std::min(block, frames - done));
+    return out;
+}
+
+float peakOf(const std::vector<float>& interleaved)
+{
+    float peak = 0.0f;
+    for (const float s : interleaved)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+} // namespace
+
+TEST(PeakLimiter, NeverExceedsTheCeilingEvenWithTwelveDecibelsOfPreGain)
+{
+    for (const float preGainDb : {0.0f, 12.0f, 24.0f}) {
+        PeakLimiter limiter({preGainDb, 0.002, 0.05});
+        // A square-ish loud signal with sudden full-scale spikes.
+        std::vector<float> signal(2 * 44100);
+        for (std::size_t i = 0; i < 44100; ++i) {
+            const float v = (i % 5000 == 0) ? 1.0f : 0.9f * static_cast<float>(std::sin(i * 0.05));
+            signal[2 * i] = v;
+            signal[2 * i + 1] = -v;
+        }
+        limiter.process(signal.data(), 44100);
+        EXPECT_LE(peakOf(signal), PeakLimiter::kCeiling) << preGainDb;
+        EXPECT_GT(peakOf(signal), 0.5f) << preGainDb;
+    }
+}
+
+TEST(PeakLimiter, QuietSignalPassesUnchangedAfterTheLookahead)
+{
+    PeakLimiter limiter({0.0f, 0.002, 0.05});
+    ASSERT_EQ(limiter.latencyFrames(), 88u);
+    std::vector<float> signal(2 * 1000);
+    for (std::size_t i = 0; i < 1000; ++i)
+        signal[2 * i] = signal[2 * i + 1] = 0.5f * static_cast<float>(std::sin(static_cast<double>(i) * 0.01));
+    const auto input = signal;
+    limiter.process(signal.data(), 1000);
+    for (std::size_t i = 0; i < 88; ++i)
+        EXPECT_EQ(signal[2 * i], 0.0f);
+    for (std::size_t i = 88; i < 1000; ++i)
+        EXPECT_FLOAT_EQ(signal[2 * i], input[2 * (i - 88)]);
+}
+
+TEST(PeakLimiter, GainRecoversWithTheDecayAfterALoudBurst)
+{
+    PeakLimiter limiter({0.0f, 0.002, 0.05});
+    const std::size_t frames = 44100;
+    std::vector<float> signal(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        signal[2 * i] = signal[2 * i + 1] = i < 4410 ? 1.96f : 0.49f;
+    limiter.process(signal.data(), frames);
+    // During the burst the gain settles at half; 50 ms after it the gain has
+    // recovered about 63% of the way back (0.5 -> ~0.82); much later, fully.
+    EXPECT_NEAR(signal[2 * 3000], 0.98f, 1e-4f);
+    const float afterOneDecay = signal[2 * (4410 + 88 + 2205)] / 0.49f;
+    EXPECT_NEAR(afterOneDecay, 1.0f - 0.5f * std::exp(-1.0f), 0.03f);
+    EXPECT_NEAR(signal[2 * (frames - 1)], 0.49f, 1e-4f);
+}
+
+TEST(AlarmRenderer, LoopsTheSoundSeamlesslyAndScalesByTheVolume)
+{
+    const auto classic = ToneSynth::classic();
+    AlarmRenderer renderer(shared(classic), nullptr, false, 1.5f);
+    EXPECT_EQ(renderer.volume(), 1.0f);
+    EXPECT_FALSE(renderer.layered());
+    EXPECT_FLOAT_EQ(renderer.preGain(), 1.0f);
+    const std::size_t latency = renderer.latencyFrames();
+    const auto out = render(renderer, 2 * classic.size() + latency);
+    for (const std::size_t i : {std::size_t{100}, std::size_t{5000}, std::size_t{20000}}) {
+        EXPECT_FLOAT_EQ(out[2 * (i + latency)], classic[i]);
+        EXPECT_FLOAT_EQ(out[2 * (i + latency + classic.size())], classic[i]);
+        EXPECT_FLOAT_EQ(out[2 * (i + latency) + 1], classic[i]);
+    }
+
+    renderer.setVolume(-0.2f);
+    EXPECT_EQ(renderer.volume(), 0.0f);
+    renderer.setVolume(0.25f);
+    const auto quiet = render(renderer, classic.size());
+    EXPECT_NEAR(peakOf(quiet), 0.25f * 0.7f, 1e-3f);
+}
+
+TEST(AlarmRenderer, ExtraLoudLayersTheHarshBuzzAndLimitsTheSum)
+{
+    AlarmRenderer renderer(shared(ToneSynth::radar()), shared(ToneSynth::harsh()), true, 1.0f);
+    EXPECT_TRUE(renderer.layered());
+    EXPECT_NEAR(renderer.preGain(), std::pow(10.0f, 12.0f / 20.0f), 1e-5f);
+    const auto out = render(renderer, 3 * 44100, 1024);
+    EXPECT_LE(peakOf(out), PeakLimiter::kCeiling);
+    EXPECT_GT(peakOf(out), 0.9f);
+}
