@@ -1,0 +1,16 @@
+// Compiles every fake once inside the support library, so a fake that drifts
+// from its port fails the build even before a test uses it.
+#include "support/fakes/FakeAppDelegateHooks.h"
+#include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeEvolutionJinglePlayer.h"
+#include "support/fakes/FakeHardcoreCheckWindowController.h"
+#include "support/fakes/FakeIdleGuardControl.h"
+#include "support/fakes/FakeIdleTime.h"
+#include "support/fakes/FakeInputMonitor.h"
+#include "support/fakes/FakeLidGuard.h"
+#include "support/fakes/FakeLidState.h"
+#include "support/fakes/FakePowerManager.h"
+#include "support/fakes/FakeRingingWindowController.h"
+#include "support/fakes/FakeSystemSleepEvents.h"
+#include "support/fakes/FakeSystemVolume.h"
+#include "support/fakes/FakeWeatherService.h"
