@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quellora {
+
+// A 128-bit identifier. New ones are random (version 4); the text form is the
+// 36-character hyphenated hexadecimal one, written in upper case.
+class Uuid {
+public:
+    using Bytes = std::array<std::uint8_t, 16>;
+
+    // The nil identifier (all zero); records that need an identity use generate().
+    Uuid() = default;
+    explicit Uuid(const Bytes& bytes) : m_bytes(bytes) {}
+
+    static Uuid generate();
+    // Reads "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in either letter case.
+    static std::optional<Uuid> parse(std::string_view text);
+
+    std::string toString() const;
+    const Bytes& bytes() const { return m_bytes; }
+    bool isNil() const { return *this == Uuid(); }
+
+    auto operator<=>(const Uuid&) const = default;
+
+private:
+    Bytes m_bytes{};
+};
+
+} // namespace quellora
+
+template <>
+struct std::hash<quellora::Uuid> {
+    std::size_t operator()(const quellora::Uuid& id) const noexcept
+    {
+        std::size_t value = 0;
+        for (auto byte : id.bytes())
+            value = value * 131 + byte;
+        return value;
+    }
+};
