@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/model/AlarmSound.h"
+#include "core/model/MissionType.h"
+#include "core/model/Weekday.h"
+#include "core/ports/Clock.h"
+#include "core/util/Result.h"
+#include "core/util/Uuid.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quellora {
+
+class Calendar;
+
+// One alarm as the user set it up, plus the two marks that the store keeps on
+// it (when it last rang, which single occurrence to skip). A plain value,
+// identified by `id`; equality compares every field.
+struct Alarm {
+    Uuid id = Uuid::generate();
+    std::int64_t hour = 7;   // 0-23
+    std::int64_t minute = 0; // 0-59
+    std::string label;
+    bool isEnabled = true;
+    // Empty: a one-shot alarm, switched off once it has rung.
+    WeekdaySet repeatDays;
+    AlarmSound sound;
+    double volume = 0.85; // the level the ring's ramp reaches, 0-1
+    bool extraLoud = false;
+    bool gentleWake = false;
+    std::int64_t gentleWakeLeadMinutes = 5;
+    // The single mission of records written before `missions` existed; the
+    // mission rules ignore it while `missions` is present.
+    MissionType mission = MissionType::tap;
+    std::optional<std::vector<MissionType>> missions;
+    std::int64_t missionDifficulty = 2; // 1 "Very easy" to 5 "Brutal"
+    std::optional<bool> awakeCheck;     // absent: off
+    std::optional<bool> hardcoreCheck;  // absent: off
+    std::optional<std::int64_t> prayerMinutes; // absent: no prayer screen
+    bool snoozeEnabled = true;
+    std::int64_t snoozeMinutes = 5;
+    std::int64_t snoozeLimit = 3; // 0: no limit
+    // When the last occurrence was dealt with (solved, given up, or counted
+    // done by an early wake).
+    std::optional<TimePoint> lastTriggered;
+    // The one occurrence that is not to ring.
+    std::optional<TimePoint> skipNextDate;
+    // A video alarm: the video that plays instead of the sound.
+    std::optional<std::string> youtubeVideoID;
+
+    // The prayer lengths in minutes that the editor offers.
+    static constexpr std::array<std::int64_t, 4> prayerChoices = {5, 10, 15, 20};
+
+    // The first moment strictly after `after` at which this alarm rings, in the
+    // calendar whose wall-clock times the alarm means; absent when there is
+    // none. Looks at hour, minute, repeatDays and skipNextDate only: whether
+    // the alarm is enabled or was triggered is the caller's business.
+    std::optional<TimePoint> nextFireDate(TimePoint after, const Calendar& calendar) const;
+
+    // The missions the user chose, in order, without tap.
+    std::vector<MissionType> chosenMissions() const;
+    // The missions a ring runs: chosenMissions(), or [tap]. Never empty.
+    std::vector<MissionType> missionList() const;
+
+    std::string formattedTime(bool use24Hour) const;
+    // "Once", "Weekdays", "Weekends", "Every day" or the days' short labels.
+    std::string repeatSummary() const;
+
+    bool operator==(const Alarm&) const = default;
+};
+
+nlohmann::json toJson(const Alarm& alarm);
+// Reads the keys in declaration order and stops at the first failure.
+Status decode(const nlohmann::json& value, Alarm& out, std::string_view path);
+
+} // namespace quellora
