@@ -1,0 +1,267 @@
+#include "core/store/AppState.h"
+
+#include "core/ports/IdleGuardControl.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quellora {
+
+AppState::AppState(const Clock& clock, CalendarSource calendar, StateStorage& storage, SoundCleanup cleanup)
+    : m_clock(clock), m_calendar(std::move(calendar)), m_persistence(storage), m_soundCleanup(std::move(cleanup))
+{
+    auto loaded = m_persistence.load(m_clock.now());
+    m_alarms = std::move(loaded.state.alarms);
+    m_garden = std::move(loaded.state.garden);
+    m_settings = std::move(loaded.state.settings);
+    m_wakeHistory = std::move(loaded.state.wakeHistory).value_or(std::vector<TimePoint>{});
+
+    m_garden.decayIfNeeded(m_calendar(), m_clock.now(), wakeDayRule());
+    // After a start from defaults no alarm names an imported sound; the
+    // sounds belong to the alarms of the missing or unreadable file and stay.
+    if (loaded.fromFile)
+        cleanupUnusedManagedSounds();
+    persist();
+}
+
+AppState::Batch::~Batch()
+{
+    if (--m_state.m_batchDepth == 0)
+        m_state.publish();
+}
+
+void AppState::publish()
+{
+    const auto dirty = std::exchange(m_dirty, 0u);
+    const bool schedule = std::exchange(m_scheduleDirty, false);
+    const bool mood = std::exchange(m_moodRefreshDue, false);
+    if (dirty & alarmsField)
+        alarmsChanged();
+    if (dirty & gardenField)
+        gardenChanged();
+    if (dirty & settingsField)
+        settingsChanged();
+    if (dirty & wakeHistoryField)
+        wakeHistoryChanged();
+    if (schedule)
+        scheduleChanged();
+    if (dirty)
+        changed();
+    if (mood)
+        moodIconsRefreshRequested();
+}
+
+const Alarm* AppState::alarm(const Uuid& id) const
+{
+    const auto it = std::find_if(m_alarms.begin(), m_alarms.end(), [&](const Alarm& a) { return a.id == id; });
+    return it == m_alarms.end() ? nullptr : &*it;
+}
+
+Alarm* AppState::findAlarm(const Uuid& id)
+{
+    return const_cast<Alarm*>(std::as_const(*this).alarm(id));
+}
+
+void AppState::changeSettings(const std::function<void(Settings&)>& edit)
+{
+    Batch batch(*this);
+    edit(m_settings);
+    touch(settingsField);
+}
+
+void AppState::persist()
+{
+    PersistedState state;
+    state.version = PersistedState::currentVersion;
+    state.alarms = m_alarms;
+    state.garden = m_garden;
+    state.settings = m_settings;
+    state.wakeHistory = m_wakeHistory;
+    m_persistence.save(state);
+}
+
+void AppState::sortAlarms()
+{
+    std::stable_sort(m_alarms.begin(), m_alarms.end(), [](const Alarm& a, const Alarm& b) {
+        return a.hour != b.hour ? a.hour < b.hour : a.minute < b.minute;
+    });
+}
+
+void AppState::cleanupUnusedManagedSounds()
+{
+    if (!m_soundCleanup)
+        return;
+    std::set<std::string> referenced;
+    for (const auto& alarm : m_alarms)
+        if (alarm.sound.managedFilename)
+            referenced.insert(*alarm.sound.managedFilename);
+    m_soundCleanup(referenced, soundsDirectory());
+}
+
+void AppState::addAlarm(Alarm alarm)
+{
+    Batch batch(*this);
+    const auto id = alarm.id;
+    m_alarms.push_back(std::move(alarm));
+    sortAlarms();
+    touch(alarmsField);
+    bumpSchedule();
+    cleanupUnusedManagedSounds();
+    persist();
+
+    // An Idle Guard that is on without an alarm takes the new one.
+    auto guard = m_settings.idleGuardConfig();
+    if (guard.isEnabled && !guard.alarmID) {
+        guard.alarmID = id;
+        m_settings.idleGuard = guard;
+        touch(settingsField);
+        persist();
+        if (m_idleGuard && !m_idleGuard->isTicking())
+            m_idleGuard->tick();
+    }
+}
+
+void AppState::updateAlarm(const Alarm& alarm)
+{
+    auto* stored = findAlarm(alarm.id);
+    if (!stored)
+        return;
+    Batch batch(*this);
+    *stored = alarm;
+    sortAlarms();
+    touch(alarmsField);
+    bumpSchedule();
+    cleanupUnusedManagedSounds();
+    persist();
+}
+
+void AppState::deleteAlarm(const Alarm& alarm)
+{
+    Batch batch(*this);
+    if (std::erase_if(m_alarms, [&](const Alarm& a) { return a.id == alarm.id; }) > 0)
+        touch(alarmsField);
+    bumpSchedule();
+    cleanupUnusedManagedSounds();
+    persist();
+}
+
+void AppState::setEnabled(bool enabled, const Uuid& id)
+{
+    auto* stored = findAlarm(id);
+    if (!stored)
+        return;
+    Batch batch(*this);
+    stored->isEnabled = enabled;
+    touch(alarmsField);
+    bumpSchedule();
+    persist();
+}
+
+void AppState::clearSkip(const Uuid& id)
+{
+    auto* stored = findAlarm(id);
+    if (!stored)
+        return;
+    Batch batch(*this);
+    if (stored->skipNextDate) {
+        m_garden.unexcuse(*stored->skipNextDate, m_calendar());
+        touch(gardenField);
+    }
+    stored->skipNextDate.reset();
+    touch(alarmsField);
+    bumpSchedule();
+    persist();
+}
+
+void AppState::markTriggered(const Uuid& id, TimePoint moment)
+{
+    auto* stored = findAlarm(id);
+    if (!stored)
+        return;
+    Batch batch(*this);
+    stored->lastTriggered = moment;
+    stored->skipNextDate.reset();
+    if (stored->repeatDays.empty())
+        stored->isEnabled = false;
+    touch(alarmsField);
+    bumpSchedule();
+    persist();
+}
+
+void AppState::recordSuccessfulWake(std::int64_t extraClicks)
+{
+    Batch batch(*this);
+    const auto isWakeDay = wakeDayRule();
+    const auto now = m_clock.now();
+    m_garden.recordWake(extraClicks, m_calendar(), now, isWakeDay);
+    m_wakeHistory.push_back(now);
+    if (m_wakeHistory.size() > maxWakeHistory)
+        m_wakeHistory.erase(m_wakeHistory.begin(),
+            m_wakeHistory.end() - static_cast<std::ptrdiff_t>(maxWakeHistory));
+    touch(gardenField | wakeHistoryField);
+    persist();
+    m_moodRefreshDue = true;
+}
+
+std::optional<TimePoint> AppState::earlyWakeOccurrence(const Alarm& alarm, TimePoint now, const Calendar& calendar)
+{
+    const auto next = alarm.nextFireDate(now, calendar);
+    if (!next)
+        return std::nullopt;
+    if (*next - now <= earlyWakeWindow && calendar.isSameDay(*next, now))
+        return next;
+    return std::nullopt;
+}
+
+void AppState::skipNextOccurrence(const Uuid& id)
+{
+    const auto* stored = findAlarm(id);
+    if (!stored)
+        return;
+    Batch batch(*this);
+    const auto now = m_clock.now();
+    const auto calendar = m_calendar();
+    if (const auto early = earlyWakeOccurrence(*stored, now, calendar)) {
+        recordSuccessfulWake(0);
+        markTriggered(id, *early);
+        return;
+    }
+    const auto next = stored->nextFireDate(now, calendar);
+    if (!next)
+        return;
+    findAlarm(id)->skipNextDate = *next;
+    m_garden.excuse(*next, calendar);
+    touch(alarmsField | gardenField);
+    bumpSchedule();
+    persist();
+}
+
+bool AppState::refreshDecayIfNeeded()
+{
+    auto decayed = m_garden;
+    decayed.decayIfNeeded(m_calendar(), m_clock.now(), wakeDayRule());
+    if (decayed == m_garden)
+        return false;
+    Batch batch(*this);
+    m_garden = std::move(decayed);
+    touch(gardenField);
+    persist();
+    return true;
+}
+
+WakeDayPredicate AppState::wakeDayRule() const
+{
+    std::set<int> weekdays;
+    for (const auto& alarm : m_alarms)
+        if (alarm.isEnabled)
+            for (auto day : alarm.repeatDays)
+                weekdays.insert(weekdayNumber(day));
+    std::set<std::string> excused;
+    if (m_garden.excusedDays)
+        excused.insert(m_garden.excusedDays->begin(), m_garden.excusedDays->end());
+    return [weekdays = std::move(weekdays), excused = std::move(excused), calendar = m_calendar()](TimePoint day) {
+        return weekdays.count(calendar.weekday(day)) != 0 && excused.count(Garden::dayKey(day, calendar)) == 0;
+    };
+}
+
+} // namespace quellora

@@ -1,0 +1,57 @@
+#include "core/store/PersistedState.h"
+
+#include "core/json/JsonDate.h"
+#include "core/json/JsonReader.h"
+
+namespace quellora {
+
+nlohmann::json toJson(const PersistedState& state)
+{
+    nlohmann::json object = nlohmann::json::object();
+    object["version"] = state.version;
+    auto alarms = nlohmann::json::array();
+    for (const auto& alarm : state.alarms)
+        alarms.push_back(toJson(alarm));
+    object["alarms"] = std::move(alarms);
+    object["garden"] = toJson(state.garden);
+    object["settings"] = toJson(state.settings);
+    // Always written, possibly empty.
+    auto history = nlohmann::json::array();
+    if (state.wakeHistory)
+        for (auto moment : *state.wakeHistory)
+            history.push_back(json::formatDate(moment));
+    object["wakeHistory"] = std::move(history);
+    return object;
+}
+
+Status decode(const nlohmann::json& value, PersistedState& out, std::string_view path)
+{
+    PersistedState state;
+    auto reader = json::ObjectReader::open(value, path);
+    reader.required("version", state.version)
+        .required("alarms", state.alarms)
+        .required("garden", state.garden)
+        .required("settings", state.settings)
+        .optional("wakeHistory", state.wakeHistory);
+    if (reader.ok())
+        out = std::move(state);
+    return reader.status();
+}
+
+std::string encodeStateDocument(const PersistedState& state)
+{
+    return json::dumpPretty(toJson(state));
+}
+
+Result<PersistedState> decodeStateDocument(std::string_view text)
+{
+    auto document = json::parse(text);
+    if (!document)
+        return Result<PersistedState>(document.error());
+    PersistedState state;
+    if (auto status = decode(*document, state, ""); !status)
+        return Result<PersistedState>(status.error());
+    return state;
+}
+
+} // namespace quellora

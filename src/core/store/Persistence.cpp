@@ -1,0 +1,65 @@
+#include "core/store/Persistence.h"
+
+#include "core/util/Log.h"
+
+namespace quellora {
+
+namespace {
+
+constexpr std::string_view kLoadFailed = "failed to load state";
+constexpr std::string_view kPersistFailed = "failed to persist state";
+
+} // namespace
+
+std::string Persistence::soundsDirectory() const
+{
+    auto folder = m_storage.directory();
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
+    return folder + "Sounds";
+}
+
+Persistence::Loaded Persistence::load(TimePoint now)
+{
+    auto contents = m_storage.readStateFile();
+    std::string problem;
+    switch (contents.outcome) {
+    case StateFileContents::Outcome::missing:
+        log::failure(kLoadFailed, "there is no state file in " + m_storage.directory() + "; starting from defaults");
+        return {};
+    case StateFileContents::Outcome::failed:
+        problem = contents.error;
+        break;
+    case StateFileContents::Outcome::read: {
+        auto decoded = decodeStateDocument(contents.bytes);
+        if (decoded)
+            return {std::move(decoded.value()), true};
+        problem = "the state file cannot be decoded: " + decoded.message();
+        break;
+    }
+    }
+    // Nothing the user had may be lost: the unreadable file goes aside before
+    // the defaults are written in its place.
+    auto kept = m_storage.keepStateFileAside(now);
+    if (kept) {
+        problem += "; it was kept as " + kept.value() + " and the defaults are used";
+    } else {
+        m_writable = false;
+        problem += "; it could not be kept aside (" + kept.message()
+            + "), so it is left untouched and changes are not saved during this run";
+    }
+    log::failure(kLoadFailed, problem);
+    return {};
+}
+
+void Persistence::save(const PersistedState& state)
+{
+    if (!m_writable) {
+        log::failure(kPersistFailed, "the unreadable state file could not be kept aside and is left untouched");
+        return;
+    }
+    if (auto status = m_storage.writeStateFile(encodeStateDocument(state)); !status)
+        log::failure(kPersistFailed, status.message());
+}
+
+} // namespace quellora

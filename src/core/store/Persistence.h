@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ports/StateStorage.h"
+#include "core/store/PersistedState.h"
+
+#include <string>
+
+namespace quellora {
+
+// Reads the state file once at start and writes it whole after each change.
+// Failures are logged, never reported: the program goes on from memory.
+class Persistence {
+public:
+    explicit Persistence(StateStorage& storage) : m_storage(storage) {}
+
+    struct Loaded {
+        PersistedState state;
+        // False when the file was missing or unreadable and the defaults stand in.
+        bool fromFile = false;
+    };
+
+    // Reads and decodes "state.json". A missing or unreadable file gives the
+    // defaults and logs "failed to load state"; an unreadable one is first
+    // kept aside so that the next write cannot destroy it. When even that
+    // fails, writing stays off for the rest of the run.
+    Loaded load(TimePoint now);
+
+    // Encodes and writes the document; logs "failed to persist state" on failure.
+    void save(const PersistedState& state);
+
+    // The data folder and its "Sounds" folder of imported sounds.
+    std::string directory() const { return m_storage.directory(); }
+    std::string soundsDirectory() const;
+
+private:
+    StateStorage& m_storage;
+    bool m_writable = true;
+};
+
+} // namespace quellora

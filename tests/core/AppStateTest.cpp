@@ -1,0 +1,380 @@
+#include "core/store/AppState.h"
+#include "support/Calendars.h"
+#include "support/Fixtures.h"
+#include "support/InMemoryStateStorage.h"
+#include "support/LogCapture.h"
+#include "support/VirtualTime.h"
+#include "support/fakes/FakeIdleGuardControl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quellora;
+using namespace quellora::testing;
+
+namespace {
+
+const std::string kLoadFailed = "Dovrel: failed to load state \u2014 ";
+const std::string kPersistFailed = "Dovrel: failed to persist state \u2014 ";
+
+Alarm alarmAt(int hour, int minute, WeekdaySet days = {})
+{
+    Alarm alarm;
+    alarm.hour = hour;
+    alarm.minute = minute;
+    alarm.repeatDays = std::move(days);
+    return alarm;
+}
+
+const WeekdaySet kEveryDay(allWeekdays.begin(), allWeekdays.end());
+
+class AppStateTest : public ::testing::Test {
+protected:
+    // 2025-06-02 is a Monday.
+    AppStateTest() : time(local(berlin(), 2025, 6, 2, 12)) {}
+
+    AppState& start()
+    {
+        state = std::make_unique<AppState>(time, [] { return berlin(); }, storage,
+            [this](const std::set<std::string>& referenced, const std::string& folder) {
+                cleanups.push_back({referenced, folder});
+            });
+        state->setIdleGuard(&idleGuard);
+        return *state;
+    }
+
+    TimePoint at(int day, int hour, int minute = 0, int second = 0)
+    {
+        return local(berlin(), 2025, 6, day, hour, minute, second);
+    }
+
+    PersistedState written() const
+    {
+        auto decoded = decodeStateDocument(storage.file.value_or(""));
+        EXPECT_TRUE(decoded.ok()) << decoded.message();
+        return decoded.ok() ? *decoded : PersistedState();
+    }
+
+    VirtualTime time;
+    InMemoryStateStorage storage;
+    FakeIdleGuardControl idleGuard;
+    LogCapture logs;
+    std::vector<std::pair<std::set<std::string>, std::string>> cleanups;
+    std::unique_ptr<AppState> state;
+};
+
+} // namespace
+
+TEST_F(AppStateTest, FirstStartWritesTheDefaults)
+{
+    auto& store = start();
+    EXPECT_TRUE(store.alarms().empty());
+    EXPECT_EQ(store.garden(), Garden());
+    EXPECT_EQ(store.settings(), Settings());
+    EXPECT_TRUE(store.wakeHistory().empty());
+    EXPECT_EQ(storage.file, readFixture("state/golden/defaults.json"));
+    EXPECT_EQ(logs.count(kLoadFailed), 1u);
+    EXPECT_TRUE(cleanups.empty()); // nothing may go at a start from defaults
+}
+
+TEST_F(AppStateTest, UnreadableFileIsKeptAsideAndSoundsStay)
+{
+    const auto bytes = readFixture("state/bad/settings-without-onboarding.json");
+    storage.file = bytes;
+    auto& store = start();
+    EXPECT_TRUE(store.alarms().empty());
+    EXPECT_FALSE(store.settings().hasCompletedOnboarding);
+    ASSERT_EQ(storage.keptAside.size(), 1u);
+    EXPECT_EQ(storage.keptAside.begin()->second, bytes);
+    PersistedState defaults;
+    defaults.wakeHistory = std::vector<TimePoint>{};
+    EXPECT_EQ(written(), defaults);
+    EXPECT_TRUE(cleanups.empty());
+    ASSERT_EQ(logs.count(kLoadFailed), 1u);
+    EXPECT_NE(logs.lines[0].find("settings.hasCompletedOnboarding"), std::string::npos) << logs.lines[0];
+    EXPECT_NE(logs.lines[0].find(storage.keptAside.begin()->first), std::string::npos) << logs.lines[0];
+}
+
+TEST_F(AppStateTest, FileThatCannotBeReadIsKeptAsideToo)
+{
+    storage.file = "{}";
+    storage.readError = "Permission denied";
+    start();
+    EXPECT_EQ(storage.keptAside.size(), 1u);
+    EXPECT_EQ(storage.writes.size(), 1u);
+}
+
+TEST_F(AppStateTest, FileThatCannotBeKeptAsideIsNeverOverwritten)
+{
+    storage.file = "{ torn";
+    storage.keepAsideError = "Read-only file system";
+    auto& store = start();
+    store.addAlarm(alarmAt(7, 0));
+    EXPECT_EQ(storage.file, "{ torn");
+    EXPECT_TRUE(storage.writes.empty());
+    EXPECT_EQ(store.alarms().size(), 1u); // memory goes on
+    EXPECT_EQ(logs.count(kPersistFailed), 2u);
+}
+
+TEST_F(AppStateTest, ReadOnlyFolderLogsEveryWriteAndWorksFromMemory)
+{
+    storage.writeError = "could not create the folder /data/Dovrel: Read-only file system";
+    auto& store = start();
+    EXPECT_EQ(logs.count(kPersistFailed), 1u);
+    EXPECT_EQ(logs.lines.back(), kPersistFailed + *storage.writeError);
+    store.addAlarm(alarmAt(7, 0));
+    store.setEnabled(false, store.alarms()[0].id);
+    EXPECT_EQ(logs.count(kPersistFailed), 3u);
+    EXPECT_FALSE(store.alarms()[0].isEnabled);
+    storage.writeError.reset();
+    store.persist();
+    ASSERT_EQ(written().alarms.size(), 1u);
+    EXPECT_FALSE(written().alarms[0].isEnabled);
+}
+
+TEST_F(AppStateTest, LoadingKeepsTheFilesOrderAppliesDecayAndCleansSounds)
+{
+    storage.file = readFixture("state/good/full.json"); // 06:30 then 22:15; last wake 2025-03-08
+    auto& store = start();
+    ASSERT_EQ(store.alarms().size(), 2u);
+    // Months of missed weekdays since March: the streak is gone, the
+    // companion wilted and fell back to the lowest stage.
+    EXPECT_EQ(store.garden().currentStreak, 0);
+    EXPECT_EQ(store.garden().wilt, 3);
+    EXPECT_EQ(store.garden().growthPoints, 0);
+    ASSERT_EQ(cleanups.size(), 1u);
+    EXPECT_EQ(cleanups[0].first, std::set<std::string>{"8C1F2E3D-birds.m4a"});
+    EXPECT_EQ(cleanups[0].second, "/data/Dovrel/Sounds");
+    EXPECT_EQ(storage.writes.size(), 1u);
+    EXPECT_EQ(written().garden, store.garden());
+}
+
+TEST_F(AppStateTest, AddingSortsStablyByTime)
+{
+    PersistedState file;
+    file.alarms = {alarmAt(7, 0), alarmAt(6, 30), alarmAt(22, 0)};
+    storage.file = encodeStateDocument(file);
+    auto& store = start();
+    const auto older = store.alarms()[1].id;
+    store.setEnabled(false, store.alarms()[0].id);
+    EXPECT_EQ(store.alarms()[0].hour, 7); // setEnabled does not sort
+    const auto added = alarmAt(6, 30);
+    store.addAlarm(added);
+    ASSERT_EQ(store.alarms().size(), 4u);
+    EXPECT_EQ(store.alarms()[0].id, older);
+    EXPECT_EQ(store.alarms()[1].id, added.id);
+    EXPECT_EQ(store.alarms()[2].hour, 7);
+    EXPECT_EQ(store.alarms()[3].hour, 22);
+    EXPECT_EQ(written().alarms, store.alarms());
+}
+
+TEST_F(AppStateTest, UpdateReplacesEveryFieldAndSorts)
+{
+    auto& store = start();
+    store.addAlarm(alarmAt(6, 0));
+    auto changed = alarmAt(9, 0);
+    changed.id = store.alarms()[0].id;
+    changed.lastTriggered = at(1, 6);
+    store.addAlarm(alarmAt(8, 0));
+    store.updateAlarm(changed);
+    EXPECT_EQ(store.alarms()[1], changed);
+    const auto writes = storage.writes.size();
+    store.updateAlarm(alarmAt(5, 0)); // an unknown id changes and writes nothing
+    EXPECT_EQ(storage.writes.size(), writes);
+}
+
+TEST_F(AppStateTest, DeleteRemovesEveryCopyAndAlwaysWrites)
+{
+    auto& store = start();
+    auto alarm = alarmAt(7, 0);
+    store.addAlarm(alarm);
+    store.addAlarm(alarm); // the store does not stop a shared id
+    store.addAlarm(alarmAt(8, 0));
+    store.deleteAlarm(alarm);
+    EXPECT_EQ(store.alarms().size(), 1u);
+    const auto writes = storage.writes.size();
+    const auto cleaned = cleanups.size();
+    store.deleteAlarm(alarm);
+    EXPECT_EQ(storage.writes.size(), writes + 1);
+    EXPECT_EQ(cleanups.size(), cleaned + 1);
+}
+
+TEST_F(AppStateTest, MarkTriggered)
+{
+    auto& store = start();
+    auto once = alarmAt(7, 0);
+    once.skipNextDate = at(3, 7);
+    auto daily = alarmAt(8, 0, kEveryDay);
+    store.addAlarm(once);
+    store.addAlarm(daily);
+    store.markTriggered(once.id, at(2, 7));
+    store.markTriggered(daily.id, at(2, 8));
+    EXPECT_FALSE(store.alarm(once.id)->isEnabled);
+    EXPECT_FALSE(store.alarm(once.id)->skipNextDate.has_value());
+    EXPECT_EQ(store.alarm(once.id)->lastTriggered, at(2, 7));
+    EXPECT_TRUE(store.alarm(daily.id)->isEnabled);
+    EXPECT_EQ(written().alarms, store.alarms());
+}
+
+TEST_F(AppStateTest, WakeHistoryKeepsTheLastFourHundred)
+{
+    PersistedState file;
+    file.wakeHistory = std::vector<TimePoint>();
+    for (int i = 0; i < 450; ++i)
+        file.wakeHistory->push_back(utc("2024-01-01T06:00:00Z") + std::chrono::hours(24 * i));
+    storage.file = encodeStateDocument(file);
+    auto& store = start();
+    EXPECT_EQ(store.wakeHistory().size(), 450u);
+    int refreshes = 0;
+    auto connection = store.moodIconsRefreshRequested.connect([&] { ++refreshes; });
+    store.recordSuccessfulWake(0);
+    ASSERT_EQ(store.wakeHistory().size(), 400u);
+    EXPECT_EQ(store.wakeHistory().back(), time.now());
+    EXPECT_EQ(store.wakeHistory().front(), file.wakeHistory->at(51));
+    EXPECT_EQ(store.garden().totalWakeUps, 1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(written().wakeHistory->size(), 400u);
+}
+
+TEST_F(AppStateTest, SkipWithinTwoHoursOnTheSameDayCountsAsAWake)
+{
+    auto& store = start();
+    const auto daily = alarmAt(7, 0, kEveryDay);
+    store.addAlarm(daily);
+    time.jumpTo(at(3, 5));
+    store.skipNextOccurrence(daily.id);
+    const auto& alarm = *store.alarm(daily.id);
+    EXPECT_EQ(store.wakeHistory(), std::vector{at(3, 5)});
+    EXPECT_EQ(alarm.lastTriggered, at(3, 7));
+    EXPECT_TRUE(alarm.isEnabled);
+    EXPECT_FALSE(alarm.skipNextDate.has_value());
+    EXPECT_FALSE(store.garden().excusedDays.has_value());
+}
+
+TEST_F(AppStateTest, SkipFurtherAwayIsStoredAndExcusesTheDay)
+{
+    auto& store = start();
+    const auto daily = alarmAt(7, 0, kEveryDay);
+    store.addAlarm(daily);
+    time.jumpTo(at(3, 4, 59, 59)); // 7201 s before
+    store.skipNextOccurrence(daily.id);
+    EXPECT_EQ(store.alarm(daily.id)->skipNextDate, at(3, 7));
+    EXPECT_EQ(store.garden().excusedDays, std::vector<std::string>{"2025-06-03"});
+    EXPECT_TRUE(store.wakeHistory().empty());
+
+    store.clearSkip(daily.id);
+    EXPECT_FALSE(store.alarm(daily.id)->skipNextDate.has_value());
+    EXPECT_EQ(store.garden().excusedDays, std::vector<std::string>{});
+    const auto writes = storage.writes.size();
+    store.clearSkip(daily.id); // no skip: still written, nothing else
+    EXPECT_EQ(storage.writes.size(), writes + 1);
+
+    // Within two hours but on the next calendar day: a plain skip.
+    const auto late = alarmAt(0, 30, kEveryDay);
+    store.addAlarm(late);
+    time.jumpTo(at(4, 23, 30));
+    store.skipNextOccurrence(late.id);
+    EXPECT_EQ(store.alarm(late.id)->skipNextDate, at(5, 0, 30));
+    EXPECT_EQ(store.garden().excusedDays, std::vector<std::string>{"2025-06-05"});
+    EXPECT_TRUE(store.wakeHistory().empty());
+}
+
+TEST_F(AppStateTest, EarlyWakeOccurrenceBoundaries)
+{
+    const auto cal = berlin();
+    const auto daily = alarmAt(7, 0, kEveryDay);
+    EXPECT_EQ(AppState::earlyWakeOccurrence(daily, at(3, 5), cal), at(3, 7));
+    EXPECT_FALSE(AppState::earlyWakeOccurrence(daily, at(3, 4, 59, 59), cal).has_value());
+    auto off = daily;
+    off.isEnabled = false;
+    EXPECT_EQ(AppState::earlyWakeOccurrence(off, at(3, 6), cal), at(3, 7));
+    EXPECT_FALSE(AppState::earlyWakeOccurrence(alarmAt(0, 30), at(3, 23, 30), cal).has_value());
+}
+
+TEST_F(AppStateTest, AddingGivesAnAlarmlessIdleGuardItsAlarm)
+{
+    auto& store = start();
+    store.addAlarm(alarmAt(7, 0));
+    EXPECT_FALSE(store.settings().idleGuard.has_value()); // guard off: untouched
+    store.changeSettings([](Settings& settings) {
+        IdleGuardConfig guard;
+        guard.isEnabled = true;
+        settings.idleGuard = guard;
+    });
+    store.persist();
+    const auto first = alarmAt(9, 0);
+    store.addAlarm(first);
+    EXPECT_EQ(store.settings().idleGuardConfig().alarmID, first.id);
+    EXPECT_EQ(idleGuard.ticks, 1);
+    EXPECT_EQ(written().settings.idleGuardConfig().alarmID, first.id);
+    idleGuard.ticking = true;
+    store.addAlarm(alarmAt(10, 0));
+    EXPECT_EQ(store.settings().idleGuardConfig().alarmID, first.id);
+    EXPECT_EQ(idleGuard.ticks, 1);
+    // Deleting the guard's alarm leaves the id pointing at nothing.
+    store.deleteAlarm(first);
+    EXPECT_EQ(store.settings().idleGuardConfig().alarmID, first.id);
+}
+
+TEST_F(AppStateTest, DecayRefreshWritesAndNotifiesOnlyOnChange)
+{
+    auto& store = start();
+    store.addAlarm(alarmAt(7, 0, kEveryDay));
+    store.recordSuccessfulWake(0);
+    int notices = 0;
+    auto connection = store.gardenChanged.connect([&] { ++notices; });
+    const auto writes = storage.writes.size();
+    time.jumpTo(at(3, 12)); // nothing missed yet
+    EXPECT_FALSE(store.refreshDecayIfNeeded());
+    EXPECT_EQ(storage.writes.size(), writes);
+    EXPECT_EQ(notices, 0);
+    time.jumpTo(at(4, 12)); // 3 June missed
+    EXPECT_TRUE(store.refreshDecayIfNeeded());
+    EXPECT_EQ(store.garden().wilt, 1);
+    EXPECT_EQ(storage.writes.size(), writes + 1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(store.refreshDecayIfNeeded());
+}
+
+TEST_F(AppStateTest, WakeDayRule)
+{
+    auto& store = start();
+    store.addAlarm(alarmAt(7, 0));
+    auto disabled = alarmAt(7, 0, kEveryDay);
+    disabled.isEnabled = false;
+    store.addAlarm(disabled);
+    auto rule = store.wakeDayRule();
+    for (int day = 2; day <= 8; ++day)
+        EXPECT_FALSE(rule(berlin().startOfDay(at(day, 12)))) << day;
+    store.addAlarm(alarmAt(7, 0, {Weekday::monday}));
+    EXPECT_FALSE(rule(berlin().startOfDay(at(9, 12)))); // a rule taken earlier stays as it was
+    rule = store.wakeDayRule();
+    EXPECT_TRUE(rule(berlin().startOfDay(at(9, 12))));
+    EXPECT_FALSE(rule(berlin().startOfDay(at(10, 12))));
+    time.jumpTo(at(8, 12));
+    store.skipNextOccurrence(store.alarms().back().id); // excuses Monday 9 June
+    EXPECT_FALSE(store.wakeDayRule()(berlin().startOfDay(at(9, 12))));
+}
+
+TEST_F(AppStateTest, EachMutationPublishesOnceWhenComplete)
+{
+    auto& store = start();
+    const auto daily = alarmAt(7, 0, kEveryDay);
+    store.addAlarm(daily);
+    std::vector<std::string> events;
+    auto c1 = store.alarmsChanged.connect([&] { events.push_back("alarms"); });
+    auto c2 = store.gardenChanged.connect([&] { events.push_back("garden"); });
+    auto c3 = store.wakeHistoryChanged.connect([&] { events.push_back("history"); });
+    auto c4 = store.changed.connect([&] {
+        // Observers see the finished state: the wake and the trigger both done.
+        EXPECT_EQ(store.wakeHistory().size(), 1u);
+        EXPECT_TRUE(store.alarm(daily.id)->lastTriggered.has_value());
+        events.push_back("changed");
+    });
+    const auto revision = store.scheduleRevision();
+    time.jumpTo(at(3, 6));
+    store.skipNextOccurrence(daily.id);
+    EXPECT_EQ(events, (std::vector<std::string>{"alarms", "garden", "history", "changed"}));
+    EXPECT_GT(store.scheduleRevision(), revision);
+}

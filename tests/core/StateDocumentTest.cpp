@@ -1,0 +1,89 @@
+#include "core/store/PersistedState.h"
+#include "support/Calendars.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace quellora;
+using namespace quellora::testing;
+
+TEST(StateDocument, DefaultsAreWrittenExactlyAsTheGoldenFile)
+{
+    EXPECT_EQ(encodeStateDocument(PersistedState()), readFixture("state/golden/defaults.json"));
+}
+
+TEST(StateDocument, GoodDocumentsDecodeAndRoundTrip)
+{
+    const auto files = fixtureFiles("state/good");
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        auto state = decodeStateDocument(readFixture("state/good/" + path.filename().string()));
+        ASSERT_TRUE(state.ok()) << state.message();
+        // What is written reads back as the same record, and writes the same text.
+        const auto text = encodeStateDocument(*state);
+        auto again = decodeStateDocument(text);
+        ASSERT_TRUE(again.ok()) << again.message();
+        auto expected = *state;
+        if (!expected.wakeHistory)
+            expected.wakeHistory = std::vector<TimePoint>{}; // always written
+        EXPECT_EQ(*again, expected);
+        EXPECT_EQ(encodeStateDocument(*again), text);
+    }
+}
+
+TEST(StateDocument, BadDocumentsAreUnreadableAsAWhole)
+{
+    const auto files = fixtureFiles("state/bad");
+    ASSERT_GE(files.size(), 15u);
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        auto state = decodeStateDocument(readFixture("state/bad/" + path.filename().string()));
+        ASSERT_FALSE(state.ok());
+        EXPECT_FALSE(state.message().empty());
+    }
+    auto state = decodeStateDocument(readFixture("state/bad/settings-without-onboarding.json"));
+    EXPECT_EQ(state.message(), "settings.hasCompletedOnboarding: required key is missing");
+    state = decodeStateDocument(readFixture("state/bad/unknown-tone.json"));
+    EXPECT_EQ(state.message(), "alarms[0].sound.tone: unknown tone \"gong\"");
+}
+
+TEST(StateDocument, FullDocumentReadsEveryField)
+{
+    auto state = decodeStateDocument(readFixture("state/good/full.json"));
+    ASSERT_TRUE(state.ok()) << state.message();
+    ASSERT_EQ(state->alarms.size(), 2u);
+    const auto& alarm = state->alarms[1];
+    EXPECT_EQ(alarm.id.toString(), "0B3E9F4C-2A1D-4E8B-A7C6-5D4E3F2A1B0C");
+    EXPECT_EQ(alarm.repeatDays, (WeekdaySet{Weekday::saturday, Weekday::sunday}));
+    EXPECT_EQ(alarm.sound.kind, AlarmSound::Kind::custom);
+    EXPECT_EQ(alarm.sound.customBookmark, (ByteArray{0, 1, 2, 255}));
+    EXPECT_EQ(alarm.volume, 1.0);
+    EXPECT_EQ(alarm.missionList(), (std::vector{MissionType::typing, MissionType::colorTiles}));
+    EXPECT_EQ(alarm.prayerMinutes, 15);
+    EXPECT_EQ(alarm.lastTriggered, utc("2025-03-08T21:15:00Z"));
+    EXPECT_EQ(state->garden.excusedDays, std::vector<std::string>{"2025-03-12"});
+    EXPECT_EQ(state->garden.stageName(), "Bloom");
+    const auto guard = state->settings.idleGuardConfig();
+    EXPECT_TRUE(guard.isEnabled);
+    EXPECT_EQ(guard.days, WeekdaySet{Weekday::friday});
+    EXPECT_EQ(guard.alarmID, state->alarms[0].id);
+    EXPECT_EQ(state->settings.ringLimitMinutes, 0);
+    ASSERT_TRUE(state->wakeHistory.has_value());
+    EXPECT_EQ(state->wakeHistory->size(), 2u);
+}
+
+TEST(StateDocument, MissingHistoryAndUnknownKeys)
+{
+    auto legacy = decodeStateDocument(readFixture("state/good/legacy-without-optional-keys.json"));
+    ASSERT_TRUE(legacy.ok());
+    EXPECT_FALSE(legacy->wakeHistory.has_value());
+    EXPECT_NE(encodeStateDocument(*legacy).find("\"wakeHistory\": []"), std::string::npos);
+
+    auto future = decodeStateDocument(readFixture("state/good/future-version-and-unknown-keys.json"));
+    ASSERT_TRUE(future.ok());
+    EXPECT_EQ(future->version, 7);
+    const auto text = encodeStateDocument(*future);
+    for (const char* gone : {"theme", "accentHue", "someNewSwitch", "pets"})
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+}
