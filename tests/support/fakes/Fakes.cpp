@@ -1,5 +1,6 @@
 // Compiles every fake once inside the support library, so a fake that drifts
 // from its port fails the build even before a test uses it.
+#include "support/fakes/FakeAlarmAudio.h"
 #include "support/fakes/FakeAppDelegateHooks.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "support/fakes/FakeEvolutionJinglePlayer.h"
@@ -7,6 +8,7 @@
 #include "support/fakes/FakeIdleGuardControl.h"
 #include "support/fakes/FakeIdleTime.h"
 #include "support/fakes/FakeInputMonitor.h"
+#include "support/fakes/FakeLaunchAgent.h"
 #include "support/fakes/FakeLidGuard.h"
 #include "support/fakes/FakeLidState.h"
 #include "support/fakes/FakePowerManager.h"

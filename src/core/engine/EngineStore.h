@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/model/Alarm.h"
+#include "core/model/Garden.h"
+#include "core/model/Settings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quellora {
+
+// The store as the alarm engine uses it: the alarms, preferences and garden it
+// reads, and the three mutations a ring's end performs. The application's
+// store provides it; the engine's tests use a store in memory.
+class EngineStore {
+public:
+    virtual ~EngineStore() = default;
+
+    virtual const std::vector<Alarm>& alarms() const = 0;
+    virtual const Settings& settings() const = 0;
+    virtual const Garden& garden() const = 0;
+
+    // The alarm's occurrence was dealt with at `at` (a one-shot alarm turns off).
+    virtual void markTriggered(const Uuid& alarmId, TimePoint at) = 0;
+    // A successful wake-up now: the companion grows, the streak moves on.
+    virtual void recordSuccessfulWake(std::int64_t extraClicks) = 0;
+    // The user skips the alarm's next occurrence (an early one counts as a wake).
+    virtual void skipNextOccurrence(const Uuid& alarmId) = 0;
+};
+
+} // namespace quellora

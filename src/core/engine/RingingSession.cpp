@@ -1,0 +1,80 @@
+#include "core/engine/RingingSession.h"
+
+#include "core/ports/EffectSounds.h"
+
+namespace quellora {
+
+namespace {
+
+std::vector<MissionType> nonEmpty(std::vector<MissionType> missions)
+{
+    if (missions.empty())
+        missions.push_back(MissionType::tap);
+    return missions;
+}
+
+} // namespace
+
+RingingSession::RingingSession(Alarm alarm, int effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
+                               bool isPreview, Trigger trigger, EffectSounds& sounds)
+    : m_sounds(sounds)
+    , m_alarm(std::move(alarm))
+    , m_effectiveDifficulty(effectiveDifficulty)
+    , m_missions(nonEmpty(std::move(missions)))
+    , m_trigger(trigger)
+    , m_isPreview(isPreview)
+    , m_phase(phase)
+    , m_sunriseProgress(phase == Phase::ringing ? 1.0 : 0.0)
+{
+}
+
+void RingingSession::missionStepSolved(MissionOutcome outcome, std::optional<int> step)
+{
+    const int reported = step.value_or(m_missionIndex);
+    // Mission views may report more than once, or late for a step already
+    // left behind; only the first report of the step on screen counts.
+    if (reported != m_missionIndex)
+        return;
+    if (m_solvedIndex && *m_solvedIndex == m_missionIndex)
+        return;
+    m_solvedIndex = m_missionIndex;
+    m_accumulatedClicks += outcome.extraClicks;
+    if (static_cast<std::size_t>(m_missionIndex) + 1 < m_missions.size()) {
+        m_sounds.playAnswerChime();
+        publish(m_missionIndex, m_missionIndex + 1);
+        return;
+    }
+    changed.emit();
+    if (onSolved)
+        onSolved(MissionOutcome{m_accumulatedClicks});
+}
+
+void RingingSession::restartMission()
+{
+    publish(m_missionRound, m_missionRound + 1);
+}
+
+void RingingSession::videoStateChanged(int code)
+{
+    if (code < 0 || code > 2)
+        return;
+    const bool playing = code == 1;
+    if (playing == m_videoPlaying)
+        return;
+    publish(m_videoPlaying, playing);
+    if (onVideoChanged)
+        onVideoChanged();
+}
+
+void RingingSession::videoFailed()
+{
+    if (!m_videoID)
+        return;
+    m_videoID.reset();
+    m_videoPlaying = false;
+    changed.emit();
+    if (onVideoChanged)
+        onVideoChanged();
+}
+
+} // namespace quellora

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/model/Alarm.h"
+#include "core/ports/Clock.h"
+#include "core/util/Signal.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellora {
+
+class EffectSounds;
+struct WeatherInfo;
+
+// What a solved mission reports: the clicks it counted beyond what it needed.
+struct MissionOutcome {
+    int extraClicks = 0;
+};
+
+// The observable state of one ring, from its first sound (or its sunrise) to
+// the end of the good-morning screen or of a wake-up check. The controller
+// creates it, changes it and sets its callbacks; the wake-up screen shows it
+// and reports back only through its operations and callbacks. Every change of
+// a field the screen draws emits `changed`.
+class RingingSession {
+public:
+    enum class Phase { gentle, ringing, prayer, celebration, awakeCheck, hardcoreCheck };
+    enum class Trigger { scheduled, idleGuard };
+
+    RingingSession(Alarm alarm, int effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
+                   bool isPreview, Trigger trigger, EffectSounds& sounds);
+    RingingSession(const RingingSession&) = delete;
+    RingingSession& operator=(const RingingSession&) = delete;
+
+    // Emitted after any change of a field the screen draws.
+    Signal<> changed;
+
+    // --- Reports from the wake-up screen ---
+    // A mission reported success for `step` (absent: the mission on screen).
+    void missionStepSolved(MissionOutcome outcome, std::optional<int> step = std::nullopt);
+    // Shows the current mission afresh with a new puzzle.
+    void restartMission();
+    // The embedded player's state: 0 ended, 1 playing, 2 paused.
+    void videoStateChanged(int code);
+    void videoFailed();
+
+    // --- Callbacks the controller sets ---
+    std::function<void(MissionOutcome)> onSolved;
+    std::function<void()> onSnooze;
+    std::function<void()> onExit;
+    std::function<void()> onStartMission;
+    std::function<void()> onStartDay;
+    std::function<void()> onAwakeConfirmed;
+    std::function<void()> onAmen;
+    std::function<void()> onVideoChanged;
+    std::function<void()> onLeaveVideoStage;
+
+    // --- The alarm and what started the ring (fixed) ---
+    const Alarm& alarm() const { return m_alarm; }
+    int effectiveDifficulty() const { return m_effectiveDifficulty; }
+    const std::vector<MissionType>& missions() const { return m_missions; }
+    Trigger trigger() const { return m_trigger; }
+    bool isPreview() const { return m_isPreview; }
+
+    // The occurrence a gentle wake leads up to; absent for other sessions.
+    std::optional<TimePoint> scheduledFireDate() const { return m_scheduledFireDate; }
+    void setScheduledFireDate(std::optional<TimePoint> date) { m_scheduledFireDate = date; }
+    int idleMinutes() const { return m_idleMinutes; }
+    void setIdleMinutes(int minutes) { m_idleMinutes = minutes; }
+    // A re-ring after a failed check or an unanswered prayer.
+    bool isRecheck() const { return m_isRecheck; }
+    void setRecheck(bool recheck) { m_isRecheck = recheck; }
+    bool isEarlyWake() const { return m_isEarlyWake; }
+    void setEarlyWake(bool early) { m_isEarlyWake = early; }
+
+    // --- Phase and missions ---
+    Phase phase() const { return m_phase; }
+    void setPhase(Phase phase) { publish(m_phase, phase); }
+    double sunriseProgress() const { return m_sunriseProgress; }
+    void setSunriseProgress(double progress) { publish(m_sunriseProgress, progress); }
+    int snoozeCount() const { return m_snoozeCount; }
+    void setSnoozeCount(int count) { publish(m_snoozeCount, count); }
+    int missionIndex() const { return m_missionIndex; }
+    int missionRound() const { return m_missionRound; }
+    int accumulatedClicks() const { return m_accumulatedClicks; }
+    std::optional<int> solvedIndex() const { return m_solvedIndex; }
+
+    // --- Quiet hold and video ---
+    std::optional<TimePoint> quietUntil() const { return m_quietUntil; }
+    void setQuietUntil(std::optional<TimePoint> until) { publish(m_quietUntil, until); }
+    const std::optional<std::string>& videoID() const { return m_videoID; }
+    void setVideoID(std::optional<std::string> id) { publish(m_videoID, std::move(id)); }
+    bool videoPlaying() const { return m_videoPlaying; }
+    void setVideoPlaying(bool playing) { publish(m_videoPlaying, playing); }
+    bool videoMuted() const { return m_videoMuted; }
+    void setVideoMuted(bool muted) { publish(m_videoMuted, muted); }
+    bool videoOnStage() const { return m_videoOnStage; }
+    void setVideoOnStage(bool onStage) { publish(m_videoOnStage, onStage); }
+
+    // --- Hardcore check ---
+    double hardcoreProgress() const { return m_hardcoreProgress; }
+    void setHardcoreProgress(double progress) { publish(m_hardcoreProgress, progress); }
+    int hardcoreElapsedSeconds() const { return m_hardcoreElapsedSeconds; }
+    void setHardcoreElapsedSeconds(int seconds) { publish(m_hardcoreElapsedSeconds, seconds); }
+    int hardcoreIdleRemainingSeconds() const { return m_hardcoreIdleRemainingSeconds; }
+    void setHardcoreIdleRemainingSeconds(int seconds) { publish(m_hardcoreIdleRemainingSeconds, seconds); }
+    bool hardcoreCompleted() const { return m_hardcoreCompleted; }
+    void setHardcoreCompleted(bool completed) { publish(m_hardcoreCompleted, completed); }
+
+    // --- Prayer ---
+    int prayerMinutes() const { return m_prayerMinutes; }
+    void setPrayerMinutes(int minutes) { m_prayerMinutes = minutes; }
+    std::optional<TimePoint> prayerEnds() const { return m_prayerEnds; }
+    void setPrayerEnds(std::optional<TimePoint> ends) { publish(m_prayerEnds, ends); }
+    bool prayerDone() const { return m_prayerDone; }
+    void setPrayerDone(bool done) { publish(m_prayerDone, done); }
+
+    // --- Celebration and evolution ---
+    const std::shared_ptr<const WeatherInfo>& weather() const { return m_weather; }
+    void setWeather(std::shared_ptr<const WeatherInfo> weather) { publish(m_weather, std::move(weather)); }
+    bool didEvolve() const { return m_didEvolve; }
+    void setDidEvolve(bool evolved) { m_didEvolve = evolved; }
+    int oldStage() const { return m_oldStage; }
+    void setOldStage(int stage) { m_oldStage = stage; }
+    int newStage() const { return m_newStage; }
+    void setNewStage(int stage) { m_newStage = stage; }
+    std::optional<TimePoint> evolutionStart() const { return m_evolutionStart; }
+    void setEvolutionStart(std::optional<TimePoint> start) { publish(m_evolutionStart, start); }
+    bool evolutionFinished() const { return m_evolutionFinished; }
+    void setEvolutionFinished(bool finished) { publish(m_evolutionFinished, finished); }
+    int streak() const { return m_streak; }
+    void setStreak(int streak) { m_streak = streak; }
+    double progress() const { return m_progress; }
+    void setProgress(double progress) { m_progress = progress; }
+
+private:
+    template <typename T>
+    void publish(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        changed.emit();
+    }
+
+    EffectSounds& m_sounds;
+
+    const Alarm m_alarm;
+    const int m_effectiveDifficulty;
+    const std::vector<MissionType> m_missions;
+    const Trigger m_trigger;
+    const bool m_isPreview;
+    std::optional<TimePoint> m_scheduledFireDate;
+    int m_idleMinutes = 0;
+    bool m_isRecheck = false;
+    bool m_isEarlyWake = false;
+
+    Phase m_phase;
+    double m_sunriseProgress;
+    int m_snoozeCount = 0;
+    int m_missionIndex = 0;
+    int m_missionRound = 0;
+    int m_accumulatedClicks = 0;
+    std::optional<int> m_solvedIndex;
+
+    std::optional<TimePoint> m_quietUntil;
+    std::optional<std::string> m_videoID;
+    bool m_videoPlaying = false;
+    bool m_videoMuted = false;
+    bool m_videoOnStage = true;
+
+    double m_hardcoreProgress = 0.0;
+    int m_hardcoreElapsedSeconds = 0;
+    int m_hardcoreIdleRemainingSeconds = 60;
+    bool m_hardcoreCompleted = false;
+
+    int m_prayerMinutes = 0;
+    std::optional<TimePoint> m_prayerEnds;
+    bool m_prayerDone = false;
+
+    std::shared_ptr<const WeatherInfo> m_weather;
+    bool m_didEvolve = false;
+    int m_oldStage = 0;
+    int m_newStage = 0;
+    std::optional<TimePoint> m_evolutionStart;
+    bool m_evolutionFinished = false;
+    int m_streak = 0;
+    double m_progress = 0.0;
+};
+
+} // namespace quellora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/model/Alarm.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quellora {
+
+// What the per-user launch agent is written from.
+struct LaunchAgentSchedule {
+    std::vector<Alarm> alarms;
+    // Hours before each repeating alarm at which overnight protection starts
+    // the program; absent when that protection is off.
+    std::optional<std::int64_t> overnightLeadHours;
+};
+
+// Keeps the launch agent that starts the program at login and at alarm times
+// in step with the alarms. sync() returns at once: the write happens off the
+// main loop, one at a time, and when several schedules arrive while one is
+// being written only the newest is written next, so the last schedule handed
+// in is always the one that ends up on disk.
+class LaunchAgent {
+public:
+    virtual ~LaunchAgent() = default;
+
+    virtual void sync(LaunchAgentSchedule schedule) = 0;
+};
+
+} // namespace quellora

@@ -1,0 +1,47 @@
+#include "support/EngineHarness.h"
+
+namespace quellora::testing {
+
+EngineHarness::EngineHarness(TimePoint start) : time(start), store(time, Calendar::utc()), idleTime(time)
+{
+    // Quiet defaults for a test: no launch agent, a floor the fake outputs sit under.
+    store.prefs.launchAtLogin = false;
+}
+
+AlarmController& EngineHarness::controller()
+{
+    if (!m_controller) {
+        m_controller = std::make_unique<AlarmController>(AlarmController::Services{
+            store, time, time, [cal = calendar] { return cal; }, audio, volume, sounds, jingle, power, idleTime,
+            launchAgent, ringingWindows, hardcoreWindow, weather, lidState, input, sleepEvents});
+        m_controller->setLidGuard(&lidGuard);
+        m_controller->setIdleGuard(&idleGuard);
+        m_controller->setAppDelegate(&appDelegate);
+        m_controller->installPowerObserversIfNeeded();
+        m_controller->startAudioHealthWatch();
+    }
+    return *m_controller;
+}
+
+Alarm& EngineHarness::addAlarm(int hour, int minute)
+{
+    Alarm alarm;
+    alarm.hour = hour;
+    alarm.minute = minute;
+    alarm.repeatDays = {Weekday::monday, Weekday::tuesday, Weekday::wednesday, Weekday::thursday, Weekday::friday,
+                        Weekday::saturday, Weekday::sunday};
+    store.alarmList.push_back(alarm);
+    return store.alarmList.back();
+}
+
+void EngineHarness::solveAll(int extraClicksPerStep)
+{
+    const auto current = session();
+    if (!current)
+        return;
+    for (std::size_t step = 0; step < current->missions().size(); ++step)
+        current->missionStepSolved(MissionOutcome{extraClicksPerStep});
+    time.runPending();
+}
+
+} // namespace quellora::testing

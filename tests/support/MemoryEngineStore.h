@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/engine/EngineStore.h"
+#include "core/ports/Clock.h"
+#include "core/time/Calendar.h"
+
+#include <vector>
+
+namespace quellora::testing {
+
+// The store's engine face over plain values, with the records' own rules for
+// growth and occurrences; nothing is written anywhere.
+class MemoryEngineStore final : public EngineStore {
+public:
+    MemoryEngineStore(const Clock& clock, Calendar calendar) : m_clock(clock), m_calendar(calendar) {}
+
+    const std::vector<Alarm>& alarms() const override { return alarmList; }
+    const Settings& settings() const override { return prefs; }
+    const Garden& garden() const override { return gardenRecord; }
+
+    void markTriggered(const Uuid& alarmId, TimePoint at) override;
+    void recordSuccessfulWake(std::int64_t extraClicks) override;
+    void skipNextOccurrence(const Uuid& alarmId) override;
+
+    Alarm* find(const Uuid& alarmId);
+
+    std::vector<Alarm> alarmList;
+    Settings prefs;
+    Garden gardenRecord;
+    std::vector<TimePoint> wakeHistory;
+    std::vector<std::pair<Uuid, TimePoint>> triggeredCalls;
+
+private:
+    const Clock& m_clock;
+    Calendar m_calendar;
+};
+
+} // namespace quellora::testing
