@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/design/SpringAnimator.h"
+
+#include <QAbstractButton>
+
+namespace quellora::ui {
+
+// The push buttons of the screens: `primary` is the warm orange button of a
+// screen's main action (with a soft orange glow beneath), `secondary` a glass
+// button for the others. 38 points high; as wide as the label plus 18 points
+// each side, or the full width offered when `fullWidth`. Pressing shrinks the
+// button to 98 % and it springs back without overshoot.
+class DOVButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Style { primary, secondary };
+
+    DOVButton(const QString& text, Style style, bool fullWidth = false, QWidget* parent = nullptr);
+
+    Style buttonStyle() const { return m_style; }
+    bool fullWidth() const { return m_fullWidth; }
+    // The scale now drawn (1 at rest, 0.98 held down).
+    qreal pressScale() const { return m_scale.value(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Style m_style;
+    bool m_fullWidth;
+    SpringAnimator m_scale;
+};
+
+// Draws a button of `style` with `text` filling `rect` (before the press scale).
+void paintButton(QPainter& painter, DOVButton::Style style, const QString& text, const QRectF& rect);
+
+} // namespace quellora::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+
+namespace quellora::ui {
+
+// The interface's sans-serif: Inter when it is installed (Debian's
+// fonts-inter), else the system's default sans-serif. Sizes are in the kit's
+// points, which are logical pixels, so text has the same size on screen and
+// in offscreen images.
+QFont uiFont(qreal size, QFont::Weight weight = QFont::Normal);
+
+// A rounded face for playful glyphs (the dozing "z"); falls back to uiFont.
+QFont roundedFont(qreal size, QFont::Weight weight = QFont::Normal);
+
+// Whether the preferred family was found.
+bool preferredFontAvailable();
+
+} // namespace quellora::ui

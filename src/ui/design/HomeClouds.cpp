@@ -1,0 +1,81 @@
+#include "ui/design/HomeClouds.h"
+
+#include "ui/design/Blur.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quellora::ui {
+
+QImage HomeClouds::picture(double unit, double strength, qreal scale)
+{
+    const int width = static_cast<int>(std::ceil(design::cloudSpriteWidth * unit * scale));
+    const int height = static_cast<int>(std::ceil(design::cloudSpriteHeight * unit * scale));
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage sprite(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (sprite.isNull())
+        return {};
+    sprite.fill(Qt::transparent);
+    {
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(unit * scale, unit * scale);
+        painter.translate(design::cloudReference.x, design::cloudReference.y);
+
+        QPainterPath shape;
+        shape.setFillRule(Qt::WindingFill);
+        for (const auto& puff : design::cloudPuffs)
+            shape.addEllipse(QRectF(puff.x, puff.y, puff.diameter, puff.diameter));
+        const auto& base = design::cloudBase;
+        shape.addRoundedRect(QRectF(base.x, base.y, base.width, base.height), design::cloudBaseRadius,
+                             design::cloudBaseRadius);
+
+        QLinearGradient shade(0, -50, 0, 30);
+        QColor top = Qt::white;
+        top.setAlphaF(static_cast<float>(strength));
+        QColor bottom = QColor::fromRgbF(0.914f, 0.953f, 0.992f);
+        bottom.setAlphaF(static_cast<float>(0.95 * strength));
+        shade.setColorAt(0, top);
+        shade.setColorAt(1, bottom);
+        painter.fillPath(shape, shade);
+    }
+    QImage soft = blurred(sprite, unit * 1.5 * scale);
+    soft.setDevicePixelRatio(scale);
+    return soft;
+}
+
+void HomeClouds::rebuild(QSizeF size, qreal scale)
+{
+    m_size = size;
+    m_built = size.width() > 0;
+    for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
+        const auto& row = design::cloudTable[i];
+        m_sprites[i] = m_built ? picture(row.unit, row.strength, scale) : QImage();
+    }
+}
+
+QRectF HomeClouds::frame(std::size_t index, double elapsed) const
+{
+    const auto r = design::cloudFrame(design::cloudTable[index], {m_size.width(), m_size.height()}, elapsed);
+    return {r.x, r.y, r.width, r.height};
+}
+
+void HomeClouds::paint(QPainter& painter, QPointF origin, double elapsed) const
+{
+    if (!m_built)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (std::size_t i = 0; i < m_sprites.size(); ++i) {
+        if (m_sprites[i].isNull())
+            continue; // a sprite that could not be made is simply not seen
+        painter.drawImage(frame(i, elapsed).translated(origin), m_sprites[i]);
+    }
+    painter.restore();
+}
+
+} // namespace quellora::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/design/CloudDrift.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+#include <array>
+
+class QPainter;
+
+namespace quellora::ui {
+
+// The six soft clouds of the daytime sky. Their blurred sprites are rendered
+// once per size and scale; each frame only places them by their drift, so a
+// frame costs six image draws.
+class HomeClouds {
+public:
+    // Lays the clouds out afresh for a view of `size` points drawn at `scale`
+    // pixels per point; the drift starts again from the table positions.
+    void rebuild(QSizeF size, qreal scale);
+    QSizeF laidOut() const { return m_size; }
+    bool isBuilt() const { return m_built; }
+
+    // The frame of cloud `index` (0 = back) after `elapsed` seconds of drift.
+    QRectF frame(std::size_t index, double elapsed) const;
+    // Draws the clouds, offset to `origin`, at the painter's current opacity.
+    void paint(QPainter& painter, QPointF origin, double elapsed) const;
+
+    // One blurred sprite: 184 x 92 cloud units at `unit` points per unit,
+    // bright at the top with opacity `strength`, faintly blue at its base.
+    static QImage picture(double unit, double strength, qreal scale);
+
+private:
+    QSizeF m_size;
+    bool m_built = false;
+    std::array<QImage, design::cloudTable.size()> m_sprites;
+};
+
+} // namespace quellora::ui

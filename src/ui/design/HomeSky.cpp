@@ -1,0 +1,207 @@
+#include "ui/design/HomeSky.h"
+
+#include "core/design/StarField.h"
+#include "ui/design/Dov.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace quellora::ui {
+
+namespace {
+
+template <std::size_t N>
+QLinearGradient verticalGradient(const QRectF& rect, const std::pair<qreal, std::uint32_t> (&stops)[N])
+{
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    for (const auto& [at, hex] : stops)
+        gradient.setColorAt(at, colorFromHex(hex));
+    return gradient;
+}
+
+void paintStars(QPainter& painter, const QRectF& rect, qreal opacity)
+{
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    design::forEachStar(rect.width(), rect.height(), [&](const design::Star& star) {
+        painter.setBrush(whiteAt(std::clamp(star.opacity, 0.0, 1.0)));
+        painter.drawEllipse(QRectF(rect.left() + star.x - star.radius, rect.top() + star.y - star.radius,
+                                   2 * star.radius, 2 * star.radius));
+    });
+    painter.restore();
+}
+
+} // namespace
+
+void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
+{
+    static constexpr std::pair<qreal, std::uint32_t> night[] = {
+        {0.00, 0x070512}, {0.38, 0x0E0A22}, {0.70, 0x1B1238}, {1.00, 0x34204F}};
+    static constexpr std::pair<qreal, std::uint32_t> dawn[] = {{0.00, 0x150C2A}, {0.26, 0x2A1644}, {0.50, 0x47265A},
+                                                               {0.70, 0x6E3560}, {0.84, 0xA04D5C}, {0.94, 0xE27F52},
+                                                               {1.00, 0xFFB765}};
+    static constexpr std::pair<qreal, std::uint32_t> day[] = {
+        {0.00, 0x1756B8}, {0.42, 0x2E7FDC}, {0.78, 0x62ABEF}, {1.00, 0xA9D6F8}};
+
+    painter.save();
+    painter.fillRect(rect, verticalGradient(rect, night));
+    const qreal starOpacity = design::starLayerOpacity(sky.glow);
+    if (starOpacity > 0)
+        paintStars(painter, rect, starOpacity);
+    if (sky.glow > 0) {
+        painter.setOpacity(std::min(sky.glow, 1.0));
+        painter.fillRect(rect, verticalGradient(rect, dawn));
+    }
+    if (sky.day > 0) {
+        painter.setOpacity(std::min(sky.day, 1.0));
+        painter.fillRect(rect, verticalGradient(rect, day));
+        QRadialGradient sun(QPointF(rect.center().x(), rect.top() + 1.05 * rect.height()), 520);
+        sun.setColorAt(0, withOpacity(colorFromHex(0xFFF1CF), 0.5));
+        sun.setColorAt(1, Qt::transparent);
+        painter.fillRect(rect, sun);
+    }
+    painter.restore();
+}
+
+void paintHomeSky(QPainter& painter, HomeClock::Sky sky, const QRectF& rect, const HomeClouds* clouds,
+                  double elapsed)
+{
+    paintHomeSkyStill(painter, sky, rect);
+    if (clouds && sky.day > 0) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.setOpacity(std::min(sky.day, 1.0));
+        clouds->paint(painter, rect.topLeft(), elapsed);
+        painter.restore();
+    }
+}
+
+HomeSky::HomeSky(HomeClock::Sky sky, bool clouds, QWidget* parent) : QWidget(parent), m_sky(sky), m_clouds(clouds)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The clouds move a few points a second: 60 frames a second keeps the
+    // motion smooth, and each frame repaints only the strips they cross.
+    m_frames.setInterval(16);
+    connect(&m_frames, &QTimer::timeout, this, &HomeSky::advanceClouds);
+    syncCloudField();
+}
+
+HomeSky::~HomeSky() = default;
+
+void HomeSky::setSky(HomeClock::Sky sky)
+{
+    if (sky == m_sky)
+        return;
+    m_sky = sky;
+    m_still = QImage();
+    syncCloudField();
+    update();
+}
+
+void HomeSky::setClouds(bool clouds)
+{
+    if (clouds == m_clouds)
+        return;
+    m_clouds = clouds;
+    syncCloudField();
+    update();
+}
+
+double HomeSky::driftSeconds() const
+{
+    return m_cloudField && m_drift.isValid() ? static_cast<double>(m_drift.elapsed()) / 1000.0 : 0.0;
+}
+
+void HomeSky::syncCloudField()
+{
+    // The clouds exist only while the day shows: made when it begins, gone
+    // when it ends, laid out afresh each time.
+    const bool wanted = m_clouds && m_sky.day > 0;
+    if (!wanted) {
+        m_cloudField.reset();
+        m_frames.stop();
+        return;
+    }
+    if (!m_cloudField) {
+        m_cloudField = std::make_unique<HomeClouds>();
+        if (width() > 0) {
+            m_cloudField->rebuild(size(), devicePixelRatioF());
+            m_drift.start();
+        }
+    }
+    if (isVisible() && m_cloudField->isBuilt())
+        m_frames.start();
+}
+
+void HomeSky::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_still = QImage();
+    if (m_cloudField && QSizeF(size()) != m_cloudField->laidOut() && width() > 0) {
+        m_cloudField->rebuild(size(), devicePixelRatioF());
+        m_drift.start();
+        m_lastPainted = 0;
+        if (isVisible())
+            m_frames.start();
+    }
+}
+
+void HomeSky::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    syncCloudField();
+}
+
+void HomeSky::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_frames.stop();
+}
+
+void HomeSky::advanceClouds()
+{
+    if (!m_cloudField || !m_cloudField->isBuilt())
+        return;
+    const double now = driftSeconds();
+    QRegion dirty;
+    for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
+        const QRectF before = m_cloudField->frame(i, m_lastPainted);
+        const QRectF after = m_cloudField->frame(i, now);
+        dirty += before.toAlignedRect().adjusted(-1, -1, 1, 1);
+        dirty += after.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    update(dirty);
+}
+
+const QImage& HomeSky::still()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_still.size() != pixels || m_still.devicePixelRatio() != dpr) {
+        m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_still.setDevicePixelRatio(dpr);
+        QPainter painter(&m_still);
+        paintHomeSkyStill(painter, m_sky, QRectF(QPointF(0, 0), QSizeF(size())));
+    }
+    return m_still;
+}
+
+void HomeSky::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QImage& background = still();
+    const QRect area = event->rect();
+    const qreal dpr = background.devicePixelRatio();
+    painter.drawImage(QRectF(area), background,
+                      QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
+    if (m_cloudField && m_sky.day > 0) {
+        m_lastPainted = driftSeconds();
+        painter.setOpacity(std::min(m_sky.day, 1.0));
+        m_cloudField->paint(painter, QPointF(0, 0), m_lastPainted);
+    }
+}
+
+} // namespace quellora::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/design/HomeClock.h"
+#include "ui/design/HomeClouds.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+namespace quellora::ui {
+
+// The time-of-day sky: a violet night with stars, the dawn-and-dusk glow and
+// the blue day with a warm low sun, cross-faded by the two light levels.
+// `clouds` (may be null) are drawn in the daytime layer after `elapsed` s.
+void paintHomeSky(QPainter& painter, HomeClock::Sky sky, const QRectF& rect, const HomeClouds* clouds = nullptr,
+                  double elapsed = 0);
+
+// Only the parts that do not move (everything but the clouds).
+void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect);
+
+// The painted sky behind the sky-backed screens. The still layers are cached
+// per size and light levels; by day, with clouds on, the clouds drift and
+// only the strips they cross are repainted.
+class HomeSky : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeSky(HomeClock::Sky sky = {}, bool clouds = false, QWidget* parent = nullptr);
+    ~HomeSky() override;
+
+    HomeClock::Sky sky() const { return m_sky; }
+    void setSky(HomeClock::Sky sky);
+    bool clouds() const { return m_clouds; }
+    void setClouds(bool clouds);
+
+    // The drifting cloud field while the daytime layer shows them, else null.
+    const HomeClouds* cloudField() const { return m_cloudField.get(); }
+    // Seconds the clouds have drifted since they were last laid out.
+    double driftSeconds() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void syncCloudField();
+    void advanceClouds();
+    const QImage& still();
+
+    HomeClock::Sky m_sky;
+    bool m_clouds = false;
+    QImage m_still;
+    std::unique_ptr<HomeClouds> m_cloudField;
+    QElapsedTimer m_drift;
+    QTimer m_frames;
+    double m_lastPainted = 0;
+};
+
+} // namespace quellora::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/design/StepExplainer.h"
+
+namespace quellora::ui {
+
+// Why a ringing alarm cannot be escaped; the lid step only where there is a
+// lid, so a pinned index names another step with and without it.
+class NoWayOutExplainer : public StepExplainer {
+    Q_OBJECT
+public:
+    explicit NoWayOutExplainer(bool lid, std::optional<int> pinned = std::nullopt, QWidget* parent = nullptr)
+        : StepExplainer(design::noWayOutExplainer(lid), pinned, parent)
+    {
+    }
+};
+
+} // namespace quellora::ui

@@ -1,0 +1,85 @@
+#include "ui/design/SkyScreen.h"
+
+#include "ui/design/Dov.h"
+#include "ui/design/HomeSky.h"
+#include "ui/design/SkyGlass.h"
+
+#include <QGridLayout>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <chrono>
+
+namespace quellora::ui {
+
+void paintSkyBackdrop(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
+{
+    paintHomeSkyStill(painter, sky, rect);
+    if (sky.day <= 0)
+        return;
+    painter.save();
+    QLinearGradient tint(QPointF(rect.center().x(), rect.top() + 0.45 * rect.height()),
+                         QPointF(rect.center().x(), rect.bottom()));
+    tint.setColorAt(0, Qt::transparent);
+    tint.setColorAt(1, withOpacity(colorFromHex(0x0B2A6E), 0.5));
+    painter.setOpacity(std::min(sky.day, 1.0));
+    painter.fillRect(rect, tint);
+    painter.restore();
+}
+
+SkyScreen::SkyScreen(QWidget* content, QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSkyCards(this, true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_now = [] { return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now()); };
+    if (content)
+        setContent(content);
+}
+
+void SkyScreen::setContent(QWidget* content)
+{
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    if (m_content) {
+        layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (!m_content)
+        return;
+    // Content that wants the room gets it; smaller content sits in the middle.
+    const QSizePolicy policy = m_content->sizePolicy();
+    Qt::Alignment alignment;
+    if (!(policy.horizontalPolicy() & QSizePolicy::ExpandFlag))
+        alignment |= Qt::AlignHCenter;
+    if (!(policy.verticalPolicy() & QSizePolicy::ExpandFlag))
+        alignment |= Qt::AlignVCenter;
+    layout->addWidget(m_content, 0, 0, alignment);
+}
+
+void SkyScreen::setNow(Now now)
+{
+    m_now = std::move(now);
+    update();
+}
+
+void SkyScreen::paintEvent(QPaintEvent* event)
+{
+    m_sky = HomeClock::sky(HomeClock::hour(m_now()));
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_cache.size() != pixels || m_cachedSky != m_sky) {
+        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cache.setDevicePixelRatio(dpr);
+        QPainter cachePainter(&m_cache);
+        paintSkyBackdrop(cachePainter, m_sky, QRectF(QPointF(0, 0), QSizeF(size())));
+        m_cachedSky = m_sky;
+    }
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(QRectF(area), m_cache, QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
+}
+
+} // namespace quellora::ui

@@ -1,0 +1,184 @@
+#include "ui/design/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace quellora::ui {
+
+namespace {
+
+// Every glyph is drawn on a 24 x 24 grid, then scaled into the caller's square.
+using Glyph = std::function<void(QPainter&, const QColor&)>;
+
+QPen strokePen(const QColor& colour, qreal width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void chevron(QPainter& p, const QColor& c, bool right)
+{
+    p.setPen(strokePen(c, 3.0));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    if (right) {
+        path.moveTo(8.5, 4);
+        path.lineTo(16, 12);
+        path.lineTo(8.5, 20);
+    } else {
+        path.moveTo(15.5, 4);
+        path.lineTo(8, 12);
+        path.lineTo(15.5, 20);
+    }
+    p.drawPath(path);
+}
+
+void sunrise(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    // Half sun on the horizon.
+    QPainterPath sun;
+    sun.moveTo(5.5, 16);
+    sun.arcTo(QRectF(5.5, 9.5, 13, 13), 180, -180);
+    sun.closeSubpath();
+    p.drawPath(sun);
+    p.setPen(strokePen(c, 1.8));
+    p.drawLine(QPointF(2.5, 18.5), QPointF(21.5, 18.5));
+    // Rays.
+    p.drawLine(QPointF(12, 3.5), QPointF(12, 6.5));
+    p.drawLine(QPointF(4.2, 8.6), QPointF(6.3, 10.7));
+    p.drawLine(QPointF(19.8, 8.6), QPointF(17.7, 10.7));
+    p.drawLine(QPointF(1.8, 14.5), QPointF(3.8, 14.5));
+    p.drawLine(QPointF(20.2, 14.5), QPointF(22.2, 14.5));
+}
+
+void bell(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath body;
+    body.moveTo(12, 3.2);
+    body.cubicTo(16.4, 3.2, 18.2, 6.6, 18.2, 10.2);
+    body.lineTo(18.2, 14.2);
+    body.lineTo(20.4, 17.2);
+    body.lineTo(3.6, 17.2);
+    body.lineTo(5.8, 14.2);
+    body.lineTo(5.8, 10.2);
+    body.cubicTo(5.8, 6.6, 7.6, 3.2, 12, 3.2);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QRectF(9.6, 17.9, 4.8, 3.6));
+    p.drawEllipse(QRectF(10.8, 1.6, 2.4, 2.4));
+}
+
+void cursorArrow(QPainter& p, const QColor& c)
+{
+    QPainterPath arrow;
+    arrow.moveTo(6, 3);
+    arrow.lineTo(6, 19.5);
+    arrow.lineTo(10.2, 15.6);
+    arrow.lineTo(13.2, 21.6);
+    arrow.lineTo(16, 20.2);
+    arrow.lineTo(13.1, 14.4);
+    arrow.lineTo(18.6, 14.2);
+    arrow.closeSubpath();
+    p.setPen(strokePen(c, 1.4));
+    p.setBrush(c);
+    p.drawPath(arrow);
+}
+
+void timer(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(4, 5.5, 16, 16));
+    p.drawLine(QPointF(12, 13.5), QPointF(15.2, 10.3));
+    p.drawLine(QPointF(9.5, 2.5), QPointF(14.5, 2.5));
+    p.drawLine(QPointF(12, 2.5), QPointF(12, 5.5));
+}
+
+void laptop(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(4.5, 5, 15, 10.5), 1.6, 1.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath base;
+    base.moveTo(1.5, 17.2);
+    base.lineTo(22.5, 17.2);
+    base.lineTo(21, 19.4);
+    base.lineTo(3, 19.4);
+    base.closeSubpath();
+    p.drawPath(base);
+}
+
+void speakerSlash(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath speaker;
+    speaker.moveTo(3, 9);
+    speaker.lineTo(7, 9);
+    speaker.lineTo(12.5, 4.2);
+    speaker.lineTo(12.5, 19.8);
+    speaker.lineTo(7, 15);
+    speaker.lineTo(3, 15);
+    speaker.closeSubpath();
+    p.drawPath(speaker);
+    p.setPen(strokePen(c, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(11, 8, 8, 8), -50 * 16, 100 * 16);
+    p.drawLine(QPointF(3, 3.5), QPointF(21, 20.5));
+}
+
+const std::map<QString, Glyph>& glyphs()
+{
+    static const std::map<QString, Glyph> table{
+        {QStringLiteral("chevron.right"), [](QPainter& p, const QColor& c) { chevron(p, c, true); }},
+        {QStringLiteral("chevron.left"), [](QPainter& p, const QColor& c) { chevron(p, c, false); }},
+        {QStringLiteral("sunrise.fill"), sunrise},
+        {QStringLiteral("bell.fill"), bell},
+        {QStringLiteral("cursorarrow"), cursorArrow},
+        {QStringLiteral("timer"), timer},
+        {QStringLiteral("laptopcomputer"), laptop},
+        {QStringLiteral("speaker.slash.fill"), speakerSlash},
+    };
+    return table;
+}
+
+} // namespace
+
+bool hasSymbol(const QString& name)
+{
+    return glyphs().count(name) > 0;
+}
+
+void paintSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& colour)
+{
+    const qreal side = std::min(rect.width(), rect.height());
+    if (side <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / 24.0, side / 24.0);
+    const auto found = glyphs().find(name);
+    if (found != glyphs().end()) {
+        found->second(painter, colour);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(8, 8, 8, 8));
+    }
+    painter.restore();
+}
+
+} // namespace quellora::ui
