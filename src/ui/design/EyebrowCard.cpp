@@ -21,7 +21,6 @@ DOVSectionCard::DOVSectionCard(const QString& eyebrow, QWidget* content, QWidget
     auto* column = new QVBoxLayout(inside);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_label = new QLabel(eyebrow);
     QFont font = uiFont(10.5, QFont::Bold);
@@ -45,7 +44,7 @@ void DOVSectionCard::setContent(QWidget* content)
     }
     m_content = content;
     if (m_content)
-        column->addWidget(m_content, 0, Qt::AlignLeft);
+        column->addWidget(m_content);
 }
 
 } // namespace quellora::ui

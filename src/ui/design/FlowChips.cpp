@@ -67,12 +67,13 @@ QSize FlowChips::sizeHint() const
 
 QSize FlowChips::minimumSize() const
 {
-    // As narrow as the widest chip; the height follows from heightForWidth.
-    int widest = 0;
+    // As narrow as the widest chip and as low as the tallest; the real
+    // height for a width comes from heightForWidth.
+    QSize smallest;
     for (const auto* item : m_items)
-        widest = std::max(widest, item->minimumSize().width());
+        smallest = smallest.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
-    return {widest + m.left() + m.right(), heightForWidth(widest + m.left() + m.right())};
+    return smallest + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void FlowChips::setGeometry(const QRect& rect)
