@@ -1,0 +1,221 @@
+#include "platform/store/PosixStateStorage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quellora::platform {
+
+namespace {
+
+constexpr const char* kStateFileName = "state.json";
+constexpr const char* kTemporaryName = "state.json.tmp";
+
+std::string describe(int error)
+{
+    return std::generic_category().message(error);
+}
+
+std::string joined(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+// Closes a descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now, reporting the error that a deferred write may surface here.
+    int close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+// mkdir -p: every missing folder on the way is made (user-only access).
+Status makeFolders(const std::string& path)
+{
+    if (path.empty())
+        return Status::failure("the data folder has no path");
+    std::string partial;
+    std::size_t at = 0;
+    while (at != std::string::npos) {
+        at = path.find('/', at + 1);
+        partial = path.substr(0, at);
+        if (partial.empty() || partial == "/")
+            continue;
+        if (::mkdir(partial.c_str(), 0700) == 0)
+            continue;
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        return Status::failure("could not create the folder " + partial + ": "
+            + describe(error == EEXIST ? ENOTDIR : error));
+    }
+    return Status::success();
+}
+
+Status writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Status::failure(describe(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return Status::success();
+}
+
+std::string utcStamp(TimePoint now)
+{
+    const auto seconds = std::chrono::duration_cast<Seconds>(now.time_since_epoch()).count();
+    const auto raw = static_cast<std::time_t>(seconds);
+    std::tm parts {};
+    ::gmtime_r(&raw, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
+    return buffer;
+}
+
+// Renames without ever replacing an existing file.
+int renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without the flag: a hard link fails on an existing name.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+} // namespace
+
+std::string defaultDataDirectory()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return joined(dataHome, "Dovrel");
+    std::string home;
+    if (const char* value = std::getenv("HOME"); value && value[0] != '\0') {
+        home = value;
+    } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        home = entry->pw_dir;
+    }
+    return joined(joined(home, ".local/share"), "Dovrel");
+}
+
+PosixStateStorage::PosixStateStorage(std::string directory) : m_directory(std::move(directory)) {}
+
+std::string PosixStateStorage::stateFilePath() const
+{
+    return joined(m_directory, kStateFileName);
+}
+
+StateFileContents PosixStateStorage::readStateFile()
+{
+    const auto path = stateFilePath();
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {StateFileContents::Outcome::missing, {}, {}};
+        return {StateFileContents::Outcome::failed, {}, "could not open " + path + ": " + describe(error)};
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {StateFileContents::Outcome::failed, {}, path + " is not a regular file"};
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const auto count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return {StateFileContents::Outcome::failed, {}, "could not read " + path + ": " + describe(errno)};
+        }
+        if (count == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return {StateFileContents::Outcome::read, std::move(bytes), {}};
+}
+
+Status PosixStateStorage::writeStateFile(std::string_view bytes)
+{
+    if (auto status = makeFolders(m_directory); !status)
+        return status;
+    const auto temporary = joined(m_directory, kTemporaryName);
+    const auto target = stateFilePath();
+    // Reads errno first, then removes the partial temporary file.
+    auto fail = [&](const char* action, const std::string& path) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Status::failure(std::string(action) + " " + path + ": " + describe(error));
+    };
+
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (file.get() < 0)
+        return Status::failure("could not create " + temporary + ": " + describe(errno));
+    if (auto status = writeAll(file.get(), bytes); !status) {
+        ::unlink(temporary.c_str());
+        return Status::failure("could not write " + temporary + ": " + status.message());
+    }
+    if (::fsync(file.get()) != 0)
+        return fail("could not flush to disk", temporary);
+    if (file.close() != 0)
+        return fail("could not close", temporary);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail("could not replace", target);
+
+    // The rename itself reaches the disk with the folder's entry.
+    FileDescriptor folder(::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+    return Status::success();
+}
+
+Result<std::string> PosixStateStorage::keepStateFileAside(TimePoint now)
+{
+    const auto source = stateFilePath();
+    const auto stem = std::string(kStateFileName) + ".unreadable-" + utcStamp(now);
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const auto name = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+        const int error = renameNoReplace(source, joined(m_directory, name));
+        if (error == 0)
+            return name;
+        if (error != EEXIST)
+            return Result<std::string>::failure("could not rename " + source + ": " + describe(error));
+    }
+    return Result<std::string>::failure("no free name to keep " + source + " under");
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ports/StateStorage.h"
+
+#include <string>
+
+namespace quellora::platform {
+
+// ${XDG_DATA_HOME:-~/.local/share}/Dovrel: the data folder with "state.json"
+// and "Sounds". XDG_DATA_HOME counts only when it is an absolute path.
+std::string defaultDataDirectory();
+
+// The state file on disk. A write goes to "state.json.tmp" in the same folder,
+// is flushed to the disk and then renamed over "state.json", so the file is
+// always either the old or the new document, whenever the process dies.
+class PosixStateStorage final : public StateStorage {
+public:
+    explicit PosixStateStorage(std::string directory = defaultDataDirectory());
+
+    std::string directory() const override { return m_directory; }
+    StateFileContents readStateFile() override;
+    Status writeStateFile(std::string_view bytes) override;
+    // "state.json.unreadable-20250309T060000Z", with "-2", "-3"... when that
+    // name is taken: an earlier kept file is never replaced.
+    Result<std::string> keepStateFileAside(TimePoint now) override;
+
+    std::string stateFilePath() const;
+
+private:
+    std::string m_directory;
+};
+
+} // namespace quellora::platform

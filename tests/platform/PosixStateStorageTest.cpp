@@ -1,0 +1,221 @@
+#include "core/store/AppState.h"
+#include "platform/store/PosixStateStorage.h"
+#include "support/Calendars.h"
+#include "support/Fixtures.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quellora;
+using namespace quellora::testing;
+using quellora::platform::PosixStateStorage;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+} // namespace
+
+TEST(PosixStateStorage, DataFolderFollowsXdg)
+{
+    ScopedEnv home("HOME", "/home/someone");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+        EXPECT_EQ(platform::defaultDataDirectory(), "/xdg/data/Dovrel");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(platform::defaultDataDirectory(), "/home/someone/.local/share/Dovrel");
+    }
+    {
+        ScopedEnv data("XDG_DATA_HOME", "relative/path"); // not absolute: ignored
+        EXPECT_EQ(platform::defaultDataDirectory(), "/home/someone/.local/share/Dovrel");
+    }
+}
+
+TEST(PosixStateStorage, WritesCreateTheFoldersAndReplaceTheFile)
+{
+    TempDir temp;
+    PosixStateStorage storage(temp / "a/b/Dovrel");
+    EXPECT_EQ(storage.readStateFile().outcome, StateFileContents::Outcome::missing);
+    ASSERT_TRUE(storage.writeStateFile("first").ok());
+    ASSERT_TRUE(storage.writeStateFile("second, longer").ok());
+    const auto contents = storage.readStateFile();
+    EXPECT_EQ(contents.outcome, StateFileContents::Outcome::read);
+    EXPECT_EQ(contents.bytes, "second, longer");
+    EXPECT_FALSE(fs::exists(temp / "a/b/Dovrel/state.json.tmp"));
+    struct stat info {};
+    ASSERT_EQ(::stat((temp / "a/b/Dovrel/state.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(PosixStateStorage, SomethingThatIsNoFileCannotBeRead)
+{
+    TempDir temp;
+    fs::create_directories(temp / "Dovrel/state.json");
+    PosixStateStorage storage(temp / "Dovrel");
+    const auto contents = storage.readStateFile();
+    EXPECT_EQ(contents.outcome, StateFileContents::Outcome::failed);
+    EXPECT_NE(contents.error.find("state.json"), std::string::npos);
+}
+
+TEST(PosixStateStorage, KeepingAsideNeverReplacesAnEarlierKeptFile)
+{
+    TempDir temp;
+    PosixStateStorage storage(temp / "Dovrel");
+    const auto now = utc("2025-03-09T06:00:00Z");
+    writeFile(temp / "Dovrel/state.json", "first broken");
+    auto first = storage.keepStateFileAside(now);
+    ASSERT_TRUE(first.ok()) << first.message();
+    EXPECT_EQ(*first, "state.json.unreadable-20250309T060000Z");
+    writeFile(temp / "Dovrel/state.json", "second broken");
+    auto second = storage.keepStateFileAside(now);
+    ASSERT_TRUE(second.ok()) << second.message();
+    EXPECT_EQ(*second, "state.json.unreadable-20250309T060000Z-2");
+    EXPECT_EQ(readFile(temp / ("Dovrel/" + *first)), "first broken");
+    EXPECT_EQ(readFile(temp / ("Dovrel/" + *second)), "second broken");
+    EXPECT_FALSE(fs::exists(temp / "Dovrel/state.json"));
+}
+
+TEST(PosixStateStorage, FolderThatCannotBeMadeFailsEveryWrite)
+{
+    TempDir temp;
+    writeFile(temp / "blocker", "a file where a folder should be");
+    PosixStateStorage storage(temp / "blocker/Dovrel");
+    const auto status = storage.writeStateFile("{}");
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("could not create the folder"), std::string::npos) << status.message();
+}
+
+namespace {
+
+// Starts a store on a folder it may read but not write; returns what went
+// wrong, or nothing.
+std::string runStoreOnReadOnlyFolder(const fs::path& folder)
+{
+    PosixStateStorage storage(folder.string());
+    LogCapture logs;
+    VirtualTime time(utc("2025-06-02T10:00:00Z"));
+    AppState store(time, [] { return berlin(); }, storage);
+    store.addAlarm(Alarm());
+    store.recordSuccessfulWake(0);
+    if (logs.count("Dovrel: failed to persist state \u2014 ") != 3)
+        return "expected one persist failure per write, got " + std::to_string(logs.lines.size()) + " lines";
+    if (store.alarms().size() != 1 || store.wakeHistory().size() != 1)
+        return "the store lost its changes";
+    if (readFile(folder / "state.json") != readFixture("state/golden/defaults.json"))
+        return "the old file changed";
+    return {};
+}
+
+} // namespace
+
+TEST(PosixStateStorage, ReadOnlyFolderKeepsTheOldFileAndTheStoreGoesOn)
+{
+    TempDir temp;
+    const auto folder = temp.path() / "Dovrel";
+    ASSERT_TRUE(PosixStateStorage(folder.string()).writeStateFile(readFixture("state/golden/defaults.json")).ok());
+    fs::permissions(folder / "state.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+            | fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() != 0) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(runStoreOnReadOnlyFolder(folder), "");
+        return;
+    }
+    // Permissions do not bind root: the store runs as an unprivileged user in
+    // a child process, on a folder that root owns.
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+            | fs::perms::others_read | fs::perms::others_exec);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string problem;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            problem = "could not drop privileges";
+        else
+            problem = runStoreOnReadOnlyFolder(folder);
+        if (!problem.empty() && ::write(pipe[1], problem.data(), problem.size()) < 0)
+            ::_exit(3);
+        ::_exit(problem.empty() ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    char buffer[512];
+    const auto length = ::read(pipe[0], buffer, sizeof buffer);
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+TEST(PosixStateStorage, UnreadableStateKeepsItsBytesAndTheImportedSounds)
+{
+    TempDir temp;
+    const auto folder = temp.path() / "Dovrel";
+    const auto bytes = readFixture("state/bad/settings-without-onboarding.json");
+    writeFile(folder / "state.json", bytes);
+    writeFile(folder / "Sounds/8C1F2E3D-birds.m4a", "sound");
+    writeFile(folder / "Sounds/other.m4a", "sound");
+    PosixStateStorage storage(folder.string());
+    LogCapture logs;
+    VirtualTime time(utc("2025-06-02T10:00:00Z"));
+    // A cleanup that really deletes what no alarm names.
+    auto cleanup = [](const std::set<std::string>& keep, const std::string& sounds) {
+        for (const auto& entry : fs::directory_iterator(sounds))
+            if (!keep.count(entry.path().filename().string()))
+                fs::remove(entry.path());
+    };
+    AppState store(time, [] { return berlin(); }, storage, cleanup);
+    EXPECT_FALSE(store.settings().hasCompletedOnboarding);
+    EXPECT_EQ(readFile(folder / "state.json"), readFixture("state/golden/defaults.json"));
+    EXPECT_EQ(readFile(folder / "state.json.unreadable-20250602T100000Z"), bytes);
+    EXPECT_TRUE(fs::exists(folder / "Sounds/8C1F2E3D-birds.m4a"));
+    EXPECT_TRUE(fs::exists(folder / "Sounds/other.m4a"));
+    EXPECT_EQ(logs.count("Dovrel: failed to load state \u2014 "), 1u);
+
+    // A later start from that good file does clean up.
+    AppState again(time, [] { return berlin(); }, storage, cleanup);
+    EXPECT_FALSE(fs::exists(folder / "Sounds/other.m4a"));
+    EXPECT_EQ(readFile(folder / "state.json.unreadable-20250602T100000Z"), bytes);
+}
