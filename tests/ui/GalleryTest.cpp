@@ -20,6 +20,7 @@
 #include "ui/design/SwitchRow.h"
 #include "ui/design/TextStyle.h"
 #include "ui/design/Toggle.h"
+#include "ui/design/WeekdayPicker.h"
 #include "core/design/AntiEscapeLevel.h"
 
 #include <QLabel>
@@ -248,6 +249,29 @@ TEST(Gallery, TogglesAndSwitchRows)
     // The disabled row is faded.
     const QColor fadedKnob = at(disabled->toggle(), 12, 12);
     EXPECT_LT(brightness(fadedKnob), 560);
+}
+
+TEST(Gallery, WeekdayPicker)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* empty = new WeekdayPicker({}, 30);
+    auto* weekdays = new WeekdayPicker(workWeekdays(), 30);
+    auto* large = new WeekdayPicker({Weekday::saturday, Weekday::sunday}, 40);
+    layout->addWidget(empty);
+    layout->addWidget(weekdays);
+    layout->addWidget(large);
+    auto host = darkHost(column, 16);
+    const QImage image = snapshot(host.get(), QSize(360, 170), "weekday-picker");
+    auto centre = [&](WeekdayPicker* picker, int day) {
+        return image.pixelColor(picker->mapTo(host.get(), picker->dayRect(day).center().toPoint() + QPoint(0, 10)));
+    };
+    // Monday chosen: accent circle; Saturday not: faint.
+    EXPECT_NEAR(centre(weekdays, 0).red(), 255, 6);
+    EXPECT_NEAR(centre(weekdays, 0).green(), 154, 10);
+    EXPECT_LT(brightness(centre(weekdays, 5)), 150);
+    EXPECT_LT(brightness(centre(empty, 0)), 150);
+    EXPECT_NEAR(centre(large, 6).green(), 154, 10);
 }
 
 TEST(Gallery, ExplainersAndChooser)

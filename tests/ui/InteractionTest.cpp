@@ -225,3 +225,40 @@ TEST(SkyScreen, TellsCardsTheySitOverTheSky)
 
 } // namespace
 } // namespace quellora::ui
+
+#include "ui/design/WeekdayPicker.h"
+
+namespace quellora::ui {
+namespace {
+
+TEST(WeekdayPicker, TapsAddAndRemoveDaysInDisplayOrder)
+{
+    WeekdayPicker picker({}, 30);
+    showOffscreen(picker);
+    EXPECT_EQ(picker.sizeHint(), QSize(7 * 30 + 6 * 6, 30));
+    std::vector<WeekdaySet> heard;
+    QObject::connect(&picker, &WeekdayPicker::selectionChanged, [&](const WeekdaySet& days) { heard.push_back(days); });
+
+    // The second button (the first T) is Tuesday, not Thursday.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(1).center().toPoint());
+    EXPECT_EQ(picker.selection(), (WeekdaySet{Weekday::tuesday}));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(6).center().toPoint());
+    EXPECT_EQ(picker.selection(), (WeekdaySet{Weekday::tuesday, Weekday::sunday}));
+    // Tapping a chosen day takes it out; tapping again puts it back once.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(1).center().toPoint());
+    EXPECT_EQ(picker.selection(), (WeekdaySet{Weekday::sunday}));
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(1).center().toPoint());
+    EXPECT_EQ(picker.selection(), (WeekdaySet{Weekday::tuesday, Weekday::sunday}));
+    EXPECT_EQ(heard.size(), 4u);
+    // The gap between circles is not a day.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(33, 15));
+    EXPECT_EQ(heard.size(), 4u);
+
+    // Emptying the set is allowed.
+    picker.setSelection({Weekday::friday});
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(4).center().toPoint());
+    EXPECT_TRUE(picker.selection().empty());
+}
+
+} // namespace
+} // namespace quellora::ui

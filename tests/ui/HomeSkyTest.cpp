@@ -1,0 +1,66 @@
+#include "ui/design/HomeSky.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellora::ui {
+namespace {
+
+TEST(HomeSky, CloudsExistOnlyByDayAndOnlyWhenAskedFor)
+{
+    HomeSky night(HomeClock::sky(3), true);
+    EXPECT_EQ(night.cloudField(), nullptr);
+    HomeSky screenSky(HomeClock::sky(12), false);
+    EXPECT_EQ(screenSky.cloudField(), nullptr);
+
+    HomeClouds empty;
+    empty.rebuild(QSizeF(0, 500), 1); // nothing laid out at zero width
+    EXPECT_FALSE(empty.isBuilt());
+
+    HomeSky home(HomeClock::sky(12), true);
+    home.setAttribute(Qt::WA_DontShowOnScreen);
+    home.show();
+    ASSERT_NE(home.cloudField(), nullptr);
+    home.resize(800, 500);
+    EXPECT_TRUE(home.cloudField()->isBuilt());
+    EXPECT_EQ(home.cloudField()->laidOut(), QSizeF(800, 500));
+
+    // Dusk ends the day: the clouds go, and come back laid out afresh.
+    home.setSky(HomeClock::sky(19.5));
+    EXPECT_EQ(home.cloudField(), nullptr);
+    home.setSky(HomeClock::sky(7));
+    ASSERT_NE(home.cloudField(), nullptr);
+    EXPECT_TRUE(home.cloudField()->isBuilt());
+}
+
+TEST(HomeSky, OnlyASizeChangeLaysTheCloudsOutAgain)
+{
+    HomeSky home(HomeClock::sky(12), true);
+    home.resize(800, 500);
+    home.setAttribute(Qt::WA_DontShowOnScreen);
+    home.show();
+    QTest::qWait(120);
+    const double drifted = home.driftSeconds();
+    EXPECT_GT(drifted, 0.05);
+    home.resize(800, 500);
+    EXPECT_GE(home.driftSeconds(), drifted); // untouched
+    home.resize(800, 520);                   // the height alone counts too
+    EXPECT_LT(home.driftSeconds(), drifted);
+    EXPECT_EQ(home.cloudField()->laidOut(), QSizeF(800, 520));
+}
+
+TEST(HomeClouds, SpritesFollowTheScale)
+{
+    const QImage one = HomeClouds::picture(1.0, 1.0, 1);
+    const QImage two = HomeClouds::picture(1.0, 1.0, 2);
+    EXPECT_EQ(one.size(), QSize(184, 92));
+    EXPECT_EQ(two.size(), QSize(368, 184));
+    // Bright at the top of the big puff, clear in the corner.
+    EXPECT_GT(one.pixelColor(54 + 32, 56 - 40).alpha(), 200);
+    EXPECT_EQ(one.pixelColor(1, 1).alpha(), 0);
+}
+
+} // namespace
+} // namespace quellora::ui
