@@ -344,6 +344,23 @@ TEST(Gallery, LogoProgressAndStars)
     EXPECT_GT(pixel(image, 131, 87).red(), 240);
 }
 
+TEST(Gallery, LogoUsesTheApplicationIconWhenThereIsOne)
+{
+    QPixmap square(64, 64);
+    square.fill(QColor(20, 120, 240));
+    QApplication::setWindowIcon(QIcon(square));
+    AppLogo logo(40);
+    auto host = darkHost(&logo, 10);
+    const QImage image = snapshot(host.get(), QSize(60, 60), "logo-with-icon");
+    logo.setParent(nullptr);
+    QApplication::setWindowIcon(QIcon());
+    // The icon fills the frame, clipped to corners of 0.22 x 40 = 8.8.
+    EXPECT_EQ(pixel(image, 30, 30), QColor(20, 120, 240));
+    EXPECT_EQ(pixel(image, 10, 10), DOV::C::bgWindow);
+    EXPECT_EQ(pixel(image, 14, 30), QColor(20, 120, 240));
+    EXPECT_EQ(logo.sizeHint(), QSize(40, 40));
+}
+
 TEST(Gallery, ShowcaseScreen)
 {
     auto* column = new QWidget;
