@@ -17,6 +17,7 @@
 #include "ui/design/SectionCard.h"
 #include "ui/design/SelectChip.h"
 #include "ui/design/SkyChoice.h"
+#include "ui/design/SkyGlassPanel.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/TextStyle.h"
 #include "ui/design/Toggle.h"
@@ -359,6 +360,28 @@ TEST(Gallery, LogoUsesTheApplicationIconWhenThereIsOne)
     EXPECT_EQ(pixel(image, 10, 10), DOV::C::bgWindow);
     EXPECT_EQ(pixel(image, 14, 30), QColor(20, 120, 240));
     EXPECT_EQ(logo.sizeHint(), QSize(40, 40));
+}
+
+TEST(Gallery, SkyGlassStrengths)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setSpacing(20);
+    auto* clear = new SkyGlassPanel(16, 0);
+    auto* solid = new SkyGlassPanel(16, 1);
+    for (auto* panel : {clear, solid}) {
+        panel->setFixedSize(120, 80);
+        layout->addWidget(panel);
+    }
+    auto sky = skyHost(row, 12);
+    const QImage image = snapshot(sky.get(), QSize(320, 140), "skyglass-strengths");
+    // Strength 1 is the opaque violet plate; strength 0 leaves only the rim.
+    EXPECT_EQ(image.pixelColor(solid->mapTo(sky.get(), QPoint(60, 40))), colorFromHex(0x120C22));
+    const QColor through = image.pixelColor(clear->mapTo(sky.get(), QPoint(60, 40)));
+    EXPECT_GT(through.blue(), 150);
+    const QColor rim = image.pixelColor(clear->mapTo(sky.get(), QPoint(60, 0)));
+    const QColor above = image.pixelColor(clear->mapTo(sky.get(), QPoint(60, -3)));
+    EXPECT_GT(brightness(rim), brightness(above));
 }
 
 TEST(Gallery, ShowcaseScreen)

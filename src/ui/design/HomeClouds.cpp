@@ -51,6 +51,7 @@ QImage HomeClouds::picture(double unit, double strength, qreal scale)
 void HomeClouds::rebuild(QSizeF size, qreal scale)
 {
     m_size = size;
+    m_scale = scale;
     m_built = size.width() > 0;
     for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
         const auto& row = design::cloudTable[i];

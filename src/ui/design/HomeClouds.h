@@ -21,6 +21,7 @@ public:
     // pixels per point; the drift starts again from the table positions.
     void rebuild(QSizeF size, qreal scale);
     QSizeF laidOut() const { return m_size; }
+    qreal scale() const { return m_scale; }
     bool isBuilt() const { return m_built; }
 
     // The frame of cloud `index` (0 = back) after `elapsed` seconds of drift.
@@ -34,6 +35,7 @@ public:
 
 private:
     QSizeF m_size;
+    qreal m_scale = 1;
     bool m_built = false;
     std::array<QImage, design::cloudTable.size()> m_sprites;
 };

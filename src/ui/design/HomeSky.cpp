@@ -127,12 +127,21 @@ void HomeSky::syncCloudField()
     }
     if (!m_cloudField) {
         m_cloudField = std::make_unique<HomeClouds>();
-        if (width() > 0) {
-            m_cloudField->rebuild(size(), devicePixelRatioF());
-            m_drift.start();
-        }
+        if (width() > 0)
+            layOutClouds();
     }
     if (isVisible() && m_cloudField->isBuilt())
+        m_frames.start();
+}
+
+void HomeSky::layOutClouds()
+{
+    // Sprites are drawn at the screen's pixels per point; each layout starts
+    // the drift again from the table's places.
+    m_cloudField->rebuild(size(), devicePixelRatioF());
+    m_drift.start();
+    m_lastPainted = 0;
+    if (isVisible())
         m_frames.start();
 }
 
@@ -140,13 +149,17 @@ void HomeSky::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_still = QImage();
-    if (m_cloudField && QSizeF(size()) != m_cloudField->laidOut() && width() > 0) {
-        m_cloudField->rebuild(size(), devicePixelRatioF());
-        m_drift.start();
-        m_lastPainted = 0;
-        if (isVisible())
-            m_frames.start();
-    }
+    if (m_cloudField && QSizeF(size()) != m_cloudField->laidOut() && width() > 0)
+        layOutClouds();
+}
+
+bool HomeSky::event(QEvent* event)
+{
+    // Moved to a screen of another pixel density: sharp sprites again.
+    if (event->type() == QEvent::ScreenChangeInternal && m_cloudField && width() > 0
+        && m_cloudField->scale() != devicePixelRatioF())
+        layOutClouds();
+    return QWidget::event(event);
 }
 
 void HomeSky::showEvent(QShowEvent* event)

@@ -47,9 +47,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void syncCloudField();
+    void layOutClouds();
     void advanceClouds();
     const QImage& still();
 

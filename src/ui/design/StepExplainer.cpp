@@ -215,7 +215,7 @@ void StepExplainer::paintStep(QPainter& painter, std::size_t index, const QRectF
     }
     const QColor ink = mix(whiteAt(0.75), litInk, lit);
     const QString symbol = QString::fromStdString(step.symbol);
-    const QRectF glyph(-10, -10, 20, 20);
+    const QRectF glyph(-11, -11, 22, 22);
     using Motion = design::ExplainerStep::Motion;
     switch (step.motion) {
     case Motion::none:
