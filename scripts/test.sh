@@ -6,6 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" -DQUELLORA_WERROR=ON -DQUELLORA_TESTS=ON
+echo "test.sh: built in ${SECONDS}s"
 
 # Each tests/services/*.sh starts one daemon in $QUELLORA_TEST_RUNTIME, writes
 # its pid to a .pid file there and its environment to a .env file there.
@@ -35,6 +36,7 @@ done
 for extra in "$top"/tests/extra/*.sh; do
     [ -e "$extra" ] || continue
     bash "$extra"
+    echo "test.sh: $(basename "$extra") done at ${SECONDS}s"
 done
 
 cd build
