@@ -57,7 +57,54 @@ void AlarmScheduler::start()
 void AlarmScheduler::rescan()
 {
     m_gentleStarted.clear();
+    m_quietUntil = TimePoint{};
     tick();
+}
+
+AlarmScheduler::Fingerprint AlarmScheduler::fingerprintOf(const Alarm& alarm)
+{
+    return Fingerprint{alarm.id,         alarm.isEnabled,  alarm.hour,          alarm.minute,
+                       alarm.repeatDays, alarm.gentleWake, alarm.gentleWakeLeadMinutes, alarm.lastTriggered,
+                       alarm.skipNextDate};
+}
+
+std::optional<TimePoint> AlarmScheduler::occurrenceAfter(const Alarm& alarm, TimePoint after,
+                                                        const Calendar& calendar) const
+{
+    const auto it = m_found.find(alarm.id);
+    if (it != m_found.end()) {
+        const auto& found = it->second;
+        if (found.after <= after && after < found.occurrence && found.hour == alarm.hour &&
+            found.minute == alarm.minute && found.skipNextDate == alarm.skipNextDate && found.calendar == calendar &&
+            found.repeatDays == alarm.repeatDays)
+            return found.occurrence;
+    }
+    const auto occurrence = alarm.nextFireDate(after, calendar);
+    if (occurrence)
+        m_found.insert_or_assign(alarm.id, Found{alarm.hour, alarm.minute, alarm.repeatDays, alarm.skipNextDate,
+                                                 calendar, after, *occurrence});
+    return occurrence;
+}
+
+bool AlarmScheduler::Fingerprint::matches(const Alarm& alarm) const
+{
+    return id == alarm.id && isEnabled == alarm.isEnabled && hour == alarm.hour && minute == alarm.minute &&
+           gentleWake == alarm.gentleWake && gentleWakeLeadMinutes == alarm.gentleWakeLeadMinutes &&
+           lastTriggered == alarm.lastTriggered && skipNextDate == alarm.skipNextDate &&
+           repeatDays.size() == alarm.repeatDays.size();
+}
+
+bool AlarmScheduler::nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar,
+                                           TimePoint now) const
+{
+    if (now >= m_quietUntil || !m_fingerprintCalendar || !(*m_fingerprintCalendar == calendar))
+        return false;
+    if (alarms.size() != m_fingerprints.size())
+        return false;
+    for (std::size_t i = 0; i < alarms.size(); ++i)
+        if (!m_fingerprints[i].matches(alarms[i]))
+            return false;
+    return true;
 }
 
 void AlarmScheduler::tick()
@@ -65,17 +112,28 @@ void AlarmScheduler::tick()
     const auto now = m_clock.now();
     const auto windowStart = m_lastTick - oneSecond;
     const auto calendar = m_calendar();
+    if (nothingCanHaveChanged(m_alarms(), calendar, now)) {
+        m_lastTick = now;
+        if (onTick)
+            onTick();
+        return;
+    }
     // A copy: the callbacks below change the store.
     const std::vector<Alarm> alarms = m_alarms();
+    // Re-evaluated at least hourly: an alarm without an occurrence now may
+    // get one later (its search reaches a limited number of days ahead).
+    auto quietUntil = now + Millis(3600 * 1000);
 
     std::vector<DueAlarm> due;
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         const auto& alarm = alarms[i];
         if (!alarm.isEnabled)
             continue;
-        const auto occurrence = alarm.nextFireDate(windowStart, calendar);
+        const auto occurrence = occurrenceAfter(alarm, windowStart, calendar);
         if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence))
             due.push_back(DueAlarm{i, *occurrence});
+        if (occurrence)
+            quietUntil = std::min(quietUntil, *occurrence);
     }
 
     if (!due.empty()) {
@@ -91,6 +149,7 @@ void AlarmScheduler::tick()
         }
         emitUpcoming(now);
         m_lastTick = now;
+        m_quietUntil = TimePoint{};
         if (onTick)
             onTick();
         return;
@@ -99,18 +158,37 @@ void AlarmScheduler::tick()
     for (const auto& alarm : alarms) {
         if (!alarm.isEnabled || !alarm.gentleWake)
             continue;
-        const auto occurrence = alarm.nextFireDate(now, calendar);
+        const auto occurrence = occurrenceAfter(alarm, now, calendar);
         if (!occurrence)
             continue;
-        const bool inLead = gentleStart(alarm, *occurrence) <= now && now < *occurrence;
+        const auto start = gentleStart(alarm, *occurrence);
+        const bool inLead = start <= now && now < *occurrence;
         if (inLead && !isHandled(alarm, *occurrence) && !m_gentleStarted.count(alarm.id)) {
             m_gentleStarted.insert(alarm.id);
             if (onGentleWake)
                 onGentleWake(alarm);
         }
+        quietUntil = std::min(quietUntil, start > now ? start : *occurrence);
     }
     emitUpcoming(now);
+    if (m_lastUpcoming)
+        quietUntil = std::min(quietUntil, *m_lastUpcoming);
     m_lastTick = now;
+    // The callbacks may have changed the alarms: fingerprint what is stored now
+    // only when nothing changed under the pass.
+    const auto& stored = m_alarms();
+    m_fingerprints.clear();
+    bool unchanged = stored.size() == alarms.size();
+    for (std::size_t i = 0; unchanged && i < stored.size(); ++i)
+        unchanged = fingerprintOf(alarms[i]).matches(stored[i]);
+    if (unchanged) {
+        for (const auto& alarm : stored)
+            m_fingerprints.push_back(fingerprintOf(alarm));
+        m_fingerprintCalendar = calendar;
+        m_quietUntil = quietUntil;
+    } else {
+        m_quietUntil = TimePoint{};
+    }
     if (onTick)
         onTick();
 }
@@ -125,7 +203,7 @@ std::optional<std::pair<Alarm, TimePoint>> AlarmScheduler::nextFireDate(TimePoin
         auto searchFrom = alarm.lastTriggered && *alarm.lastTriggered >= from ? *alarm.lastTriggered : from;
         std::optional<TimePoint> next;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const auto candidate = alarm.nextFireDate(searchFrom, calendar);
+            const auto candidate = occurrenceAfter(alarm, searchFrom, calendar);
             if (!candidate)
                 break;
             if (!isHandled(alarm, *candidate)) {

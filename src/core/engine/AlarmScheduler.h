@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,6 +55,29 @@ public:
     static TimePoint gentleStart(const Alarm& alarm, TimePoint occurrence);
 
 private:
+    // What a pass reads of an alarm. While none of it changes, a pass before
+    // the next moment of interest cannot find anything new. Repeat days are
+    // compared by count only (this runs every 5 s for every alarm); editing
+    // them goes through rescan(), which always runs a full pass, and a full
+    // pass runs at least hourly in any case.
+    struct Fingerprint {
+        Uuid id;
+        bool isEnabled;
+        std::int64_t hour;
+        std::int64_t minute;
+        WeekdaySet repeatDays;
+        bool gentleWake;
+        std::int64_t gentleWakeLeadMinutes;
+        std::optional<TimePoint> lastTriggered;
+        std::optional<TimePoint> skipNextDate;
+        bool matches(const Alarm& alarm) const;
+    };
+    static Fingerprint fingerprintOf(const Alarm& alarm);
+    // The alarm's first occurrence after `after`. Occurrences found earlier are
+    // reused: for any later `after` still before that occurrence the answer is
+    // the same, so most passes need no calendar arithmetic.
+    std::optional<TimePoint> occurrenceAfter(const Alarm& alarm, TimePoint after, const Calendar& calendar) const;
+    bool nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now) const;
     void emitUpcoming(TimePoint now);
 
     AlarmList m_alarms;
@@ -64,7 +88,22 @@ private:
     TimePoint m_lastTick;
     std::unordered_set<Uuid> m_gentleStarted;
     std::optional<TimePoint> m_lastUpcoming;
-    bool m_reportedUpcoming = false;
+    // Between passes that evaluate every alarm, passes before m_quietUntil
+    // only move the window on: the engine does no calendar work between the
+    // moments that matter.
+    std::vector<Fingerprint> m_fingerprints;
+    std::optional<Calendar> m_fingerprintCalendar;
+    TimePoint m_quietUntil{};
+    struct Found {
+        std::int64_t hour;
+        std::int64_t minute;
+        WeekdaySet repeatDays;
+        std::optional<TimePoint> skipNextDate;
+        Calendar calendar;
+        TimePoint after;
+        TimePoint occurrence;
+    };
+    mutable std::unordered_map<Uuid, Found> m_found;
     Lifetime m_lifetime;
 };
 
