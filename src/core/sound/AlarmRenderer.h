@@ -26,6 +26,10 @@ public:
     // Fills `frames` frames of interleaved stereo.
     void render(float* interleaved, std::size_t frames);
 
+    // Plays `frames` frames of silence before the sound, so that outputs
+    // with different latencies are heard at one moment. Set before rendering.
+    void delayStart(std::size_t frames) { m_leadingSilence = frames; }
+
     void setVolume(float volume);
     float volume() const { return m_volume.load(std::memory_order_relaxed); }
     bool layered() const { return m_harsh != nullptr; }
@@ -39,6 +43,7 @@ private:
     std::shared_ptr<const AudioBuffer> m_harsh;
     std::size_t m_soundPosition = 0;
     std::size_t m_harshPosition = 0;
+    std::size_t m_leadingSilence = 0;
     PeakLimiter m_limiter;
     std::atomic<float> m_volume;
 };

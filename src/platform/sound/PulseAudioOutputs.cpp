@@ -1,0 +1,195 @@
+#include "platform/sound/PulseAudioOutputs.h"
+
+#include "core/sound/AlarmRenderer.h"
+#include "core/sound/AudioBuffer.h"
+#include "core/sound/ToneSynth.h"
+#include "platform/sound/PulsePlaybackStream.h"
+#include "platform/sound/PulseSoundServer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quellora::platform {
+
+namespace {
+
+constexpr const char* kBeepSample = "quellora-fallback-beep";
+
+bool isBuiltIn(const SinkInfo& sink)
+{
+    return sink.activePortType == PA_DEVICE_PORT_TYPE_SPEAKER || sink.formFactor == "internal";
+}
+
+bool playsToHeadphones(const SinkInfo& sink)
+{
+    return sink.activePortType == PA_DEVICE_PORT_TYPE_HEADPHONES
+        || sink.activePortType == PA_DEVICE_PORT_TYPE_HEADSET;
+}
+
+void signalLoop(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+
+struct PlayWait {
+    pa_threaded_mainloop* loop;
+    bool success = false;
+};
+
+void onPlayed(pa_context*, int success, void* userdata)
+{
+    auto* wait = static_cast<PlayWait*>(userdata);
+    wait->success = success != 0;
+    pa_threaded_mainloop_signal(wait->loop, 0);
+}
+
+// Stores a short generated beep in the server, to be played by name.
+bool uploadBeep(PulseSession& session)
+{
+    const auto mono = ToneSynth::beep(880.0, 0.15, 0.8f);
+    std::vector<float> interleaved;
+    interleaved.reserve(2 * mono.size());
+    for (const float s : mono) {
+        interleaved.push_back(s);
+        interleaved.push_back(s);
+    }
+    const std::size_t bytes = interleaved.size() * sizeof(float);
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(kSampleRate), 2};
+
+    PulseSession::Lock lock(session);
+    pa_stream* stream = pa_stream_new(session.context(), kBeepSample, &spec, nullptr);
+    if (!stream)
+        return false;
+    pa_stream_set_state_callback(stream, &signalLoop, session.mainloop());
+    bool ok = pa_stream_connect_upload(stream, bytes) >= 0;
+    while (ok && pa_stream_get_state(stream) == PA_STREAM_CREATING)
+        pa_threaded_mainloop_wait(session.mainloop());
+    ok = ok && pa_stream_get_state(stream) == PA_STREAM_READY
+        && pa_stream_write(stream, interleaved.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) >= 0
+        && pa_stream_finish_upload(stream) >= 0;
+    while (ok && pa_stream_get_state(stream) == PA_STREAM_READY)
+        pa_threaded_mainloop_wait(session.mainloop());
+    ok = ok && pa_stream_get_state(stream) == PA_STREAM_TERMINATED;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_unref(stream);
+    return ok;
+}
+
+void ringTerminalBell()
+{
+    const char bell = '\a';
+    if (isatty(STDERR_FILENO)) {
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, &bell, 1);
+        return;
+    }
+    const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0) {
+        [[maybe_unused]] const auto written = ::write(tty, &bell, 1);
+        ::close(tty);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> pickBuiltInSpeakers(const std::vector<SinkInfo>& sinks)
+{
+    for (const auto& sink : sinks)
+        if (isBuiltIn(sink) && sink.activePortType == PA_DEVICE_PORT_TYPE_SPEAKER)
+            return sink.name;
+    for (const auto& sink : sinks)
+        if (isBuiltIn(sink) && !playsToHeadphones(sink))
+            return sink.name;
+    return std::nullopt;
+}
+
+PulseAudioOutputs::PulseAudioOutputs(PulseSoundServer& server) : m_server(server) {}
+
+PulseAudioOutputs::~PulseAudioOutputs() = default;
+
+std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput()
+{
+    auto session = m_server.session();
+    return session ? session->defaultSinkName() : std::nullopt;
+}
+
+std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers()
+{
+    auto session = m_server.session();
+    return session ? pickBuiltInSpeakers(session->sinks()) : std::nullopt;
+}
+
+double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>& device)
+{
+    auto session = m_server.session();
+    if (!session)
+        return 0.0;
+    const auto name = device ? device : session->defaultSinkName();
+    if (!name)
+        return 0.0;
+    const auto sink = session->sink(*name);
+    return sink ? static_cast<double>(sink->latencyUsec) / 1e6 : 0.0;
+}
+
+Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
+                                                             std::shared_ptr<AlarmRenderer> renderer)
+{
+    using R = Result<std::unique_ptr<AudioStream>>;
+    auto session = m_server.session();
+    if (!session)
+        return R::failure("no sound server answers");
+    const auto sink = device ? device : session->defaultSinkName();
+    if (!sink)
+        return R::failure("no output device");
+    // A stream on the default output stays pinned to the sink that is the
+    // default now; when the default moves, it reports itself stopped so the
+    // ring is started again where the sound now goes.
+    std::weak_ptr<PulseSession> weakSession = session;
+    auto defaultNow = [weakSession]() -> std::optional<std::string> {
+        auto live = weakSession.lock();
+        return live ? live->defaultSinkName() : std::nullopt;
+    };
+    auto stream = PulsePlaybackStream::open(session, *sink, !device, std::move(renderer), std::move(defaultNow));
+    if (!stream)
+        return R::failure(stream.message());
+    return R(std::unique_ptr<AudioStream>(std::move(stream).value()));
+}
+
+void PulseAudioOutputs::startTogether(const std::vector<AudioStream*>& streams)
+{
+    std::vector<PulsePlaybackStream*> pulseStreams;
+    for (auto* stream : streams)
+        if (auto* pulse = dynamic_cast<PulsePlaybackStream*>(stream))
+            pulseStreams.push_back(pulse);
+    if (pulseStreams.empty())
+        return;
+    // All uncork requests leave in one go, before waiting for any answer.
+    PulseSession& session = pulseStreams.front()->session();
+    PulseSession::Lock lock(session);
+    std::vector<pa_operation*> operations;
+    for (auto* stream : pulseStreams)
+        operations.push_back(stream->beginStart());
+    for (std::size_t i = 0; i < operations.size(); ++i)
+        if (session.wait(operations[i]))
+            pulseStreams[i]->markStarted();
+}
+
+bool PulseAudioOutputs::playServerBeep()
+{
+    auto session = m_server.session();
+    if (!session)
+        return false;
+    if (m_beepSession.lock() != session) {
+        if (!uploadBeep(*session))
+            return false;
+        m_beepSession = session;
+    }
+    PulseSession::Lock lock(*session);
+    PlayWait wait{session->mainloop()};
+    return session->wait(pa_context_play_sample(session->context(), kBeepSample, nullptr, PA_VOLUME_NORM, &onPlayed, &wait))
+        && wait.success;
+}
+
+void PulseAudioOutputs::beep()
+{
+    if (!playServerBeep())
+        ringTerminalBell();
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/sound/AudioOutputBackend.h"
+#include "platform/sound/PulseSession.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quellora::platform {
+
+class PulseSoundServer;
+
+// Which sink is the computer's own speakers: among built-in sinks (active
+// port of type speaker, or "device.form_factor" internal), first one whose
+// active port is the speaker, else the first that does not play to
+// headphones.
+std::optional<std::string> pickBuiltInSpeakers(const std::vector<SinkInfo>& sinks);
+
+// The alarm engine's outputs on PulseAudio (PipeWire serves the same API).
+class PulseAudioOutputs final : public AudioOutputBackend {
+public:
+    explicit PulseAudioOutputs(PulseSoundServer& server);
+    ~PulseAudioOutputs() override;
+
+    std::optional<AudioDeviceId> defaultOutput() override;
+    std::optional<AudioDeviceId> builtInSpeakers() override;
+    double outputLatency(const std::optional<AudioDeviceId>& device) override;
+    Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
+                                              std::shared_ptr<AlarmRenderer> renderer) override;
+    void startTogether(const std::vector<AudioStream*>& streams) override;
+    void beep() override;
+
+private:
+    bool playServerBeep();
+
+    PulseSoundServer& m_server;
+    // The session in which the beep sample was uploaded.
+    std::weak_ptr<PulseSession> m_beepSession;
+};
+
+} // namespace quellora::platform

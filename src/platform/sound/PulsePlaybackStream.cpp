@@ -1,0 +1,141 @@
+#include "platform/sound/PulsePlaybackStream.h"
+
+#include "core/sound/AlarmRenderer.h"
+#include "core/sound/AudioBuffer.h"
+
+namespace quellora::platform {
+
+namespace {
+
+constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+// A short buffer keeps volume changes (ramps, the quiet hold) prompt.
+constexpr pa_usec_t kTargetLatencyUsec = 60000;
+
+pa_sample_spec alarmSampleSpec()
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32NE;
+    spec.rate = static_cast<std::uint32_t>(kSampleRate);
+    spec.channels = 2;
+    return spec;
+}
+
+} // namespace
+
+Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shared_ptr<PulseSession> session,
+                                                                       const std::string& sink, bool followsDefault,
+                                                                       std::shared_ptr<AlarmRenderer> renderer,
+                                                                       DefaultSinkQuery defaultSink)
+{
+    using R = Result<std::unique_ptr<PulsePlaybackStream>>;
+    std::unique_ptr<PulsePlaybackStream> self(new PulsePlaybackStream());
+    self->m_session = std::move(session);
+    self->m_renderer = std::move(renderer);
+    self->m_sink = sink;
+    self->m_followsDefault = followsDefault;
+    self->m_defaultSink = std::move(defaultSink);
+
+    PulseSession::Lock lock(*self->m_session);
+    const pa_sample_spec spec = alarmSampleSpec();
+    pa_channel_map map;
+    pa_channel_map_init_stereo(&map);
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_NAME, "Alarm");
+    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "alarm");
+    self->m_stream = pa_stream_new_with_proplist(self->m_session->context(), "Alarm", &spec, &map, props);
+    pa_proplist_free(props);
+    if (!self->m_stream)
+        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
+    pa_stream_set_state_callback(self->m_stream, &PulsePlaybackStream::onState, self.get());
+    pa_stream_set_write_callback(self->m_stream, &PulsePlaybackStream::onWrite, self.get());
+
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec));
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_DONT_MOVE | PA_STREAM_START_CORKED
+                                                      | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(self->m_stream, sink.c_str(), &attr, flags, nullptr, nullptr) < 0)
+        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
+    for (;;) {
+        const pa_stream_state_t state = pa_stream_get_state(self->m_stream);
+        if (state == PA_STREAM_READY)
+            break;
+        if (!PA_STREAM_IS_GOOD(state))
+            return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
+        pa_threaded_mainloop_wait(self->m_session->mainloop());
+    }
+    return R(std::move(self));
+}
+
+PulsePlaybackStream::~PulsePlaybackStream()
+{
+    if (!m_stream)
+        return;
+    PulseSession::Lock lock(*m_session);
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
+        pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+}
+
+void PulsePlaybackStream::onWrite(pa_stream* stream, std::size_t bytes, void* userdata)
+{
+    auto* self = static_cast<PulsePlaybackStream*>(userdata);
+    while (bytes >= kFrameBytes) {
+        void* data = nullptr;
+        std::size_t granted = bytes;
+        if (pa_stream_begin_write(stream, &data, &granted) < 0 || !data)
+            return;
+        const std::size_t frames = granted / kFrameBytes;
+        if (frames == 0) {
+            pa_stream_cancel_write(stream);
+            return;
+        }
+        self->m_renderer->render(static_cast<float*>(data), frames);
+        if (pa_stream_write(stream, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        bytes -= std::min(bytes, frames * kFrameBytes);
+    }
+}
+
+void PulsePlaybackStream::onState(pa_stream*, void* userdata)
+{
+    auto* self = static_cast<PulsePlaybackStream*>(userdata);
+    pa_threaded_mainloop_signal(self->m_session->mainloop(), 0);
+}
+
+pa_operation* PulsePlaybackStream::beginStart() { return pa_stream_cork(m_stream, 0, nullptr, nullptr); }
+
+bool PulsePlaybackStream::isRunning() const
+{
+    if (!m_started || !m_stream)
+        return false;
+    {
+        PulseSession::Lock lock(*m_session);
+        if (pa_context_get_state(m_session->context()) != PA_CONTEXT_READY
+            || pa_stream_get_state(m_stream) != PA_STREAM_READY || pa_stream_is_corked(m_stream) != 0)
+            return false;
+    }
+    if (m_followsDefault && m_defaultSink) {
+        const auto current = m_defaultSink();
+        return current && *current == m_sink;
+    }
+    return true;
+}
+
+std::optional<AudioDeviceId> PulsePlaybackStream::boundDevice() const
+{
+    if (!m_stream)
+        return std::nullopt;
+    PulseSession::Lock lock(*m_session);
+    if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return std::nullopt;
+    const char* name = pa_stream_get_device_name(m_stream);
+    return name ? std::optional<AudioDeviceId>(name) : std::nullopt;
+}
+
+} // namespace quellora::platform

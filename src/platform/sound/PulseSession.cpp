@@ -1,0 +1,230 @@
+#include "platform/sound/PulseSession.h"
+
+#include <pulse/rtclock.h>
+
+namespace quellora::platform {
+
+namespace {
+
+struct ConnectWait {
+    pa_threaded_mainloop* loop;
+    bool timedOut = false;
+};
+
+void onConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata)
+{
+    auto* wait = static_cast<ConnectWait*>(userdata);
+    wait->timedOut = true;
+    pa_threaded_mainloop_signal(wait->loop, 0);
+}
+
+struct SinkQuery {
+    pa_threaded_mainloop* loop;
+    std::vector<SinkInfo> sinks;
+};
+
+void onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+{
+    auto* query = static_cast<SinkQuery*>(userdata);
+    if (eol || !info) {
+        pa_threaded_mainloop_signal(query->loop, 0);
+        return;
+    }
+    SinkInfo sink;
+    sink.name = info->name ? info->name : "";
+    sink.description = info->description ? info->description : "";
+    sink.index = info->index;
+    if (info->active_port)
+        sink.activePortType = static_cast<int>(info->active_port->type);
+    if (const char* form = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_FORM_FACTOR))
+        sink.formFactor = form;
+    sink.channelVolumes.assign(info->volume.values, info->volume.values + info->volume.channels);
+    sink.channelMap = info->channel_map;
+    sink.muted = info->mute != 0;
+    sink.latencyUsec = info->latency;
+    query->sinks.push_back(std::move(sink));
+}
+
+struct NameQuery {
+    pa_threaded_mainloop* loop;
+    std::optional<std::string> name;
+};
+
+void onServerInfo(pa_context*, const pa_server_info* info, void* userdata)
+{
+    auto* query = static_cast<NameQuery*>(userdata);
+    if (info && info->default_sink_name && *info->default_sink_name)
+        query->name = info->default_sink_name;
+    pa_threaded_mainloop_signal(query->loop, 0);
+}
+
+struct SuccessWait {
+    pa_threaded_mainloop* loop;
+    bool success = false;
+};
+
+void onSuccess(pa_context*, int success, void* userdata)
+{
+    auto* wait = static_cast<SuccessWait*>(userdata);
+    wait->success = success != 0;
+    pa_threaded_mainloop_signal(wait->loop, 0);
+}
+
+} // namespace
+
+std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::milliseconds timeout)
+{
+    std::shared_ptr<PulseSession> session(new PulseSession());
+    session->m_hooks = std::move(hooks);
+    session->m_loop = pa_threaded_mainloop_new();
+    if (!session->m_loop)
+        return nullptr;
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Quellora");
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "com.dovrel.app");
+    session->m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(session->m_loop), "Quellora", props);
+    pa_proplist_free(props);
+    if (!session->m_context)
+        return nullptr;
+    pa_context_set_state_callback(session->m_context, &PulseSession::onContextState, session.get());
+    if (pa_context_connect(session->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return nullptr;
+    if (pa_threaded_mainloop_start(session->m_loop) < 0)
+        return nullptr;
+
+    Lock lock(*session);
+    ConnectWait wait{session->m_loop};
+    const auto deadline = pa_rtclock_now() + static_cast<pa_usec_t>(std::chrono::microseconds(timeout).count());
+    pa_time_event* timer = pa_context_rttime_new(session->m_context, deadline, &onConnectTimeout, &wait);
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(session->m_context);
+        if (state == PA_CONTEXT_READY)
+            break;
+        if (!PA_CONTEXT_IS_GOOD(state) || wait.timedOut) {
+            if (timer)
+                pa_threaded_mainloop_get_api(session->m_loop)->time_free(timer);
+            return nullptr;
+        }
+        pa_threaded_mainloop_wait(session->m_loop);
+    }
+    if (timer)
+        pa_threaded_mainloop_get_api(session->m_loop)->time_free(timer);
+
+    pa_context_set_subscribe_callback(session->m_context, &PulseSession::onSubscription, session.get());
+    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
+    if (pa_operation* op = pa_context_subscribe(session->m_context, mask, nullptr, nullptr))
+        pa_operation_unref(op);
+    return session;
+}
+
+PulseSession::~PulseSession()
+{
+    if (m_loop)
+        pa_threaded_mainloop_stop(m_loop);
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_loop)
+        pa_threaded_mainloop_free(m_loop);
+}
+
+void PulseSession::onContextState(pa_context* context, void* userdata)
+{
+    auto* self = static_cast<PulseSession*>(userdata);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (!PA_CONTEXT_IS_GOOD(state) && self->m_hooks.lost && !self->m_lostReported.exchange(true))
+        self->m_hooks.lost();
+    pa_threaded_mainloop_signal(self->m_loop, 0);
+}
+
+void PulseSession::onSubscription(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* userdata)
+{
+    auto* self = static_cast<PulseSession*>(userdata);
+    if (self->m_hooks.changed)
+        self->m_hooks.changed();
+}
+
+bool PulseSession::isGood() const
+{
+    Lock lock(*this);
+    return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+void PulseSession::clearHooks()
+{
+    Lock lock(*this);
+    m_hooks = {};
+}
+
+bool PulseSession::wait(pa_operation* operation)
+{
+    if (!operation)
+        return false;
+    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
+        if (pa_context_get_state(m_context) != PA_CONTEXT_READY) {
+            pa_operation_cancel(operation);
+            break;
+        }
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
+    pa_operation_unref(operation);
+    return done;
+}
+
+std::optional<std::string> PulseSession::defaultSinkName()
+{
+    Lock lock(*this);
+    NameQuery query{m_loop, std::nullopt};
+    if (!wait(pa_context_get_server_info(m_context, &onServerInfo, &query)))
+        return std::nullopt;
+    return query.name;
+}
+
+std::vector<SinkInfo> PulseSession::sinks()
+{
+    Lock lock(*this);
+    SinkQuery query{m_loop, {}};
+    if (!wait(pa_context_get_sink_info_list(m_context, &onSinkInfo, &query)))
+        return {};
+    return query.sinks;
+}
+
+std::optional<SinkInfo> PulseSession::sink(const std::string& name)
+{
+    Lock lock(*this);
+    SinkQuery query{m_loop, {}};
+    if (!wait(pa_context_get_sink_info_by_name(m_context, name.c_str(), &onSinkInfo, &query)) || query.sinks.empty())
+        return std::nullopt;
+    return query.sinks.front();
+}
+
+bool PulseSession::setSinkVolume(const std::string& name, const std::vector<pa_volume_t>& channels)
+{
+    if (channels.empty() || channels.size() > PA_CHANNELS_MAX)
+        return false;
+    pa_cvolume volume;
+    pa_cvolume_init(&volume);
+    volume.channels = static_cast<std::uint8_t>(channels.size());
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        volume.values[i] = channels[i];
+    if (!pa_cvolume_valid(&volume))
+        return false;
+    Lock lock(*this);
+    SuccessWait result{m_loop};
+    return wait(pa_context_set_sink_volume_by_name(m_context, name.c_str(), &volume, &onSuccess, &result))
+        && result.success;
+}
+
+bool PulseSession::setSinkMute(const std::string& name, bool muted)
+{
+    Lock lock(*this);
+    SuccessWait result{m_loop};
+    return wait(pa_context_set_sink_mute_by_name(m_context, name.c_str(), muted ? 1 : 0, &onSuccess, &result))
+        && result.success;
+}
+
+} // namespace quellora::platform

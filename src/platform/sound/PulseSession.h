@@ -1,0 +1,92 @@
+#pragma once
+
+#include <pulse/pulseaudio.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quellora::platform {
+
+// What the alarm code needs to know of one output (a PulseAudio sink).
+struct SinkInfo {
+    std::string name;
+    std::string description;
+    std::uint32_t index = PA_INVALID_INDEX;
+    // The type of the active port (PA_DEVICE_PORT_TYPE_*), unknown without one.
+    int activePortType = PA_DEVICE_PORT_TYPE_UNKNOWN;
+    // The device's "device.form_factor" property ("internal", "headphone", ...).
+    std::string formFactor;
+    std::vector<pa_volume_t> channelVolumes;
+    pa_channel_map channelMap{};
+    bool muted = false;
+    // The sink's own latency, in microseconds.
+    std::uint64_t latencyUsec = 0;
+};
+
+// One connection to the sound server on a threaded mainloop of its own.
+// Pulse's thread only signals waiters and calls the hooks given here; the
+// hooks must not touch application state themselves (they post to the main
+// thread). A lost server leaves the session failed for good: the owner makes
+// a new one.
+class PulseSession {
+public:
+    struct Hooks {
+        // A sink or the server's defaults changed (called on Pulse's thread).
+        std::function<void()> changed;
+        // The connection failed or was closed by the server (Pulse's thread).
+        std::function<void()> lost;
+    };
+
+    // Connects within `timeout`; nothing when no server answers.
+    static std::shared_ptr<PulseSession> connect(Hooks hooks, std::chrono::milliseconds timeout);
+    ~PulseSession();
+    PulseSession(const PulseSession&) = delete;
+    PulseSession& operator=(const PulseSession&) = delete;
+
+    bool isGood() const;
+    // Drops the hooks, for an owner that goes away before its session does.
+    void clearHooks();
+
+    std::optional<std::string> defaultSinkName();
+    std::vector<SinkInfo> sinks();
+    std::optional<SinkInfo> sink(const std::string& name);
+    bool setSinkVolume(const std::string& name, const std::vector<pa_volume_t>& channels);
+    bool setSinkMute(const std::string& name, bool muted);
+
+    pa_threaded_mainloop* mainloop() const { return m_loop; }
+    pa_context* context() const { return m_context; }
+
+    // Holds the mainloop lock for a scope (never on Pulse's own thread).
+    class Lock {
+    public:
+        explicit Lock(const PulseSession& session) : m_loop(session.m_loop) { pa_threaded_mainloop_lock(m_loop); }
+        ~Lock() { pa_threaded_mainloop_unlock(m_loop); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pa_threaded_mainloop* m_loop;
+    };
+
+    // Waits (lock held) until the operation ends; false when it failed or the
+    // connection broke meanwhile.
+    bool wait(pa_operation* operation);
+
+private:
+    PulseSession() = default;
+    static void onContextState(pa_context* context, void* self);
+    static void onSubscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
+
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    Hooks m_hooks;
+    std::atomic<bool> m_lostReported{false};
+};
+
+} // namespace quellora::platform

@@ -1,0 +1,35 @@
+#include "platform/sound/PulseSoundServer.h"
+
+#include "core/util/Log.h"
+
+#include <QMetaObject>
+
+namespace quellora::platform {
+
+PulseSoundServer::PulseSoundServer(QObject* parent) : QObject(parent) {}
+
+PulseSoundServer::~PulseSoundServer()
+{
+    // Streams may keep the session a little longer; its hooks must not reach
+    // this object after it is gone.
+    if (m_session)
+        m_session->clearHooks();
+}
+
+std::shared_ptr<PulseSession> PulseSoundServer::session()
+{
+    if (m_session && m_session->isGood())
+        return m_session;
+    if (m_session) {
+        m_session->clearHooks();
+        m_session.reset();
+    }
+    PulseSession::Hooks hooks;
+    // Pulse's thread only posts; the signals are emitted on the main thread.
+    hooks.changed = [this] { QMetaObject::invokeMethod(this, [this] { emit outputsChanged(); }, Qt::QueuedConnection); };
+    hooks.lost = [this] { QMetaObject::invokeMethod(this, [this] { emit serverLost(); }, Qt::QueuedConnection); };
+    m_session = PulseSession::connect(std::move(hooks), std::chrono::milliseconds(1500));
+    return m_session;
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/sound/PulseSession.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace quellora::platform {
+
+// The program's link to the sound server. Connects on first use and again
+// after the server was lost; tells the main thread when outputs change or the
+// server goes away.
+class PulseSoundServer final : public QObject {
+    Q_OBJECT
+public:
+    explicit PulseSoundServer(QObject* parent = nullptr);
+    ~PulseSoundServer() override;
+
+    // The live session, connecting (again) when needed; nothing when no
+    // server answers.
+    std::shared_ptr<PulseSession> session();
+
+signals:
+    // A sink came, went or changed, or the default output moved.
+    void outputsChanged();
+    void serverLost();
+
+private:
+    std::shared_ptr<PulseSession> m_session;
+};
+
+} // namespace quellora::platform
