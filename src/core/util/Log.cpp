@@ -36,6 +36,14 @@ void failure(std::string_view what, std::string_view description)
         sink(line);
 }
 
+void notice(std::string_view text)
+{
+    std::string line = "Dovrel: ";
+    line.append(text);
+    if (auto& sink = currentSink())
+        sink(line);
+}
+
 Sink setSink(Sink sink)
 {
     return std::exchange(currentSink(), sink ? std::move(sink) : Sink(writeToStderr));

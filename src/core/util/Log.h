@@ -14,6 +14,9 @@ std::string formatFailure(std::string_view what, std::string_view description);
 // Writes the failure line through the current sink.
 void failure(std::string_view what, std::string_view description);
 
+// A line that is one sentence of its own: "Dovrel: " + text.
+void notice(std::string_view text);
+
 // Where lines go. The default writes to stderr; the app adds syslog; tests
 // capture. Returns the previous sink so a test can put it back.
 using Sink = std::function<void(const std::string& line)>;

@@ -2,6 +2,7 @@
 // from its port fails the build even before a test uses it.
 #include "support/fakes/FakeAlarmAudio.h"
 #include "support/fakes/FakeAppDelegateHooks.h"
+#include "support/fakes/FakeAudioOutputs.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "support/fakes/FakeEvolutionJinglePlayer.h"
 #include "support/fakes/FakeHardcoreCheckWindowController.h"
