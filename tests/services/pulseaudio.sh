@@ -23,7 +23,7 @@ env -u PULSE_SERVER XDG_RUNTIME_DIR="$runtime/xdg" HOME="$runtime/home" XDG_CONF
     --log-target=file:"$runtime/pulseaudio.log" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \
     --load="module-null-sink sink_name=quellora_external sink_properties=device.description=External" \
-    --load="module-null-sink sink_name=quellora_speakers sink_properties=device.description=Speakers,device.form_factor=internal" \
+    --load="module-null-sink sink_name=quellora_speakers sink_properties='device.description=Speakers device.form_factor=internal'" \
     </dev/null >"$runtime/stdout.log" 2>&1 &
 pid=$!
 echo "$pid" >"$QUELLORA_TEST_RUNTIME/pulseaudio.pid"

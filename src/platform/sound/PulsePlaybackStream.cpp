@@ -108,7 +108,14 @@ void PulsePlaybackStream::onState(pa_stream*, void* userdata)
     pa_threaded_mainloop_signal(self->m_session->mainloop(), 0);
 }
 
-pa_operation* PulsePlaybackStream::beginStart() { return pa_stream_cork(m_stream, 0, nullptr, nullptr); }
+pa_operation* PulsePlaybackStream::beginStart()
+{
+    // The answer wakes the waiting main thread.
+    return pa_stream_cork(
+        m_stream, 0,
+        [](pa_stream*, int, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
+        m_session->mainloop());
+}
 
 bool PulsePlaybackStream::isRunning() const
 {

@@ -72,7 +72,8 @@ void onSuccess(pa_context*, int success, void* userdata)
 
 } // namespace
 
-std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::milliseconds timeout)
+std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::milliseconds timeout,
+                                                   const std::string& server)
 {
     std::shared_ptr<PulseSession> session(new PulseSession());
     session->m_hooks = std::move(hooks);
@@ -87,7 +88,7 @@ std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::mi
     if (!session->m_context)
         return nullptr;
     pa_context_set_state_callback(session->m_context, &PulseSession::onContextState, session.get());
-    if (pa_context_connect(session->m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pa_context_connect(session->m_context, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return nullptr;
     if (pa_threaded_mainloop_start(session->m_loop) < 0)
         return nullptr;

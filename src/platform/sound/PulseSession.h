@@ -43,8 +43,10 @@ public:
         std::function<void()> lost;
     };
 
-    // Connects within `timeout`; nothing when no server answers.
-    static std::shared_ptr<PulseSession> connect(Hooks hooks, std::chrono::milliseconds timeout);
+    // Connects within `timeout` to `server` (empty: the user's own server, as
+    // the environment says); nothing when no server answers.
+    static std::shared_ptr<PulseSession> connect(Hooks hooks, std::chrono::milliseconds timeout,
+                                                 const std::string& server = {});
     ~PulseSession();
     PulseSession(const PulseSession&) = delete;
     PulseSession& operator=(const PulseSession&) = delete;

@@ -6,7 +6,9 @@
 
 namespace quellora::platform {
 
-PulseSoundServer::PulseSoundServer(QObject* parent) : QObject(parent) {}
+PulseSoundServer::PulseSoundServer(std::string server, QObject* parent) : QObject(parent), m_server(std::move(server))
+{
+}
 
 PulseSoundServer::~PulseSoundServer()
 {
@@ -28,7 +30,7 @@ std::shared_ptr<PulseSession> PulseSoundServer::session()
     // Pulse's thread only posts; the signals are emitted on the main thread.
     hooks.changed = [this] { QMetaObject::invokeMethod(this, [this] { emit outputsChanged(); }, Qt::QueuedConnection); };
     hooks.lost = [this] { QMetaObject::invokeMethod(this, [this] { emit serverLost(); }, Qt::QueuedConnection); };
-    m_session = PulseSession::connect(std::move(hooks), std::chrono::milliseconds(1500));
+    m_session = PulseSession::connect(std::move(hooks), std::chrono::milliseconds(1500), m_server);
     return m_session;
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 
 namespace quellora::platform {
 
@@ -14,7 +15,8 @@ namespace quellora::platform {
 class PulseSoundServer final : public QObject {
     Q_OBJECT
 public:
-    explicit PulseSoundServer(QObject* parent = nullptr);
+    // `server`: a server address; empty means the user's own server.
+    explicit PulseSoundServer(std::string server = {}, QObject* parent = nullptr);
     ~PulseSoundServer() override;
 
     // The live session, connecting (again) when needed; nothing when no
@@ -27,6 +29,7 @@ signals:
     void serverLost();
 
 private:
+    std::string m_server;
     std::shared_ptr<PulseSession> m_session;
 };
 
