@@ -46,9 +46,11 @@ MonitorRecording::MonitorRecording(const std::string& sink) : m_process(std::mak
 {
     m_process->start("parec", {"--device=" + QString::fromStdString(sink) + ".monitor", "--format=float32le",
                                "--rate=44100", "--channels=2", "--raw", "--latency-msec=20"});
-    m_process->waitForStarted(3000);
-    // Let the recording stream connect before anything is played.
-    waitMs(300);
+    m_process->waitForStarted(5000);
+    // The monitor delivers (silent) frames as soon as the recording stream is
+    // connected: wait for them before anything is played.
+    m_process->waitForReadyRead(5000);
+    waitMs(100);
 }
 
 MonitorRecording::~MonitorRecording()
