@@ -1,0 +1,79 @@
+#include "platform/shell/ActivationServer.h"
+
+#include "core/util/Log.h"
+#include "platform/shell/InstanceGate.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace quellora::platform {
+
+namespace {
+
+// A client that says nothing useful within this time is dropped.
+constexpr int kClientTimeoutMs = 2000;
+constexpr qint64 kMaxRequestBytes = 64;
+
+} // namespace
+
+ActivationServer::ActivationServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &ActivationServer::accept);
+}
+
+ActivationServer::~ActivationServer()
+{
+    m_server->close();
+}
+
+bool ActivationServer::listen(const QString& socketPath)
+{
+    QLocalServer::removeServer(socketPath);
+    if (!m_server->listen(socketPath)) {
+        log::failure("listening for other launches", m_server->errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+void ActivationServer::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        auto peer = peerUserId(static_cast<int>(socket->socketDescriptor()));
+        if (!peer || *peer != ::getuid()) {
+            log::failure("activation request", peer ? "refused a connection from another user" : peer.message());
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        serve(socket);
+    }
+}
+
+void ActivationServer::serve(QLocalSocket* socket)
+{
+    QTimer::singleShot(kClientTimeoutMs, socket, [socket] { socket->abort(); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kMaxRequestBytes)
+                socket->abort();
+            return;
+        }
+        const QByteArray line = socket->readLine(kMaxRequestBytes);
+        if (line != InstanceGate::kActivateRequest) {
+            socket->abort();
+            return;
+        }
+        socket->write(InstanceGate::kActivateAnswer);
+        socket->flush();
+        socket->disconnectFromServer();
+        emit activationRequested();
+    });
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/util/Result.h"
+
+#include <string>
+
+namespace quellora::platform {
+
+// Where the single-instance lock and the activation socket of the program
+// live: $XDG_RUNTIME_DIR, which only the user can enter. Without it, a private
+// folder /tmp/dovrel-<uid> that must be the user's own, mode 0700, and no link.
+Result<std::string> runtimeDirectory();
+
+// One running alarm clock per user. The first launch takes an advisory lock
+// (released by the kernel when the process ends, however it ends) and later
+// listens on a socket beside it; a later launch finds the lock held and asks
+// the running one, over that socket, to come to the front.
+//
+// Plain POSIX: it runs before any Qt object exists, so a launch that hands off
+// creates nothing else.
+class InstanceGate {
+public:
+    enum class Outcome {
+        primary,    // this process is the alarm clock: it holds the lock
+        handedOff,  // a running instance of this user took the request
+        standalone, // the lock or the hand-off failed: run anyway, unguarded
+    };
+
+    explicit InstanceGate(std::string applicationId);
+    ~InstanceGate();
+    InstanceGate(const InstanceGate&) = delete;
+    InstanceGate& operator=(const InstanceGate&) = delete;
+
+    Outcome claimOrHandOff();
+
+    const std::string& socketPath() const { return m_socketPath; }
+
+    // The request line and the answer of the hand-off protocol.
+    static constexpr const char* kActivateRequest = "activate\n";
+    static constexpr const char* kActivateAnswer = "ok\n";
+
+private:
+    Status handOff() const;
+
+    std::string m_applicationId;
+    std::string m_lockPath;
+    std::string m_socketPath;
+    int m_lockFd = -1;
+};
+
+// The user id of the process at the other end of a connected local socket.
+Result<unsigned> peerUserId(int socketFd);
+
+} // namespace quellora::platform
