@@ -7,6 +7,13 @@
 #include <utility>
 #include <vector>
 
+// Qt's keyword macros ("emit", "slots") would rewrite this header when a Qt
+// header comes first; files that include Qt call a signal with operator().
+#pragma push_macro("emit")
+#pragma push_macro("slots")
+#undef emit
+#undef slots
+
 namespace quellora {
 
 // A scoped subscription: disconnects when destroyed or reset. Outliving the
@@ -88,3 +95,6 @@ private:
 };
 
 } // namespace quellora
+
+#pragma pop_macro("slots")
+#pragma pop_macro("emit")

@@ -1,0 +1,29 @@
+#include "ui/shell/RootBackground.h"
+
+#include "ui/design/Dov.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace quellora::ui {
+
+namespace {
+
+void paintGlow(QPainter& painter, const QRectF& rect, QPointF centre, double radius, const QColor& colour)
+{
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0.0, withOpacity(colour, 0.1));
+    glow.setColorAt(1.0, withOpacity(colour, 0.0));
+    painter.fillRect(rect, glow);
+}
+
+} // namespace
+
+void paintRootBackground(QPainter& painter, const QRectF& rect)
+{
+    painter.fillRect(rect, DOV::C::bgWindow);
+    paintGlow(painter, rect, rect.topRight(), kUpperGlowRadius, DOV::C::orange);
+    paintGlow(painter, rect, rect.bottomLeft(), kLowerGlowRadius, DOV::C::violet);
+}
+
+} // namespace quellora::ui

@@ -1,0 +1,198 @@
+#include "ui/shell/RootView.h"
+
+#include "core/shell/Router.h"
+#include "core/shell/Spring.h"
+#include "ui/shell/RootBackground.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quellora::ui {
+
+namespace {
+
+constexpr int kOnboardingFadeMs = 250;
+// The onboarding sits above every other layer.
+constexpr int kOnboardingZ = 10;
+
+QPixmap still(QWidget* widget, QSize size)
+{
+    if (!widget)
+        return {};
+    widget->resize(size);
+    return widget->grab();
+}
+
+} // namespace
+
+RootView::RootView(Router& router, ScreenFactory screens, QWidget* parent)
+    : QWidget(parent), m_router(router), m_screens(std::move(screens))
+{
+    setObjectName(QStringLiteral("rootView"));
+    setMinimumSize(kMinimumSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_key = m_router.route().key();
+    m_screen = m_screens(m_router.route(), this);
+    if (m_screen)
+        m_screen->show();
+    m_routeConnection = m_router.changed.connect([this] { routeChanged(); });
+}
+
+RootView::~RootView() = default;
+
+void RootView::setOnboarding(OverlayFactory factory)
+{
+    m_onboardingFactory = std::move(factory);
+}
+
+void RootView::setOnboardingShown(bool shown)
+{
+    if (shown == (m_onboarding != nullptr))
+        return;
+    if (shown) {
+        if (!m_onboardingFactory)
+            return;
+        m_onboarding = m_onboardingFactory(this);
+        if (!m_onboarding)
+            return;
+        m_onboarding->setGeometry(rect());
+        m_onboarding->show();
+        m_onboarding->raise();
+        if (m_animate && isVisible()) {
+            auto* effect = new QGraphicsOpacityEffect(m_onboarding);
+            m_onboarding->setGraphicsEffect(effect);
+            auto* fade = new QPropertyAnimation(effect, "opacity", m_onboarding);
+            fade->setDuration(kOnboardingFadeMs);
+            fade->setStartValue(0.0);
+            fade->setEndValue(1.0);
+            // The effect is only for the fade: drawing through it costs.
+            connect(fade, &QPropertyAnimation::finished, m_onboarding, [overlay = m_onboarding] {
+                overlay->setGraphicsEffect(nullptr);
+            });
+            fade->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+        return;
+    }
+    QWidget* leaving = std::exchange(m_onboarding, nullptr);
+    if (!m_animate || !isVisible()) {
+        delete leaving;
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(leaving);
+    leaving->setGraphicsEffect(effect);
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* fade = new QPropertyAnimation(effect, "opacity", leaving);
+    fade->setDuration(kOnboardingFadeMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, leaving, &QObject::deleteLater);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool RootView::isTransitioning() const
+{
+    return m_transition != nullptr;
+}
+
+void RootView::routeChanged()
+{
+    const auto key = m_router.route().key();
+    if (key == m_key)
+        return; // same screen instance: it keeps its state
+    finishTransition();
+    const bool forward = m_router.goingForward();
+    const bool animate = m_animate && isVisible() && m_screen;
+    if (animate)
+        m_outgoing = still(m_screen, size());
+    delete m_screen;
+    m_key = key;
+    m_screen = m_screens(m_router.route(), this);
+    if (!m_screen)
+        return;
+    m_screen->setGeometry(rect());
+    if (!animate) {
+        m_screen->show();
+        if (m_onboarding)
+            m_onboarding->raise();
+        return;
+    }
+    m_incoming = still(m_screen, size());
+    m_screen->hide();
+    startTransition(forward);
+}
+
+void RootView::startTransition(bool forward)
+{
+    m_forward = forward;
+    m_progress = 0.0;
+    m_transition = new QVariantAnimation(this);
+    const double seconds = kRouteSpring.settlingTime(0.002);
+    m_transition->setDuration(static_cast<int>(std::lround(seconds * 1000.0)));
+    m_transition->setStartValue(0.0);
+    m_transition->setEndValue(seconds);
+    connect(m_transition, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { stepTransition(kRouteSpring.progress(value.toDouble())); });
+    connect(m_transition, &QVariantAnimation::finished, this, &RootView::finishTransition);
+    m_transition->start();
+}
+
+void RootView::stepTransition(double progress)
+{
+    m_progress = progress;
+    update();
+}
+
+void RootView::finishTransition()
+{
+    if (!m_transition)
+        return;
+    auto* transition = std::exchange(m_transition, nullptr);
+    transition->stop();
+    transition->deleteLater();
+    m_outgoing = {};
+    m_incoming = {};
+    m_progress = 1.0;
+    if (m_screen) {
+        m_screen->setGeometry(rect());
+        m_screen->show();
+    }
+    if (m_onboarding)
+        m_onboarding->raise();
+    update();
+}
+
+void RootView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintRootBackground(painter, rect());
+    if (!m_transition)
+        return;
+    // Forward: the new screen comes from the right, the old one leaves to the
+    // left; backward the other way round. Both fade as they move.
+    const double width = this->width();
+    const double p = m_progress;
+    const double direction = m_forward ? 1.0 : -1.0;
+    painter.setOpacity(std::clamp(1.0 - p, 0.0, 1.0));
+    painter.drawPixmap(QPointF(-direction * width * p, 0), m_outgoing);
+    painter.setOpacity(std::clamp(p, 0.0, 1.0));
+    painter.drawPixmap(QPointF(direction * width * (1.0 - p), 0), m_incoming);
+}
+
+void RootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_transition)
+        finishTransition();
+    if (m_screen)
+        m_screen->setGeometry(rect());
+    if (m_onboarding)
+        m_onboarding->setGeometry(rect());
+}
+
+} // namespace quellora::ui

@@ -1,0 +1,94 @@
+#include "ui/shell/StatusItem.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace quellora::ui {
+
+StatusItem::StatusItem(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>())
+{
+    m_menu->setObjectName(QStringLiteral("statusMenu"));
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
+}
+
+StatusItem::~StatusItem()
+{
+    delete m_icon;
+}
+
+void StatusItem::create()
+{
+    delete m_icon;
+    m_icon = new QSystemTrayIcon(this);
+    m_icon->setContextMenu(m_menu.get());
+    // A click opens the same menu as on a desktop that shows it on its own.
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) {
+            rebuildMenu();
+            m_menu->popup(QCursor::pos());
+        }
+    });
+    rebuildMenu();
+    apply();
+}
+
+void StatusItem::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_icon)
+        m_icon->setVisible(visible);
+}
+
+void StatusItem::setImage(const QIcon& image, const QString& description)
+{
+    m_image = image;
+    m_description = description;
+    apply();
+}
+
+void StatusItem::setTitle(const QString& title)
+{
+    m_title = title;
+    if (m_icon)
+        m_icon->setToolTip(toolTip());
+}
+
+QString StatusItem::toolTip() const
+{
+    const QString base = m_description.isEmpty() ? QStringLiteral("Quellora") : m_description;
+    return m_title.trimmed().isEmpty() ? base : base + QStringLiteral(" \u00B7 ") + m_title.trimmed();
+}
+
+void StatusItem::apply()
+{
+    if (!m_icon)
+        return;
+    m_icon->setIcon(m_image);
+    m_icon->setToolTip(toolTip());
+    m_icon->setVisible(m_visible);
+}
+
+void StatusItem::rebuildMenu()
+{
+    m_menu->clear();
+    if (!menuModel)
+        return;
+    for (const auto& entry : menuModel()) {
+        if (entry.separator) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction* action = m_menu->addAction(QString::fromStdString(entry.title));
+        action->setEnabled(entry.enabled());
+        if (entry.enabled()) {
+            connect(action, &QAction::triggered, this, [this, which = entry.action] {
+                if (onAction)
+                    onAction(which);
+            });
+        }
+    }
+}
+
+} // namespace quellora::ui
