@@ -1,0 +1,396 @@
+#include "app/AppDelegate.h"
+
+#include "core/shell/Router.h"
+#include "core/shell/StatusItemRules.h"
+#include "core/design/Formatting.h"
+#include "ui/shell/MainMenu.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/StatusGlyph.h"
+#include "ui/shell/StatusItem.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
+
+namespace quellora::app {
+
+namespace {
+
+AppDelegate* g_shared = nullptr;
+
+// The icon of a wilted companion, loaded once; absent when the build has none.
+const std::optional<QIcon>& sadTaskbarIcon()
+{
+    static const std::optional<QIcon> icon = [] {
+        QIcon loaded(QStringLiteral(":/icons/AppIconSad.png"));
+        return loaded.isNull() || loaded.availableSizes().isEmpty() ? std::nullopt : std::optional<QIcon>(loaded);
+    }();
+    return icon;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent) : QObject(parent), m_deps(std::move(dependencies))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+    delete m_mainWindow.data();
+}
+
+AppDelegate* AppDelegate::shared()
+{
+    return g_shared;
+}
+
+void AppDelegate::launch()
+{
+    g_shared = this;
+    // The main menu lives in the main window on this platform; it is built
+    // with the window (openMainWindow below).
+    m_deps.environment.startEngine();
+    m_deps.environment.startIdleGuard();
+    m_deps.environment.startUpdates();
+    applyTaskbarPolicy();
+    m_deps.environment.syncLaunchAgent();
+
+    m_windows.onMainCloseRequested = [this, alive = m_lifetime.weak()] {
+        if (!alive.expired())
+            hideToMenuBar();
+    };
+
+    createStatusItem();
+    refreshStatusTitle();
+    m_statusTimer = m_deps.timers.repeating(
+        kStatusInterval,
+        [this, alive = m_lifetime.weak()] {
+            if (alive.expired())
+                return;
+            refreshStatusTitle();
+            refreshMenuBarSymbolIfNeeded();
+            m_deps.environment.checkForUpdates(false, [] {});
+        },
+        Millis(2000));
+    refreshMoodIcons();
+    m_decayTimer = m_deps.timers.repeating(
+        kDecayInterval,
+        [this, alive = m_lifetime.weak()] {
+            if (alive.expired())
+                return;
+            m_deps.environment.refreshDecayIfNeeded();
+            refreshMoodIcons();
+        },
+        Millis(10'000));
+    m_stateConnection = m_deps.environment.stateChanged.connect([this] {
+        if (m_mainWindow)
+            m_mainWindow->rootView()->setOnboardingShown(!m_deps.environment.onboardingComplete());
+    });
+    openMainWindow();
+}
+
+bool AppDelegate::requestTerminate()
+{
+    if (m_terminating)
+        return true;
+    switch (m_rules.shouldTerminate(m_deps.environment.isRingingActive(), m_deps.environment.isSnoozePending())) {
+    case TerminateAnswer::refuse:
+        return false;
+    case TerminateAnswer::hideToMenuBar:
+        hideToMenuBar();
+        return false;
+    case TerminateAnswer::terminateNow:
+        m_deps.environment.stopAllLidProtection();
+        endProgram();
+        return true;
+    }
+    return false;
+}
+
+void AppDelegate::quitApp()
+{
+    m_rules.requestUserQuit();
+    requestTerminate();
+}
+
+void AppDelegate::handleReopen()
+{
+    const bool visible = m_mainWindow && m_mainWindow->isVisible() && !m_mainWindow->isMinimized();
+    switch (m_rules.shouldReopen(m_deps.clock.now(), visible)) {
+    case ReopenAnswer::ignore:
+        return;
+    case ReopenAnswer::openMainWindow:
+        openMainWindow();
+        return;
+    case ReopenAnswer::nothing:
+        // A second launch still brings the running window to the front.
+        bringForward(m_mainWindow);
+        return;
+    }
+}
+
+void AppDelegate::didBecomeActive()
+{
+    m_deps.environment.refreshDecayIfNeeded();
+    refreshMoodIcons();
+}
+
+void AppDelegate::terminateGracefully()
+{
+    if (m_terminating)
+        return;
+    m_deps.environment.restoreRingVolume();
+    m_deps.environment.stopAllLidProtection();
+    endProgram();
+}
+
+void AppDelegate::endProgram()
+{
+    m_terminating = true;
+    if (m_mainWindow)
+        m_mainWindow->saveFrame();
+    willTerminate();
+    m_deps.environment.persistState();
+    emit terminationApproved();
+}
+
+void AppDelegate::willTerminate()
+{
+    m_deps.environment.stopIdleGuard();
+    m_deps.environment.stopAllLidProtection();
+}
+
+void AppDelegate::hideToMenuBar()
+{
+    m_rules.markHidden(m_deps.clock.now());
+    if (!m_deps.environment.isSnoozePending())
+        setMenuBarHiddenForSnooze(false, std::nullopt);
+    m_windows.hide(QString::fromLatin1(ui::WindowManager::kMain));
+}
+
+void AppDelegate::setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter)
+{
+    m_menuBarRestoreTimer.reset();
+    if (m_statusItem)
+        m_statusItem->setVisible(!hidden);
+    if (!hidden) {
+        refreshStatusTitle();
+        return;
+    }
+    if (!restoreAfter)
+        return;
+    m_menuBarRestoreTimer = m_deps.timers.once(*restoreAfter, [this, alive = m_lifetime.weak()] {
+        if (!alive.expired())
+            setMenuBarHiddenForSnooze(false, std::nullopt);
+    });
+}
+
+void AppDelegate::openMainWindow()
+{
+    m_rules.markShown();
+    if (!m_deps.environment.isSnoozePending())
+        setMenuBarHiddenForSnooze(false, std::nullopt);
+    applyTaskbarPolicy();
+    if (m_mainWindow) {
+        bringForward(m_mainWindow);
+        return;
+    }
+    auto* root = new ui::RootView(m_deps.router, m_deps.screens);
+    root->setOnboarding(m_deps.onboarding);
+    auto* window = new ui::MainWindow(root, m_windows, m_deps.memory);
+    window->setWindowIcon(QApplication::windowIcon());
+    installMainMenu(*window);
+    root->setOnboardingShown(!m_deps.environment.onboardingComplete());
+    window->placeOnScreen();
+    m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::kMain), window);
+    m_mainWindow = window;
+    bringForward(window);
+}
+
+void AppDelegate::bringForward(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::applyTaskbarPolicy()
+{
+    // Desktops list every shown window in the taskbar and none of a hidden
+    // one, so a program living in the tray needs nothing more here; the
+    // setting only decides whether opening the window also activates it.
+    if (m_deps.environment.showInTaskbar() && m_mainWindow && m_mainWindow->isVisible())
+        m_mainWindow->activateWindow();
+}
+
+void AppDelegate::installMainMenu(ui::MainWindow& window)
+{
+    ui::MainMenuActions actions;
+    actions.about = [this] { showAbout(); };
+    actions.hide = [this] { hideToMenuBar(); };
+    actions.quit = [this] { requestTerminate(); };
+    actions.close = [&window] {
+        QWidget* active = QApplication::activeWindow();
+        (active ? active : &window)->close();
+    };
+    ui::installMainMenu(window, actions);
+}
+
+void AppDelegate::showAbout()
+{
+    QMessageBox::about(m_mainWindow, QStringLiteral("About Quellora"),
+                       QStringLiteral("<b>Quellora</b><br>Version %1<br><br>An alarm clock that makes sure you are really up.")
+                           .arg(QString::fromStdString(m_deps.environment.currentVersion()).toHtmlEscaped()));
+}
+
+void AppDelegate::createStatusItem()
+{
+    m_statusItem = new ui::StatusItem(this);
+    m_statusItem->setObjectName(QStringLiteral("statusItem"));
+    m_statusItem->menuModel = [this] { return statusMenuEntries(); };
+    m_statusItem->onAction = [this](StatusMenuAction action) { perform(action); };
+    m_statusItem->setImage(menuBarImage(), m_deps.environment.gardenWilted() ? QStringLiteral("Quellora, companion wilted")
+                                                                             : QStringLiteral("Quellora"));
+    m_statusItem->create();
+}
+
+MenuBarMood AppDelegate::menuBarMood() const
+{
+    return quellora::menuBarMood(m_deps.environment.gardenWilted(), m_deps.fractionalHour(m_deps.clock.now()));
+}
+
+QIcon AppDelegate::menuBarImage()
+{
+    const int stage = m_deps.environment.companionStage();
+    const MenuBarMood mood = menuBarMood();
+    m_menuBarShown = std::make_pair(stage, mood);
+    return ui::statusGlyphIcon(stage, mood);
+}
+
+void AppDelegate::refreshStatusTitle()
+{
+    if (!m_statusItem)
+        return;
+    const auto next = m_deps.environment.nextAlarm(m_deps.clock.now());
+    const auto title = statusTitle(m_deps.environment.showNextAlarmInMenuBar(),
+                                   next ? std::optional<std::string>(next->time) : std::nullopt);
+    m_statusItem->setTitle(QString::fromStdString(title));
+}
+
+void AppDelegate::refreshMoodIcons()
+{
+    const bool wilted = m_deps.environment.gardenWilted();
+    const auto& sad = sadTaskbarIcon();
+    const QIcon icon = wilted && sad ? *sad : ui::applicationIcon();
+    QApplication::setWindowIcon(icon);
+    if (m_mainWindow)
+        m_mainWindow->setWindowIcon(icon);
+    if (m_statusItem)
+        m_statusItem->setImage(menuBarImage(),
+                               wilted ? QStringLiteral("Quellora, companion wilted") : QStringLiteral("Quellora"));
+}
+
+void AppDelegate::refreshMenuBarSymbolIfNeeded()
+{
+    if (!m_menuBarShown)
+        return;
+    if (*m_menuBarShown == std::make_pair(m_deps.environment.companionStage(), menuBarMood()))
+        return;
+    if (m_statusItem)
+        m_statusItem->setImage(menuBarImage(), m_statusItem->imageDescription());
+}
+
+std::vector<StatusMenuEntry> AppDelegate::statusMenuEntries() const
+{
+    StatusMenuFacts facts;
+    if (const auto offer = m_deps.environment.updateOffer())
+        facts.update = StatusMenuFacts::Update{offer->shown, offer->installing};
+    const auto now = m_deps.clock.now();
+    if (const auto next = m_deps.environment.nextAlarm(now))
+        facts.nextAlarm = StatusMenuFacts::NextAlarm{next->time, Formatting::countdown(next->when, now)};
+    facts.idleGuardStatus = m_deps.environment.idleGuardStatus();
+    facts.hasUpdateFeed = m_deps.environment.hasUpdateFeed();
+    return buildStatusMenu(facts);
+}
+
+void AppDelegate::perform(StatusMenuAction action)
+{
+    switch (action) {
+    case StatusMenuAction::none:
+        return;
+    case StatusMenuAction::downloadUpdate:
+        m_deps.environment.installOfferedUpdate();
+        return;
+    case StatusMenuAction::openMainWindow:
+        openMainWindow();
+        return;
+    case StatusMenuAction::addAlarm:
+        addAlarmFromMenu();
+        return;
+    case StatusMenuAction::openCompanion:
+        openCompanionFromMenu();
+        return;
+    case StatusMenuAction::checkForUpdates:
+        checkForUpdatesFromMenu();
+        return;
+    case StatusMenuAction::quit:
+        quitApp();
+        return;
+    }
+}
+
+void AppDelegate::addAlarmFromMenu()
+{
+    openMainWindow();
+    if (m_deps.newAlarmRoute)
+        m_deps.router.go(m_deps.newAlarmRoute());
+}
+
+void AppDelegate::openCompanionFromMenu()
+{
+    openMainWindow();
+    m_deps.router.go(AppRoute::companion());
+}
+
+void AppDelegate::checkForUpdatesFromMenu()
+{
+    m_deps.environment.checkForUpdates(true, [this, alive = m_lifetime.weak()] {
+        if (alive.expired())
+            return;
+        auto& environment = m_deps.environment;
+        const QString current = QString::fromStdString(environment.currentVersion());
+        QMessageBox alert(m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr);
+        alert.setWindowTitle(QStringLiteral("Quellora"));
+        QPushButton* install = nullptr;
+        if (const auto offer = environment.updateOffer()) {
+            alert.setText(QStringLiteral("Quellora %1 is available").arg(QString::fromStdString(offer->shown)));
+            alert.setInformativeText(QStringLiteral("You have %1. Quellora restarts on its own.").arg(current));
+            install = alert.addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
+            alert.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+        } else if (environment.updateFeedAnswered()) {
+            alert.setText(QStringLiteral("Quellora is up to date"));
+            alert.setInformativeText(QStringLiteral("Version %1.").arg(current));
+        } else {
+            alert.setText(QStringLiteral("Couldn't check for updates"));
+            alert.setInformativeText(QStringLiteral("Check your connection and try again."));
+        }
+        alert.exec();
+        if (install && alert.clickedButton() == install && environment.updateOffer())
+            environment.installOfferedUpdate();
+    });
+}
+
+ui::MainWindow* AppDelegate::mainWindow() const
+{
+    return m_mainWindow.data();
+}
+
+} // namespace quellora::app

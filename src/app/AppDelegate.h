@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/ShellEnvironment.h"
+#include "core/ports/TimerService.h"
+#include "core/shell/QuitAndReopen.h"
+#include "core/shell/StatusMenuModel.h"
+#include "core/companion/MenuBarMood.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/WindowManager.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace quellora {
+class Router;
+}
+
+namespace quellora::ui {
+class MainWindow;
+class StatusItem;
+} // namespace quellora::ui
+
+namespace quellora::app {
+
+// The owner of everything the program shows outside its screens: the tray
+// item and its menu, the main menu, the main window, the periodic refresh
+// timers, and the quit and reopen rules. The program lives in the tray:
+// closing the window or Ctrl+Q only hides it, and only the tray menu's Quit
+// ends it, never while an alarm rings or a snooze is pending.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        ShellEnvironment& environment;
+        const Clock& clock;
+        TimerService& timers;
+        Router& router;
+        QSettings& memory;               // interface memories (the window frame)
+        ui::RootView::ScreenFactory screens;
+        ui::RootView::OverlayFactory onboarding;
+        std::function<AppRoute()> newAlarmRoute; // the editor on a new, unsaved alarm
+        std::function<double(TimePoint)> fractionalHour;
+    };
+
+    static constexpr Millis kStatusInterval{30'000};
+    static constexpr Millis kDecayInterval{900'000};
+
+    explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The running delegate; absent in the command-line modes.
+    static AppDelegate* shared();
+
+    // The launch sequence: menus, engine, guards, updates, tray item, timers,
+    // and finally the main window.
+    void launch();
+
+    // Requests from outside the program.
+    // A terminate request (Ctrl+Q, the desktop): the quit rule answers.
+    // Returns true when the program is to end now.
+    bool requestTerminate();
+    // The tray menu's Quit.
+    void quitApp();
+    // The user asked for the program again (a second launch, the taskbar).
+    void handleReopen();
+    void didBecomeActive();
+    // A termination that cannot be refused (SIGTERM, logout): leave things in
+    // order and end.
+    void terminateGracefully();
+    // The last words before the process ends.
+    void willTerminate();
+
+    // Operations for the rest of the program.
+    void hideToMenuBar();
+    void setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter);
+    void openMainWindow();
+    void refreshStatusTitle();
+    void refreshMoodIcons();
+    void refreshMenuBarSymbolIfNeeded();
+    // Applies the taskbar setting (the settings screen calls this).
+    void applyTaskbarPolicy();
+
+    // The tray menu's entries as they are now.
+    std::vector<StatusMenuEntry> statusMenuEntries() const;
+    void perform(StatusMenuAction action);
+
+    MenuBarMood menuBarMood() const;
+
+    // Inspection.
+    ui::MainWindow* mainWindow() const;
+    ui::StatusItem* statusItem() const { return m_statusItem; }
+    ui::WindowManager& windows() { return m_windows; }
+    const QuitAndReopen& rules() const { return m_rules; }
+    bool terminating() const { return m_terminating; }
+
+signals:
+    // Emitted once the program is to end; the event loop's owner quits.
+    void terminationApproved();
+
+private:
+    void installMainMenu(ui::MainWindow& window);
+    void createStatusItem();
+    void addAlarmFromMenu();
+    void openCompanionFromMenu();
+    void checkForUpdatesFromMenu();
+    void showAbout();
+    void bringForward(QWidget* window);
+    QIcon menuBarImage();
+    void endProgram();
+
+    Dependencies m_deps;
+    Lifetime m_lifetime;
+    QuitAndReopen m_rules;
+    ui::WindowManager m_windows;
+    QPointer<ui::MainWindow> m_mainWindow;
+    ui::StatusItem* m_statusItem = nullptr;
+    std::optional<std::pair<int, MenuBarMood>> m_menuBarShown;
+    Timer m_statusTimer;
+    Timer m_decayTimer;
+    Timer m_menuBarRestoreTimer;
+    Connection m_stateConnection;
+    bool m_terminating = false;
+};
+
+} // namespace quellora::app
