@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ShellEnvironment.h"
+#include "core/ports/AppDelegateHooks.h"
 #include "core/ports/TimerService.h"
 #include "core/shell/QuitAndReopen.h"
 #include "core/shell/StatusMenuModel.h"
@@ -34,7 +35,7 @@ namespace quellora::app {
 // timers, and the quit and reopen rules. The program lives in the tray:
 // closing the window or Ctrl+Q only hides it, and only the tray menu's Quit
 // ends it, never while an alarm rings or a snooze is pending.
-class AppDelegate final : public QObject {
+class AppDelegate final : public QObject, public AppDelegateHooks {
     Q_OBJECT
 public:
     struct Dependencies {
@@ -78,8 +79,8 @@ public:
     void willTerminate();
 
     // Operations for the rest of the program.
-    void hideToMenuBar();
-    void setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter);
+    void hideToMenuBar() override;
+    void setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter) override;
     void openMainWindow();
     void refreshStatusTitle();
     void refreshMoodIcons();

@@ -50,6 +50,8 @@ public:
     virtual void refreshDecayIfNeeded() = 0;
     virtual void checkForUpdates(bool force, std::function<void()> done) = 0;
     virtual void installOfferedUpdate() = 0;
+    // The first-run introduction is done.
+    virtual void completeOnboarding() = 0;
 
     // Shutting down.
     virtual void stopIdleGuard() = 0;

@@ -1,0 +1,143 @@
+#include "app/AlarmClock.h"
+
+#include "app/AppDelegate.h"
+#include "app/EngineEnvironment.h"
+#include "app/Screens.h"
+#include "core/design/HomeClock.h"
+#include "core/shell/Router.h"
+#include "platform/log/SyslogSink.h"
+#include "platform/shell/ActivationServer.h"
+#include "platform/shell/TerminationSignals.h"
+#include "platform/shell/TrayHostWatcher.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/StatusGlyph.h"
+#include "ui/shell/StatusItem.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+
+namespace quellora::app {
+
+namespace {
+
+// For the start-up benchmark: when QUELLORA_STARTUP_MARK names a file, the
+// wall-clock moment of the main window's first paint is written there.
+class FirstPaintMark final : public QObject {
+public:
+    FirstPaintMark(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            QFile file(m_path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(QByteArray::number(static_cast<qlonglong>(now.count())) + '\n');
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+AlarmClock::AlarmClock(const std::string& activationSocket)
+    : m_memory(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dovrel"), QStringLiteral("Quellora"))
+{
+    platform::installSyslogSink();
+    QApplication::setWindowIcon(ui::applicationIcon());
+
+    // Stop requests that cannot be refused are caught first, so that even a
+    // start-up cut short leaves the state file whole.
+    m_signals = std::make_unique<platform::TerminationSignals>();
+
+    m_environment = makeEngineEnvironment(m_clock, m_timers);
+    Router& router = Router::shared();
+    auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
+    m_screens = std::make_unique<Screens>(router, newAlarmRoute);
+
+    AppDelegate::Dependencies dependencies{
+        *m_environment,
+        m_clock,
+        m_timers,
+        router,
+        m_memory,
+        [screens = m_screens.get()](const AppRoute& route, QWidget* parent) { return screens->build(route, parent); },
+        [screens = m_screens.get(), environment = m_environment.get()](QWidget* parent) {
+            return screens->buildOnboarding(parent, [environment] { environment->completeOnboarding(); });
+        },
+        newAlarmRoute,
+        [](TimePoint moment) { return HomeClock::hour(moment); },
+    };
+    m_delegate = std::make_unique<AppDelegate>(std::move(dependencies));
+    attachShell(*m_environment, m_delegate.get());
+
+    QObject::connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_delegate.get(),
+                     [delegate = m_delegate.get()](int) { delegate->terminateGracefully(); });
+    QObject::connect(m_delegate.get(), &AppDelegate::terminationApproved, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // A logout asks running programs to save their work; the state is written
+    // now, and the session's SIGTERM then ends the program in order.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_delegate.get(),
+                     [environment = m_environment.get()](QSessionManager&) { environment->persistState(); });
+
+    if (!activationSocket.empty()) {
+        m_activation = std::make_unique<platform::ActivationServer>();
+        m_activation->listen(QString::fromStdString(activationSocket));
+        QObject::connect(m_activation.get(), &platform::ActivationServer::activationRequested, m_delegate.get(),
+                         [delegate = m_delegate.get()] { delegate->handleReopen(); });
+    }
+}
+
+AlarmClock::~AlarmClock()
+{
+    m_trayHosts.reset();
+    m_activation.reset();
+    if (m_environment)
+        attachShell(*m_environment, nullptr);
+    m_delegate.reset();
+    m_screens.reset();
+    m_environment.reset();
+    m_signals.reset();
+}
+
+int AlarmClock::run()
+{
+    QTimer::singleShot(0, m_delegate.get(), [this] {
+        m_delegate->launch();
+        watchFirstWindow();
+        // The tray host may come (again) after start-up: the panel starts
+        // late or restarts. A new icon finds it.
+        m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
+        QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, m_delegate.get(), [this] {
+            if (auto* item = m_delegate->statusItem())
+                item->create();
+        });
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_delegate.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 m_delegate->didBecomeActive();
+                         });
+    });
+    return QApplication::exec();
+}
+
+void AlarmClock::watchFirstWindow()
+{
+    const QString path = qEnvironmentVariable("QUELLORA_STARTUP_MARK");
+    if (path.isEmpty() || !m_delegate->mainWindow())
+        return;
+    m_delegate->mainWindow()->installEventFilter(new FirstPaintMark(path, m_delegate->mainWindow()));
+}
+
+} // namespace quellora::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/time/QtTime.h"
+
+#include <QSettings>
+
+#include <memory>
+#include <string>
+
+namespace quellora::platform {
+class ActivationServer;
+class TerminationSignals;
+class TrayHostWatcher;
+} // namespace quellora::platform
+
+namespace quellora::app {
+
+class AppDelegate;
+class Screens;
+class ShellEnvironment;
+
+// The composition root of the alarm clock: creates the long-lived services in
+// a visible order, runs the event loop, and tears them down in reverse.
+class AlarmClock {
+public:
+    // `activationSocket`: where later launches ask this one to come forward;
+    // empty when this process could not claim the single-instance lock.
+    explicit AlarmClock(const std::string& activationSocket);
+    ~AlarmClock();
+    AlarmClock(const AlarmClock&) = delete;
+    AlarmClock& operator=(const AlarmClock&) = delete;
+
+    int run();
+
+private:
+    void watchFirstWindow();
+
+    platform::SystemClock m_clock;
+    platform::QtTimerService m_timers;
+    QSettings m_memory;
+    std::unique_ptr<ShellEnvironment> m_environment;
+    std::unique_ptr<Screens> m_screens;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<platform::TerminationSignals> m_signals;
+    std::unique_ptr<platform::ActivationServer> m_activation;
+    std::unique_ptr<platform::TrayHostWatcher> m_trayHosts;
+};
+
+} // namespace quellora::app

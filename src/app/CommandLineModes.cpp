@@ -1,0 +1,34 @@
+#include "app/CommandLineModes.h"
+
+#include "app/Program.h"
+
+#include <cstdio>
+#include <string>
+
+namespace quellora::app {
+
+namespace {
+
+int unavailable(CommandLineMode mode)
+{
+    const std::string line = "Quellora: " + std::string(commandLineFlag(mode)) + " is not available in this build.\n";
+    std::fputs(line.c_str(), stderr);
+    return kModeUnavailable;
+}
+
+} // namespace
+
+int runCommandLineMode(CommandLineMode mode, int /*argc*/, char** /*argv*/)
+{
+    switch (mode) {
+    case CommandLineMode::selfTest:
+    case CommandLineMode::previewHardcoreCheck:
+    case CommandLineMode::previewMission:
+    case CommandLineMode::renderEvolution:
+    case CommandLineMode::previewEvolution:
+        return unavailable(mode);
+    }
+    return unavailable(mode);
+}
+
+} // namespace quellora::app

@@ -1,0 +1,83 @@
+#include "app/Program.h"
+
+#include "app/AlarmClock.h"
+#include "app/CommandLineModes.h"
+#include "core/shell/BuildInfo.h"
+#include "core/shell/CommandLineMode.h"
+#include "platform/shell/InstanceGate.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace quellora::app {
+
+namespace {
+
+constexpr const char* kApplicationId = "com.dovrel.app";
+
+bool hasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0] != '\0')
+            return true;
+    }
+    return false;
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt ends the process with an abort when no display can be opened; say it in
+// one line and fail instead of leaving a core dump.
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        std::fputs("Quellora cannot open the graphical session's display.\n", stderr);
+        std::_Exit(kNoDisplay);
+    }
+    if (g_previousHandler) {
+        g_previousHandler(type, context, message);
+        return;
+    }
+    const QString line = qFormatLogMessage(type, context, message) + QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv, argv + argc);
+    // Modes come first and never hand off: they run even beside a running
+    // alarm clock.
+    if (const auto mode = findCommandLineMode(arguments))
+        return runCommandLineMode(*mode, argc, argv);
+
+    if (!hasDisplay()) {
+        std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+        return kNoDisplay;
+    }
+
+    platform::InstanceGate gate(kApplicationId);
+    const auto outcome = gate.claimOrHandOff();
+    if (outcome == platform::InstanceGate::Outcome::handedOff)
+        return 0;
+
+    g_previousHandler = qInstallMessageHandler(messageHandler);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quellora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
+    QApplication::setOrganizationName(QStringLiteral("Dovrel"));
+    QApplication::setApplicationVersion(QString::fromStdString(build::shortVersion().value_or("dev")));
+    QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AlarmClock alarmClock(outcome == platform::InstanceGate::Outcome::primary ? gate.socketPath() : std::string());
+    return alarmClock.run();
+}
+
+} // namespace quellora::app

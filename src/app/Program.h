@@ -1,0 +1,14 @@
+#pragma once
+
+namespace quellora::app {
+
+// The whole life of the dovrel process: a command-line mode, a hand-off to the
+// running alarm clock, or the alarm clock itself. Returns the exit status.
+int runProgram(int argc, char** argv);
+
+// Exit status of a command-line mode that this build does not include.
+inline constexpr int kModeUnavailable = 69;
+// Exit status when there is no graphical session to show anything on.
+inline constexpr int kNoDisplay = 1;
+
+} // namespace quellora::app

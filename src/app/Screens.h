@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/shell/AppRoute.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace quellora {
+class Router;
+}
+
+namespace quellora::app {
+
+// Builds the screen of each route. Screens that later versions bring are
+// labelled stand-ins; the navigation between them is real.
+class Screens {
+public:
+    Screens(Router& router, std::function<AppRoute()> newAlarmRoute);
+
+    QWidget* build(const AppRoute& route, QWidget* parent) const;
+    // The first-run layer; `finish` marks it done.
+    QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
+
+private:
+    Router& m_router;
+    std::function<AppRoute()> m_newAlarmRoute;
+};
+
+} // namespace quellora::app

@@ -1,0 +1,301 @@
+#include "FakeShellEnvironment.h"
+
+#include "VirtualTime.h"
+#include "app/AppDelegate.h"
+#include "core/model/Alarm.h"
+#include "core/shell/Router.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/PlaceholderScreen.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/StatusItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace quellora::app {
+namespace {
+
+using testing::FakeShellEnvironment;
+using testing::VirtualTime;
+
+// 2026-03-02 10:00:00 UTC.
+constexpr TimePoint kStart{Millis(1'772'445'600'000)};
+
+int count(const std::vector<std::string>& calls, const std::string& name)
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+}
+
+std::vector<std::string> menuTitles(QMenu* menu)
+{
+    std::vector<std::string> titles;
+    for (QAction* action : menu->actions())
+        titles.push_back(action->isSeparator() ? "—" : action->text().toStdString());
+    return titles;
+}
+
+struct AppDelegateTest : ::testing::Test {
+    QTemporaryDir folder;
+    QSettings memory{folder.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat};
+    VirtualTime time{kStart};
+    FakeShellEnvironment environment;
+    Router router;
+    double hour = 10.0;
+    std::unique_ptr<AppDelegate> delegate;
+
+    AppDelegate::Dependencies dependencies()
+    {
+        return AppDelegate::Dependencies{
+            environment,
+            time,
+            time,
+            router,
+            memory,
+            [this](const AppRoute& route, QWidget* parent) {
+                return new ui::PlaceholderScreen(QString::fromStdString(route.key()), &router, {}, parent);
+            },
+            [](QWidget* parent) { return new QWidget(parent); },
+            [] { return AppRoute::editor(Alarm{}); },
+            [this](TimePoint) { return hour; },
+        };
+    }
+
+    void launch()
+    {
+        delegate = std::make_unique<AppDelegate>(dependencies());
+        delegate->launch();
+    }
+
+    ui::MainWindow* window() const { return delegate->mainWindow(); }
+};
+
+TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
+{
+    launch();
+    EXPECT_EQ(AppDelegate::shared(), delegate.get());
+    EXPECT_EQ(environment.calls,
+              (std::vector<std::string>{"startEngine", "startIdleGuard", "startUpdates", "syncLaunchAgent"}));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Quellora"));
+    EXPECT_EQ(window()->rootView()->size(), QSize(1080, 700));
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_TRUE(delegate->statusItem()->exists());
+    EXPECT_TRUE(delegate->statusItem()->isVisible());
+}
+
+TEST_F(AppDelegateTest, ClosingTheWindowOrCtrlQOnlyHides)
+{
+    launch();
+    QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
+    ui::MainWindow* first = window();
+
+    EXPECT_FALSE(first->close());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(delegate->rules().hiddenToMenuBar());
+
+    delegate->openMainWindow();
+    EXPECT_EQ(window(), first) << "the same window comes back";
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(delegate->rules().hiddenToMenuBar());
+
+    first->activateWindow();
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(first->isVisible()) << "Ctrl+Q hides";
+    EXPECT_FALSE(delegate->rules().userInitiatedQuit());
+
+    delegate->openMainWindow();
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(first->isVisible()) << "Ctrl+W hides";
+
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(count(environment.calls, "persistState"), 0);
+
+    delegate->openMainWindow();
+    delegate->openMainWindow();
+    const auto tops = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(tops.begin(), tops.end(), [](QWidget* w) { return qobject_cast<ui::MainWindow*>(w); }), 1)
+        << "opening twice makes one window";
+}
+
+TEST_F(AppDelegateTest, QuitIsRefusedWhileRingingOrSnoozingAndOtherwiseEndsInOrder)
+{
+    launch();
+    QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
+
+    environment.snoozePending = true;
+    delegate->perform(StatusMenuAction::quit);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(delegate->rules().userInitiatedQuit());
+    EXPECT_TRUE(window()->isVisible()) << "a refused Quit changes nothing";
+
+    environment.snoozePending = false;
+    environment.ringing = true;
+    delegate->perform(StatusMenuAction::quit);
+    EXPECT_EQ(ended.count(), 0);
+
+    environment.ringing = false;
+    environment.calls.clear();
+    delegate->perform(StatusMenuAction::quit);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(environment.calls, (std::vector<std::string>{"stopAllLidProtection", "stopIdleGuard",
+                                                           "stopAllLidProtection", "persistState"}));
+}
+
+TEST_F(AppDelegateTest, GracefulTerminationRestoresVolumeWithdrawsGuardsAndWritesState)
+{
+    launch();
+    QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
+    environment.ringing = true; // a SIGTERM cannot be refused, even mid-ring
+    environment.calls.clear();
+    delegate->terminateGracefully();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(environment.calls.front(), "restoreRingVolume");
+    EXPECT_EQ(count(environment.calls, "stopIdleGuard"), 1);
+    EXPECT_GE(count(environment.calls, "stopAllLidProtection"), 1);
+    EXPECT_EQ(environment.calls.back(), "persistState");
+}
+
+TEST_F(AppDelegateTest, ReopenSoonAfterHidingIsIgnored)
+{
+    launch();
+    delegate->hideToMenuBar();
+    time.advance(Millis(500));
+    delegate->handleReopen();
+    EXPECT_FALSE(window()->isVisible());
+    time.advance(Millis(500));
+    delegate->handleReopen();
+    EXPECT_TRUE(window()->isVisible());
+}
+
+TEST_F(AppDelegateTest, StatusItemHiddenForASnoozeComesBackAfterTheDelay)
+{
+    launch();
+    auto* item = delegate->statusItem();
+    delegate->setMenuBarHiddenForSnooze(true, Millis(300'000));
+    EXPECT_FALSE(item->isVisible());
+    time.advance(Millis(200'000));
+    delegate->setMenuBarHiddenForSnooze(true, Millis(300'000)); // replaces the first restore
+    time.advance(Millis(200'000));
+    EXPECT_FALSE(item->isVisible());
+    time.advance(Millis(100'000));
+    EXPECT_TRUE(item->isVisible());
+
+    delegate->setMenuBarHiddenForSnooze(true, std::nullopt);
+    time.advance(Millis(3'600'000));
+    EXPECT_FALSE(item->isVisible()) << "without a delay it stays hidden";
+
+    environment.snoozePending = true;
+    delegate->hideToMenuBar();
+    EXPECT_FALSE(item->isVisible()) << "hiding the window during a snooze leaves the item hidden";
+    delegate->openMainWindow();
+    EXPECT_FALSE(item->isVisible());
+    environment.snoozePending = false;
+    delegate->openMainWindow();
+    EXPECT_TRUE(item->isVisible());
+}
+
+TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
+{
+    environment.feed = true;
+    launch();
+    auto* item = delegate->statusItem();
+    item->rebuildMenu();
+    EXPECT_EQ(menuTitles(item->menu()),
+              (std::vector<std::string>{"No alarm scheduled", "—", "Open Quellora", "Add alarm\u2026", "Companion",
+                                        "Check for Updates\u2026", "—", "Quit Quellora"}));
+    EXPECT_EQ(item->title(), QString());
+
+    environment.next = ShellEnvironment::NextAlarm{kStart + Millis(2 * 3'600'000), "12:00"};
+    environment.idleGuard = "Armed";
+    environment.offer = ShellEnvironment::UpdateOffer{"1.2", false};
+    item->menu()->aboutToShow();
+    EXPECT_EQ(menuTitles(item->menu()),
+              (std::vector<std::string>{"Install update: version 1.2", "—", "Next alarm \u00B7 12:00 (in 2h 0m)",
+                                        "Idle guard \u00B7 Armed", "—", "Open Quellora", "Add alarm\u2026",
+                                        "Companion", "Check for Updates\u2026", "—", "Quit Quellora"}));
+    EXPECT_FALSE(item->menu()->actions()[2]->isEnabled());
+
+    // The title follows within the 30 s status timer.
+    EXPECT_EQ(item->title(), QString());
+    time.advance(Millis(30'000));
+    EXPECT_EQ(item->title(), QStringLiteral(" 12:00"));
+    environment.showNextAlarm = false;
+    delegate->refreshStatusTitle();
+    EXPECT_EQ(item->title(), QString());
+}
+
+TEST_F(AppDelegateTest, MenuEntriesOpenTheWindowOnTheirScreen)
+{
+    launch();
+    delegate->hideToMenuBar();
+    time.advance(Millis(1000));
+    delegate->perform(StatusMenuAction::addAlarm);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(router.route().kind(), AppRoute::Kind::editor);
+    ASSERT_NE(router.route().alarm(), nullptr);
+    EXPECT_EQ(*router.route().alarm(), [&] {
+        Alarm expected;
+        expected.id = router.route().alarm()->id;
+        return expected;
+    }()) << "a new default alarm";
+
+    delegate->perform(StatusMenuAction::openCompanion);
+    EXPECT_EQ(router.route(), AppRoute::companion());
+    delegate->perform(StatusMenuAction::checkForUpdates);
+    EXPECT_EQ(count(environment.calls, "checkForUpdates(force)"), 1);
+    delegate->perform(StatusMenuAction::downloadUpdate);
+    EXPECT_EQ(count(environment.calls, "installOfferedUpdate"), 1);
+}
+
+TEST_F(AppDelegateTest, MoodImageFollowsHourAndGardenEvery30Seconds)
+{
+    launch();
+    EXPECT_EQ(delegate->menuBarMood(), MenuBarMood::awake);
+    EXPECT_EQ(delegate->statusItem()->imageDescription(), QStringLiteral("Quellora"));
+    hour = 21.5;
+    EXPECT_EQ(delegate->menuBarMood(), MenuBarMood::asleep);
+    environment.wilted = true;
+    EXPECT_EQ(delegate->menuBarMood(), MenuBarMood::wilted);
+    delegate->refreshMoodIcons();
+    EXPECT_EQ(delegate->statusItem()->imageDescription(), QStringLiteral("Quellora, companion wilted"));
+
+    environment.calls.clear();
+    time.advance(Millis(900'000));
+    EXPECT_EQ(count(environment.calls, "refreshDecay"), 1) << "the 15-minute decay timer";
+    EXPECT_EQ(count(environment.calls, "checkForUpdates"), 30) << "the 30 s status timer asks, unforced";
+}
+
+TEST_F(AppDelegateTest, WindowFrameIsRememberedBetweenRuns)
+{
+    launch();
+    window()->resize(1200, 780);
+    window()->saveFrame();
+    delegate.reset();
+    launch();
+    EXPECT_EQ(window()->size(), QSize(1200, 780));
+}
+
+TEST_F(AppDelegateTest, OnboardingCoversTheWindowUntilFinished)
+{
+    environment.onboarded = false;
+    launch();
+    ASSERT_NE(window()->rootView()->onboarding(), nullptr);
+    window()->rootView()->setAnimationsEnabled(false);
+    environment.completeOnboarding();
+    EXPECT_EQ(window()->rootView()->onboarding(), nullptr);
+}
+
+} // namespace
+} // namespace quellora::app

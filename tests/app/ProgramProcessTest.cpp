@@ -1,0 +1,177 @@
+// The real dovrel program, started as a child process on the offscreen platform
+// with private data, config and runtime folders.
+#include "app/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace quellora::app {
+namespace {
+
+const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
+
+struct ProgramProcessTest : ::testing::Test {
+    QTemporaryDir home;
+    std::vector<std::unique_ptr<QProcess>> processes;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* sub : {"data", "config", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        for (auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QProcessEnvironment environment(bool withDisplay = true) const
+    {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (withDisplay)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        return env;
+    }
+
+    QProcess& start(const QStringList& arguments = {}, bool withDisplay = true)
+    {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess& process = *processes.back();
+        process.setProcessEnvironment(environment(withDisplay));
+        process.start(kProgram, arguments);
+        EXPECT_TRUE(process.waitForStarted(5000));
+        return process;
+    }
+
+    QString stateFile() const { return home.filePath(QStringLiteral("data/Dovrel/state.json")); }
+    QString socketFile() const { return home.filePath(QStringLiteral("runtime/com.dovrel.app.socket")); }
+
+    // Waits until the program has written its state and listens for others.
+    bool waitUntilRunning(QProcess& process, int timeoutMs = 10000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            if (process.state() == QProcess::NotRunning)
+                return false;
+            if (QFile::exists(stateFile()) && QFile::exists(socketFile()))
+                return true;
+            QTest::qWait(25);
+        }
+        return false;
+    }
+};
+
+TEST_F(ProgramProcessTest, StartsWritesDefaultStateAndKeepsRunning)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first)) << first.readAllStandardError().toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    QFile file(stateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto document = QJsonDocument::fromJson(file.readAll());
+    ASSERT_TRUE(document.isObject());
+    for (const char* key : {"version", "alarms", "garden", "settings"})
+        EXPECT_TRUE(document.object().contains(QLatin1String(key))) << key;
+}
+
+TEST_F(ProgramProcessTest, SecondLaunchHandsOffAndExitsWhileTheFirstLives)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first)) << first.readAllStandardError().toStdString();
+
+    QProcess& second = start();
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first));
+
+    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution",
+                             "--preview-evolution"}) {
+        QProcess& mode = start({QString::fromLatin1(flag)});
+        ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
+        EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;
+        const QString said = QString::fromLocal8Bit(mode.readAllStandardError());
+        EXPECT_EQ(said, QStringLiteral("Quellora: %1 is not available in this build.\n").arg(QLatin1String(flag)));
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramProcessTest, SigtermLeavesACompleteStateFile)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first));
+    QFile::remove(stateFile()); // whatever is there now was written at the end
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+
+    QFile file(stateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_TRUE(document.object().contains(QStringLiteral("settings")));
+}
+
+TEST_F(ProgramProcessTest, AKilledInstanceDoesNotBlockTheNextLaunch)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first));
+    first.kill(); // leaves its socket file behind
+    ASSERT_TRUE(first.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(socketFile()));
+
+    QFile::remove(stateFile());
+    QProcess& next = start();
+    ASSERT_TRUE(waitUntilRunning(next)) << next.readAllStandardError().toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoAndFails)
+{
+    QProcess& process = start({}, false);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), kNoDisplay);
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("graphical session")));
+}
+
+} // namespace
+} // namespace quellora::app

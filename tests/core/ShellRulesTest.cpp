@@ -1,0 +1,115 @@
+#include "core/shell/BuildInfo.h"
+#include "core/shell/CommandLineMode.h"
+#include "core/shell/QuitAndReopen.h"
+#include "core/shell/Spring.h"
+#include "core/shell/StatusItemRules.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quellora {
+namespace {
+
+TEST(CommandLineModeTest, FirstModeInTableOrderWinsAnywhereInTheList)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<CommandLineMode> mode;
+    };
+    const std::vector<Case> cases = {
+        {{"dovrel"}, std::nullopt},
+        {{"dovrel", "--preview-mission", "math", "--selftest"}, CommandLineMode::selfTest},
+        {{"dovrel", "--preview-mission"}, CommandLineMode::previewMission},
+        {{"dovrel", "--preview-evolution", "--render-evolution", "out"}, CommandLineMode::renderEvolution},
+        {{"dovrel", "--preview-evolution", "--from", "2"}, CommandLineMode::previewEvolution},
+        {{"dovrel", "--preview-hardcore-check", "--progress", "0.5"}, CommandLineMode::previewHardcoreCheck},
+        // Not modes: another letter case, a value glued on, a prefix.
+        {{"dovrel", "--SelfTest"}, std::nullopt},
+        {{"dovrel", "--selftest=1"}, std::nullopt},
+        {{"dovrel", "--preview"}, std::nullopt},
+        {{"dovrel", "-selftest"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findCommandLineMode(c.arguments), c.mode) << c.arguments.back();
+}
+
+TEST(QuitAndReopenTest, QuitRuleRefusesWhileRingingOrSnoozingAndOtherwiseOnlyHides)
+{
+    QuitAndReopen rules;
+    EXPECT_EQ(rules.shouldTerminate(false, false), TerminateAnswer::hideToMenuBar) << "Ctrl+Q only hides";
+    EXPECT_FALSE(rules.userInitiatedQuit());
+
+    rules.requestUserQuit();
+    EXPECT_EQ(rules.shouldTerminate(false, true), TerminateAnswer::refuse) << "snooze pending";
+    EXPECT_FALSE(rules.userInitiatedQuit()) << "a refused Quit is forgotten";
+    EXPECT_EQ(rules.shouldTerminate(false, false), TerminateAnswer::hideToMenuBar) << "a later Ctrl+Q still hides";
+
+    rules.requestUserQuit();
+    EXPECT_EQ(rules.shouldTerminate(true, false), TerminateAnswer::refuse) << "ringing";
+    rules.requestUserQuit();
+    EXPECT_EQ(rules.shouldTerminate(false, false), TerminateAnswer::terminateNow);
+}
+
+TEST(QuitAndReopenTest, ReopenIsIgnoredForThreeQuartersOfASecondAfterHiding)
+{
+    const TimePoint start{Millis(1'000'000)};
+    QuitAndReopen rules;
+    EXPECT_EQ(rules.shouldReopen(start, true), ReopenAnswer::nothing) << "shown and never hidden";
+    EXPECT_EQ(rules.shouldReopen(start, false), ReopenAnswer::openMainWindow) << "no window yet";
+
+    rules.markHidden(start);
+    EXPECT_EQ(rules.shouldReopen(start + Millis(500), false), ReopenAnswer::ignore);
+    EXPECT_EQ(rules.shouldReopen(start + Millis(749), false), ReopenAnswer::ignore);
+    EXPECT_EQ(rules.shouldReopen(start + Millis(750), false), ReopenAnswer::openMainWindow);
+    EXPECT_EQ(rules.shouldReopen(start + Millis(1000), true), ReopenAnswer::openMainWindow)
+        << "hidden counts even when the desktop reports a window";
+
+    rules.markShown();
+    EXPECT_FALSE(rules.hiddenToMenuBar());
+    EXPECT_FALSE(rules.ignoreReopenUntil());
+    EXPECT_EQ(rules.shouldReopen(start + Millis(100), true), ReopenAnswer::nothing);
+}
+
+TEST(StatusItemRulesTest, MoodFollowsTheHourUnlessWilted)
+{
+    EXPECT_EQ(menuBarMood(false, 21.0 + 29.0 / 60.0), MenuBarMood::awake);
+    EXPECT_EQ(menuBarMood(false, 21.5), MenuBarMood::asleep);
+    EXPECT_EQ(menuBarMood(false, 4.0 + 59.0 / 60.0), MenuBarMood::asleep);
+    EXPECT_EQ(menuBarMood(false, 5.0), MenuBarMood::awake);
+    EXPECT_EQ(menuBarMood(false, 0.0), MenuBarMood::asleep);
+    EXPECT_EQ(menuBarMood(true, 12.0), MenuBarMood::wilted);
+    EXPECT_EQ(menuBarMood(true, 23.0), MenuBarMood::wilted);
+}
+
+TEST(BuildInfoTest, BuildNumberIsAWholeNumberOrTheLargestInteger)
+{
+    constexpr auto kNone = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(build::parseBuildNumber("412"), 412);
+    EXPECT_EQ(build::parseBuildNumber("+7"), 7);
+    EXPECT_EQ(build::parseBuildNumber("-3"), -3);
+    EXPECT_EQ(build::parseBuildNumber("4.1.2"), kNone);
+    EXPECT_EQ(build::parseBuildNumber(""), kNone);
+    EXPECT_EQ(build::parseBuildNumber("+"), kNone);
+    EXPECT_EQ(build::parseBuildNumber(" 12"), kNone);
+    EXPECT_EQ(build::parseBuildNumber("99999999999999999999999"), kNone);
+    EXPECT_EQ(build::parseBuildNumber(std::nullopt), kNone);
+}
+
+TEST(SpringTest, RouteSpringStartsAtRestOvershootsLittleAndSettles)
+{
+    EXPECT_DOUBLE_EQ(kRouteSpring.progress(0.0), 0.0);
+    double peak = 0.0;
+    for (double t = 0.0; t < 1.0; t += 0.005)
+        peak = std::max(peak, kRouteSpring.progress(t));
+    EXPECT_GT(peak, 1.0) << "slightly underdamped";
+    EXPECT_LT(peak, 1.01);
+    const double settle = kRouteSpring.settlingTime(0.001);
+    EXPECT_GT(settle, 0.3);
+    EXPECT_LT(settle, 0.8);
+    for (double t = settle; t < settle + 1.0; t += 0.01)
+        EXPECT_NEAR(kRouteSpring.progress(t), 1.0, 0.001);
+}
+
+} // namespace
+} // namespace quellora
