@@ -1,6 +1,6 @@
 #include "FakeShellEnvironment.h"
 
-#include "VirtualTime.h"
+#include "support/VirtualTime.h"
 #include "app/AppDelegate.h"
 #include "core/model/Alarm.h"
 #include "core/shell/Router.h"

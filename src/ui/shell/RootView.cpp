@@ -21,12 +21,19 @@ constexpr int kOnboardingFadeMs = 250;
 // The onboarding sits above every other layer.
 constexpr int kOnboardingZ = 10;
 
+// A still of a screen without a background of its own: the root view paints
+// the backdrop under it.
 QPixmap still(QWidget* widget, QSize size)
 {
     if (!widget)
         return {};
     widget->resize(size);
-    return widget->grab();
+    const qreal ratio = widget->devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    widget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    return pixmap;
 }
 
 } // namespace

@@ -133,26 +133,60 @@ TEST_F(RootViewTest, HeaderPlacesATrailingViewAtTheRight)
     EXPECT_EQ(header.backButton()->geometry().top(), 16);
 }
 
-TEST_F(RootViewTest, ShownViewSlidesTheNewScreenInAndEndsOnIt)
+// The mean x of the bright pixels in a band of rows, or -1 when there are none.
+double brightCentroid(const QImage& image, int top, int bottom, int threshold = 120)
 {
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    router.go(AppRoute::stats());
-    EXPECT_TRUE(view.isTransitioning());
-    EXPECT_FALSE(view.currentScreen()->isVisible()) << "a still of it moves during the transition";
+    double sum = 0;
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > threshold) {
+                sum += x;
+                ++count;
+            }
+    return count ? sum / count : -1;
+}
 
-    // Partway, the incoming screen's header text sits right of its final place.
-    QTest::qWait(60);
-    const QImage partway = render(view);
-    EXPECT_GT(brightPixels(partway, QRect(560, 10, 519, 40)), brightPixels(partway, QRect(0, 10, 400, 40)));
-
+void waitForTransition(RootView& view)
+{
     QElapsedTimer waited;
     waited.start();
     while (view.isTransitioning() && waited.elapsed() < 3000)
         QTest::qWait(20);
+}
+
+TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QString folder = QStringLiteral(QUELLORA_BINARY_DIR "/artifacts");
+    QDir().mkpath(folder);
+
+    // Forward: the home screen's centred title (rows 70-110) leaves to the left.
+    router.go(AppRoute::stats());
+    EXPECT_TRUE(view.isTransitioning());
+    EXPECT_FALSE(view.currentScreen()->isVisible()) << "a still of it moves during the transition";
+    QTest::qWait(60);
+    const QImage forward = render(view);
+    forward.save(folder + QStringLiteral("/root-view-forward.png"));
+    const double leaving = brightCentroid(forward, 70, 110);
+    EXPECT_GT(leaving, 0);
+    EXPECT_LT(leaving, 500);
+    waitForTransition(view);
     EXPECT_FALSE(view.isTransitioning());
     EXPECT_TRUE(view.currentScreen()->isVisible());
     EXPECT_EQ(view.currentScreen()->geometry(), view.rect());
+
+    // Back: the header's title (rows 20-40) leaves to the right.
+    router.back();
+    EXPECT_TRUE(view.isTransitioning());
+    QTest::qWait(60);
+    const QImage backward = render(view);
+    backward.save(folder + QStringLiteral("/root-view-backward.png"));
+    EXPECT_GT(brightCentroid(backward, 20, 40), 580);
+    waitForTransition(view);
+    EXPECT_EQ(view.currentKey(), "dashboard");
+    EXPECT_TRUE(view.currentScreen()->isVisible());
 }
 
 TEST_F(RootViewTest, OnboardingCoversEverythingUntilDone)
