@@ -288,11 +288,15 @@ void AppDelegate::refreshStatusTitle()
 void AppDelegate::refreshMoodIcons()
 {
     const bool wilted = m_deps.environment.gardenWilted();
-    const auto& sad = sadTaskbarIcon();
-    const QIcon icon = wilted && sad ? *sad : ui::applicationIcon();
-    QApplication::setWindowIcon(icon);
-    if (m_mainWindow)
-        m_mainWindow->setWindowIcon(icon);
+    // The wilted icon is looked for only once the companion first wilts.
+    const std::optional<QIcon> sad = wilted ? sadTaskbarIcon() : std::nullopt;
+    if (m_taskbarIconSad != sad.has_value()) {
+        m_taskbarIconSad = sad.has_value();
+        const QIcon icon = sad ? *sad : ui::applicationIcon();
+        QApplication::setWindowIcon(icon);
+        if (m_mainWindow)
+            m_mainWindow->setWindowIcon(icon);
+    }
     if (m_statusItem)
         m_statusItem->setImage(menuBarImage(),
                                wilted ? QStringLiteral("Quellora, companion wilted") : QStringLiteral("Quellora"));

@@ -128,6 +128,7 @@ private:
     Timer m_menuBarRestoreTimer;
     Connection m_stateConnection;
     bool m_terminating = false;
+    std::optional<bool> m_taskbarIconSad; // which icon the taskbar shows; absent: not set yet
 };
 
 } // namespace quellora::app

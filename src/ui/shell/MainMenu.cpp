@@ -92,9 +92,9 @@ QMenuBar* installMainMenu(QMainWindow& window, const MainMenuActions& actions)
              actions.close);
 
     QPalette palette = window.palette();
+    palette.setColor(QPalette::ButtonText, DOV::C::fg2);
+    palette.setColor(QPalette::WindowText, DOV::C::fg2);
     bar->setPalette(palette);
-    bar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; color: rgba(255,255,255,174); }"
-                                      "QMenuBar::item:selected { background: rgba(255,255,255,18); }"));
     window.setMenuBar(bar);
     return bar;
 }

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Idle benchmark of the alarm clock (not a timed test): starts build/bin/dovrel
+# with a few alarms in a private home, lets it idle, and prints the time to its
+# first window, its CPU time, its wakeups and its memory, read from /proc.
+# Runs offscreen, and again under Xvfb when it is installed.
+#
+#   bash scripts/bench-idle.sh [idle seconds, default 60]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+program="$top/build/bin/dovrel"
+idle=${1:-60}
+[ -x "$program" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+ticks=$(getconf CLK_TCK)
+
+work=$(mktemp -d /tmp/quellora-bench.XXXXXX)
+xvfb_pid=""
+app_pid=""
+bus_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A state file with four alarms (two repeating, one one-shot, one off) and the
+# first-run introduction done.
+seed_state() {
+    local data="$1/Dovrel"
+    mkdir -p "$data"
+    cp "$top/scripts/bench-state.json" "$data/state.json"
+}
+
+# Sum of a /proc status field over every thread of the process.
+thread_sum() {
+    local pid=$1 field=$2 total=0 value
+    for status in /proc/"$pid"/task/*/status; do
+        value=$(awk -v f="$field:" '$1 == f { print $2 }' "$status" 2>/dev/null || echo 0)
+        total=$((total + ${value:-0}))
+    done
+    echo "$total"
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+main_switches() {
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s }' "/proc/$1/task/$1/status"
+}
+
+# Milliseconds from launch to the main window's first paint, for one launch.
+first_window() {
+    local home="$1" start_ns pid ms
+    shift
+    rm -rf "$home" && mkdir -p "$home/data" "$home/config" "$home/runtime" && chmod 700 "$home/runtime"
+    seed_state "$home/data"
+    start_ns=$(date +%s%N)
+    env -u WAYLAND_DISPLAY "$@" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+        XDG_RUNTIME_DIR="$home/runtime" QUELLORA_STARTUP_MARK="$home/mark" "$program" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 2000); do
+        [ -s "$home/mark" ] && break
+        sleep 0.005
+    done
+    ms=$(( ($(cat "$home/mark" 2>/dev/null || echo "$start_ns") - start_ns) / 1000000 ))
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    echo "$ms"
+}
+
+run_case() {
+    local label=$1
+    shift
+    local home="$work/$label"
+    mkdir -p "$home/data" "$home/config" "$home/runtime"
+    chmod 700 "$home/runtime"
+    seed_state "$home/data"
+    local mark="$home/first-window"
+
+    local start_ns
+    start_ns=$(date +%s%N)
+    env -u WAYLAND_DISPLAY "$@" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+        XDG_RUNTIME_DIR="$home/runtime" QUELLORA_STARTUP_MARK="$mark" "$program" >"$home/log" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 1 200); do
+        [ -s "$mark" ] && break
+        kill -0 "$app_pid" 2>/dev/null || { echo "$label: the program ended early:"; cat "$home/log"; return 1; }
+        sleep 0.05
+    done
+    [ -s "$mark" ] || { echo "$label: no window within 10 s"; return 1; }
+    local first_ms=$(( ($(cat "$mark") - start_ns) / 1000000 ))
+
+    # Let start-up settle, then measure a quiet stretch.
+    sleep 3
+    local cpu0 all0 main0
+    cpu0=$(cpu_ticks "$app_pid")
+    all0=$(( $(thread_sum "$app_pid" voluntary_ctxt_switches) + $(thread_sum "$app_pid" nonvoluntary_ctxt_switches) ))
+    main0=$(main_switches "$app_pid")
+    sleep "$idle"
+    local cpu1 all1 main1
+    cpu1=$(cpu_ticks "$app_pid")
+    all1=$(( $(thread_sum "$app_pid" voluntary_ctxt_switches) + $(thread_sum "$app_pid" nonvoluntary_ctxt_switches) ))
+    main1=$(main_switches "$app_pid")
+    local rss hwm threads total_cpu
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status")
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")
+    threads=$(ls "/proc/$app_pid/task" | wc -l)
+    total_cpu=$(cpu_ticks "$app_pid")
+
+    awk -v label="$label" -v first="$first_ms" -v idle="$idle" -v hz="$ticks" -v cpu="$((cpu1 - cpu0))" \
+        -v total="$total_cpu" -v main="$((main1 - main0))" -v all="$((all1 - all0))" -v threads="$threads" \
+        -v rss="$rss" -v hwm="$hwm" 'BEGIN {
+        printf "== %s\n", label
+        printf "  first window             %d ms after launch\n", first
+        printf "  CPU while idle           %.2f s over %d s (%.3f %%)\n", cpu / hz, idle, cpu / hz / idle * 100
+        printf "  CPU since launch         %.2f s\n", total / hz
+        printf "  wakeups, main thread     %d in %d s = %.2f/s (one per %.1f s)\n", main, idle, main / idle, main ? idle / main : idle
+        printf "  wakeups, all %d threads  %d in %d s = %.2f/s\n", threads, all, idle, all / idle
+        printf "  RSS                      %.1f MB (peak %.1f MB)\n", rss / 1024, hwm / 1024
+    }'
+
+    kill -TERM "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+
+    # The first window again over a few more launches (the first one of a
+    # run pays for cold caches).
+    local times=()
+    for _ in 1 2 3 4 5; do
+        times+=("$(first_window "$work/$label-launch" "$@")")
+    done
+    printf '  first window, 5 more    %s ms (median %s ms)\n' "${times[*]}" \
+        "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)"
+}
+
+# A desktop session has a session bus; without one, the first use of it would
+# start one on the spot and slow the start down unlike on a desktop.
+if command -v dbus-daemon >/dev/null; then
+    read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
+    export DBUS_SESSION_BUS_ADDRESS
+fi
+
+run_case offscreen QT_QPA_PLATFORM=offscreen
+
+if command -v Xvfb >/dev/null; then
+    display=":$((90 + RANDOM % 100))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+    run_case xvfb -u QT_QPA_PLATFORM DISPLAY="$display"
+fi
