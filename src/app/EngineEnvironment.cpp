@@ -1,40 +1,125 @@
 #include "app/EngineEnvironment.h"
 
-#include "app/AppDelegate.h"
+// The core's headers first: some call their signals' emit(), which Qt's
+// "emit" keyword macro would otherwise rewrite.
+#include "app/StandInPorts.h"
+#include "core/engine/AlarmController.h"
+#include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
-#include "core/model/Garden.h"
-#include "core/model/Settings.h"
-#include "core/shell/AppLinks.h"
 #include "core/shell/BuildInfo.h"
+#include "core/shell/StatusItemRules.h"
+#include "core/store/AppState.h"
+#include "core/time/Calendar.h"
+#include "platform/store/PosixStateStorage.h"
+
+#include "app/AppDelegate.h"
 
 namespace quellora::app {
 
 namespace {
 
+Calendar userCalendar()
+{
+    return Calendar::current();
+}
+
+// The store as the ring controller sees it.
+class StoreForEngine final : public EngineStore {
+public:
+    explicit StoreForEngine(AppState& state) : m_state(state) {}
+    const std::vector<Alarm>& alarms() const override { return m_state.alarms(); }
+    const Settings& settings() const override { return m_state.settings(); }
+    const Garden& garden() const override { return m_state.garden(); }
+    void markTriggered(const Uuid& alarmId, TimePoint at) override { m_state.markTriggered(alarmId, at); }
+    void recordSuccessfulWake(std::int64_t extraClicks) override { m_state.recordSuccessfulWake(extraClicks); }
+    void skipNextOccurrence(const Uuid& alarmId) override { m_state.skipNextOccurrence(alarmId); }
+
+private:
+    AppState& m_state;
+};
+
 class EngineEnvironment final : public ShellEnvironment {
 public:
-    EngineEnvironment(const Clock& clock, TimerService& timers) : m_clock(clock), m_timers(timers) {}
+    EngineEnvironment(const Clock& clock, TimerService& timers) : m_clock(clock), m_timers(timers), m_weather(timers) {}
 
-    void startEngine() override {}
+    ~EngineEnvironment() override
+    {
+        if (m_controller)
+            m_controller->setAppDelegate(nullptr);
+    }
+
+    void attach(AppDelegate* delegate)
+    {
+        m_delegate = delegate;
+        if (m_controller)
+            m_controller->setAppDelegate(delegate);
+    }
+
+    // The store (and with it the state file) comes up with the controller.
+    void startEngine() override
+    {
+        m_state = std::make_unique<AppState>(m_clock, userCalendar, m_storage);
+        m_engineStore = std::make_unique<StoreForEngine>(*m_state);
+        m_controller = std::make_unique<AlarmController>(AlarmController::Services{
+            *m_engineStore, m_clock, m_timers, userCalendar, m_audio, m_volume, m_sounds, m_jingle, m_power,
+            m_idleTime, m_launchAgent, m_ringWindows, m_hardcorePanel, m_weather, m_lid, m_input, m_sleepEvents});
+        m_controller->setAppDelegate(m_delegate);
+        m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
+        m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
+            if (m_delegate)
+                m_delegate->refreshMoodIcons();
+        });
+        m_controller->installPowerObserversIfNeeded();
+        m_controller->startAudioHealthWatch();
+        m_controller->scheduler().start();
+    }
+
     void startIdleGuard() override {}
     void startUpdates() override {}
-    void syncLaunchAgent() override {}
 
-    bool isRingingActive() const override { return false; }
-    bool isSnoozePending() const override { return false; }
-    std::optional<NextAlarm> nextAlarm(TimePoint) const override { return std::nullopt; }
-    std::optional<bool> showNextAlarmInMenuBar() const override { return m_settings.showNextAlarmInMenuBar; }
-    bool showInTaskbar() const override { return m_settings.showInDock; }
-    bool onboardingComplete() const override { return m_settings.hasCompletedOnboarding; }
-    int companionStage() const override { return m_garden.stage(); }
-    bool gardenWilted() const override { return m_garden.currentStreak == 0 && m_garden.totalWakeUps > 0; }
+    void syncLaunchAgent() override
+    {
+        const Settings& settings = m_state->settings();
+        if (!settings.launchAtLogin)
+            return;
+        LaunchAgentSchedule schedule{m_state->alarms(), std::nullopt};
+        if (settings.effectiveOvernightGuardEnabled())
+            schedule.overnightLeadHours = settings.effectiveOvernightGuardLeadHours();
+        m_launchAgent.sync(std::move(schedule));
+    }
+
+    bool isRingingActive() const override { return m_controller && m_controller->isRingingActive(); }
+    bool isSnoozePending() const override { return m_controller && m_controller->isSnoozePending(); }
+
+    std::optional<NextAlarm> nextAlarm(TimePoint now) const override
+    {
+        if (!m_controller)
+            return std::nullopt;
+        const auto next = m_controller->scheduler().nextFireDate(now);
+        if (!next)
+            return std::nullopt;
+        return NextAlarm{next->second, next->first.formattedTime(m_state->settings().use24HourClock)};
+    }
+
+    std::optional<bool> showNextAlarmInMenuBar() const override
+    {
+        return m_state ? m_state->settings().showNextAlarmInMenuBar : std::nullopt;
+    }
+    bool showInTaskbar() const override { return !m_state || m_state->settings().showInDock; }
+    bool onboardingComplete() const override { return m_state && m_state->settings().hasCompletedOnboarding; }
+    int companionStage() const override { return m_state ? m_state->garden().stage() : 0; }
+    bool gardenWilted() const override { return m_state && quellora::gardenWilted(m_state->garden()); }
     std::optional<std::string> idleGuardStatus() const override { return std::nullopt; }
     std::optional<UpdateOffer> updateOffer() const override { return std::nullopt; }
     bool hasUpdateFeed() const override { return false; }
     bool updateFeedAnswered() const override { return false; }
     std::string currentVersion() const override { return build::shortVersion().value_or("dev"); }
 
-    void refreshDecayIfNeeded() override {}
+    void refreshDecayIfNeeded() override
+    {
+        if (m_state)
+            m_state->refreshDecayIfNeeded();
+    }
     void checkForUpdates(bool, std::function<void()> done) override
     {
         if (done)
@@ -43,23 +128,46 @@ public:
     void installOfferedUpdate() override {}
     void completeOnboarding() override
     {
-        m_settings.hasCompletedOnboarding = true;
-        stateChanged();
+        if (!m_state)
+            return;
+        m_state->changeSettings([](Settings& settings) { settings.hasCompletedOnboarding = true; });
+        m_state->persist();
     }
 
     void stopIdleGuard() override {}
     void stopAllLidProtection() override {}
     void restoreRingVolume() override {}
-    void persistState() override {}
-
-    void attach(AppDelegate* delegate) { m_delegate = delegate; }
+    void persistState() override
+    {
+        if (m_state)
+            m_state->persist();
+    }
 
 private:
     const Clock& m_clock;
     TimerService& m_timers;
     AppDelegate* m_delegate = nullptr;
-    Settings m_settings;
-    Garden m_garden;
+    platform::PosixStateStorage m_storage;
+
+    SilentAlarmAudio m_audio;
+    UntouchedSystemVolume m_volume;
+    SilentEffectSounds m_sounds;
+    SilentJingle m_jingle;
+    NoPowerHolds m_power;
+    UnknownIdleTime m_idleTime;
+    NoLaunchAgent m_launchAgent;
+    NoRingWindows m_ringWindows;
+    NoHardcorePanel m_hardcorePanel;
+    NoWeather m_weather;
+    LidAlwaysOpen m_lid;
+    NoInputMonitors m_input;
+    NoSleepEvents m_sleepEvents;
+
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<StoreForEngine> m_engineStore;
+    std::unique_ptr<AlarmController> m_controller;
+    Connection m_stateConnection;
+    Connection m_moodConnection;
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/shell/BuildInfo.h"
 #include "core/shell/CommandLineMode.h"
 #include "core/shell/QuitAndReopen.h"
-#include "core/shell/Spring.h"
 #include "core/shell/StatusItemRules.h"
 
 #include <gtest/gtest.h>
@@ -94,21 +93,6 @@ TEST(BuildInfoTest, BuildNumberIsAWholeNumberOrTheLargestInteger)
     EXPECT_EQ(build::parseBuildNumber(" 12"), kNone);
     EXPECT_EQ(build::parseBuildNumber("99999999999999999999999"), kNone);
     EXPECT_EQ(build::parseBuildNumber(std::nullopt), kNone);
-}
-
-TEST(SpringTest, RouteSpringStartsAtRestOvershootsLittleAndSettles)
-{
-    EXPECT_DOUBLE_EQ(kRouteSpring.progress(0.0), 0.0);
-    double peak = 0.0;
-    for (double t = 0.0; t < 1.0; t += 0.005)
-        peak = std::max(peak, kRouteSpring.progress(t));
-    EXPECT_GT(peak, 1.0) << "slightly underdamped";
-    EXPECT_LT(peak, 1.01);
-    const double settle = kRouteSpring.settlingTime(0.001);
-    EXPECT_GT(settle, 0.3);
-    EXPECT_LT(settle, 0.8);
-    for (double t = settle; t < settle + 1.0; t += 0.01)
-        EXPECT_NEAR(kRouteSpring.progress(t), 1.0, 0.001);
 }
 
 } // namespace

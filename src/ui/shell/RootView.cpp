@@ -1,14 +1,13 @@
 #include "ui/shell/RootView.h"
 
 #include "core/shell/Router.h"
-#include "core/shell/Spring.h"
+#include "ui/design/SpringAnimator.h"
 #include "ui/shell/RootBackground.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,8 @@ namespace quellora::ui {
 namespace {
 
 constexpr int kOnboardingFadeMs = 250;
+// Every screen change moves on this spring.
+constexpr design::SpringParameters kRouteSpring{0.4, 0.86};
 // The onboarding sits above every other layer.
 constexpr int kOnboardingZ = 10;
 
@@ -39,8 +40,9 @@ QPixmap still(QWidget* widget, QSize size)
 } // namespace
 
 RootView::RootView(Router& router, ScreenFactory screens, QWidget* parent)
-    : QWidget(parent), m_router(router), m_screens(std::move(screens))
+    : QWidget(parent), m_router(router), m_screens(std::move(screens)), m_spring(new SpringAnimator(kRouteSpring, 1.0, this))
 {
+    connect(m_spring, &SpringAnimator::valueChanged, this, &RootView::stepTransition);
     setObjectName(QStringLiteral("rootView"));
     setMinimumSize(kMinimumSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -104,7 +106,7 @@ void RootView::setOnboardingShown(bool shown)
 
 bool RootView::isTransitioning() const
 {
-    return m_transition != nullptr;
+    return m_transitioning;
 }
 
 void RootView::routeChanged()
@@ -137,31 +139,34 @@ void RootView::routeChanged()
 void RootView::startTransition(bool forward)
 {
     m_forward = forward;
-    m_progress = 0.0;
-    m_transition = new QVariantAnimation(this);
-    const double seconds = kRouteSpring.settlingTime(0.002);
-    m_transition->setDuration(static_cast<int>(std::lround(seconds * 1000.0)));
-    m_transition->setStartValue(0.0);
-    m_transition->setEndValue(seconds);
-    connect(m_transition, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { stepTransition(kRouteSpring.progress(value.toDouble())); });
-    connect(m_transition, &QVariantAnimation::finished, this, &RootView::finishTransition);
-    m_transition->start();
+    m_transitioning = true;
+    m_spring->jumpTo(0.0);
+    m_spring->setTarget(1.0);
 }
 
 void RootView::stepTransition(double progress)
 {
+    if (!m_transitioning)
+        return;
     m_progress = progress;
+    if (!m_spring->isMoving() && progress >= 1.0) {
+        endTransition();
+        return;
+    }
     update();
 }
 
 void RootView::finishTransition()
 {
-    if (!m_transition)
+    if (!m_transitioning)
         return;
-    auto* transition = std::exchange(m_transition, nullptr);
-    transition->stop();
-    transition->deleteLater();
+    m_spring->jumpTo(1.0);
+    endTransition();
+}
+
+void RootView::endTransition()
+{
+    m_transitioning = false;
     m_outgoing = {};
     m_incoming = {};
     m_progress = 1.0;
@@ -178,7 +183,7 @@ void RootView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintRootBackground(painter, rect());
-    if (!m_transition)
+    if (!m_transitioning)
         return;
     // Forward: the new screen comes from the right, the old one leaves to the
     // left; backward the other way round. Both fade as they move.
@@ -194,7 +199,7 @@ void RootView::paintEvent(QPaintEvent*)
 void RootView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_transition)
+    if (m_transitioning)
         finishTransition();
     if (m_screen)
         m_screen->setGeometry(rect());

@@ -9,13 +9,14 @@
 #include <functional>
 #include <string>
 
-class QVariantAnimation;
 
 namespace quellora {
 class Router;
 }
 
 namespace quellora::ui {
+
+class SpringAnimator;
 
 // The whole content of the main window: the softly lit backdrop, the screen
 // of the router's current route, which slides and fades in from the right on
@@ -54,6 +55,7 @@ private:
     void routeChanged();
     void startTransition(bool forward);
     void stepTransition(double progress);
+    void endTransition();
 
     Router& m_router;
     ScreenFactory m_screens;
@@ -63,7 +65,8 @@ private:
 
     // A transition paints stills of both screens; the live new screen appears
     // when it ends.
-    QVariantAnimation* m_transition = nullptr;
+    SpringAnimator* m_spring;
+    bool m_transitioning = false;
     QPixmap m_outgoing;
     QPixmap m_incoming;
     bool m_forward = true;

@@ -1,0 +1,116 @@
+#pragma once
+
+// Ports whose Linux implementation arrives with a later part of the program.
+// Until then the alarm clock runs with these: each does nothing and reports
+// the most harmless answer, so rings still run through the engine.
+
+#include "core/engine/RingingSession.h"
+#include "core/ports/AlarmAudio.h"
+#include "core/ports/EffectSounds.h"
+#include "core/ports/EvolutionJinglePlayer.h"
+#include "core/ports/HardcoreCheckWindowController.h"
+#include "core/ports/IdleTime.h"
+#include "core/ports/InputMonitor.h"
+#include "core/ports/LaunchAgent.h"
+#include "core/ports/LidState.h"
+#include "core/ports/PowerManager.h"
+#include "core/ports/RingingWindowController.h"
+#include "core/ports/SystemSleepEvents.h"
+#include "core/ports/SystemVolume.h"
+#include "core/ports/TimerService.h"
+#include "core/ports/WeatherService.h"
+
+namespace quellora::app {
+
+class SilentAlarmAudio final : public AlarmAudio {
+public:
+    void start(const AlarmSound&, bool, float) override {}
+    void stop() override {}
+    void rampVolume(float, Millis) override {}
+    void setVolume(float) override {}
+    bool isHealthy() const override { return true; }
+};
+
+class UntouchedSystemVolume final : public SystemVolume {
+public:
+    std::vector<SavedVolume> enforceAudibleEverywhere(float, bool) override { return {}; }
+    void holdAudible(std::optional<float>, bool) override {}
+    void restore(const std::vector<SavedVolume>&) override {}
+};
+
+class SilentEffectSounds final : public EffectSounds {
+public:
+    void play(AppSound, float, Millis, std::optional<std::string>) override {}
+    void playAnswerChime() override {}
+    void resetAnswerChimes() override {}
+};
+
+class SilentJingle final : public EvolutionJinglePlayer {
+public:
+    void stop() override {}
+};
+
+class NoPowerHolds final : public PowerManager {
+public:
+    void preventSleepUntilAlarm() override {}
+    void releasePreFireHold() override {}
+    void holdAwakeForRinging() override {}
+    void releaseRingingHold() override {}
+    bool scheduleWake(TimePoint) override { return false; }
+    void cancelScheduledWakes() override {}
+};
+
+class UnknownIdleTime final : public IdleTime {
+public:
+    std::optional<double> seconds() const override { return std::nullopt; }
+};
+
+class NoLaunchAgent final : public LaunchAgent {
+public:
+    void sync(LaunchAgentSchedule) override {}
+};
+
+class NoRingWindows final : public RingingWindowController {
+public:
+    void show(std::shared_ptr<RingingSession>, bool, int, bool, bool) override {}
+    void dismiss() override {}
+    bool hasWindows() const override { return false; }
+    void teardownWindows(bool) override {}
+    void buildWindows() override {}
+    void raiseAll() override {}
+};
+
+class NoHardcorePanel final : public HardcoreCheckWindowController {
+public:
+    void show(std::shared_ptr<RingingSession>) override {}
+    void finish() override {}
+    void dismiss() override {}
+};
+
+class NoWeather final : public WeatherService {
+public:
+    explicit NoWeather(TimerService& timers) : m_timers(timers) {}
+    void fetch(Completion done) override
+    {
+        if (done)
+            m_timers.post([done = std::move(done)] { done(nullptr); });
+    }
+
+private:
+    TimerService& m_timers;
+};
+
+class LidAlwaysOpen final : public LidState {
+public:
+    bool lidIsClosed() const override { return false; }
+};
+
+class NoInputMonitors final : public InputMonitor {
+public:
+    std::optional<Connection> addLocalMonitor(CountedInput, std::function<void()>) override { return std::nullopt; }
+    std::optional<Connection> addGlobalMonitor(CountedInput, std::function<void()>) override { return std::nullopt; }
+};
+
+class NoSleepEvents final : public SystemSleepEvents {};
+
+} // namespace quellora::app
