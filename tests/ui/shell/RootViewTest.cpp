@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 namespace quellora::ui {
@@ -99,14 +100,14 @@ TEST_F(RootViewTest, TheRouteDecidesTheScreenAndItsKeyItsIdentity)
     EXPECT_EQ(view.currentKey(), "dashboard");
     router.go(AppRoute::companion());
     EXPECT_EQ(view.currentKey(), "companion");
-    QWidget* companion = view.currentScreen();
+    QPointer<QWidget> companion = view.currentScreen();
     router.go(AppRoute::companion());
     EXPECT_EQ(view.currentScreen(), companion) << "same key: the screen keeps its state";
     router.back();
     EXPECT_EQ(view.currentScreen(), companion);
     router.back();
     EXPECT_EQ(view.currentKey(), "dashboard");
-    EXPECT_NE(view.currentScreen(), companion);
+    EXPECT_TRUE(companion.isNull()) << "a new key builds a new screen";
 }
 
 TEST_F(RootViewTest, HeaderBackButtonGoesBackAlongTheRouter)
