@@ -8,6 +8,7 @@
 #include "core/model/Alarm.h"
 #include "core/shell/BuildInfo.h"
 #include "core/shell/StatusItemRules.h"
+#include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
 #include "platform/store/PosixStateStorage.h"
@@ -40,7 +41,10 @@ private:
 
 class EngineEnvironment final : public ShellEnvironment {
 public:
-    EngineEnvironment(const Clock& clock, TimerService& timers) : m_clock(clock), m_timers(timers), m_weather(timers) {}
+    EngineEnvironment(const Clock& clock, TimerService& timers)
+        : m_clock(clock), m_timers(timers), m_volume(m_systemVolume), m_weather(timers)
+    {
+    }
 
     ~EngineEnvironment() override
     {
@@ -136,7 +140,7 @@ public:
 
     void stopIdleGuard() override {}
     void stopAllLidProtection() override {}
-    void restoreRingVolume() override {}
+    void restoreRingVolume() override { m_volume.restoreOutstanding(); }
     void persistState() override
     {
         if (m_state)
@@ -150,7 +154,8 @@ private:
     platform::PosixStateStorage m_storage;
 
     SilentAlarmAudio m_audio;
-    UntouchedSystemVolume m_volume;
+    UntouchedSystemVolume m_systemVolume;
+    VolumeRestoredOnExit m_volume;
     SilentEffectSounds m_sounds;
     SilentJingle m_jingle;
     NoPowerHolds m_power;
