@@ -24,12 +24,34 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A state file with four alarms (two repeating, one one-shot, one off) and the
-# first-run introduction done.
+# A state file with four alarms, none due while the benchmark runs (the
+# scheduler catches up on alarms of the last six hours, which would ring):
+# two repeating and one one-shot alarm a few hours ahead, one switched off.
+alarm_json() { # id hour label enabled repeat-days tone
+    printf '{"id":"%s","hour":%d,"minute":%d,"label":"%s","isEnabled":%s,"repeatDays":[%s],' "$1" "$2" 15 "$3" "$4" "$5"
+    printf '"sound":{"kind":"synth","tone":"%s"},"volume":0.85,"extraLoud":false,"gentleWake":false,' "$6"
+    printf '"gentleWakeLeadMinutes":5,"mission":"math","missionDifficulty":2,"snoozeEnabled":true,'
+    printf '"snoozeMinutes":5,"snoozeLimit":3}'
+}
 seed_state() {
-    local data="$1/Dovrel"
+    local data="$1/Dovrel" hour
+    hour=$((10#$(date +%H)))
     mkdir -p "$data"
-    cp "$top/scripts/bench-state.json" "$data/state.json"
+    {
+        printf '{"version":1,"alarms":['
+        alarm_json 2B9C7E10-4F3A-4C55-9D21-6A7B8C9D0E1F $(((hour + 2) % 24)) Work true "1,2,3,4,5,6,7" classic
+        printf ','
+        alarm_json 5D1E2F30-6A4B-4C7D-8E9F-0A1B2C3D4E5F $(((hour + 5) % 24)) Weekend true "1,7" chimes
+        printf ','
+        alarm_json 7E8F9A0B-1C2D-4E3F-8A5B-6C7D8E9F0A1B $(((hour + 9) % 24)) Nap true "" radar
+        printf ','
+        alarm_json 9A0B1C2D-3E4F-4A5B-9C7D-8E9F0A1B2C3D $(((hour + 20) % 24)) Off false "2" pulse
+        printf '],"garden":{"currentStreak":3,"growthPoints":120,"longestStreak":5,"totalWakeUps":8,"wilt":0},'
+        printf '"settings":{"enforceVolumeFloor":true,"hasCompletedOnboarding":true,"keepAwakeWhileRinging":true,'
+        printf '"launchAtLogin":false,"showInDock":true,"showWeather":false,"sunriseEnabled":true,'
+        printf '"unmuteOnAlarm":true,"use24HourClock":true,"useFahrenheit":false,"volumeFloor":0.6,'
+        printf '"wakeLeadMinutes":2,"wakeMacFromSleep":true},"wakeHistory":[]}\n'
+    } >"$data/state.json"
 }
 
 # Sum of a /proc status field over every thread of the process.

@@ -51,6 +51,7 @@ bool AlarmController::isRingingActive() const
 void AlarmController::setSession(std::shared_ptr<RingingSession> session)
 {
     m_session = std::move(session);
+    updateAudioHealthWatch();
     changed.emit();
 }
 
@@ -59,6 +60,7 @@ void AlarmController::clearSession()
     if (!m_session)
         return;
     m_session.reset();
+    updateAudioHealthWatch();
     changed.emit();
     afterFlowEnded();
 }

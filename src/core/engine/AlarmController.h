@@ -204,6 +204,7 @@ private:
     void escalateAwakeCheck(const Alarm& alarm);
 
     // --- Sleep, wake and audio recovery (AlarmControllerRecovery.cpp) ---
+    void updateAudioHealthWatch();
     void handleSystemWillSleep();
     void scheduleWakeRecovery();
     void handleSystemDidWake();
@@ -276,6 +277,7 @@ private:
     Connection m_systemSleepObserver;
     Connection m_systemWakeObserver;
     Timer m_audioHealthTimer;
+    bool m_audioHealthWatchWanted = false;
     Timer m_wakeRecoveryTimer;
     std::optional<TimePoint> m_sleepBeganAt;
     bool m_powerObserversInstalled = false;

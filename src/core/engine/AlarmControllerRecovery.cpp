@@ -46,6 +46,21 @@ void AlarmController::installPowerObserversIfNeeded()
 
 void AlarmController::startAudioHealthWatch()
 {
+    m_audioHealthWatchWanted = true;
+    updateAudioHealthWatch();
+}
+
+// The watch only has something to look after while a flow is on screen; the
+// rest of the day it stays off, so an idle program wakes up no more often
+// than the scheduler's tick.
+void AlarmController::updateAudioHealthWatch()
+{
+    if (!m_audioHealthWatchWanted || !m_session) {
+        m_audioHealthTimer.reset();
+        return;
+    }
+    if (m_audioHealthTimer.armed())
+        return;
     m_audioHealthTimer = m_timers.repeating(
         Millis(2000),
         guarded([this] {

@@ -332,6 +332,22 @@ TEST(PhaseScenario, TwoWakesHalfASecondApartRecoverOnce)
     EXPECT_EQ(h.ringingWindows.rebuilds, 1);
 }
 
+TEST(PhaseScenario, NothingWakesTheIdleControllerMoreOftenThanTheTick)
+{
+    EngineHarness h;
+    h.controller().scheduler().start();
+    h.time.runPending();
+    ASSERT_FALSE(h.session());
+    TimePoint last = h.time.now();
+    for (int wakeups = 0; wakeups < 30; ++wakeups) {
+        const TimePoint due = h.time.nextDue();
+        ASSERT_NE(due, TimePoint::max());
+        EXPECT_GE(due - last, secs(5)) << "a timer fires sooner than the scheduler's tick";
+        h.time.advanceTo(due);
+        last = due;
+    }
+}
+
 TEST(PhaseScenario, HealthWatchBringsBackASoundThatStopped)
 {
     Ringing h;
