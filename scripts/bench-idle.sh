@@ -54,14 +54,19 @@ seed_state() {
     } >"$data/state.json"
 }
 
-# Sum of a /proc status field over every thread of the process.
-thread_sum() {
-    local pid=$1 field=$2 total=0 value
+# "tid switches" for every live thread of the process.
+thread_switches() {
+    local pid=$1 status
     for status in /proc/"$pid"/task/*/status; do
-        value=$(awk -v f="$field:" '$1 == f { print $2 }' "$status" 2>/dev/null || echo 0)
-        total=$((total + ${value:-0}))
+        awk -v tid="$(basename "$(dirname "$status")")" \
+            '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print tid, s }' "$status" 2>/dev/null
     done
-    echo "$total"
+}
+# Context switches between two thread_switches snapshots (threads that ended
+# in between are left out; threads that started count in full).
+switches_between() {
+    awk 'NR == FNR { before[$1] = $2; next } { total += $2 - ($1 in before ? before[$1] : 0) } END { print total + 0 }' \
+        "$1" "$2"
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -113,14 +118,15 @@ run_case() {
 
     # Let start-up settle, then measure a quiet stretch.
     sleep 3
-    local cpu0 all0 main0
+    local cpu0 main0
     cpu0=$(cpu_ticks "$app_pid")
-    all0=$(( $(thread_sum "$app_pid" voluntary_ctxt_switches) + $(thread_sum "$app_pid" nonvoluntary_ctxt_switches) ))
+    thread_switches "$app_pid" >"$home/switches0"
     main0=$(main_switches "$app_pid")
     sleep "$idle"
     local cpu1 all1 main1
     cpu1=$(cpu_ticks "$app_pid")
-    all1=$(( $(thread_sum "$app_pid" voluntary_ctxt_switches) + $(thread_sum "$app_pid" nonvoluntary_ctxt_switches) ))
+    thread_switches "$app_pid" >"$home/switches1"
+    all1=$(switches_between "$home/switches0" "$home/switches1")
     main1=$(main_switches "$app_pid")
     local rss hwm threads total_cpu
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status")
@@ -129,7 +135,7 @@ run_case() {
     total_cpu=$(cpu_ticks "$app_pid")
 
     awk -v label="$label" -v first="$first_ms" -v idle="$idle" -v hz="$ticks" -v cpu="$((cpu1 - cpu0))" \
-        -v total="$total_cpu" -v main="$((main1 - main0))" -v all="$((all1 - all0))" -v threads="$threads" \
+        -v total="$total_cpu" -v main="$((main1 - main0))" -v all="$all1" -v threads="$threads" \
         -v rss="$rss" -v hwm="$hwm" 'BEGIN {
         printf "== %s\n", label
         printf "  first window             %d ms after launch\n", first
