@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sound/AudioBuffer.h"
+#include "core/sound/AudioSource.h"
 #include "core/sound/PeakLimiter.h"
 
 #include <atomic>
@@ -16,7 +17,7 @@ namespace quellora {
 // Built on the main thread, then rendered by the output's audio thread; the
 // only thing the main thread changes afterwards is the volume, which is
 // atomic.
-class AlarmRenderer {
+class AlarmRenderer final : public AudioSource {
 public:
     static constexpr float kExtraLoudPreGainDb = 12.0f;
 
@@ -24,7 +25,7 @@ public:
                   float startVolume);
 
     // Fills `frames` frames of interleaved stereo.
-    void render(float* interleaved, std::size_t frames);
+    void render(float* interleaved, std::size_t frames) override;
 
     // Plays `frames` frames of silence before the sound, so that outputs
     // with different latencies are heard at one moment. Set before rendering.

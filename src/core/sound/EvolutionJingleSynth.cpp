@@ -1,6 +1,7 @@
 #include "core/sound/EvolutionJingleSynth.h"
 
 #include "core/companion/EvolutionTimeline.h"
+#include "core/sound/WavFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,5 +145,21 @@ std::vector<float> samples()
 }
 
 std::optional<AudioBuffer> buffer() { return AudioBuffer::fromMono(samples()); }
+
+Status writeWav(const std::string& path)
+{
+    const auto jingle = buffer();
+    if (!jingle)
+        return Status::success(); // nothing to write is not a failure
+    return WavFile::write(*jingle, path);
+}
+
+Placement place(double secondsUntilStart, std::size_t frames)
+{
+    const double delay = std::max(secondsUntilStart, 0.0);
+    const double skip = std::max(-secondsUntilStart, 0.0);
+    const double first = std::trunc(skip * kSampleRateD);
+    return {delay, first >= 1.0 && first < static_cast<double>(frames) ? static_cast<std::size_t>(first) : 0};
+}
 
 } // namespace quellora::EvolutionJingleSynth

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/sound/AudioBuffer.h"
+#include "core/util/Result.h"
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quellora::EvolutionJingleSynth {
@@ -17,6 +19,18 @@ std::vector<float> samples();
 
 // The jingle in both channels.
 std::optional<AudioBuffer> buffer();
+
+// Writes the jingle as a 32-bit float stereo WAVE file.
+Status writeWav(const std::string& path);
+
+// How a play request for a moment lines up with the jingle: wait `delay`
+// when the moment is ahead, else start at once that far into the jingle
+// (from the start when that lies beyond its end).
+struct Placement {
+    double delaySeconds;
+    std::size_t firstFrame;
+};
+Placement place(double secondsUntilStart, std::size_t frames = kFrames);
 
 // Where the bell-like plinks start, one per swap time that is not too close
 // to the previous sounded one. Exposed so the tune can be checked.

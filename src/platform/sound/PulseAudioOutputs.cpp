@@ -130,6 +130,12 @@ double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>& devi
 Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
                                                              std::shared_ptr<AlarmRenderer> renderer)
 {
+    return open(device, std::shared_ptr<AudioSource>(std::move(renderer)));
+}
+
+Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
+                                                             std::shared_ptr<AudioSource> renderer)
+{
     using R = Result<std::unique_ptr<AudioStream>>;
     auto session = m_server.session();
     if (!session)
@@ -149,6 +155,15 @@ Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional
     if (!stream)
         return R::failure(stream.message());
     return R(std::unique_ptr<AudioStream>(std::move(stream).value()));
+}
+
+Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::play(const std::optional<AudioDeviceId>& device,
+                                                             std::shared_ptr<AudioSource> source)
+{
+    auto stream = open(device, std::move(source));
+    if (stream)
+        startTogether({stream->get()});
+    return stream;
 }
 
 void PulseAudioOutputs::startTogether(const std::vector<AudioStream*>& streams)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sound/AudioOutputBackend.h"
+#include "core/sound/AudioSource.h"
 #include "platform/sound/PulseSession.h"
 
 #include <memory>
@@ -32,7 +33,14 @@ public:
     void startTogether(const std::vector<AudioStream*>& streams) override;
     void beep() override;
 
+    // A started stream of any source on the device (absent: the default
+    // output), for sounds that are not the alarm.
+    Result<std::unique_ptr<AudioStream>> play(const std::optional<AudioDeviceId>& device,
+                                              std::shared_ptr<AudioSource> source);
+
 private:
+    Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
+                                              std::shared_ptr<AudioSource> source);
     bool playServerBeep();
 
     PulseSoundServer& m_server;

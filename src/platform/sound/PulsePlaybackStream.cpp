@@ -1,6 +1,5 @@
 #include "platform/sound/PulsePlaybackStream.h"
 
-#include "core/sound/AlarmRenderer.h"
 #include "core/sound/AudioBuffer.h"
 
 namespace quellora::platform {
@@ -24,13 +23,13 @@ pa_sample_spec alarmSampleSpec()
 
 Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shared_ptr<PulseSession> session,
                                                                        const std::string& sink, bool followsDefault,
-                                                                       std::shared_ptr<AlarmRenderer> renderer,
+                                                                       std::shared_ptr<AudioSource> source,
                                                                        DefaultSinkQuery defaultSink)
 {
     using R = Result<std::unique_ptr<PulsePlaybackStream>>;
     std::unique_ptr<PulsePlaybackStream> self(new PulsePlaybackStream());
     self->m_session = std::move(session);
-    self->m_renderer = std::move(renderer);
+    self->m_source = std::move(source);
     self->m_sink = sink;
     self->m_followsDefault = followsDefault;
     self->m_defaultSink = std::move(defaultSink);
@@ -95,7 +94,7 @@ void PulsePlaybackStream::onWrite(pa_stream* stream, std::size_t bytes, void* us
             pa_stream_cancel_write(stream);
             return;
         }
-        self->m_renderer->render(static_cast<float*>(data), frames);
+        self->m_source->render(static_cast<float*>(data), frames);
         if (pa_stream_write(stream, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         bytes -= std::min(bytes, frames * kFrameBytes);

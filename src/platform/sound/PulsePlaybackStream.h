@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sound/AudioOutputBackend.h"
+#include "core/sound/AudioSource.h"
 #include "platform/sound/PulseSession.h"
 
 #include <atomic>
@@ -12,7 +13,7 @@ namespace quellora::platform {
 
 // One playback stream pinned to one sink (it is never moved to another
 // device: when its sink goes, the stream ends and the engine notices). Pulse's
-// thread pulls frames from the renderer; nothing else crosses threads.
+// thread pulls frames from the source; nothing else crosses threads.
 class PulsePlaybackStream final : public AudioStream {
 public:
     // Asks for the current default sink, to tell whether a stream that
@@ -22,7 +23,7 @@ public:
     // Connects corked and waits until the server has taken the stream.
     static Result<std::unique_ptr<PulsePlaybackStream>> open(std::shared_ptr<PulseSession> session,
                                                              const std::string& sink, bool followsDefault,
-                                                             std::shared_ptr<AlarmRenderer> renderer,
+                                                             std::shared_ptr<AudioSource> source,
                                                              DefaultSinkQuery defaultSink);
     ~PulsePlaybackStream() override;
 
@@ -41,7 +42,7 @@ private:
 
     std::shared_ptr<PulseSession> m_session;
     pa_stream* m_stream = nullptr;
-    std::shared_ptr<AlarmRenderer> m_renderer;
+    std::shared_ptr<AudioSource> m_source;
     std::string m_sink;
     bool m_followsDefault = false;
     DefaultSinkQuery m_defaultSink;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/ports/TimerService.h"
+#include "core/sound/AudioBuffer.h"
+#include "core/sound/SoundBank.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quellora {
+class AudioStream;
+}
+
+namespace quellora::platform {
+
+class FfmpegAudioDecoder;
+class PulseAudioOutputs;
+
+// The folder of the installed effect sounds: <prefix>/share/dovrel/Sounds
+// beside the program's bin/ folder (the build tree has the same layout),
+// else the first "dovrel/Sounds" among the system's data folders.
+std::string installedEffectSoundsFolder();
+
+// Effect sounds on the default output: each sound's file is read once and
+// kept; playing a sound that still sounds starts it again from its beginning.
+class PulseEffectSounds final : public EffectSoundOutput {
+public:
+    PulseEffectSounds(PulseAudioOutputs& outputs, FfmpegAudioDecoder& decoder, TimerService& timers,
+                      std::string folder = installedEffectSoundsFolder());
+    ~PulseEffectSounds() override;
+
+    bool play(AppSound sound, float volume) override;
+    // A sound of the desktop's sound theme ("freedesktop"), by its name.
+    bool playSystemSound(const std::string& name, float volume) override;
+
+private:
+    struct Playing {
+        std::unique_ptr<AudioStream> stream;
+        Timer cleanup;
+    };
+    void start(const std::string& key, std::shared_ptr<const AudioBuffer> buffer, float volume);
+
+    PulseAudioOutputs& m_outputs;
+    FfmpegAudioDecoder& m_decoder;
+    TimerService& m_timers;
+    std::string m_folder;
+    std::map<AppSound, std::shared_ptr<const AudioBuffer>> m_loaded;
+    std::map<std::string, Playing> m_playing;
+};
+
+} // namespace quellora::platform
