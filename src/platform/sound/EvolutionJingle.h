@@ -22,8 +22,8 @@ class PulseAudioOutputs;
 // The music of the companion's evolution, played in time with the animation
 // on the default output. The samples are computed off the main thread; the
 // playback is arranged back on it.
+// (A QObject only so that results can be posted to it; it has no signals.)
 class EvolutionJingle final : public QObject, public EvolutionJinglePlayer {
-    Q_OBJECT
 public:
     static constexpr float kVolume = 0.85f;
 

@@ -1,0 +1,95 @@
+#include "PulseTestSupport.h"
+
+#include "core/sound/EffectSoundSynth.h"
+#include "core/sound/WavFile.h"
+#include "platform/sound/EvolutionJingle.h"
+#include "platform/sound/FfmpegAudioDecoder.h"
+#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/PulseEffectSounds.h"
+#include "platform/sound/PulseSoundServer.h"
+#include "platform/time/QtTime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace quellora;
+using namespace quellora::testing;
+
+namespace {
+
+double loudestWindow(const std::vector<float>& samples, double from, double to)
+{
+    double peak = 0.0;
+    for (double at = from; at < to; at += 0.05)
+        peak = std::max(peak, rms(samples, at, at + 0.05));
+    return peak;
+}
+
+class PulseEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!pulseServerConfigured())
+            GTEST_SKIP() << "PULSE_SERVER is not set: no private sound server for this run";
+        m_lock = std::make_unique<PulseTestLock>();
+        pactl({"set-default-sink", QString::fromStdString(kExternalSink)});
+        pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "100%"});
+        pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "0"});
+    }
+
+    platform::PulseSoundServer server;
+    platform::PulseAudioOutputs outputs{server};
+    platform::FfmpegAudioDecoder decoder;
+    platform::QtTimerService timers;
+    platform::SystemClock clock;
+
+private:
+    std::unique_ptr<PulseTestLock> m_lock;
+};
+
+} // namespace
+
+TEST(EffectSoundFiles, TheBuildInstalledOneFilePerSoundNamedByItsResourceName)
+{
+    const std::string folder = platform::installedEffectSoundsFolder();
+    for (const auto sound : EffectSoundSynth::allAppSounds) {
+        const auto decoded = WavFile::read(folder + "/" + std::string(appSoundName(sound)) + ".wav");
+        ASSERT_TRUE(decoded.ok()) << appSoundName(sound) << ": " << decoded.message();
+        EXPECT_EQ(decoded->left, EffectSoundSynth::samples(sound));
+    }
+}
+
+TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot)
+{
+    platform::PulseEffectSounds effects(outputs, decoder, timers);
+    MonitorRecording external(kExternalSink);
+    EXPECT_TRUE(effects.play(AppSound::record, 1.0f));
+    waitMs(900);
+    const auto heard = external.finish();
+    EXPECT_GT(loudestWindow(heard, 0.0, 1.5), 0.05);
+
+    const auto empty = std::filesystem::temp_directory_path() / "quellora-no-effects";
+    platform::PulseEffectSounds none(outputs, decoder, timers, empty.string());
+    EXPECT_FALSE(none.play(AppSound::record, 1.0f));
+    EXPECT_FALSE(none.playSystemSound("../../etc/passwd", 1.0f));
+}
+
+TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAtOnceAndStopsWhenAsked)
+{
+    platform::EvolutionJingle jingle(outputs, clock, timers);
+    MonitorRecording external(kExternalSink);
+    // Four seconds in, the pad and the rising sweep sound.
+    const TimePoint start = clock.now() - Millis(4000);
+    jingle.play(start);
+    jingle.play(start); // the same moment again is ignored
+    waitMs(1200);
+    EXPECT_TRUE(jingle.isPlaying());
+    jingle.stop();
+    EXPECT_FALSE(jingle.isPlaying());
+    waitMs(300);
+    const auto heard = external.finish();
+    const double length = static_cast<double>(heard.size()) / 2.0 / 44100.0;
+    EXPECT_GT(loudestWindow(heard, 0.0, length), 0.01);
+    EXPECT_LT(rms(heard, length - 0.15, length), 1e-4);
+}
