@@ -16,3 +16,18 @@ function(quellora_glob_sources out)
     file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${ARGN})
     set(${out} ${_files} PARENT_SCOPE)
 endfunction()
+
+# Turns on AUTOMOC for a target whose sources are globbed. Under Ninja the moc
+# step reruns only when a file that it scanned before changes, so a header that
+# a glob picks up later would go unscanned until some other file changed. The
+# target's source list is kept in a header of its own, rewritten only when the
+# list changes; moc scans that header too, so a new file makes it rerun.
+function(quellora_automoc target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    get_target_property(_sources ${target} SOURCES)
+    list(TRANSFORM _sources PREPEND "// ")
+    list(JOIN _sources "\n" _listing)
+    set(_listing_header ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.h)
+    file(CONFIGURE OUTPUT ${_listing_header} CONTENT "${_listing}\n" @ONLY)
+    target_sources(${target} PRIVATE ${_listing_header})
+endfunction()
