@@ -103,6 +103,11 @@ TEST(AlarmNextFireDate, DaylightSavingChanges)
         // A skipped time rings at the end of the jump.
         {"Europe/Berlin", 2, 30, {}, "2025-03-29T22:00:00Z", "2025-03-30T01:00:00Z"},
         {"America/New_York", 2, 30, {Weekday::sunday}, "2025-03-08T12:00:00Z", "2025-03-09T07:00:00Z"},
+        {"Europe/Berlin", 2, 30, {Weekday::sunday}, "2025-03-27T12:00:00Z", "2025-03-30T01:00:00Z"},
+        // The days after a skipped time ring at the alarm's own time again,
+        // not at the time the jump moved it to.
+        {"Europe/Berlin", 2, 30, {Weekday::monday}, "2025-03-29T12:00:00Z", "2025-03-31T00:30:00Z"},
+        {"America/New_York", 2, 30, {Weekday::monday}, "2025-03-08T12:00:00Z", "2025-03-10T06:30:00Z"},
         // A repeated time rings once, at its first occurrence.
         {"Europe/Berlin", 2, 30, everyDay, "2025-10-25T22:00:00Z", "2025-10-26T00:30:00Z"},
         {"Europe/Berlin", 2, 30, everyDay, "2025-10-26T00:30:00Z", "2025-10-27T01:30:00Z"},

@@ -39,7 +39,10 @@ std::optional<TimePoint> Alarm::nextFireDate(TimePoint after, const Calendar& ca
         return base;
     }
     for (int i = 0; i < kRepeatCandidates; ++i) {
-        const auto candidate = calendar.addingDays(*base, i);
+        // Each later candidate is the alarm's own time on its day: stepping
+        // whole days from a base that a clock change moved (02:30 rang at
+        // 03:00) would carry the moved time into the days after.
+        const auto candidate = i == 0 ? base : calendar.timeOnDay(*base, i, hour, minute);
         if (!candidate)
             continue;
         const auto day = weekdayFromNumber(calendar.weekday(*candidate));

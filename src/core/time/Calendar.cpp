@@ -17,6 +17,8 @@ using LocalMillis = date::local_time<Millis>;
 // library represents safely (years -9999 to 9999).
 constexpr TimePoint kEarliest{Millis(-377705116800000LL)}; // -9999-01-01T00:00:00Z
 constexpr TimePoint kLatest{Millis(253402300799999LL)};    // 9999-12-31T23:59:59.999Z
+// Day steps beyond that range are refused before any arithmetic.
+constexpr std::int64_t kMaxDayOffset = 366LL * 20000;
 
 TimePoint clamped(TimePoint moment)
 {
@@ -171,8 +173,7 @@ bool Calendar::isSameDay(TimePoint a, TimePoint b) const
 
 std::optional<TimePoint> Calendar::addingDays(TimePoint moment, std::int64_t days) const
 {
-    constexpr std::int64_t kMaxDays = 366LL * 20000;
-    if (days > kMaxDays || days < -kMaxDays)
+    if (days > kMaxDayOffset || days < -kMaxDayOffset)
         return std::nullopt;
     const auto target = toLocal(m_zone, moment) + date::days(days);
     if (!inRange(target))
@@ -185,19 +186,28 @@ std::optional<TimePoint> Calendar::addingDays(TimePoint moment, std::int64_t day
     return TimePoint(target.time_since_epoch() - info.first.offset);
 }
 
+std::optional<TimePoint> Calendar::timeOnDay(TimePoint moment, std::int64_t days, std::int64_t hour,
+    std::int64_t minute) const
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || days > kMaxDayOffset || days < -kMaxDayOffset)
+        return std::nullopt;
+    const LocalMillis local(date::floor<date::days>(toLocal(m_zone, moment)) + date::days(days)
+        + std::chrono::hours(hour) + std::chrono::minutes(minute));
+    if (!inRange(local))
+        return std::nullopt;
+    return earliestMoment(m_zone, local);
+}
+
 std::optional<TimePoint> Calendar::nextTime(TimePoint after, std::int64_t hour, std::int64_t minute) const
 {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return std::nullopt;
-    const auto firstDay = date::floor<date::days>(toLocal(m_zone, after));
-    const auto timeOfDay = std::chrono::hours(hour) + std::chrono::minutes(minute);
     // A day whose time has passed, or whose time came only as its first
     // occurrence before `after`, hands over to the next one; zones never skip
     // more than a day.
     for (int offset = 0; offset < 4; ++offset) {
-        const LocalMillis local(firstDay + date::days(offset) + timeOfDay);
-        const auto candidate = earliestMoment(m_zone, local);
-        if (candidate > after)
+        const auto candidate = timeOnDay(after, offset, hour, minute);
+        if (!candidate)
+            return std::nullopt;
+        if (*candidate > after)
             return candidate;
     }
     return std::nullopt;

@@ -64,6 +64,13 @@ public:
     // out of range.
     std::optional<TimePoint> nextTime(TimePoint after, std::int64_t hour, std::int64_t minute) const;
 
+    // The moment at which the local day `days` after the day of `moment` reads
+    // hour:minute:00, with the rules of nextTime for skipped and repeated
+    // times. Absent when hour or minute is out of range or the day cannot be
+    // represented.
+    std::optional<TimePoint> timeOnDay(TimePoint moment, std::int64_t days, std::int64_t hour,
+        std::int64_t minute) const;
+
     bool operator==(const Calendar& other) const { return m_zone == other.m_zone; }
 
 private:
