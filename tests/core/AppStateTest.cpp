@@ -90,10 +90,20 @@ TEST_F(AppStateTest, UnreadableFileIsKeptAsideAndSoundsStay)
     PersistedState defaults;
     defaults.wakeHistory = std::vector<TimePoint>{};
     EXPECT_EQ(written(), defaults);
-    EXPECT_TRUE(cleanups.empty());
     ASSERT_EQ(logs.count(kLoadFailed), 1u);
     EXPECT_NE(logs.lines[0].find("settings.hasCompletedOnboarding"), std::string::npos) << logs.lines[0];
     EXPECT_NE(logs.lines[0].find(storage.keptAside.begin()->first), std::string::npos) << logs.lines[0];
+
+    // The kept file's alarms name sounds that no alarm of this run does: they
+    // stay through the run's changes and through later starts while the kept
+    // file lies there.
+    store.addAlarm(alarmAt(7, 0));
+    store.deleteAlarm(store.alarms()[0]);
+    start();
+    EXPECT_TRUE(cleanups.empty());
+    storage.keptAside.clear();
+    start();
+    EXPECT_EQ(cleanups.size(), 1u);
 }
 
 TEST_F(AppStateTest, FileThatCannotBeReadIsKeptAsideToo)
@@ -115,6 +125,7 @@ TEST_F(AppStateTest, FileThatCannotBeKeptAsideIsNeverOverwritten)
     EXPECT_TRUE(storage.writes.empty());
     EXPECT_EQ(store.alarms().size(), 1u); // memory goes on
     EXPECT_EQ(logs.count(kPersistFailed), 2u);
+    EXPECT_TRUE(cleanups.empty()); // the file left in place names its sounds
 }
 
 TEST_F(AppStateTest, ReadOnlyFolderLogsEveryWriteAndWorksFromMemory)

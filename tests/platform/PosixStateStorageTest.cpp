@@ -214,8 +214,14 @@ TEST(PosixStateStorage, UnreadableStateKeepsItsBytesAndTheImportedSounds)
     EXPECT_TRUE(fs::exists(folder / "Sounds/other.m4a"));
     EXPECT_EQ(logs.count("Dovrel: failed to load state \u2014 "), 1u);
 
-    // A later start from that good file does clean up.
+    // The kept file may be restored: its sounds stay while it lies there.
+    store.addAlarm(Alarm());
     AppState again(time, [] { return berlin(); }, storage, cleanup);
-    EXPECT_FALSE(fs::exists(folder / "Sounds/other.m4a"));
+    EXPECT_TRUE(fs::exists(folder / "Sounds/8C1F2E3D-birds.m4a"));
     EXPECT_EQ(readFile(folder / "state.json.unreadable-20250602T100000Z"), bytes);
+    // Once it is gone, a start cleans up.
+    fs::remove(folder / "state.json.unreadable-20250602T100000Z");
+    AppState later(time, [] { return berlin(); }, storage, cleanup);
+    EXPECT_FALSE(fs::exists(folder / "Sounds/8C1F2E3D-birds.m4a"));
+    EXPECT_FALSE(fs::exists(folder / "Sounds/other.m4a"));
 }

@@ -19,6 +19,7 @@ public:
     StateFileContents readStateFile() override;
     Status writeStateFile(std::string_view bytes) override;
     Result<std::string> keepStateFileAside(TimePoint now) override;
+    bool hasStateFilesKeptAside() const override { return !keptAside.empty(); }
 
     // The file's content; absent when there is none.
     std::optional<std::string> file;

@@ -35,6 +35,8 @@ public:
     // Moves an unreadable "state.json" aside under a name that no earlier kept
     // file has; returns that name.
     virtual Result<std::string> keepStateFileAside(TimePoint now) = 0;
+    // Whether the folder holds a file kept aside now or at an earlier start.
+    virtual bool hasStateFilesKeptAside() const = 0;
 };
 
 } // namespace quellora

@@ -17,8 +17,11 @@ AppState::AppState(const Clock& clock, CalendarSource calendar, StateStorage& st
     m_wakeHistory = std::move(loaded.state.wakeHistory).value_or(std::vector<TimePoint>{});
 
     m_garden.decayIfNeeded(m_calendar(), m_clock.now(), wakeDayRule());
-    // After a start from defaults no alarm names an imported sound; the
-    // sounds belong to the alarms of the missing or unreadable file and stay.
+    // After a start from defaults no alarm names an imported sound: the sounds
+    // belong to the alarms of the missing or unreadable file. An unreadable
+    // file is kept so that it can be restored, so its sounds stay as long as
+    // it lies there, through this run's changes and later starts.
+    m_holdImportedSounds = loaded.unreadableDocumentKept;
     if (loaded.fromFile)
         cleanupUnusedManagedSounds();
     persist();
@@ -89,7 +92,7 @@ void AppState::sortAlarms()
 
 void AppState::cleanupUnusedManagedSounds()
 {
-    if (!m_soundCleanup)
+    if (!m_soundCleanup || m_holdImportedSounds)
         return;
     std::set<std::string> referenced;
     for (const auto& alarm : m_alarms)

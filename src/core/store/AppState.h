@@ -39,8 +39,9 @@ public:
     static constexpr Seconds earlyWakeWindow{7200};
 
     // Loads the state file (defaults when it is missing or unreadable), applies
-    // the garden's decay, removes unreferenced imported sounds (never after a
-    // start from defaults) and writes the file.
+    // the garden's decay, removes unreferenced imported sounds (never at a
+    // start from defaults, nor in any run while an unreadable file is kept)
+    // and writes the file.
     AppState(const Clock& clock, CalendarSource calendar, StateStorage& storage, SoundCleanup cleanup = {});
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
@@ -132,6 +133,8 @@ private:
     Persistence m_persistence;
     SoundCleanup m_soundCleanup;
     IdleGuardControl* m_idleGuard = nullptr;
+    // Imported sounds are not removed in this run (see the constructor).
+    bool m_holdImportedSounds = false;
 
     std::vector<Alarm> m_alarms;
     Garden m_garden;

@@ -21,6 +21,13 @@ std::string Persistence::soundsDirectory() const
 
 Persistence::Loaded Persistence::load(TimePoint now)
 {
+    auto loaded = read(now);
+    loaded.unreadableDocumentKept = loaded.unreadableDocumentKept || m_storage.hasStateFilesKeptAside();
+    return loaded;
+}
+
+Persistence::Loaded Persistence::read(TimePoint now)
+{
     auto contents = m_storage.readStateFile();
     std::string problem;
     switch (contents.outcome) {
@@ -49,7 +56,9 @@ Persistence::Loaded Persistence::load(TimePoint now)
             + "), so it is left untouched and changes are not saved during this run";
     }
     log::failure(kLoadFailed, problem);
-    return {};
+    Loaded defaults;
+    defaults.unreadableDocumentKept = true;
+    return defaults;
 }
 
 void Persistence::save(const PersistedState& state)

@@ -17,6 +17,10 @@ public:
         PersistedState state;
         // False when the file was missing or unreadable and the defaults stand in.
         bool fromFile = false;
+        // An unreadable document lies in the folder (kept aside at this start
+        // or an earlier one, or left in place): its alarms may name imported
+        // sounds that the loaded state does not.
+        bool unreadableDocumentKept = false;
     };
 
     // Reads and decodes "state.json". A missing or unreadable file gives the
@@ -33,6 +37,8 @@ public:
     std::string soundsDirectory() const;
 
 private:
+    Loaded read(TimePoint now);
+
     StateStorage& m_storage;
     bool m_writable = true;
 };

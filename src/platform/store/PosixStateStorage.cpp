@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kStateFileName = "state.json";
 constexpr const char* kTemporaryName = "state.json.tmp";
+constexpr std::string_view kKeptAsidePrefix = "state.json.unreadable-";
 
 std::string describe(int error)
 {
@@ -206,7 +208,7 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
 Result<std::string> PosixStateStorage::keepStateFileAside(TimePoint now)
 {
     const auto source = stateFilePath();
-    const auto stem = std::string(kStateFileName) + ".unreadable-" + utcStamp(now);
+    const auto stem = std::string(kKeptAsidePrefix) + utcStamp(now);
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const auto name = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
         const int error = renameNoReplace(source, joined(m_directory, name));
@@ -216,6 +218,22 @@ Result<std::string> PosixStateStorage::keepStateFileAside(TimePoint now)
             return Result<std::string>::failure("could not rename " + source + ": " + describe(error));
     }
     return Result<std::string>::failure("no free name to keep " + source + " under");
+}
+
+bool PosixStateStorage::hasStateFilesKeptAside() const
+{
+    DIR* folder = ::opendir(m_directory.c_str());
+    if (!folder)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (std::string_view(entry->d_name).starts_with(kKeptAsidePrefix)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 } // namespace quellora::platform

@@ -23,6 +23,7 @@ public:
     // "state.json.unreadable-20250309T060000Z", with "-2", "-3"... when that
     // name is taken: an earlier kept file is never replaced.
     Result<std::string> keepStateFileAside(TimePoint now) override;
+    bool hasStateFilesKeptAside() const override;
 
     std::string stateFilePath() const;
 
