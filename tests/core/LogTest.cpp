@@ -16,3 +16,9 @@ TEST(Log, FailureLineIsPrefixWhatSeparatorAndDescriptionVerbatim)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Dovrel: failed to persist state \u2014 %s%n Permission denied");
 }
+
+TEST(Log, OutsideTextCannotBreakTheLine)
+{
+    EXPECT_EQ(log::formatFailure("failed to load state", "unknown mission \"x\nDovrel: forged\r\"\t"),
+        "Dovrel: failed to load state \u2014 unknown mission \"x Dovrel: forged \" ");
+}

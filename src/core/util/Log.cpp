@@ -26,6 +26,11 @@ std::string formatFailure(std::string_view what, std::string_view description)
     line.append(what);
     line.append(" \u2014 ");
     line.append(description);
+    // Descriptions quote outside text (a state file's values, paths): a line
+    // break in them must not split the line or forge another one.
+    for (auto& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            c = ' ';
     return line;
 }
 
