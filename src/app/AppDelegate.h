@@ -71,6 +71,7 @@ public:
     void quitApp();
     // The user asked for the program again (a second launch, the taskbar).
     void handleReopen();
+    // The program became active or the system woke: decay and mood icons.
     void didBecomeActive();
     // A termination that cannot be refused (SIGTERM, logout): leave things in
     // order and end.

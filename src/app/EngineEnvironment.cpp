@@ -11,11 +11,14 @@
 #include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
+#include "platform/power/LogindSleepEvents.h"
 #include "platform/store/PosixStateStorage.h"
 
 #include "app/AppDelegate.h"
 
 namespace quellora::app {
+
+using platform::LogindSleepEvents;
 
 namespace {
 
@@ -72,6 +75,11 @@ public:
         m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
             if (m_delegate)
                 m_delegate->refreshMoodIcons();
+        });
+        // The shell's own look after the system woke: decay and the mood icons.
+        m_wakeConnection = m_sleepEvents.didWake.connect([this] {
+            if (m_delegate)
+                m_delegate->didBecomeActive();
         });
         m_controller->installPowerObserversIfNeeded();
         m_controller->startAudioHealthWatch();
@@ -166,7 +174,8 @@ private:
     NoWeather m_weather;
     LidAlwaysOpen m_lid;
     NoInputMonitors m_input;
-    NoSleepEvents m_sleepEvents;
+    LogindSleepEvents m_sleepEvents;
+    Connection m_wakeConnection;
 
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<StoreForEngine> m_engineStore;

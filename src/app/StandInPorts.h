@@ -15,7 +15,6 @@
 #include "core/ports/LidState.h"
 #include "core/ports/PowerManager.h"
 #include "core/ports/RingingWindowController.h"
-#include "core/ports/SystemSleepEvents.h"
 #include "core/ports/SystemVolume.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
@@ -110,7 +109,5 @@ public:
     std::optional<Connection> addLocalMonitor(CountedInput, std::function<void()>) override { return std::nullopt; }
     std::optional<Connection> addGlobalMonitor(CountedInput, std::function<void()>) override { return std::nullopt; }
 };
-
-class NoSleepEvents final : public SystemSleepEvents {};
 
 } // namespace quellora::app
