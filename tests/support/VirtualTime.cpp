@@ -49,6 +49,14 @@ TimePoint VirtualTime::nextDue() const
     return best;
 }
 
+void VirtualTime::shiftClockTo(TimePoint moment)
+{
+    const auto shift = moment - m_now;
+    for (auto& [id, entry] : m_timers)
+        entry.due += shift;
+    m_now = moment;
+}
+
 void VirtualTime::runPending()
 {
     while (!m_posted.empty()) {

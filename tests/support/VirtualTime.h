@@ -31,6 +31,9 @@ public:
     void runPending();
     // Sets the clock without firing anything (a clock change, a sleep).
     void jumpTo(TimePoint moment) { m_now = moment; }
+    // Sets the clock the way the real loop sees a clock change or a suspend:
+    // timers run on a monotonic clock, so each keeps the delay it had left.
+    void shiftClockTo(TimePoint moment);
 
     std::size_t armedCount() const { return m_timers.size(); }
     // The earliest due moment of an armed timer, or TimePoint::max().

@@ -8,6 +8,14 @@ namespace {
 
 constexpr Millis oneSecond{1000};
 
+unsigned dayBits(const WeekdaySet& days)
+{
+    unsigned bits = 0;
+    for (const auto day : days)
+        bits |= 1u << static_cast<unsigned>(day);
+    return bits;
+}
+
 struct DueAlarm {
     std::size_t index;
     TimePoint occurrence;
@@ -61,10 +69,16 @@ void AlarmScheduler::rescan()
     tick();
 }
 
+bool AlarmScheduler::wasReported(const Uuid& alarmId, TimePoint occurrence) const
+{
+    const auto it = m_reported.find(alarmId);
+    return it != m_reported.end() && it->second == occurrence;
+}
+
 AlarmScheduler::Fingerprint AlarmScheduler::fingerprintOf(const Alarm& alarm)
 {
     return Fingerprint{alarm.id,         alarm.isEnabled,  alarm.hour,          alarm.minute,
-                       alarm.repeatDays, alarm.gentleWake, alarm.gentleWakeLeadMinutes, alarm.lastTriggered,
+                       dayBits(alarm.repeatDays), alarm.gentleWake, alarm.gentleWakeLeadMinutes, alarm.lastTriggered,
                        alarm.skipNextDate};
 }
 
@@ -91,13 +105,14 @@ bool AlarmScheduler::Fingerprint::matches(const Alarm& alarm) const
     return id == alarm.id && isEnabled == alarm.isEnabled && hour == alarm.hour && minute == alarm.minute &&
            gentleWake == alarm.gentleWake && gentleWakeLeadMinutes == alarm.gentleWakeLeadMinutes &&
            lastTriggered == alarm.lastTriggered && skipNextDate == alarm.skipNextDate &&
-           repeatDays.size() == alarm.repeatDays.size();
+           repeatDays == dayBits(alarm.repeatDays);
 }
 
 bool AlarmScheduler::nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar,
                                            TimePoint now) const
 {
-    if (now >= m_quietUntil || !m_fingerprintCalendar || !(*m_fingerprintCalendar == calendar))
+    // A clock set back leaves the window of the last full pass: look afresh.
+    if (now >= m_quietUntil || now < m_lastTick || !m_fingerprintCalendar || !(*m_fingerprintCalendar == calendar))
         return false;
     if (alarms.size() != m_fingerprints.size())
         return false;
@@ -111,6 +126,10 @@ void AlarmScheduler::tick()
 {
     const auto now = m_clock.now();
     const auto windowStart = m_lastTick - oneSecond;
+    // After the clock was set back this pass searches from beyond now; what it
+    // finds says nothing about the span the clock will cross again, so the
+    // next pass looks afresh from the new time.
+    const bool clockWentBack = now < m_lastTick;
     const auto calendar = m_calendar();
     if (nothingCanHaveChanged(m_alarms(), calendar, now)) {
         m_lastTick = now;
@@ -130,7 +149,7 @@ void AlarmScheduler::tick()
         if (!alarm.isEnabled)
             continue;
         const auto occurrence = occurrenceAfter(alarm, windowStart, calendar);
-        if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence))
+        if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !wasReported(alarm.id, *occurrence))
             due.push_back(DueAlarm{i, *occurrence});
         if (occurrence)
             quietUntil = std::min(quietUntil, *occurrence);
@@ -144,6 +163,7 @@ void AlarmScheduler::tick()
                          [](const DueAlarm& a, const DueAlarm& b) { return a.occurrence < b.occurrence; });
         for (const auto& entry : due) {
             m_gentleStarted.erase(alarms[entry.index].id);
+            m_reported.insert_or_assign(alarms[entry.index].id, entry.occurrence);
             if (onFire)
                 onFire(alarms[entry.index], entry.occurrence);
         }
@@ -178,7 +198,7 @@ void AlarmScheduler::tick()
     // only when nothing changed under the pass.
     const auto& stored = m_alarms();
     m_fingerprints.clear();
-    bool unchanged = stored.size() == alarms.size();
+    bool unchanged = !clockWentBack && stored.size() == alarms.size();
     for (std::size_t i = 0; unchanged && i < stored.size(); ++i)
         unchanged = fingerprintOf(alarms[i]).matches(stored[i]);
     if (unchanged) {

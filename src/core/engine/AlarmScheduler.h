@@ -55,17 +55,17 @@ public:
     static TimePoint gentleStart(const Alarm& alarm, TimePoint occurrence);
 
 private:
-    // What a pass reads of an alarm. While none of it changes, a pass before
-    // the next moment of interest cannot find anything new. Repeat days are
-    // compared by count only (this runs every 5 s for every alarm); editing
-    // them goes through rescan(), which always runs a full pass, and a full
-    // pass runs at least hourly in any case.
+    // Everything a pass reads of an alarm: the fields of its occurrences and
+    // of whether one was handled. While none of it changes, the calendar is
+    // the same and the clock has only moved forward, a pass before the next
+    // moment of interest cannot find anything new.
     struct Fingerprint {
         Uuid id;
         bool isEnabled;
         std::int64_t hour;
         std::int64_t minute;
-        WeekdaySet repeatDays;
+        // The repeat days as one bit per day: this runs every 5 s for every alarm.
+        unsigned repeatDays;
         bool gentleWake;
         std::int64_t gentleWakeLeadMinutes;
         std::optional<TimePoint> lastTriggered;
@@ -77,6 +77,7 @@ private:
     // reused: for any later `after` still before that occurrence the answer is
     // the same, so most passes need no calendar arithmetic.
     std::optional<TimePoint> occurrenceAfter(const Alarm& alarm, TimePoint after, const Calendar& calendar) const;
+    bool wasReported(const Uuid& alarmId, TimePoint occurrence) const;
     bool nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now) const;
     void emitUpcoming(TimePoint now);
 
@@ -87,6 +88,11 @@ private:
     Timer m_tickTimer;
     TimePoint m_lastTick;
     std::unordered_set<Uuid> m_gentleStarted;
+    // The occurrence last reported through onFire, per alarm. Passes overlap
+    // by a second, so a pass may meet an occurrence the previous one already
+    // reported; the ring controller owns it from then on (a snoozed ring is
+    // not marked triggered, and must not ring again at the next pass).
+    std::unordered_map<Uuid, TimePoint> m_reported;
     std::optional<TimePoint> m_lastUpcoming;
     // Between passes that evaluate every alarm, passes before m_quietUntil
     // only move the window on: the engine does no calendar work between the
