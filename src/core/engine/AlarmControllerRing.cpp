@@ -31,9 +31,11 @@ void AlarmController::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
         const bool sameAlarm = m_session->alarm().id == alarm.id;
         if (sameAlarm && m_session->phase() == Phase::gentle) {
             fire(alarm, 0, Trigger::scheduled, 0, false);
-        } else if (sameAlarm && m_session->phase() == Phase::ringing && !m_session->isRecheck()) {
+        } else if (sameAlarm && m_session->scheduledFireDate() == occurrence && !m_session->isRecheck()) {
             // The user already started this occurrence from its gentle wake.
         } else {
+            // Another ring of the same alarm (an Idle Guard ring, a snooze's
+            // return) does not stand for this occurrence: it rings after it.
             holdBack(HeldBack{HeldBack::Kind::fire, alarm, 0, Trigger::scheduled, 0, false, occurrence});
         }
         return;

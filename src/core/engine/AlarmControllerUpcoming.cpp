@@ -30,8 +30,11 @@ void AlarmController::handleUpcoming(std::optional<TimePoint> date)
     }
     if (m_lidGuard)
         m_lidGuard->refreshOvernightSchedule(date);
-    // Left alone while a flow is up; re-run once it has ended.
-    if (m_session || m_awakeCheckPending)
+    // Left alone while a flow is up; re-run once it has ended. A snooze counts
+    // as part of its ring: cancelling the scheduled wakes here would take the
+    // snooze's own hardware wake with them, and its ring would wait for the
+    // user to wake the computer.
+    if (m_session || m_awakeCheckPending || isSnoozePending())
         return;
     if (!date) {
         m_power.cancelScheduledWakes();

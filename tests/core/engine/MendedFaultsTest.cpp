@@ -234,3 +234,53 @@ TEST(MendedFaults, LaunchAgentGetsTheNewestScheduleAndOverlapsCollapse)
 
 } // namespace
 } // namespace quellora::testing
+
+namespace quellora::testing {
+namespace {
+
+TEST(MendedFaults, AlarmDueDuringAnIdleGuardRingOfTheSameAlarmRingsAfterIt)
+{
+    // The Idle Guard ring records nothing and marks nothing: it cannot stand
+    // for the alarm's own occurrence.
+    EngineHarness h(mondayAt(6, 58));
+    const Alarm alarm = h.addAlarm(7, 0);
+    h.controller().scheduler().start();
+    h.controller().fire(alarm, 0, RingingSession::Trigger::idleGuard, 12, false);
+    h.advanceTo(mondayAt(7, 0, 5));
+    ASSERT_EQ(h.session()->trigger(), RingingSession::Trigger::idleGuard);
+    h.solveAll();
+    ASSERT_TRUE(h.session());
+    EXPECT_EQ(h.session()->alarm().id, alarm.id);
+    EXPECT_EQ(h.session()->trigger(), RingingSession::Trigger::scheduled);
+    EXPECT_EQ(h.session()->phase(), RingingSession::Phase::ringing);
+}
+
+TEST(MendedFaults, AnEditDuringASnoozeKeepsTheSnoozesHardwareWake)
+{
+    EngineHarness h(mondayAt(6, 59, 58));
+    h.store.prefs.wakeMacFromSleep = true;
+    Alarm& snoozed = h.addAlarm(7, 0);
+    snoozed.snoozeMinutes = 5;
+    h.controller().scheduler().start();
+    h.advanceTo(mondayAt(7, 0, 4));
+    ASSERT_TRUE(h.session());
+    h.session()->onSnooze();
+    ASSERT_EQ(h.power.scheduledWakes.back(), mondayAt(7, 0, 4) + Millis(5 * 60 * 1000));
+    // A new alarm becomes the next one while the snooze runs.
+    h.addAlarm(9, 0);
+    h.controller().scheduler().rescan();
+    ASSERT_EQ(h.controller().nextFire(), mondayAt(9, 0));
+    ASSERT_FALSE(h.power.scheduledWakes.empty());
+    EXPECT_EQ(h.power.scheduledWakes.back(), mondayAt(7, 0, 4) + Millis(5 * 60 * 1000));
+    // Once the snoozed ring is over the new alarm gets its wake.
+    h.advanceTo(mondayAt(7, 5, 10));
+    ASSERT_TRUE(h.session());
+    h.solveAll();
+    h.session()->onStartDay();
+    h.time.runPending();
+    ASSERT_FALSE(h.power.scheduledWakes.empty());
+    EXPECT_EQ(h.power.scheduledWakes.back(), mondayAt(9, 0) - Millis(h.store.prefs.effectiveWakeLeadMinutes() * 60 * 1000));
+}
+
+} // namespace
+} // namespace quellora::testing
