@@ -1,0 +1,140 @@
+// The two things a session decides on its own: when the missions count as
+// solved, and whether a report of the video player changes anything.
+#include "core/engine/RingingSession.h"
+#include "support/fakes/FakeEffectSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace quellora::testing {
+namespace {
+
+using Phase = RingingSession::Phase;
+using Trigger = RingingSession::Trigger;
+
+std::vector<MissionType> missionsOf(std::size_t count)
+{
+    return std::vector<MissionType>(count, MissionType::math);
+}
+
+struct Report {
+    std::optional<int> step; // absent: the mission on screen
+    int extraClicks;
+};
+
+struct StepCase {
+    const char* name;
+    std::size_t missions;
+    std::vector<Report> reports;
+    int expectedIndex;
+    std::vector<AppSound> expectedChimes;
+    int solvedCalls;
+    int solvedClicks; // the outcome handed to onSolved
+};
+
+class StepCounting : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepCounting, OneReportPerStepAndTheLastCallsOnSolvedOnce)
+{
+    const auto& c = GetParam();
+    FakeEffectSounds sounds;
+    RingingSession session(Alarm{}, 3, Phase::ringing, missionsOf(c.missions), false, Trigger::scheduled, sounds);
+    int solvedCalls = 0;
+    int solvedClicks = -1;
+    session.onSolved = [&](MissionOutcome outcome) {
+        ++solvedCalls;
+        solvedClicks = outcome.extraClicks;
+    };
+    for (const auto& report : c.reports)
+        session.missionStepSolved(MissionOutcome{report.extraClicks}, report.step);
+    EXPECT_EQ(session.missionIndex(), c.expectedIndex);
+    EXPECT_EQ(sounds.sounds(), c.expectedChimes);
+    EXPECT_EQ(solvedCalls, c.solvedCalls);
+    if (c.solvedCalls > 0) {
+        EXPECT_EQ(solvedClicks, c.solvedClicks);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RingingSession, StepCounting,
+    ::testing::Values(
+        StepCase{"threeStepsThenAStaleRepeat", 3, {{0, 1}, {1, 2}, {2, 4}, {2, 8}}, 2,
+                 {AppSound::right1, AppSound::right2}, 1, 7},
+        StepCase{"reportsWithoutAStepCountForTheMissionOnScreen", 2, {{std::nullopt, 1}, {std::nullopt, 1}}, 1,
+                 {AppSound::right1}, 1, 2},
+        StepCase{"aLateReportOfAStepLeftBehindIsIgnored", 3, {{0, 1}, {0, 5}, {1, 0}}, 2,
+                 {AppSound::right1, AppSound::right2}, 0, 0},
+        StepCase{"aSecondReportOfTheSameStepAddsNothing", 2, {{0, 3}, {1, 1}, {1, 9}, {std::nullopt, 9}}, 1,
+                 {AppSound::right1}, 1, 4},
+        StepCase{"sevenMissionsClimbToTheFifthChimeAndStay", 7,
+                 {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, 6,
+                 {AppSound::right1, AppSound::right2, AppSound::right3, AppSound::right4, AppSound::right5,
+                  AppSound::right5},
+                 1, 0},
+        StepCase{"anEmptyMissionListIsOneTap", 0, {{0, 2}}, 0, {}, 1, 2}),
+    [](const ::testing::TestParamInfo<StepCase>& param) { return std::string(param.param.name); });
+
+TEST(RingingSession, StartsWithTapForNoMissionsAndTheSunriseOfItsPhase)
+{
+    FakeEffectSounds sounds;
+    RingingSession ringing(Alarm{}, 1, Phase::ringing, {}, false, Trigger::scheduled, sounds);
+    EXPECT_EQ(ringing.missions(), std::vector<MissionType>{MissionType::tap});
+    EXPECT_EQ(ringing.sunriseProgress(), 1.0);
+    RingingSession gentle(Alarm{}, 1, Phase::gentle, {}, false, Trigger::scheduled, sounds);
+    EXPECT_EQ(gentle.sunriseProgress(), 0.0);
+}
+
+TEST(RingingSession, LastStepWithoutOnSolvedStillCountsTheStep)
+{
+    FakeEffectSounds sounds;
+    RingingSession session(Alarm{}, 1, Phase::ringing, missionsOf(1), false, Trigger::scheduled, sounds);
+    session.missionStepSolved(MissionOutcome{4});
+    EXPECT_EQ(session.solvedIndex(), 0);
+    EXPECT_EQ(session.accumulatedClicks(), 4);
+}
+
+struct VideoCase {
+    const char* name;
+    bool hasVideo;
+    std::vector<int> codes; // -1 stands for videoFailed()
+    int changedCalls;
+    bool playing;
+    bool videoKept;
+};
+
+class VideoReports : public ::testing::TestWithParam<VideoCase> {};
+
+TEST_P(VideoReports, OnlyRealChangesReachTheController)
+{
+    const auto& c = GetParam();
+    FakeEffectSounds sounds;
+    RingingSession session(Alarm{}, 1, Phase::ringing, {}, false, Trigger::scheduled, sounds);
+    if (c.hasVideo)
+        session.setVideoID("dQw4w9WgXcQ");
+    int changedCalls = 0;
+    session.onVideoChanged = [&] { ++changedCalls; };
+    for (const int code : c.codes) {
+        if (code == -1)
+            session.videoFailed();
+        else
+            session.videoStateChanged(code);
+    }
+    EXPECT_EQ(changedCalls, c.changedCalls);
+    EXPECT_EQ(session.videoPlaying(), c.playing);
+    EXPECT_EQ(session.videoID().has_value(), c.videoKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RingingSession, VideoReports,
+    ::testing::Values(VideoCase{"playingTwiceIsOneChange", true, {1, 1}, 1, true, true},
+                      VideoCase{"unknownCodesAreIgnored", true, {3, 7}, 0, false, true},
+                      VideoCase{"endedAndPausedBothMeanNotPlaying", true, {1, 0, 1, 2}, 4, false, true},
+                      VideoCase{"pausedBeforePlayingChangesNothing", true, {2, 0}, 0, false, true},
+                      VideoCase{"failureDropsTheVideoOnce", true, {1, -1, -1}, 2, false, false},
+                      VideoCase{"failureWithoutAVideoDoesNothing", false, {-1}, 0, false, false}),
+    [](const ::testing::TestParamInfo<VideoCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace quellora::testing
