@@ -12,6 +12,7 @@
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
 #include "platform/power/LogindSleepEvents.h"
+#include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 
 #include "app/AppDelegate.h"
@@ -45,7 +46,12 @@ private:
 class EngineEnvironment final : public ShellEnvironment {
 public:
     EngineEnvironment(const Clock& clock, TimerService& timers)
-        : m_clock(clock), m_timers(timers), m_volume(m_systemVolume), m_weather(timers)
+        : m_clock(clock)
+        , m_timers(timers)
+        , m_sound(clock, timers, m_storage.directory() + "/Sounds",
+                  [this] { return m_state ? m_state->settings() : Settings{}; })
+        , m_volume(m_sound.systemVolume())
+        , m_weather(timers)
     {
     }
 
@@ -65,10 +71,12 @@ public:
     // The store (and with it the state file) comes up with the controller.
     void startEngine() override
     {
-        m_state = std::make_unique<AppState>(m_clock, userCalendar, m_storage);
+        m_state = std::make_unique<AppState>(m_clock, userCalendar, m_storage,
+                                             &platform::SoundServices::removeUnreferencedFiles);
         m_engineStore = std::make_unique<StoreForEngine>(*m_state);
         m_controller = std::make_unique<AlarmController>(AlarmController::Services{
-            *m_engineStore, m_clock, m_timers, userCalendar, m_audio, m_volume, m_sounds, m_jingle, m_power,
+            *m_engineStore, m_clock, m_timers, userCalendar, m_sound.alarmAudio(), m_volume, m_sound.effectSounds(),
+            m_sound.jingle(), m_power,
             m_idleTime, m_launchAgent, m_ringWindows, m_hardcorePanel, m_weather, m_lid, m_input, m_sleepEvents});
         m_controller->setAppDelegate(m_delegate);
         m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
@@ -161,11 +169,8 @@ private:
     AppDelegate* m_delegate = nullptr;
     platform::PosixStateStorage m_storage;
 
-    SilentAlarmAudio m_audio;
-    UntouchedSystemVolume m_systemVolume;
+    platform::SoundServices m_sound;
     VolumeRestoredOnExit m_volume;
-    SilentEffectSounds m_sounds;
-    SilentJingle m_jingle;
     NoPowerHolds m_power;
     UnknownIdleTime m_idleTime;
     NoLaunchAgent m_launchAgent;

@@ -5,9 +5,6 @@
 // the most harmless answer, so rings still run through the engine.
 
 #include "core/engine/RingingSession.h"
-#include "core/ports/AlarmAudio.h"
-#include "core/ports/EffectSounds.h"
-#include "core/ports/EvolutionJinglePlayer.h"
 #include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/IdleTime.h"
 #include "core/ports/InputMonitor.h"
@@ -15,39 +12,10 @@
 #include "core/ports/LidState.h"
 #include "core/ports/PowerManager.h"
 #include "core/ports/RingingWindowController.h"
-#include "core/ports/SystemVolume.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class SilentAlarmAudio final : public AlarmAudio {
-public:
-    void start(const AlarmSound&, bool, float) override {}
-    void stop() override {}
-    void rampVolume(float, Millis) override {}
-    void setVolume(float) override {}
-    bool isHealthy() const override { return true; }
-};
-
-class UntouchedSystemVolume final : public SystemVolume {
-public:
-    std::vector<SavedVolume> enforceAudibleEverywhere(float, bool) override { return {}; }
-    void holdAudible(std::optional<float>, bool) override {}
-    void restore(const std::vector<SavedVolume>&) override {}
-};
-
-class SilentEffectSounds final : public EffectSounds {
-public:
-    void play(AppSound, float, Millis, std::optional<std::string>) override {}
-    void playAnswerChime() override {}
-    void resetAnswerChimes() override {}
-};
-
-class SilentJingle final : public EvolutionJinglePlayer {
-public:
-    void stop() override {}
-};
 
 class NoPowerHolds final : public PowerManager {
 public:

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/sound/AlarmAudioEngine.h"
+#include "core/sound/AlarmSoundBuffers.h"
+#include "core/sound/ManagedSoundLibrary.h"
+#include "core/sound/SoundBank.h"
+#include "core/sound/SoundPreviewer.h"
+#include "core/sound/VolumeController.h"
+#include "platform/sound/EvolutionJingle.h"
+#include "platform/sound/FfmpegAudioDecoder.h"
+#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/PulseEffectSounds.h"
+#include "platform/sound/PulseOutputVolume.h"
+#include "platform/sound/PulseSoundServer.h"
+
+#include <set>
+#include <string>
+
+namespace quellora::platform {
+
+// Everything that sounds, on PulseAudio, created in dependency order and torn
+// down in reverse: the ring's engine (following the default output, mirrored
+// to the built-in speakers), the volume guard, the effect sounds, the sound
+// preview with its own engine (default output only), the evolution jingle and
+// the imported-sound library.
+class SoundServices {
+public:
+    // `soundsFolder`: the data folder's "Sounds" folder of imported sounds.
+    SoundServices(const Clock& clock, TimerService& timers, std::string soundsFolder,
+                  SoundBank::SettingsSource settings);
+    ~SoundServices();
+    SoundServices(const SoundServices&) = delete;
+    SoundServices& operator=(const SoundServices&) = delete;
+
+    AlarmAudioEngine& alarmAudio() { return m_ring; }
+    VolumeController& systemVolume() { return m_volume; }
+    SoundBank& effectSounds() { return m_bank; }
+    SoundPreviewer& previewer() { return m_previewer; }
+    EvolutionJingle& jingle() { return m_jingle; }
+    PulseSoundServer& server() { return m_server; }
+
+    // The editor's import of a picked file into the "Sounds" folder.
+    Result<ManagedSoundLibrary::ImportedSound> importSound(const std::string& source);
+    // For the store: deletes the imported files no alarm names any more.
+    static void removeUnreferencedFiles(const std::set<std::string>& referenced, const std::string& folder);
+
+private:
+    std::string m_soundsFolder;
+    PulseSoundServer m_server;
+    PulseAudioOutputs m_outputs;
+    PulseOutputVolume m_outputVolume;
+    VolumeController m_volume;
+    FfmpegAudioDecoder m_decoder;
+    LibraryAlarmSoundBuffers m_buffers;
+    AlarmAudioEngine m_ring;
+    AlarmAudioEngine m_previewEngine;
+    SoundPreviewer m_previewer;
+    PulseEffectSounds m_effectOutput;
+    SoundBank m_bank;
+    EvolutionJingle m_jingle;
+};
+
+} // namespace quellora::platform
