@@ -8,9 +8,9 @@ build="$top/build-fuzz"
 seconds=${QUELLORA_FUZZ_SECONDS:-20}
 sanitizers=address,undefined
 
-cmake -S "$top" -B "$build" -G Ninja -DQUELLORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$top" -B "$build" -G Ninja -DQUELLORA_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target state_file_fuzzer >/dev/null
 
