@@ -1,9 +1,17 @@
 #include "platform/time/QtTime.h"
 
+#include "core/util/Log.h"
+
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace quellora::platform {
@@ -13,46 +21,122 @@ TimePoint SystemClock::now() const
     return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
 }
 
+namespace {
+
+timespec toTimespec(Millis span)
+{
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(span.count() / 1000);
+    ts.tv_nsec = static_cast<long>((span.count() % 1000) * 1000000);
+    return ts;
+}
+
+// A boot-time timerfd armed for `delay` (then every `interval` when repeating);
+// -1 when the kernel refuses.
+int armBootTimer(Millis delay, Millis interval, bool repeating)
+{
+    const int fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    itimerspec spec{};
+    spec.it_value = toTimespec(delay);
+    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
+        spec.it_value.tv_nsec = 1; // zero would disarm it
+    if (repeating)
+        spec.it_interval = toTimespec(interval);
+    if (timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+class QtTimerService::Entry {
+public:
+    Entry(int fd, bool repeating, Callback callback) : m_fd(fd), m_repeating(repeating), m_callback(std::move(callback)) {}
+    ~Entry()
+    {
+        delete m_notifier;
+        delete m_fallback;
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    int m_fd;
+    bool m_repeating;
+    Callback m_callback;
+    QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_fallback = nullptr;
+};
+
 QtTimerService::QtTimerService(QObject* parent) : QObject(parent) {}
 
-QtTimerService::~QtTimerService()
-{
-    for (auto& [id, timer] : m_timers)
-        delete timer;
-}
+QtTimerService::~QtTimerService() = default;
 
 void QtTimerService::post(Callback task)
 {
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-std::uint64_t QtTimerService::scheduleOnce(Millis delay, Millis tolerance, Callback callback)
+std::uint64_t QtTimerService::scheduleOnce(Millis delay, Millis, Callback callback)
 {
-    return arm(delay, tolerance, false, std::move(callback));
+    return arm(delay < Millis(0) ? Millis(0) : delay, Millis(0), false, std::move(callback));
 }
 
-std::uint64_t QtTimerService::scheduleRepeating(Millis interval, Millis tolerance, Callback callback)
+std::uint64_t QtTimerService::scheduleRepeating(Millis interval, Millis, Callback callback)
 {
-    return arm(interval < Millis(1) ? Millis(1) : interval, tolerance, true, std::move(callback));
+    const auto step = interval < Millis(1) ? Millis(1) : interval;
+    return arm(step, step, true, std::move(callback));
 }
 
-std::uint64_t QtTimerService::arm(Millis interval, Millis tolerance, bool repeating, Callback callback)
+std::uint64_t QtTimerService::arm(Millis delay, Millis interval, bool repeating, Callback callback)
 {
     const auto id = m_nextId++;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(!repeating);
-    timer->setTimerType(tolerance >= Millis(1000) ? Qt::CoarseTimer : Qt::PreciseTimer);
-    timer->setInterval(interval < Millis(0) ? Millis(0) : interval);
-    connect(timer, &QTimer::timeout, this, [this, id, repeating, callback = std::move(callback)] {
-        if (!repeating)
-            cancel(id);
-        // The callback may cancel this very timer; it holds its own copy.
-        auto run = callback;
-        run();
-    });
-    m_timers.emplace(id, timer);
-    timer->start();
+    const int fd = armBootTimer(delay, interval, repeating);
+    auto entry = std::make_unique<Entry>(fd, repeating, std::move(callback));
+    if (fd >= 0) {
+        entry->m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+        connect(entry->m_notifier, &QSocketNotifier::activated, this, [this, id] { fire(id); });
+    } else {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            log::failure("failed to create a suspend-aware timer", std::strerror(errno));
+        }
+        entry->m_fallback = new QTimer;
+        entry->m_fallback->setSingleShot(!repeating);
+        entry->m_fallback->setTimerType(Qt::PreciseTimer);
+        entry->m_fallback->setInterval(repeating ? interval : delay);
+        connect(entry->m_fallback, &QTimer::timeout, this, [this, id] { fire(id); });
+        entry->m_fallback->start();
+    }
+    m_timers.emplace(id, std::move(entry));
     return id;
+}
+
+void QtTimerService::fire(std::uint64_t id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    Entry& entry = *it->second;
+    if (entry.m_fd >= 0) {
+        // Expirations missed while the loop was busy (or the computer slept)
+        // collapse into one call, as a late QTimer would.
+        std::uint64_t expirations = 0;
+        if (::read(entry.m_fd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations))
+            return;
+    }
+    // The callback may cancel this very timer or arm others: run a copy, and
+    // forget a one-shot timer before calling it.
+    Callback run = entry.m_callback;
+    if (!entry.m_repeating)
+        cancel(id);
+    run();
 }
 
 void QtTimerService::cancel(std::uint64_t id)
@@ -60,9 +144,17 @@ void QtTimerService::cancel(std::uint64_t id)
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
-    it->second->stop();
-    it->second->deleteLater();
+    // Cancelling may happen inside this timer's own signal: silence it now,
+    // free it once the loop is back.
+    auto entry = std::move(it->second);
     m_timers.erase(it);
+    if (entry->m_notifier)
+        entry->m_notifier->setEnabled(false);
+    if (entry->m_fallback)
+        entry->m_fallback->stop();
+    if (m_cancelled.empty())
+        QMetaObject::invokeMethod(this, [this] { m_cancelled.clear(); }, Qt::QueuedConnection);
+    m_cancelled.push_back(std::move(entry));
 }
 
 bool QtTimerService::isArmed(std::uint64_t id) const

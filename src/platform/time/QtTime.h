@@ -6,8 +6,8 @@
 #include <QObject>
 
 #include <map>
-
-class QTimer;
+#include <memory>
+#include <vector>
 
 namespace quellora::platform {
 
@@ -17,8 +17,13 @@ public:
     TimePoint now() const override;
 };
 
-// Timers and posted tasks on the Qt main loop. A tolerance of a second or more
-// lets Qt coalesce the wakeup (coarse timer); shorter ones are precise.
+// Timers and posted tasks on the Qt main loop.
+//
+// Timers count the time the computer spends suspended: a 5-minute snooze that
+// sleeps through 30 minutes is due the moment the computer wakes, not 5
+// minutes after. Qt's own timers run on the monotonic clock, which stops while
+// suspended, so each timer here is a timerfd on CLOCK_BOOTTIME watched by the
+// main loop (a QTimer only where the kernel refuses the timerfd).
 class QtTimerService final : public QObject, public TimerService {
     Q_OBJECT
 public:
@@ -32,10 +37,14 @@ public:
     bool isArmed(std::uint64_t id) const override;
 
 private:
-    std::uint64_t arm(Millis interval, Millis tolerance, bool repeating, Callback callback);
+    class Entry;
+    std::uint64_t arm(Millis delay, Millis interval, bool repeating, Callback callback);
+    void fire(std::uint64_t id);
 
     std::uint64_t m_nextId = 1;
-    std::map<std::uint64_t, QTimer*> m_timers;
+    std::map<std::uint64_t, std::unique_ptr<Entry>> m_timers;
+    // Cancelled timers wait here until the loop is out of their signal.
+    std::vector<std::unique_ptr<Entry>> m_cancelled;
 };
 
 } // namespace quellora::platform
