@@ -226,3 +226,38 @@ TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
     engine.stop();
     log::setSink(previous);
 }
+
+TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
+{
+    if (!pulseServerConfigured())
+        GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
+    PrivatePulseDaemon daemon;
+    if (!daemon.running())
+        GTEST_SKIP() << "could not start a private pulseaudio";
+    std::vector<std::string> lines;
+    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    PulseSoundServer server(daemon.address());
+    bool lost = false;
+    QObject::connect(&server, &PulseSoundServer::serverLost, [&] { lost = true; });
+    PulseAudioOutputs outputs(server);
+    platform::QtTimerService timers;
+    NoBuffers buffers;
+    AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    engine.startBuffer(siren(), false, 1.0f);
+    ASSERT_TRUE(engine.isHealthy());
+    EXPECT_EQ(engine.boundDevice(), "quellora_private");
+    EXPECT_EQ(engine.twin(), nullptr); // no built-in speakers on this server
+
+    daemon.kill();
+    for (int i = 0; i < 50 && !lost; ++i)
+        waitMs(20);
+    EXPECT_TRUE(lost);
+    EXPECT_FALSE(engine.isHealthy());
+    // The owner's recovery starts it again: no server, so the beep.
+    engine.startBuffer(siren(), false, 1.0f);
+    EXPECT_TRUE(engine.isBeeping());
+    EXPECT_FALSE(engine.isHealthy());
+    engine.stop();
+    log::setSink(previous);
+    EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
+}

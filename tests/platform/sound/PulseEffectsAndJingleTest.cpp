@@ -75,6 +75,14 @@ TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot
     EXPECT_FALSE(none.playSystemSound("../../etc/passwd", 1.0f));
 }
 
+TEST_F(PulseEffectsTest, FallbackBeepIsHeardWhileTheServerAnswers)
+{
+    MonitorRecording external(kExternalSink);
+    outputs.beep();
+    waitMs(500);
+    EXPECT_GT(loudestWindow(external.finish(), 0.0, 1.0), 0.05);
+}
+
 TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAtOnceAndStopsWhenAsked)
 {
     platform::EvolutionJingle jingle(outputs, clock, timers);

@@ -4,6 +4,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -69,6 +72,57 @@ std::vector<float> MonitorRecording::finish()
     std::vector<float> samples(static_cast<std::size_t>(bytes.size()) / sizeof(float));
     std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
     return samples;
+}
+
+PrivatePulseDaemon::PrivatePulseDaemon() : m_process(std::make_unique<QProcess>())
+{
+    QTemporaryDir folder(QDir::tempPath() + "/quellora-pulse-XXXXXX");
+    folder.setAutoRemove(false); // removed by the destructor, after the daemon
+    m_folder = folder.path().toStdString();
+    const QString root = QString::fromStdString(m_folder);
+    QDir().mkpath(root + "/xdg");
+    QDir().mkpath(root + "/home");
+    QFile::setPermissions(root + "/xdg", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = root + "/native";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("PULSE_SERVER");
+    environment.insert("XDG_RUNTIME_DIR", root + "/xdg");
+    environment.insert("HOME", root + "/home");
+    environment.insert("XDG_CONFIG_HOME", root + "/home/.config");
+    m_process->setProcessEnvironment(environment);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+                                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                                    "--load=module-null-sink sink_name=quellora_private"});
+    if (!m_process->waitForStarted(3000))
+        return;
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
+        QProcess probe;
+        QProcessEnvironment probeEnvironment = QProcessEnvironment::systemEnvironment();
+        probeEnvironment.insert("PULSE_SERVER", "unix:" + socket);
+        probe.setProcessEnvironment(probeEnvironment);
+        probe.start("pactl", {"info"});
+        if (probe.waitForFinished(2000) && probe.exitCode() == 0) {
+            m_address = "unix:" + socket.toStdString();
+            return;
+        }
+        QTest::qWait(100);
+    }
+}
+
+PrivatePulseDaemon::~PrivatePulseDaemon()
+{
+    kill();
+    QDir(QString::fromStdString(m_folder)).removeRecursively();
+}
+
+void PrivatePulseDaemon::kill()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(3000);
+    }
 }
 
 double rms(const std::vector<float>& interleaved, double fromSeconds, double toSeconds)

@@ -48,6 +48,22 @@ private:
     std::unique_ptr<QProcess> m_process;
 };
 
+// A sound server of a test's own (one null sink, "quellora_private"), for
+// what cannot be done to the shared one: taking the server away.
+class PrivatePulseDaemon {
+public:
+    PrivatePulseDaemon();
+    ~PrivatePulseDaemon();
+    bool running() const { return !m_address.empty(); }
+    const std::string& address() const { return m_address; }
+    void kill();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    std::string m_folder;
+    std::string m_address;
+};
+
 // Root mean square of one channel over whole seconds [from, to).
 double rms(const std::vector<float>& interleaved, double fromSeconds, double toSeconds);
 
