@@ -93,6 +93,12 @@ TEST_F(ProgramProcessTest, StartsWritesDefaultStateAndKeepsRunning)
     QTest::qWait(500);
     EXPECT_EQ(first.state(), QProcess::Running);
 
+    // Heavy libraries wait until a feature needs them.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(first.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libavcodec")) << "FFmpeg is loaded only to decode a sound file";
+
     QFile file(stateFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto document = QJsonDocument::fromJson(file.readAll());

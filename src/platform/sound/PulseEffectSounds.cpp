@@ -4,7 +4,7 @@
 #include "core/sound/AudioSource.h"
 #include "core/sound/ManagedSoundLibrary.h"
 #include "core/sound/WavFile.h"
-#include "platform/sound/FfmpegAudioDecoder.h"
+#include "core/sound/AudioFileDecoder.h"
 #include "platform/sound/PulseAudioOutputs.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ std::string installedEffectSoundsFolder()
     return system.isEmpty() ? QDir::cleanPath(beside).toStdString() : system.toStdString();
 }
 
-PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, FfmpegAudioDecoder& decoder, TimerService& timers,
+PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                                      std::string folder)
     : m_outputs(outputs), m_decoder(decoder), m_timers(timers), m_folder(std::move(folder))
 {

@@ -9,12 +9,12 @@
 #include <string>
 
 namespace quellora {
+class AudioFileDecoder;
 class AudioStream;
 }
 
 namespace quellora::platform {
 
-class FfmpegAudioDecoder;
 class PulseAudioOutputs;
 
 // The folder of the installed effect sounds: <prefix>/share/dovrel/Sounds
@@ -26,7 +26,7 @@ std::string installedEffectSoundsFolder();
 // kept; playing a sound that still sounds starts it again from its beginning.
 class PulseEffectSounds final : public EffectSoundOutput {
 public:
-    PulseEffectSounds(PulseAudioOutputs& outputs, FfmpegAudioDecoder& decoder, TimerService& timers,
+    PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                       std::string folder = installedEffectSoundsFolder());
     ~PulseEffectSounds() override;
 
@@ -42,7 +42,7 @@ private:
     void start(const std::string& key, std::shared_ptr<const AudioBuffer> buffer, float volume);
 
     PulseAudioOutputs& m_outputs;
-    FfmpegAudioDecoder& m_decoder;
+    AudioFileDecoder& m_decoder;
     TimerService& m_timers;
     std::string m_folder;
     std::map<AppSound, std::shared_ptr<const AudioBuffer>> m_loaded;

@@ -7,7 +7,7 @@
 #include "core/sound/SoundPreviewer.h"
 #include "core/sound/VolumeController.h"
 #include "platform/sound/EvolutionJingle.h"
-#include "platform/sound/FfmpegAudioDecoder.h"
+#include "platform/sound/LazyAudioDecoder.h"
 #include "platform/sound/PulseAudioOutputs.h"
 #include "platform/sound/PulseEffectSounds.h"
 #include "platform/sound/PulseOutputVolume.h"
@@ -50,7 +50,7 @@ private:
     PulseAudioOutputs m_outputs;
     PulseOutputVolume m_outputVolume;
     VolumeController m_volume;
-    FfmpegAudioDecoder m_decoder;
+    LazyAudioDecoder m_decoder; // FFmpeg is loaded on the first file to decode
     LibraryAlarmSoundBuffers m_buffers;
     AlarmAudioEngine m_ring;
     AlarmAudioEngine m_previewEngine;
