@@ -52,6 +52,9 @@ protected:
     {
         if (!pulseServerConfigured())
             GTEST_SKIP() << "PULSE_SERVER is not set: no private sound server for this run";
+        if (!isPrivateTestServer())
+            GTEST_SKIP() << "PULSE_SERVER is not the test run's own server (no quellora_external and "
+                            "quellora_speakers sinks); its settings are left alone";
         m_lock = std::make_unique<PulseTestLock>();
         resetSinks();
     }

@@ -20,6 +20,12 @@ namespace quellora::testing {
 
 bool pulseServerConfigured() { return !qEnvironmentVariableIsEmpty("PULSE_SERVER"); }
 
+bool isPrivateTestServer()
+{
+    const QString sinks = pactl({"list", "short", "sinks"});
+    return sinks.contains(QString::fromStdString(kExternalSink)) && sinks.contains(QString::fromStdString(kSpeakersSink));
+}
+
 PulseTestLock::PulseTestLock()
 {
     QString folder = qEnvironmentVariable("QUELLORA_TEST_RUNTIME");

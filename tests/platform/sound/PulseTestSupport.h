@@ -18,6 +18,9 @@ inline const std::string kExternalSink = "quellora_external";
 inline const std::string kSpeakersSink = "quellora_speakers";
 
 bool pulseServerConfigured();
+// The configured server is the test run's own (it has both test sinks), so
+// the tests may change its default output, volumes and mute states.
+bool isPrivateTestServer();
 
 // Sound tests share one server; this lock keeps them from running at once
 // (ctest starts every test as its own process).
