@@ -1,0 +1,85 @@
+#include "app/EngineEnvironment.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace quellora::app {
+namespace {
+
+// 2026-03-02 05:00:00 UTC, a Monday.
+constexpr TimePoint kStart{Millis(1'772'427'600'000)};
+
+const char* kState = R"({"version":1,"alarms":[{"id":"2B9C7E10-4F3A-4C55-9D21-6A7B8C9D0E1F","hour":7,"minute":0,
+"label":"Work","isEnabled":true,"repeatDays":[1,2,3,4,5,6,7],"sound":{"kind":"synth","tone":"classic"},"volume":0.85,
+"extraLoud":false,"gentleWake":false,"gentleWakeLeadMinutes":5,"mission":"math","missionDifficulty":2,
+"snoozeEnabled":true,"snoozeMinutes":5,"snoozeLimit":3,"lastTriggered":"2026-03-01T07:00:00Z"}],
+"garden":{"currentStreak":0,"growthPoints":95,"longestStreak":4,"totalWakeUps":6,"wilt":1},
+"settings":{"enforceVolumeFloor":true,"hasCompletedOnboarding":false,"keepAwakeWhileRinging":true,
+"launchAtLogin":false,"showInDock":false,"showWeather":false,"sunriseEnabled":true,"unmuteOnAlarm":true,
+"use24HourClock":true,"useFahrenheit":false,"volumeFloor":0.6,"wakeLeadMinutes":2,"wakeMacFromSleep":true},
+"wakeHistory":[]})";
+
+// Sets environment variables for one test and puts them back afterwards.
+struct ScopedEnv {
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    void set(const char* name, const QByteArray& value)
+    {
+        saved.emplace_back(name, qgetenv(name));
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        for (auto& [name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+};
+
+TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
+{
+    QTemporaryDir home;
+    ScopedEnv env;
+    env.set("XDG_DATA_HOME", home.path().toLocal8Bit());
+    env.set("TZ", "UTC");
+    QDir(home.path()).mkpath(QStringLiteral("Dovrel"));
+    QFile file(home.filePath(QStringLiteral("Dovrel/state.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kState);
+    file.close();
+
+    testing::VirtualTime time(kStart);
+    auto shell = makeEngineEnvironment(time, time);
+    shell->startEngine();
+    time.runPending();
+
+    const auto next = shell->nextAlarm(time.now());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->time, "07:00");
+    EXPECT_EQ(next->when, kStart + Millis(2 * 3'600'000));
+    EXPECT_EQ(shell->showNextAlarmInMenuBar(), std::nullopt);
+    EXPECT_FALSE(shell->showInTaskbar());
+    EXPECT_EQ(shell->companionStage(), 2) << "95 growth points";
+    EXPECT_TRUE(shell->gardenWilted()) << "streak lost after wake-ups";
+    EXPECT_FALSE(shell->isRingingActive());
+    EXPECT_FALSE(shell->isSnoozePending());
+
+    int changes = 0;
+    auto counting = shell->stateChanged.connect([&] { ++changes; });
+    EXPECT_FALSE(shell->onboardingComplete());
+    shell->completeOnboarding();
+    EXPECT_TRUE(shell->onboardingComplete());
+    EXPECT_GE(changes, 1);
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"hasCompletedOnboarding\": true")) << "written through at once";
+}
+
+} // namespace
+} // namespace quellora::app
