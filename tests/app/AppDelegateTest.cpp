@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -275,6 +277,38 @@ TEST_F(AppDelegateTest, MoodImageFollowsHourAndGardenEvery30Seconds)
     time.advance(Millis(900'000));
     EXPECT_EQ(count(environment.calls, "refreshDecay"), 1) << "the 15-minute decay timer";
     EXPECT_EQ(count(environment.calls, "checkForUpdates"), 30) << "the 30 s status timer asks, unforced";
+}
+
+TEST_F(AppDelegateTest, MainMenuHasItsEntriesInOrderWithCtrlShortcuts)
+{
+    launch();
+    auto* bar = window()->menuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> layout;
+    for (QAction* top : bar->actions()) {
+        layout.push_back("[" + top->text().toStdString() + "]");
+        for (QAction* entry : top->menu()->actions()) {
+            layout.push_back(entry->isSeparator() ? "—"
+                                                  : entry->text().toStdString() + " "
+                                                        + entry->shortcut().toString().toStdString());
+        }
+    }
+    EXPECT_EQ(layout, (std::vector<std::string>{
+                          "[Quellora]", "About Quellora ", "—", "Hide Quellora Ctrl+H", "—", "Quit Quellora Ctrl+Q",
+                          "[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "—", "Cut Ctrl+X", "Copy Ctrl+C",
+                          "Paste Ctrl+V", "Select All Ctrl+A", "[Window]", "Minimize Ctrl+M", "Zoom ", "—",
+                          "Close Ctrl+W"}));
+
+    // The edit commands reach the focused field.
+    auto* field = new QLineEdit(window()->rootView());
+    field->setText(QStringLiteral("07:30"));
+    field->show();
+    QApplication::setActiveWindow(window());
+    field->setFocus();
+    QApplication::processEvents();
+    window()->findChild<QAction*>(QStringLiteral("menuSelectAll"))->trigger();
+    EXPECT_EQ(field->selectedText(), QStringLiteral("07:30"));
+    delete field;
 }
 
 TEST_F(AppDelegateTest, WindowFrameIsRememberedBetweenRuns)
