@@ -49,6 +49,9 @@ struct ProgramProcessTest : ::testing::Test {
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // Other tests play a tray host on the shared test bus; these programs
+        // stay off it so that nothing there can hold them up.
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         if (withDisplay)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
