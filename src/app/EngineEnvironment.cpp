@@ -1,7 +1,5 @@
 #include "app/EngineEnvironment.h"
 
-// The core's headers first: some call their signals' emit(), which Qt's
-// "emit" keyword macro would otherwise rewrite.
 #include "app/StandInPorts.h"
 #include "core/engine/AlarmController.h"
 #include "core/engine/EngineStore.h"

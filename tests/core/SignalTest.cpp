@@ -14,9 +14,9 @@ TEST(Signal, DeliversToConnectedSlotsUntilTheConnectionGoes)
     std::vector<int> seen;
     {
         Connection c = changed.connect([&](int v) { seen.push_back(v); });
-        changed.emit(1);
+        changed.notify(1);
     }
-    changed.emit(2);
+    changed.notify(2);
     EXPECT_EQ(seen, std::vector<int>{1});
     EXPECT_EQ(changed.slotCount(), 0u);
 }
@@ -28,7 +28,7 @@ TEST(Signal, SlotDisconnectedDuringEmitIsNotCalled)
     std::optional<Connection> second;
     Connection first = changed.connect([&] { second.reset(); });
     second.emplace(changed.connect([&] { ++secondCalls; }));
-    changed.emit();
+    changed.notify();
     EXPECT_EQ(secondCalls, 0);
 }
 

@@ -52,7 +52,7 @@ void AlarmController::setSession(std::shared_ptr<RingingSession> session)
 {
     m_session = std::move(session);
     updateAudioHealthWatch();
-    changed.emit();
+    changed.notify();
 }
 
 void AlarmController::clearSession()
@@ -61,7 +61,7 @@ void AlarmController::clearSession()
         return;
     m_session.reset();
     updateAudioHealthWatch();
-    changed.emit();
+    changed.notify();
     afterFlowEnded();
 }
 

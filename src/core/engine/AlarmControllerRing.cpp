@@ -258,7 +258,7 @@ void AlarmController::cancelSnoozeFor(const Uuid& alarmId)
                                    [&](const PendingSnooze& snooze) { return snooze.alarmId == alarmId; }),
                     m_snoozes.end());
     if (m_snoozes.size() != before)
-        changed.emit();
+        changed.notify();
 }
 
 void AlarmController::solveMission(MissionOutcome outcome, const Alarm& alarm)

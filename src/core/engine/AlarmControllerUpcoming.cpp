@@ -26,7 +26,7 @@ void AlarmController::handleUpcoming(std::optional<TimePoint> date)
 {
     if (m_nextFire != date) {
         m_nextFire = date;
-        changed.emit();
+        changed.notify();
     }
     if (m_lidGuard)
         m_lidGuard->refreshOvernightSchedule(date);

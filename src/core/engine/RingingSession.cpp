@@ -44,7 +44,7 @@ void RingingSession::missionStepSolved(MissionOutcome outcome, std::optional<int
         publish(m_missionIndex, m_missionIndex + 1);
         return;
     }
-    changed.emit();
+    changed.notify();
     if (onSolved)
         onSolved(MissionOutcome{m_accumulatedClicks});
 }
@@ -72,7 +72,7 @@ void RingingSession::videoFailed()
         return;
     m_videoID.reset();
     m_videoPlaying = false;
-    changed.emit();
+    changed.notify();
     if (onVideoChanged)
         onVideoChanged();
 }

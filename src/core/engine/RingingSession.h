@@ -142,7 +142,7 @@ private:
         if (field == value)
             return;
         field = std::move(value);
-        changed.emit();
+        changed.notify();
     }
 
     EffectSounds& m_sounds;

@@ -7,13 +7,6 @@
 #include <utility>
 #include <vector>
 
-// Qt's keyword macros ("emit", "slots") would rewrite this header when a Qt
-// header comes first; files that include Qt call a signal with operator().
-#pragma push_macro("emit")
-#pragma push_macro("slots")
-#undef emit
-#undef slots
-
 namespace quellora {
 
 // A scoped subscription: disconnects when destroyed or reset. Outliving the
@@ -48,7 +41,7 @@ private:
 
 // The core's observable-state notification: single-threaded, synchronous.
 // Slots may connect or disconnect others (or themselves) while being called;
-// a slot disconnected during an emit is not called afterwards.
+// a slot disconnected during a notify is not called afterwards.
 template <typename... Args>
 class Signal {
 public:
@@ -61,40 +54,38 @@ public:
     [[nodiscard]] Connection connect(Slot slot)
     {
         const auto id = m_state->nextId++;
-        m_state->slots.emplace(id, std::make_shared<Slot>(std::move(slot)));
+        m_state->callbacks.emplace(id, std::make_shared<Slot>(std::move(slot)));
         std::weak_ptr<State> weak = m_state;
         return Connection([weak, id] {
             if (auto state = weak.lock())
-                state->slots.erase(id);
+                state->callbacks.erase(id);
         });
     }
 
-    void emit(Args... args) const
+    void notify(Args... args) const
     {
         std::vector<std::pair<std::uint64_t, std::weak_ptr<Slot>>> snapshot;
-        snapshot.reserve(m_state->slots.size());
-        for (const auto& [id, slot] : m_state->slots)
+        snapshot.reserve(m_state->callbacks.size());
+        for (const auto& [id, slot] : m_state->callbacks)
             snapshot.emplace_back(id, slot);
         auto keepAlive = m_state;
         for (const auto& [id, weakSlot] : snapshot) {
             auto slot = weakSlot.lock();
-            if (slot && keepAlive->slots.count(id))
+            if (slot && keepAlive->callbacks.count(id))
                 (*slot)(args...);
         }
     }
 
-    void operator()(Args... args) const { emit(args...); }
-    std::size_t slotCount() const { return m_state->slots.size(); }
+    void operator()(Args... args) const { notify(args...); }
+    std::size_t slotCount() const { return m_state->callbacks.size(); }
 
 private:
     struct State {
         std::uint64_t nextId = 0;
-        std::map<std::uint64_t, std::shared_ptr<Slot>> slots;
+        std::map<std::uint64_t, std::shared_ptr<Slot>> callbacks;
     };
     std::shared_ptr<State> m_state;
 };
 
 } // namespace quellora
 
-#pragma pop_macro("slots")
-#pragma pop_macro("emit")

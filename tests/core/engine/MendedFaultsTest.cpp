@@ -176,9 +176,9 @@ TEST(MendedFaults, WakeFromSleepDuringTheCelebrationRaisesNoVolumeAndTakesNoHold
     h.solveAll();
     ASSERT_EQ(h.session()->phase(), Phase::celebration);
     ASSERT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.2f);
-    h.sleepEvents.willSleep.emit();
+    h.sleepEvents.willSleep.notify();
     h.advance(2);
-    h.sleepEvents.didWake.emit();
+    h.sleepEvents.didWake.notify();
     h.advance(1);
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.2f);
     EXPECT_FALSE(h.power.ringingHeld);

@@ -270,10 +270,10 @@ TEST_P(SleepRecovery, RingComesBackAfterTheWakeExtraLoudOnlyAfterThirtySecondsAs
     h.input.press(); // keeps the escalation away before sleep
     h.time.runPending();
     h.advance(20);
-    h.sleepEvents.willSleep.emit();
+    h.sleepEvents.willSleep.notify();
     EXPECT_FALSE(h.audio.playing);
     h.time.jumpTo(h.time.now() + secs(c.slept));
-    h.sleepEvents.didWake.emit();
+    h.sleepEvents.didWake.notify();
     h.advance(0.8);
     EXPECT_TRUE(h.audio.playing);
     EXPECT_EQ(h.audio.loud, c.comesBackLoud);
@@ -293,9 +293,9 @@ TEST(PhaseScenario, GentleWakeAsleepPastItsAlarmTimeBecomesARingAtTheWake)
     h.controller().scheduler().start();
     ASSERT_EQ(h.session()->phase(), Phase::gentle);
     h.advanceTo(mondayAt(6, 56));
-    h.sleepEvents.willSleep.emit();
+    h.sleepEvents.willSleep.notify();
     h.time.jumpTo(mondayAt(7, 3));
-    h.sleepEvents.didWake.emit();
+    h.sleepEvents.didWake.notify();
     h.advance(0.8);
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
     EXPECT_TRUE(h.audio.loud);
@@ -309,9 +309,9 @@ TEST(PhaseScenario, GentleWakeAsleepInsideItsLeadResumesTheSunriseWhereTheClockS
     alarm.volume = 1.0;
     h.controller().scheduler().start();
     h.advanceTo(mondayAt(6, 56));
-    h.sleepEvents.willSleep.emit();
+    h.sleepEvents.willSleep.notify();
     h.time.jumpTo(mondayAt(6, 57, 59));
-    h.sleepEvents.didWake.emit();
+    h.sleepEvents.didWake.notify();
     h.advance(1.0);
     EXPECT_NEAR(h.session()->sunriseProgress(), 0.6, 0.01);
     EXPECT_NEAR(h.audio.starts.back().startVolume, 0.6 * 0.96 + 0.04, 0.01);
@@ -322,10 +322,10 @@ TEST(PhaseScenario, GentleWakeAsleepInsideItsLeadResumesTheSunriseWhereTheClockS
 TEST(PhaseScenario, TwoWakesHalfASecondApartRecoverOnce)
 {
     Ringing h;
-    h.sleepEvents.willSleep.emit();
-    h.sleepEvents.didWake.emit();
+    h.sleepEvents.willSleep.notify();
+    h.sleepEvents.didWake.notify();
     h.advance(0.5);
-    h.sleepEvents.didWake.emit();
+    h.sleepEvents.didWake.notify();
     h.advance(0.5);
     EXPECT_EQ(h.ringingWindows.rebuilds, 0);
     h.advance(0.3);
