@@ -114,3 +114,47 @@ TEST(AlarmRenderer, ExtraLoudLayersTheHarshBuzzAndLimitsTheSum)
     EXPECT_LE(peakOf(out), PeakLimiter::kCeiling);
     EXPECT_GT(peakOf(out), 0.9f);
 }
+
+TEST(PeakLimiter, MatchesAPlainReckoningOfTheSameRuleOnRisingFallingAndSpikyPeaks)
+{
+    // The limiter's running minimum and sum, checked against recomputing each
+    // window from scratch. A steadily falling peak keeps every frame of the
+    // window a candidate for its minimum at once.
+    const std::size_t frames = 6000;
+    std::vector<float> input(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float x = static_cast<float>(i) / static_cast<float>(frames);
+        input[i] = i < 2000 ? 4.0f - 3.0f * x * 3.0f : (i < 4000 ? 0.5f + 2.0f * x : (i % 97 == 0 ? 3.0f : 0.6f));
+    }
+    const std::size_t lookahead = 88;
+    const float release = static_cast<float>(std::exp(-1.0 / (0.05 * 44100.0)));
+    const auto requiredAt = [&](std::ptrdiff_t k) {
+        return k < 0 || input[static_cast<std::size_t>(k)] <= PeakLimiter::kCeiling ? 1.0f
+                                                                                 : PeakLimiter::kCeiling / input[static_cast<std::size_t>(k)];
+    };
+    std::vector<float> minima(frames);
+    float gain = 1.0f;
+    std::vector<float> expected(frames);
+    for (std::size_t n = 0; n < frames; ++n) {
+        float windowMin = 1.0f;
+        for (std::size_t back = 0; back <= lookahead; ++back)
+            windowMin = std::min(windowMin, requiredAt(static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(back)));
+        minima[n] = windowMin;
+        double sum = 0.0;
+        for (std::size_t back = 0; back < lookahead; ++back)
+            sum += n >= back ? minima[n - back] : 1.0f;
+        const auto target = static_cast<float>(sum / static_cast<double>(lookahead));
+        gain = target < gain ? target : target - (target - gain) * release;
+        const float delayed = n >= lookahead ? input[n - lookahead] : 0.0f;
+        expected[n] = std::clamp(delayed * gain, -PeakLimiter::kCeiling, PeakLimiter::kCeiling);
+    }
+
+    PeakLimiter limiter({0.0f, 0.002, 0.05});
+    std::vector<float> signal(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        signal[2 * i] = signal[2 * i + 1] = input[i];
+    for (std::size_t done = 0; done < frames; done += 333)
+        limiter.process(signal.data() + 2 * done, std::min<std::size_t>(333, frames - done));
+    for (std::size_t n = 0; n < frames; ++n)
+        ASSERT_NEAR(signal[2 * n], expected[n], 1e-5f) << n;
+}

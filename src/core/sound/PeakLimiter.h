@@ -42,9 +42,11 @@ private:
     // Monotonic queue of positions whose required gain can still be the
     // window's minimum, and the running sum of the window minima that are
     // averaged into a smooth gain.
-    std::vector<std::size_t> m_minQueue;
+    std::vector<std::size_t> m_minQueue; // ring slots
+    std::vector<std::size_t> m_queueAge; // frame numbers of those slots
     std::size_t m_queueHead = 0, m_queueSize = 0;
     std::vector<float> m_minHistory;
+    std::size_t m_historySlot = 0;
     double m_minSum;
     std::size_t m_processed = 0;
 };
