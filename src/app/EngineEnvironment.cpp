@@ -154,7 +154,7 @@ public:
 
     void stopIdleGuard() override {}
     void stopAllLidProtection() override {}
-    void restoreRingVolume() override { m_volume.restoreOutstanding(); }
+    void restoreRingVolume() override { m_volume.restoreForExit(); }
     void persistState() override
     {
         if (m_state)

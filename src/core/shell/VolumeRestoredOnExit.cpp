@@ -4,6 +4,8 @@ namespace quellora {
 
 std::vector<SavedVolume> VolumeRestoredOnExit::enforceAudibleEverywhere(float floor, bool unmute)
 {
+    if (m_exiting)
+        return {};
     auto saved = m_volume.enforceAudibleEverywhere(floor, unmute);
     // A second raise within one ring sees the raised levels: keep the first.
     if (!m_outstanding)
@@ -13,6 +15,8 @@ std::vector<SavedVolume> VolumeRestoredOnExit::enforceAudibleEverywhere(float fl
 
 void VolumeRestoredOnExit::holdAudible(std::optional<float> floor, bool unmute)
 {
+    if (m_exiting)
+        return;
     m_volume.holdAudible(floor, unmute);
 }
 
@@ -22,8 +26,9 @@ void VolumeRestoredOnExit::restore(const std::vector<SavedVolume>& saved)
     m_volume.restore(saved);
 }
 
-void VolumeRestoredOnExit::restoreOutstanding()
+void VolumeRestoredOnExit::restoreForExit()
 {
+    m_exiting = true;
     if (!m_outstanding)
         return;
     auto saved = std::move(*m_outstanding);

@@ -20,13 +20,16 @@ public:
     void restore(const std::vector<SavedVolume>& saved) override;
 
     bool hasOutstanding() const { return m_outstanding.has_value(); }
-    // Puts back what a ring changed and has not restored yet; nothing otherwise.
-    void restoreOutstanding();
+    // The program is on its way out: puts back what a ring changed and has not
+    // restored yet, and from then on lets no raise through, so the ring's
+    // guard, still ticking until the event loop ends, cannot undo it.
+    void restoreForExit();
 
 private:
     SystemVolume& m_volume;
     // The state from before the first raise of the ring in progress.
     std::optional<std::vector<SavedVolume>> m_outstanding;
+    bool m_exiting = false;
 };
 
 } // namespace quellora
