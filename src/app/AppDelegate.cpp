@@ -49,6 +49,10 @@ AppDelegate* AppDelegate::shared()
 
 void AppDelegate::launch()
 {
+    // A stop signal that came in before the event loop got to the launch: the
+    // program is already ending, so nothing (no engine, no ring) comes up.
+    if (m_terminating)
+        return;
     g_shared = this;
     // The main menu lives in the main window on this platform; it is built
     // with the window (openMainWindow below).

@@ -169,6 +169,17 @@ TEST_F(AppDelegateTest, GracefulTerminationRestoresVolumeWithdrawsGuardsAndWrite
     EXPECT_EQ(environment.calls.back(), "persistState");
 }
 
+TEST_F(AppDelegateTest, AStopBeforeTheLaunchRanBringsNothingUp)
+{
+    delegate = std::make_unique<AppDelegate>(dependencies());
+    delegate->terminateGracefully();
+    environment.calls.clear();
+    delegate->launch();
+    EXPECT_EQ(count(environment.calls, "startEngine"), 0);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+}
+
 TEST_F(AppDelegateTest, ReopenSoonAfterHidingIsIgnored)
 {
     launch();
