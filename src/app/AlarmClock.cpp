@@ -61,6 +61,15 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     // start-up cut short leaves the state file whole.
     m_signals = std::make_unique<platform::TerminationSignals>();
 
+    // Listen before the slow part of start-up (the sound server may take
+    // seconds to answer at login): a launch meanwhile waits for the answer,
+    // which comes once the event loop runs, instead of giving up on this
+    // instance and starting a second alarm clock beside it.
+    if (!activationSocket.empty()) {
+        m_activation = std::make_unique<platform::ActivationServer>();
+        m_activation->listen(QString::fromStdString(activationSocket));
+    }
+
     m_environment = makeEngineEnvironment(m_clock, m_timers);
     Router& router = Router::shared();
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
@@ -91,9 +100,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_delegate.get(),
                      [environment = m_environment.get()](QSessionManager&) { environment->persistState(); });
 
-    if (!activationSocket.empty()) {
-        m_activation = std::make_unique<platform::ActivationServer>();
-        m_activation->listen(QString::fromStdString(activationSocket));
+    if (m_activation) {
         QObject::connect(m_activation.get(), &platform::ActivationServer::activationRequested, m_delegate.get(),
                          [delegate = m_delegate.get()] { delegate->handleReopen(); });
     }
