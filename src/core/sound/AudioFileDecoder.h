@@ -17,8 +17,10 @@ public:
     };
 
     virtual ~AudioFileDecoder() = default;
-    // Decodes the whole file once to learn its true length; fails when it is
-    // not audio the decoder can read.
+    // Decodes the file once to learn its true length, stopping a little past
+    // the longest stored sound (so a longer file reports some length beyond
+    // that limit, not its whole length); fails when it is not audio the
+    // decoder can read.
     virtual Result<Info> probe(const std::string& path) = 0;
     // The whole file at 44.1 kHz, two channels.
     virtual Result<AudioBuffer> decode(const std::string& path) = 0;

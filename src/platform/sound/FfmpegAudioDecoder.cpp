@@ -7,12 +7,14 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace quellora::platform {
 
@@ -118,7 +120,10 @@ Result<AudioFileDecoder::Info> FfmpegAudioDecoder::probe(const std::string& path
     const auto status = decodeFrames(path, nullptr, [&](AVCodecContext& codec, const AVFrame& frame) {
         info.sampleRate = codec.sample_rate;
         info.frames += frame.nb_samples;
-        return true;
+        // Past the longest sound we keep, the rest of a file only costs time:
+        // a small file of a very compressed format can hold days of audio.
+        return info.sampleRate <= 0.0
+            || static_cast<double>(info.frames) / info.sampleRate <= ManagedSoundLibrary::kMaxSeconds + 1.0;
     });
     if (!status)
         return Result<Info>::failure(status.message());
@@ -133,11 +138,20 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
     AudioBuffer buffer;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler;
     std::string failure;
+    // What the resampler was set up for: a stream may change its rate or
+    // channels midway, and a resampler fed other frames than it expects
+    // reads past them.
+    int inputFormat = -1;
+    int inputRate = 0;
+    AVChannelLayout inputLayout{};
     const auto convert = [&](const std::uint8_t** input, int inputFrames) {
-        const int capacity = swr_get_out_samples(resampler.get(), inputFrames);
+        const std::size_t start = buffer.frames();
+        // A huge rate ratio turns one small frame into millions: room is
+        // never made beyond the limit (the resampler keeps the rest).
+        const int capacity = std::min(swr_get_out_samples(resampler.get(), inputFrames),
+                                      static_cast<int>(kFrameLimit + 1 - std::min(start, kFrameLimit)));
         if (capacity <= 0)
             return true;
-        const std::size_t start = buffer.frames();
         buffer.left.resize(start + static_cast<std::size_t>(capacity));
         buffer.right.resize(start + static_cast<std::size_t>(capacity));
         std::uint8_t* output[2] = {reinterpret_cast<std::uint8_t*>(buffer.left.data() + start),
@@ -151,25 +165,54 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
         return produced >= 0 && kept <= kFrameLimit;
     };
     const auto status = decodeFrames(path, nullptr, [&](AVCodecContext&, const AVFrame& frame) {
+        if (resampler
+            && (frame.format != inputFormat || frame.sample_rate != inputRate
+                || av_channel_layout_compare(&frame.ch_layout, &inputLayout) != 0)) {
+            if (!convert(nullptr, 0)) // what the old resampler still holds
+                return false;
+            resampler.reset();
+        }
         if (!resampler) {
-            AVChannelLayout inputLayout{};
+            inputFormat = frame.format;
+            inputRate = frame.sample_rate;
+            av_channel_layout_uninit(&inputLayout);
+            av_channel_layout_copy(&inputLayout, &frame.ch_layout);
+            AVChannelLayout usedLayout{};
             if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&frame.ch_layout) == 0)
-                av_channel_layout_default(&inputLayout, std::max(1, frame.ch_layout.nb_channels));
+                av_channel_layout_default(&usedLayout, std::max(1, frame.ch_layout.nb_channels));
             else
-                av_channel_layout_copy(&inputLayout, &frame.ch_layout);
+                av_channel_layout_copy(&usedLayout, &frame.ch_layout);
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             SwrContext* raw = nullptr;
-            const int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLTP, kSampleRate, &inputLayout,
+            const int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLTP, kSampleRate, &usedLayout,
                                                static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
-            av_channel_layout_uninit(&inputLayout);
+            av_channel_layout_uninit(&usedLayout);
             resampler.reset(raw);
             if (rc < 0 || swr_init(resampler.get()) < 0) {
                 failure = "cannot convert this audio";
                 return false;
             }
         }
-        return convert(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+        // Fed a tenth of a second at a time, so that the resampler's own
+        // buffers stay small whatever the rate ratio.
+        const auto format = static_cast<AVSampleFormat>(frame.format);
+        const bool planar = av_sample_fmt_is_planar(format) != 0;
+        const int channels = std::max(1, frame.ch_layout.nb_channels);
+        const auto sampleBytes = static_cast<std::size_t>(av_get_bytes_per_sample(format));
+        const std::size_t step = static_cast<std::size_t>(std::max(1, frame.sample_rate / 10));
+        std::vector<const std::uint8_t*> slice(planar ? static_cast<std::size_t>(channels) : 1u);
+        for (std::size_t done = 0; done < static_cast<std::size_t>(std::max(0, frame.nb_samples));) {
+            const std::size_t count = std::min(step, static_cast<std::size_t>(frame.nb_samples) - done);
+            for (std::size_t plane = 0; plane < slice.size(); ++plane)
+                slice[plane] = frame.extended_data[plane]
+                    + done * sampleBytes * (planar ? 1u : static_cast<std::size_t>(channels));
+            if (!convert(slice.data(), static_cast<int>(count)))
+                return false;
+            done += count;
+        }
+        return true;
     });
+    av_channel_layout_uninit(&inputLayout);
     if (!status)
         return Result<AudioBuffer>::failure(status.message());
     if (!failure.empty())

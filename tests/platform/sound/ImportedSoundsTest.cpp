@@ -10,6 +10,10 @@
 #include <fstream>
 #include <random>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace quellora;
 namespace fs = std::filesystem;
 namespace library = quellora::ManagedSoundLibrary;
@@ -220,4 +224,48 @@ TEST_F(ImportedSoundsTest, CustomSoundsPlayTheirFileOrElseTheRadarTone)
     AlarmSound classic;
     classic.tone = SynthTone::classic;
     EXPECT_EQ(buffers.makeBuffer(classic)->frames(), 37044u);
+}
+
+TEST_F(ImportedSoundsTest, AStreamThatChangesRateAndChannelsMidwayDecodesWhole)
+{
+    // Three chained parts: 1 s stereo at 44.1 kHz, 1 s mono at 22.05 kHz,
+    // 1 s stereo at 44.1 kHz.
+    const auto decoded = decoder.decode(QUELLORA_FIXTURES_DIR "/sound/stereo-mono-stereo.ogg");
+    ASSERT_TRUE(decoded.ok()) << decoded.message();
+    EXPECT_NEAR(static_cast<double>(decoded->frames()), 3.0 * 44100.0, 0.05 * 44100.0);
+    EXPECT_EQ(decoded->left.size(), decoded->right.size());
+}
+
+TEST_F(ImportedSoundsTest, LengthIsLearntWithoutReadingFarPastTheLimit)
+{
+    // 2,000 s: the probe tells it is too long, without counting it all.
+    const auto source = root / "picked" / "long.wav";
+    writePcmWav(source, 8000, 1, 8, 2000u * 8000u);
+    const auto info = decoder.probe(source.string());
+    ASSERT_TRUE(info.ok()) << info.message();
+    EXPECT_GT(static_cast<double>(info->frames) / info->sampleRate, library::kMaxSeconds);
+    EXPECT_LT(static_cast<double>(info->frames) / info->sampleRate, 1000.0);
+    EXPECT_EQ(expectFailure(source), library::describe(library::ImportError::audioTooLong));
+}
+
+TEST_F(ImportedSoundsTest, AHugeRateRatioNeverTakesMoreRoomThanTheLongestSound)
+{
+    // One frame a second: each small packet of the file would become
+    // millions of frames at 44.1 kHz. Decoded in a child, whose peak memory
+    // is measured alone.
+    const auto source = root / "picked" / "slow.wav";
+    writePcmWav(source, 1, 1, 8, 40000);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto decoded = decoder.decode(source.string());
+        _exit(decoded.ok() ? 1 : 0);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "far longer than a stored sound, yet decoded";
+    // The longest sound (15 minutes of two float channels) is about 320 MB.
+    EXPECT_LT(usage.ru_maxrss / 1024, 700) << "peak MB";
 }
