@@ -172,17 +172,25 @@ void PulseAudioOutputs::startTogether(const std::vector<AudioStream*>& streams)
     for (auto* stream : streams)
         if (auto* pulse = dynamic_cast<PulsePlaybackStream*>(stream))
             pulseStreams.push_back(pulse);
-    if (pulseStreams.empty())
-        return;
-    // All uncork requests leave in one go, before waiting for any answer.
-    PulseSession& session = pulseStreams.front()->session();
-    PulseSession::Lock lock(session);
-    std::vector<pa_operation*> operations;
-    for (auto* stream : pulseStreams)
-        operations.push_back(stream->beginStart());
-    for (std::size_t i = 0; i < operations.size(); ++i)
-        if (session.wait(operations[i]))
-            pulseStreams[i]->markStarted();
+    // All uncork requests of a session leave in one go, before waiting for
+    // any answer. Streams opened before and after a reconnection live in
+    // different sessions: each is touched only under its own session's lock,
+    // and its answer is awaited on its own loop.
+    while (!pulseStreams.empty()) {
+        PulseSession& session = pulseStreams.front()->session();
+        std::vector<PulsePlaybackStream*> sameSession;
+        std::vector<PulsePlaybackStream*> others;
+        for (auto* stream : pulseStreams)
+            (&stream->session() == &session ? sameSession : others).push_back(stream);
+        PulseSession::Lock lock(session);
+        std::vector<pa_operation*> operations;
+        for (auto* stream : sameSession)
+            operations.push_back(stream->beginStart());
+        for (std::size_t i = 0; i < operations.size(); ++i)
+            if (session.wait(operations[i]))
+                sameSession[i]->markStarted();
+        pulseStreams = std::move(others);
+    }
 }
 
 bool PulseAudioOutputs::playServerBeep()

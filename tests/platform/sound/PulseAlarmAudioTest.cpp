@@ -1,6 +1,7 @@
 #include "PulseTestSupport.h"
 
 #include "core/sound/AlarmAudioEngine.h"
+#include "core/sound/AlarmRenderer.h"
 #include "core/sound/AlarmSoundBuffers.h"
 #include "core/sound/ToneSynth.h"
 #include "core/sound/VolumeController.h"
@@ -209,6 +210,22 @@ TEST_F(PulseSoundTest, LostDeviceOrMovedDefaultMakesTheEngineUnhealthy)
     following.startBuffer(siren(), false, 0.5f);
     EXPECT_TRUE(following.isHealthy());
     EXPECT_EQ(following.boundDevice(), kSpeakersSink);
+}
+
+TEST_F(PulseSoundTest, StreamsOpenedInTwoSessionsStillStartTogether)
+{
+    // A reconnection between opening the ring and its twin leaves their
+    // streams in different sessions.
+    PulseSoundServer otherServer;
+    PulseAudioOutputs otherOutputs{otherServer};
+    auto ring = outputs.open(AudioDeviceId(kExternalSink), std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f));
+    auto twin =
+        otherOutputs.open(AudioDeviceId(kSpeakersSink), std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f));
+    ASSERT_TRUE(ring.ok()) << ring.message();
+    ASSERT_TRUE(twin.ok()) << twin.message();
+    outputs.startTogether({ring->get(), twin->get()});
+    EXPECT_TRUE((*ring)->isRunning());
+    EXPECT_TRUE((*twin)->isRunning());
 }
 
 TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
