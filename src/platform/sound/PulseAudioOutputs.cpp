@@ -59,13 +59,13 @@ bool uploadBeep(PulseSession& session)
         return false;
     pa_stream_set_state_callback(stream, &signalLoop, session.mainloop());
     bool ok = pa_stream_connect_upload(stream, bytes) >= 0;
-    while (ok && pa_stream_get_state(stream) == PA_STREAM_CREATING)
-        pa_threaded_mainloop_wait(session.mainloop());
+    if (ok)
+        session.waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; });
     ok = ok && pa_stream_get_state(stream) == PA_STREAM_READY
         && pa_stream_write(stream, interleaved.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) >= 0
         && pa_stream_finish_upload(stream) >= 0;
-    while (ok && pa_stream_get_state(stream) == PA_STREAM_READY)
-        pa_threaded_mainloop_wait(session.mainloop());
+    if (ok)
+        session.waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_READY; });
     ok = ok && pa_stream_get_state(stream) == PA_STREAM_TERMINATED;
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_unref(stream);

@@ -58,15 +58,17 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
                                                       | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(self->m_stream, sink.c_str(), &attr, flags, nullptr, nullptr) < 0)
         return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
-    for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(self->m_stream);
-        if (state == PA_STREAM_READY)
-            break;
-        if (!PA_STREAM_IS_GOOD(state))
-            return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
-        pa_threaded_mainloop_wait(self->m_session->mainloop());
-    }
-    return R(std::move(self));
+    pa_stream* stream = self->m_stream;
+    self->m_session->waitUntil([stream] {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY)
+        return R(std::move(self));
+    if (!PA_STREAM_IS_GOOD(state))
+        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
+    return R::failure("the sound server does not answer");
 }
 
 PulsePlaybackStream::~PulsePlaybackStream()

@@ -18,6 +18,18 @@ void onConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, v
     pa_threaded_mainloop_signal(wait->loop, 0);
 }
 
+struct Deadline {
+    pa_threaded_mainloop* loop;
+    bool passed = false;
+};
+
+void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata)
+{
+    auto* deadline = static_cast<Deadline*>(userdata);
+    deadline->passed = true;
+    pa_threaded_mainloop_signal(deadline->loop, 0);
+}
+
 struct SinkQuery {
     pa_threaded_mainloop* loop;
     std::vector<SinkInfo> sinks;
@@ -151,7 +163,7 @@ void PulseSession::onSubscription(pa_context*, pa_subscription_event_type_t, std
 bool PulseSession::isGood() const
 {
     Lock lock(*this);
-    return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+    return !m_stalled && pa_context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
 void PulseSession::clearHooks()
@@ -160,17 +172,31 @@ void PulseSession::clearHooks()
     m_hooks = {};
 }
 
+bool PulseSession::waitUntil(const std::function<bool()>& done)
+{
+    if (m_stalled)
+        return done();
+    Deadline deadline{m_loop};
+    const auto timeout = static_cast<pa_usec_t>(std::chrono::microseconds(kAnswerTimeout).count());
+    pa_time_event* timer = pa_context_rttime_new(m_context, pa_rtclock_now() + timeout, &onDeadline, &deadline);
+    bool finished = done();
+    while (!finished && pa_context_get_state(m_context) == PA_CONTEXT_READY && !deadline.passed) {
+        pa_threaded_mainloop_wait(m_loop);
+        finished = done();
+    }
+    if (timer)
+        pa_threaded_mainloop_get_api(m_loop)->time_free(timer);
+    if (!finished && deadline.passed)
+        m_stalled = true;
+    return finished;
+}
+
 bool PulseSession::wait(pa_operation* operation)
 {
     if (!operation)
         return false;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) {
-        if (pa_context_get_state(m_context) != PA_CONTEXT_READY) {
-            pa_operation_cancel(operation);
-            break;
-        }
-        pa_threaded_mainloop_wait(m_loop);
-    }
+    if (!waitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }))
+        pa_operation_cancel(operation);
     const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
     pa_operation_unref(operation);
     return done;

@@ -76,9 +76,15 @@ public:
         pa_threaded_mainloop* m_loop;
     };
 
-    // Waits (lock held) until the operation ends; false when it failed or the
-    // connection broke meanwhile.
+    // Waits (lock held) until the operation ends; false when it failed, the
+    // connection broke meanwhile or the server did not answer in time.
     bool wait(pa_operation* operation);
+    // Waits (lock held) until `done` holds, the connection breaks or the
+    // server has not answered for kAnswerTimeout; whether `done` held. A
+    // server that stops answering must not freeze the program: the session
+    // then counts as failed, and its owner makes a new one.
+    bool waitUntil(const std::function<bool()>& done);
+    static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
 
 private:
     PulseSession() = default;
@@ -89,6 +95,7 @@ private:
     pa_context* m_context = nullptr;
     Hooks m_hooks;
     std::atomic<bool> m_lostReported{false};
+    bool m_stalled = false; // under the lock
 };
 
 } // namespace quellora::platform

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -280,4 +281,26 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
     engine.stop();
     log::setSink(previous);
     EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
+}
+
+TEST(PulseLostServer, AServerThatStopsAnsweringFreezesNothing)
+{
+    if (!pulseServerConfigured())
+        GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
+    PrivatePulseDaemon daemon;
+    if (!daemon.running())
+        GTEST_SKIP() << "could not start a private pulseaudio";
+    PulseSoundServer server(daemon.address());
+    PulseAudioOutputs outputs(server);
+    ASSERT_EQ(outputs.defaultOutput(), "quellora_private");
+
+    daemon.pause();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(outputs.defaultOutput(), std::nullopt);
+    // The next ask does not wait on the silent session again: it tries a new
+    // connection, which gives up in its own time.
+    EXPECT_EQ(outputs.open(std::nullopt, std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f)).ok(), false);
+    EXPECT_LT(elapsed.elapsed(), 3 * platform::PulseSession::kAnswerTimeout.count());
+    daemon.resume();
 }

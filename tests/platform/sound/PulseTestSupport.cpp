@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <csignal>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -125,10 +126,23 @@ PrivatePulseDaemon::~PrivatePulseDaemon()
 
 void PrivatePulseDaemon::kill()
 {
+    resume();
     if (m_process->state() != QProcess::NotRunning) {
         m_process->kill();
         m_process->waitForFinished(3000);
     }
+}
+
+void PrivatePulseDaemon::pause()
+{
+    if (m_process->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_process->processId()), SIGSTOP);
+}
+
+void PrivatePulseDaemon::resume()
+{
+    if (m_process->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_process->processId()), SIGCONT);
 }
 
 double rms(const std::vector<float>& interleaved, double fromSeconds, double toSeconds)

@@ -60,6 +60,10 @@ public:
     bool running() const { return !m_address.empty(); }
     const std::string& address() const { return m_address; }
     void kill();
+    // Stops the daemon without ending it (a server that no longer answers),
+    // and lets it go on.
+    void pause();
+    void resume();
 
 private:
     std::unique_ptr<QProcess> m_process;
