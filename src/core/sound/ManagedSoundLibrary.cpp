@@ -96,7 +96,10 @@ void removeUnreferencedFiles(const std::set<std::string>& referencedFilenames, c
     fs::directory_iterator entries(folder, error);
     if (error)
         return;
-    for (const auto& entry : entries) {
+    // Stepping on with an error code: a listing that fails midway ends the
+    // cleanup instead of throwing out of it.
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.front() == '.' || referencedFilenames.count(name))
             continue;
