@@ -1,5 +1,6 @@
 #include "core/json/JsonReader.h"
 #include "core/model/Alarm.h"
+#include "support/Alarms.h"
 #include "support/Calendars.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,6 @@ using namespace quellora::testing;
 using quellora::json::Json;
 
 namespace {
-
-Alarm alarmAt(int hour, int minute, WeekdaySet days = {})
-{
-    Alarm alarm;
-    alarm.hour = hour;
-    alarm.minute = minute;
-    alarm.repeatDays = std::move(days);
-    return alarm;
-}
 
 Result<Alarm> decoded(const Json& value)
 {

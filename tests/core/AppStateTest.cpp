@@ -1,4 +1,5 @@
 #include "core/store/AppState.h"
+#include "support/Alarms.h"
 #include "support/Calendars.h"
 #include "support/Fixtures.h"
 #include "support/InMemoryStateStorage.h"
@@ -17,15 +18,6 @@ namespace {
 
 const std::string kLoadFailed = "Dovrel: failed to load state \u2014 ";
 const std::string kPersistFailed = "Dovrel: failed to persist state \u2014 ";
-
-Alarm alarmAt(int hour, int minute, WeekdaySet days = {})
-{
-    Alarm alarm;
-    alarm.hour = hour;
-    alarm.minute = minute;
-    alarm.repeatDays = std::move(days);
-    return alarm;
-}
 
 const WeekdaySet kEveryDay(allWeekdays.begin(), allWeekdays.end());
 

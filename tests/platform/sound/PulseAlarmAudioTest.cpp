@@ -52,11 +52,8 @@ class PulseSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!pulseServerConfigured())
-            GTEST_SKIP() << "PULSE_SERVER is not set: no private sound server for this run";
-        if (!isPrivateTestServer())
-            GTEST_SKIP() << "PULSE_SERVER is not the test run's own server (no quellora_external and "
-                            "quellora_speakers sinks); its settings are left alone";
+        if (const QString reason = reasonNotToTouchTheServer(); !reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
         m_lock = std::make_unique<PulseTestLock>();
         resetSinks();
     }

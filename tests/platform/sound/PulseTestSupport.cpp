@@ -27,6 +27,16 @@ bool isPrivateTestServer()
     return sinks.contains(QString::fromStdString(kExternalSink)) && sinks.contains(QString::fromStdString(kSpeakersSink));
 }
 
+QString reasonNotToTouchTheServer()
+{
+    if (!pulseServerConfigured())
+        return QStringLiteral("PULSE_SERVER is not set: no private sound server for this run");
+    if (!isPrivateTestServer())
+        return QStringLiteral("PULSE_SERVER is not the test run's own server (no quellora_external and "
+                              "quellora_speakers sinks); its settings are left alone");
+    return {};
+}
+
 PulseTestLock::PulseTestLock()
 {
     QString folder = qEnvironmentVariable("QUELLORA_TEST_RUNTIME");
@@ -103,7 +113,7 @@ PrivatePulseDaemon::PrivatePulseDaemon() : m_process(std::make_unique<QProcess>(
                                     "--load=module-null-sink sink_name=quellora_private"});
     if (!m_process->waitForStarted(3000))
         return;
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
         QProcess probe;
         QProcessEnvironment probeEnvironment = QProcessEnvironment::systemEnvironment();

@@ -21,6 +21,9 @@ bool pulseServerConfigured();
 // The configured server is the test run's own (it has both test sinks), so
 // the tests may change its default output, volumes and mute states.
 bool isPrivateTestServer();
+// Why a test that changes the server's state must not run here, or empty when
+// the test run's own server is there.
+QString reasonNotToTouchTheServer();
 
 // Sound tests share one server; this lock keeps them from running at once
 // (ctest starts every test as its own process).
