@@ -3,7 +3,10 @@
 add_library(quellora_warnings INTERFACE)
 target_compile_options(quellora_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)
+    -Wcast-align -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
+    # Requests are built with designated initialisers that name only what
+    # differs from the member defaults; g++ 12 would flag every one of them.
+    -Wno-missing-field-initializers)
 if(QUELLORA_WERROR)
     target_compile_options(quellora_warnings INTERFACE -Werror)
 endif()

@@ -39,7 +39,7 @@ public:
 
 class NoRingWindows final : public RingingWindowController {
 public:
-    void show(std::shared_ptr<RingingSession>, bool, int, bool, bool) override {}
+    void show(std::shared_ptr<RingingSession>, const RingScreenLook&) override {}
     void dismiss() override {}
     bool hasWindows() const override { return false; }
     void teardownWindows(bool) override {}

@@ -12,8 +12,24 @@ AlarmController& EngineHarness::controller()
 {
     if (!m_controller) {
         m_controller = std::make_unique<AlarmController>(AlarmController::Services{
-            store, time, time, [cal = calendar] { return cal; }, audio, volume, sounds, jingle, power, idleTime,
-            launchAgent, ringingWindows, hardcoreWindow, weather, lidState, input, sleepEvents});
+            .store = store,
+            .clock = time,
+            .timers = time,
+            .calendar = [cal = calendar] { return cal; },
+            .audio = audio,
+            .volume = volume,
+            .sounds = sounds,
+            .jingle = jingle,
+            .power = power,
+            .idleTime = idleTime,
+            .launchAgent = launchAgent,
+            .ringingWindows = ringingWindows,
+            .hardcoreWindow = hardcoreWindow,
+            .weather = weather,
+            .lidState = lidState,
+            .input = input,
+            .sleepEvents = sleepEvents,
+        });
         m_controller->setLidGuard(&lidGuard);
         m_controller->setIdleGuard(&idleGuard);
         m_controller->setAppDelegate(&appDelegate);

@@ -1,8 +1,8 @@
 #include "core/engine/AlarmController.h"
 
-#include "core/ports/AppDelegateHooks.h"
-#include "core/ports/IdleGuardControl.h"
-#include "core/ports/LidGuard.h"
+#include "core/engine/EngineStore.h"
+#include "core/ports/EffectSounds.h"
+#include "core/ports/LaunchAgent.h"
 #include "core/ports/RingingWindowController.h"
 
 #include <algorithm>
@@ -10,191 +10,150 @@
 namespace quellora {
 
 AlarmController::AlarmController(Services services)
-    : m_store(services.store)
-    , m_clock(services.clock)
-    , m_timers(services.timers)
-    , m_calendar(std::move(services.calendar))
-    , m_audio(services.audio)
-    , m_volume(services.volume)
-    , m_sounds(services.sounds)
-    , m_jingle(services.jingle)
-    , m_power(services.power)
-    , m_idleTime(services.idleTime)
-    , m_launchAgent(services.launchAgent)
-    , m_ringingWC(services.ringingWindows)
-    , m_hardcoreWC(services.hardcoreWindow)
-    , m_weather(services.weather)
-    , m_lidState(services.lidState)
-    , m_input(services.input)
-    , m_sleepEvents(services.sleepEvents)
-    , m_scheduler([&store = m_store]() -> const std::vector<Alarm>& { return store.alarms(); }, m_clock, m_timers,
-                  m_calendar)
+    : m_context(std::move(services))
+    , m_audio(m_context)
+    , m_attention(m_context, m_audio)
+    , m_snoozes(m_context)
+    , m_celebration(m_context)
+    , m_awakeCheck(m_context, m_audio)
+    , m_hardcoreCheck(m_context)
+    , m_recovery(m_context, m_audio, m_attention)
+    , m_upcoming(m_context)
 {
-    // The scheduler is a member: its callbacks cannot outlive the controller.
-    m_scheduler.onGentleWake = [this](const Alarm& alarm) { beginGentleWake(alarm); };
-    m_scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { onScheduledFire(alarm, occurrence); };
-    m_scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { handleUpcoming(date); };
-    m_scheduler.onTick = [this] { refreshPreAlarmHold(); };
+    // The scheduler lives in the context, a member: its callbacks cannot
+    // outlive the controller.
+    auto& scheduler = m_context.scheduler;
+    scheduler.onGentleWake = [this](const Alarm& alarm) { beginGentleWake(alarm); };
+    scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { onScheduledFire(alarm, occurrence); };
+    scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
+    scheduler.onTick = [this] { m_upcoming.refreshPreAlarmHold(); };
+
+    m_context.isSnoozePending = [this] { return m_snoozes.isPending(); };
+    m_context.isAwakeCheckPending = [this] { return m_awakeCheck.isPending(); };
+    m_context.runHeldBack = [this] { runHeldBack(); };
+    m_context.sessionChanged = [this] { m_recovery.updateAudioHealthWatch(); };
+    m_context.ring = [this](const RingRequest& request) { fire(request); };
+    m_attention.onGiveUp = [this] { giveUp(); };
+    m_celebration.onFinished = [this](const Alarm& alarm) { followRing(RingRequest{.alarm = alarm}); };
+    m_recovery.onSunriseOverslept = [this](const std::shared_ptr<RingingSession>& session, Loudness loudness) {
+        ringFromSunrise(session, loudness);
+    };
 }
 
 AlarmController::~AlarmController() = default;
 
 bool AlarmController::isRingingActive() const
 {
-    // A ring held back behind the current flow is as good as ringing: it
-    // must not be lost to a quit.
-    if (!m_heldBack.empty())
+    if (!m_context.heldBack.empty())
         return true;
-    return m_session && !m_session->isPreview() && m_session->phase() != Phase::celebration;
-}
-
-void AlarmController::setSession(std::shared_ptr<RingingSession> session)
-{
-    m_session = std::move(session);
-    updateAudioHealthWatch();
-    changed.notify();
-}
-
-void AlarmController::clearSession()
-{
-    if (!m_session)
-        return;
-    m_session.reset();
-    updateAudioHealthWatch();
-    changed.notify();
-    afterFlowEnded();
+    const auto& session = m_context.session();
+    return session && !session->isPreview() && session->phase() != Phase::celebration;
 }
 
 // Runs once the operation that ended a flow has finished its own follow-ups
-// (a re-ring, a post-ring check): rings that were held back behind the flow
-// ring now, and the next alarm's wake and hold, left alone while the flow was
-// up, are brought up to date.
-void AlarmController::afterFlowEnded()
+// (a ring again, a post-ring check): work held back behind the flow runs now,
+// before a gentle wake that began meanwhile, and the next alarm's wake and
+// hold, left alone while the flow was up, are brought up to date.
+void AlarmController::runHeldBack()
 {
-    if (m_flowEndPosted)
+    while (!m_context.session()) {
+        auto work = m_context.heldBack.takeNext();
+        if (!work)
+            break;
+        RingRequest& request = work->request;
+        switch (work->kind) {
+        case HeldBackWork::Kind::ring:
+            if (request.occurrence) {
+                // A scheduled occurrence rings as the alarm now stands, unless
+                // it was switched off, deleted or dealt with (skipped) meanwhile.
+                const auto& alarms = m_context.services.store.alarms();
+                const auto it = std::find_if(alarms.begin(), alarms.end(),
+                                             [&](const Alarm& alarm) { return alarm.id == request.alarm.id; });
+                if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, *request.occurrence))
+                    continue;
+                request.alarm = *it;
+            }
+            startRing(request);
+            break;
+        case HeldBackWork::Kind::awakeCheck:
+            m_awakeCheck.present(request);
+            break;
+        case HeldBackWork::Kind::hardcoreCheck:
+            m_hardcoreCheck.start(request);
+            break;
+        }
+    }
+    if (m_context.session())
         return;
-    m_flowEndPosted = true;
-    m_timers.post(guarded([this] {
-        m_flowEndPosted = false;
-        while (!m_session && !m_heldBack.empty()) {
-            HeldBack work = std::move(m_heldBack.front());
-            m_heldBack.pop_front();
-            runHeldBack(std::move(work));
-        }
-        if (!m_session && !m_awakeCheckPending && !isSnoozePending())
-            handleUpcoming(m_nextFire);
-    }));
+    if (m_gentleWakeDeferred) {
+        m_gentleWakeDeferred = false;
+        m_context.scheduler.rescan();
+        if (m_context.session())
+            return;
+    }
+    m_upcoming.refresh();
 }
 
-void AlarmController::holdBack(HeldBack work)
+void AlarmController::preview(const Alarm& alarm)
 {
-    const bool alreadyHeld = std::any_of(m_heldBack.begin(), m_heldBack.end(), [&](const HeldBack& held) {
-        return held.kind == work.kind && held.alarm.id == work.alarm.id && held.occurrence == work.occurrence &&
-               held.snoozeCount == work.snoozeCount && held.recheck == work.recheck;
-    });
-    if (!alreadyHeld)
-        m_heldBack.push_back(std::move(work));
+    if (m_context.session())
+        return;
+    auto& sounds = m_context.services.sounds;
+    auto session = std::make_shared<RingingSession>(alarm, static_cast<int>(alarm.missionDifficulty), Phase::ringing,
+                                                    alarm.missionList(), true, Trigger::scheduled, sounds);
+    sounds.resetAnswerChimes();
+    auto endIfCurrent = m_context.guardedFor(session, [this](RingingSession&) { endPreview(); });
+    session->onSolved = [endIfCurrent, &sounds](MissionOutcome) {
+        endIfCurrent();
+        sounds.play(AppSound::sunrise, 1.0f);
+    };
+    session->onExit = endIfCurrent;
+    session->onSnooze = endIfCurrent;
+    m_context.setSession(session);
+    m_context.showRingWindows(session, RingScreenLook::Mode::windowed);
+    const bool video = m_attention.beginVideo(alarm, session);
+    const Loudness loudness = alarm.extraLoud ? Loudness::extraLoud : Loudness::normal;
+    const float level = video && loudness == Loudness::normal ? 0.0f : static_cast<float>(alarm.volume);
+    m_audio.start(alarm.sound, loudness, level, VolumeGuard::off);
+    m_attention.startWatch(alarm, loudness);
 }
 
-bool AlarmController::runHeldBack(HeldBack work)
+void AlarmController::endPreview()
 {
-    switch (work.kind) {
-    case HeldBack::Kind::fire:
-        if (work.occurrence) {
-            // A scheduled occurrence rings as the alarm now stands, unless it
-            // was switched off, deleted or dealt with (skipped) meanwhile.
-            const auto& alarms = m_store.alarms();
-            const auto it = std::find_if(alarms.begin(), alarms.end(),
-                                         [&](const Alarm& alarm) { return alarm.id == work.alarm.id; });
-            if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, *work.occurrence))
-                return false;
-            const Alarm current = *it;
-            fire(current, 0, Trigger::scheduled, 0, false);
-        } else {
-            fire(work.alarm, work.snoozeCount, work.trigger, work.idleMinutes, work.recheck);
-        }
-        break;
-    case HeldBack::Kind::awakeCheck:
-        m_checkTrigger = work.trigger;
-        m_checkIdleMinutes = work.idleMinutes;
-        presentAwakeCheck(work.alarm);
-        break;
-    case HeldBack::Kind::hardcoreCheck:
-        m_checkTrigger = work.trigger;
-        m_checkIdleMinutes = work.idleMinutes;
-        startHardcoreCheck(work.alarm);
+    m_attention.stopWatch();
+    m_audio.stop();
+    m_context.services.ringingWindows.dismiss();
+    m_context.clearSession();
+}
+
+void AlarmController::skipNext(const Uuid& alarmId)
+{
+    constexpr Millis earlyWakeHorizon{7'200'000};
+    auto& store = m_context.services.store;
+    const int stageBefore = store.garden().stage();
+    const auto now = m_context.services.clock.now();
+    const auto calendar = m_context.services.calendar();
+    bool earlyWake = false;
+    for (const auto& alarm : store.alarms()) {
+        if (alarm.id != alarmId)
+            continue;
+        const auto occurrence = alarm.nextFireDate(now, calendar);
+        earlyWake = occurrence && *occurrence - now <= earlyWakeHorizon && calendar.isSameDay(*occurrence, now);
         break;
     }
-    return m_session != nullptr;
-}
-
-bool AlarmController::isCurrent(const WeakSession& weak) const
-{
-    const auto session = weak.lock();
-    return session && session == m_session;
-}
-
-TimerService::Callback AlarmController::guarded(std::function<void()> work)
-{
-    return [alive = m_lifetime.weak(), work = std::move(work)] {
-        if (alive.lock())
-            work();
-    };
-}
-
-TimerService::Callback AlarmController::guardedFor(const std::shared_ptr<RingingSession>& session,
-                                            std::function<void(RingingSession&)> work)
-{
-    return [this, alive = m_lifetime.weak(), weak = WeakSession(session), work = std::move(work)] {
-        if (!alive.lock())
+    store.skipNextOccurrence(alarmId);
+    m_context.scheduler.rescan();
+    syncLaunchAgentSchedule();
+    const int stageAfter = store.garden().stage();
+    if (!earlyWake || stageBefore >= stageAfter || m_context.session())
+        return;
+    for (const auto& alarm : store.alarms()) {
+        if (alarm.id == alarmId) {
+            const Alarm copy = alarm;
+            m_celebration.presentEarlyWake(copy, stageBefore, stageAfter);
             return;
-        // Keeps the session alive while the work ends it.
-        const auto current = weak.lock();
-        if (current && current == m_session)
-            work(*current);
-    };
-}
-
-int AlarmController::gardenStage() const
-{
-    return m_store.garden().stage();
-}
-
-bool AlarmController::gardenWilted() const
-{
-    const auto& garden = m_store.garden();
-    return garden.currentStreak == 0 && garden.totalWakeUps > 0;
-}
-
-void AlarmController::showRingWindows(const std::shared_ptr<RingingSession>& session, bool immersive)
-{
-    m_ringingWC.show(session, settings().use24HourClock, gardenStage(), gardenWilted(), immersive);
-}
-
-void AlarmController::startLidProtection()
-{
-    if (m_lidGuard)
-        m_lidGuard->startProtection();
-}
-
-void AlarmController::stopLidProtection()
-{
-    // A ring that started meanwhile (a held-back alarm, a rescan's fire) owns
-    // the protection now.
-    if (m_lidGuard && !m_session)
-        m_lidGuard->stopAlarmProtection();
-}
-
-void AlarmController::hideToMenuBar()
-{
-    if (m_appDelegate && !m_session)
-        m_appDelegate->hideToMenuBar();
-}
-
-void AlarmController::tickIdleGuardUnlessTicking()
-{
-    if (m_idleGuard && !m_idleGuard->isTicking())
-        m_idleGuard->tick();
+        }
+    }
 }
 
 } // namespace quellora

@@ -54,15 +54,26 @@ void RingingSession::restartMission()
     publish(m_missionRound, m_missionRound + 1);
 }
 
-void RingingSession::videoStateChanged(int code)
+std::optional<RingingSession::VideoState> RingingSession::videoStateFromPlayerCode(int code)
 {
-    if (code < 0 || code > 2)
-        return;
-    const bool playing = code == 1;
-    if (playing == m_videoPlaying)
-        return;
-    publish(m_videoPlaying, playing);
-    if (onVideoChanged)
+    switch (code) {
+    case 0:
+        return VideoState::ended;
+    case 1:
+        return VideoState::playing;
+    case 2:
+        return VideoState::paused;
+    default:
+        return std::nullopt;
+    }
+}
+
+void RingingSession::videoStateChanged(VideoState state)
+{
+    const bool wasPlaying = videoPlaying();
+    publish(m_videoState, state);
+    // The ring's sound follows only whether the video plays.
+    if (videoPlaying() != wasPlaying && onVideoChanged)
         onVideoChanged();
 }
 
@@ -71,7 +82,7 @@ void RingingSession::videoFailed()
     if (!m_videoID)
         return;
     m_videoID.reset();
-    m_videoPlaying = false;
+    m_videoState = VideoState::notStarted;
     changed.notify();
     if (onVideoChanged)
         onVideoChanged();

@@ -28,6 +28,7 @@ class RingingSession {
 public:
     enum class Phase { gentle, ringing, prayer, celebration, awakeCheck, hardcoreCheck };
     enum class Trigger { scheduled, idleGuard };
+    enum class VideoState { notStarted, playing, paused, ended };
 
     RingingSession(Alarm alarm, int effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
                    bool isPreview, Trigger trigger, EffectSounds& sounds);
@@ -42,8 +43,10 @@ public:
     void missionStepSolved(MissionOutcome outcome, std::optional<int> step = std::nullopt);
     // Shows the current mission afresh with a new puzzle.
     void restartMission();
-    // The embedded player's state: 0 ended, 1 playing, 2 paused.
-    void videoStateChanged(int code);
+    void videoStateChanged(VideoState state);
+    // The embedded player reports its state as a number: 0 ended, 1 playing,
+    // 2 paused; anything else is not a state.
+    static std::optional<VideoState> videoStateFromPlayerCode(int code);
     void videoFailed();
 
     // --- Callbacks the controller sets ---
@@ -92,8 +95,9 @@ public:
     void setQuietUntil(std::optional<TimePoint> until) { publish(m_quietUntil, until); }
     const std::optional<std::string>& videoID() const { return m_videoID; }
     void setVideoID(std::optional<std::string> id) { publish(m_videoID, std::move(id)); }
-    bool videoPlaying() const { return m_videoPlaying; }
-    void setVideoPlaying(bool playing) { publish(m_videoPlaying, playing); }
+    VideoState videoState() const { return m_videoState; }
+    void setVideoState(VideoState state) { publish(m_videoState, state); }
+    bool videoPlaying() const { return m_videoState == VideoState::playing; }
     bool videoMuted() const { return m_videoMuted; }
     void setVideoMuted(bool muted) { publish(m_videoMuted, muted); }
     bool videoOnStage() const { return m_videoOnStage; }
@@ -167,7 +171,7 @@ private:
 
     std::optional<TimePoint> m_quietUntil;
     std::optional<std::string> m_videoID;
-    bool m_videoPlaying = false;
+    VideoState m_videoState = VideoState::notStarted;
     bool m_videoMuted = false;
     bool m_videoOnStage = true;
 

@@ -6,15 +6,27 @@ namespace quellora {
 
 class RingingSession;
 
+// How the ring windows show a session.
+struct RingScreenLook {
+    enum class Mode {
+        // Hides the panels and taskbar and keeps the windows in front.
+        immersive,
+        // The editor's preview: an ordinary window the user can leave.
+        windowed,
+    };
+    bool use24Hour = false;
+    int gardenStage = 0;
+    bool gardenWilted = false;
+    Mode mode = Mode::immersive;
+};
+
 // The full-screen ring windows, one per display.
 class RingingWindowController {
 public:
     virtual ~RingingWindowController() = default;
 
     // Shows `session` on every display unless ring windows are already up.
-    // Immersive hides the panels and taskbar and keeps the windows in front.
-    virtual void show(std::shared_ptr<RingingSession> session, bool use24Hour, int gardenStage,
-                      bool gardenWilted, bool immersive) = 0;
+    virtual void show(std::shared_ptr<RingingSession> session, const RingScreenLook& look) = 0;
     // Closes every ring window, gives the screen back and forgets the session.
     // Safe when nothing is up.
     virtual void dismiss() = 0;

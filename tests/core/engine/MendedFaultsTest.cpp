@@ -37,7 +37,7 @@ TEST(MendedFaults, AlarmDueDuringACelebrationRingsWhenItCloses)
     EngineHarness h(mondayAt(6, 59, 55));
     Alarm first = h.addAlarm(6, 59);
     const auto later = h.addAlarm(7, 0).id;
-    h.controller().fire(first, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = first});
     h.solveAll();
     ASSERT_EQ(h.session()->phase(), Phase::celebration);
     h.controller().scheduler().start();
@@ -93,9 +93,9 @@ TEST(MendedFaults, TwoSnoozesOfDifferentAlarmsBothComeBack)
     a.snoozeMinutes = 2;
     Alarm b = h.addAlarm(6, 0);
     b.snoozeMinutes = 1;
-    h.controller().fire(a, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = a});
     h.session()->onSnooze();
-    h.controller().fire(b, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = b});
     h.session()->onSnooze();
     h.advance(60);
     ASSERT_TRUE(h.session());
@@ -114,11 +114,11 @@ TEST(MendedFaults, AwakeCheckFallingDueDuringAnotherRingIsAskedAfterIt)
     Alarm checked = h.addAlarm(6, 0);
     checked.awakeCheck = true;
     Alarm other = h.addAlarm(6, 4);
-    h.controller().fire(checked, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = checked});
     h.solveAll();
     h.session()->onStartDay();
     h.advance(240);
-    h.controller().fire(other, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = other});
     h.advance(61); // the awake check's time came during the other ring
     EXPECT_EQ(h.session()->alarm().id, other.id);
     h.solveAll();
@@ -135,7 +135,7 @@ TEST(MendedFaults, HardcoreCheckBehindARingThatFellDueAtTheCelebrationsEndStarts
     Alarm hardcore = h.addAlarm(6, 59);
     hardcore.hardcoreCheck = true;
     h.addAlarm(7, 0);
-    h.controller().fire(hardcore, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = hardcore});
     h.solveAll();
     h.advanceTo(mondayAt(7, 0, 1));
     // The celebration's end rescans: the 07:00 alarm rings before the check.
@@ -172,7 +172,7 @@ TEST(MendedFaults, WakeFromSleepDuringTheCelebrationRaisesNoVolumeAndTakesNoHold
     EngineHarness h;
     h.volume.outputs["default"].volume = 0.2f;
     const auto alarm = h.addAlarm(6, 0);
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     ASSERT_EQ(h.session()->phase(), Phase::celebration);
     ASSERT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.2f);
@@ -191,7 +191,7 @@ TEST(MendedFaults, HardcoreBaselineIsDroppedOnceTheUserHasMoved)
     Alarm alarm = h.addAlarm(6, 0);
     alarm.hardcoreCheck = true;
     h.idleTime.lastInput = h.time.now() - secs(20);
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     h.session()->onStartDay();
     ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck);
@@ -245,7 +245,7 @@ TEST(MendedFaults, AlarmDueDuringAnIdleGuardRingOfTheSameAlarmRingsAfterIt)
     EngineHarness h(mondayAt(6, 58));
     const Alarm alarm = h.addAlarm(7, 0);
     h.controller().scheduler().start();
-    h.controller().fire(alarm, 0, RingingSession::Trigger::idleGuard, 12, false);
+    h.controller().fire({.alarm = alarm, .trigger = RingingSession::Trigger::idleGuard, .idleMinutes = 12});
     h.advanceTo(mondayAt(7, 0, 5));
     ASSERT_EQ(h.session()->trigger(), RingingSession::Trigger::idleGuard);
     h.solveAll();

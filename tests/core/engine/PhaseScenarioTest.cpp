@@ -16,7 +16,7 @@ struct Ringing : EngineHarness {
         Alarm& stored = addAlarm(6, 0);
         stored.extraLoud = extraLoud;
         alarm = stored;
-        controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+        controller().fire({.alarm = alarm});
     }
     Alarm alarm;
 };
@@ -68,15 +68,15 @@ TEST(PhaseScenario, VideoCarriesTheRingUntilItsGraceRunsOutWithoutPlaying)
     EngineHarness h;
     Alarm alarm = h.addAlarm(6, 0);
     alarm.youtubeVideoID = "abc";
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     EXPECT_EQ(h.session()->videoID(), "abc");
     EXPECT_FLOAT_EQ(h.audio.starts.back().startVolume, 0.0f);
-    h.session()->videoStateChanged(2); // paused in its grace: still silent
+    h.session()->videoStateChanged(RingingSession::VideoState::paused); // paused in its grace: still silent
     h.advance(5.9);
     EXPECT_FLOAT_EQ(h.audio.volume, 0.0f);
     h.advance(0.1);
     EXPECT_FLOAT_EQ(h.audio.volume, 0.85f);
-    h.session()->videoStateChanged(1);
+    h.session()->videoStateChanged(RingingSession::VideoState::playing);
     EXPECT_FLOAT_EQ(h.audio.volume, 0.0f);
     h.session()->videoFailed();
     EXPECT_FLOAT_EQ(h.audio.volume, 0.85f);
@@ -88,7 +88,7 @@ TEST(PhaseScenario, VideoAlarmWithTheLidClosedRingsWithItsSound)
     h.lidState.closed = true;
     Alarm alarm = h.addAlarm(6, 0);
     alarm.youtubeVideoID = "abc";
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     EXPECT_FALSE(h.session()->videoID());
     EXPECT_FLOAT_EQ(h.audio.starts.back().startVolume, 0.85f);
 }
@@ -98,7 +98,7 @@ TEST(PhaseScenario, UnansweredPrayerRemindsThenRingsAgainAsARecheck)
     EngineHarness h;
     Alarm alarm = h.addAlarm(6, 0);
     alarm.prayerMinutes = 3;
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     ASSERT_EQ(h.session()->phase(), Phase::prayer);
     EXPECT_EQ(h.session()->prayerMinutes(), 5);
@@ -129,7 +129,7 @@ TEST(PhaseScenario, AmenAfterThePrayerTimeOpensTheCelebration)
     EngineHarness h;
     Alarm alarm = h.addAlarm(6, 0);
     alarm.prayerMinutes = 10;
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     h.session()->onAmen(); // too early: nothing
     EXPECT_EQ(h.session()->phase(), Phase::prayer);
@@ -146,7 +146,7 @@ TEST(PhaseScenario, CelebrationClosesByItselfLaterAfterAnEvolution)
         if (evolves)
             h.store.gardenRecord.growthPoints = 25; // the wake's 11 points reach stage 1
         const auto alarm = h.addAlarm(6, 0);
-        h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+        h.controller().fire({.alarm = alarm});
         h.solveAll();
         EXPECT_EQ(h.session()->didEvolve(), evolves);
         EXPECT_EQ(h.sounds.contains(AppSound::sunrise), !evolves);
@@ -165,7 +165,7 @@ TEST(PhaseScenario, CelebrationFetchesTheWeatherForItsSession)
 {
     EngineHarness h;
     const auto alarm = h.addAlarm(6, 0);
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     ASSERT_EQ(h.weather.pending.size(), 1u);
     auto owner = std::make_shared<int>(0);
@@ -180,7 +180,7 @@ TEST(PhaseScenario, HardcoreCheckPassesWithInputEveryFiftySeconds)
     Alarm alarm = h.addAlarm(6, 0);
     alarm.hardcoreCheck = true;
     alarm.awakeCheck = true;
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     h.session()->onStartDay();
     ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck);
@@ -204,7 +204,7 @@ TEST(PhaseScenario, HardcoreCheckCountsIdlenessFromItsStartAndShowsWholeSeconds)
     Alarm alarm = h.addAlarm(6, 0);
     alarm.hardcoreCheck = true;
     h.idleTime.lastInput = h.time.now() - secs(20);
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     h.session()->onStartDay();
     const auto check = h.session();
@@ -228,7 +228,7 @@ TEST(PhaseScenario, AwakeCheckComesBackAfterFiveMinutesAndRingsAgainWhenUnanswer
     h.volume.outputs["default"].volume = 0.3f;
     Alarm alarm = h.addAlarm(6, 0);
     alarm.awakeCheck = true;
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.solveAll();
     h.session()->onStartDay();
     EXPECT_FALSE(h.session());
@@ -238,7 +238,7 @@ TEST(PhaseScenario, AwakeCheckComesBackAfterFiveMinutesAndRingsAgainWhenUnanswer
     ASSERT_EQ(h.session()->phase(), Phase::awakeCheck);
     EXPECT_EQ(h.audio.starts.back().sound.tone, SynthTone::chimes);
     EXPECT_FLOAT_EQ(h.audio.starts.back().startVolume, 0.6f);
-    EXPECT_TRUE(h.ringingWindows.lastImmersive);
+    EXPECT_EQ(h.ringingWindows.lastLook.mode, RingScreenLook::Mode::immersive);
     h.advance(300);
     ASSERT_EQ(h.session()->phase(), Phase::ringing);
     EXPECT_TRUE(h.session()->isRecheck());

@@ -22,7 +22,7 @@ TEST(RingScenario, ScheduledAlarmRingsAtItsTimeAndSolvingRecordsTheWake)
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
     EXPECT_TRUE(h.audio.playing);
     EXPECT_TRUE(h.power.ringingHeld);
-    EXPECT_TRUE(h.ringingWindows.lastImmersive);
+    EXPECT_EQ(h.ringingWindows.lastLook.mode, RingScreenLook::Mode::immersive);
     EXPECT_EQ(h.lidGuard.startCalls, 1);
 
     h.solveAll(3);
@@ -48,7 +48,7 @@ TEST_P(Difficulty, ClimbsOneLevelForEachOfTheFirstTwoSnoozesCappedAtFive)
     EngineHarness h;
     Alarm alarm = h.addAlarm(7, 0);
     alarm.missionDifficulty = c.difficulty;
-    h.controller().fire(alarm, c.snoozes, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm, .snoozeCount = c.snoozes});
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->effectiveDifficulty(), c.expected);
 }
@@ -121,7 +121,7 @@ TEST_P(SnoozeLength, ComesBackAfterItsLengthAndHidesTheStatusItemFifteenSecondsL
     EngineHarness h;
     Alarm alarm = h.addAlarm(7, 0);
     alarm.snoozeMinutes = c.snoozeMinutes;
-    h.controller().fire(alarm, 0, Trigger::idleGuard, 12, true);
+    h.controller().fire({.alarm = alarm, .trigger = Trigger::idleGuard, .idleMinutes = 12, .isRecheck = true});
     h.session()->onSnooze();
     EXPECT_FALSE(h.session());
     EXPECT_TRUE(h.controller().isSnoozePending());
@@ -165,7 +165,7 @@ TEST_P(RingLimit, GivesUpAfterTheConfiguredMinutesOrNever)
         h.store.prefs.idleGuard = config;
     }
     Alarm alarm = h.addAlarm(7, 0);
-    h.controller().fire(alarm, 0, c.trigger, 0, false);
+    h.controller().fire({.alarm = alarm, .trigger = c.trigger});
     if (!c.givesUpAfter) {
         h.advance(3 * 3600);
         EXPECT_TRUE(h.session());
@@ -192,14 +192,14 @@ TEST(RingScenario, GivingUpMarksTheOccurrenceOrLetsTheIdleGuardWaitForTheUser)
 {
     EngineHarness h;
     const auto scheduled = h.addAlarm(7, 0);
-    h.controller().fire(scheduled, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = scheduled});
     h.advance(15 * 60);
     EXPECT_EQ(h.alarmNamed(scheduled.id).lastTriggered, h.time.now());
     EXPECT_TRUE(h.store.wakeHistory.empty());
     EXPECT_FALSE(h.lidGuard.protecting);
     EXPECT_EQ(h.appDelegate.hides, 1);
 
-    h.controller().fire(scheduled, 0, Trigger::idleGuard, 31, false);
+    h.controller().fire({.alarm = scheduled, .trigger = Trigger::idleGuard, .idleMinutes = 31});
     h.advance(5 * 60);
     EXPECT_TRUE(h.idleGuard.awaitingReturn);
     EXPECT_EQ(h.idleGuard.ticks, 1);
@@ -212,7 +212,7 @@ TEST(RingScenario, SavedVolumesSurviveASnoozeAndComeBackAfterTheRing)
     h.volume.outputs["default"].muted = true;
     Alarm alarm = h.addAlarm(7, 0);
     alarm.snoozeMinutes = 1;
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.6f);
     EXPECT_FALSE(h.volume.outputs["default"].muted);
 
@@ -229,7 +229,7 @@ TEST(RingScenario, VolumeGuardUndoesTheUserLoweringTheVolumeEverySecond)
 {
     EngineHarness h;
     const auto alarm = h.addAlarm(7, 0);
-    h.controller().fire(alarm, 0, Trigger::scheduled, 0, false);
+    h.controller().fire({.alarm = alarm});
     h.volume.outputs["default"].volume = 0.1f;
     h.advance(1);
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.6f);

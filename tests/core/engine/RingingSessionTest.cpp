@@ -118,8 +118,8 @@ TEST_P(VideoReports, OnlyRealChangesReachTheController)
     for (const int code : c.codes) {
         if (code == -1)
             session.videoFailed();
-        else
-            session.videoStateChanged(code);
+        else if (const auto state = RingingSession::videoStateFromPlayerCode(code))
+            session.videoStateChanged(*state);
     }
     EXPECT_EQ(changedCalls, c.changedCalls);
     EXPECT_EQ(session.videoPlaying(), c.playing);

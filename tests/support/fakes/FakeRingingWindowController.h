@@ -6,18 +6,14 @@ namespace quellora::testing {
 
 class FakeRingingWindowController final : public RingingWindowController {
 public:
-    void show(std::shared_ptr<RingingSession> session, bool use24Hour, int gardenStage, bool gardenWilted,
-              bool immersive) override
+    void show(std::shared_ptr<RingingSession> session, const RingScreenLook& look) override
     {
         ++showCalls;
         if (up)
             return;
         up = true;
         shown = session;
-        lastUse24Hour = use24Hour;
-        lastStage = gardenStage;
-        lastWilted = gardenWilted;
-        lastImmersive = immersive;
+        lastLook = look;
     }
     void dismiss() override
     {
@@ -35,10 +31,7 @@ public:
     int showCalls = 0;
     int dismissCalls = 0;
     int rebuilds = 0;
-    bool lastUse24Hour = false;
-    int lastStage = 0;
-    bool lastWilted = false;
-    bool lastImmersive = false;
+    RingScreenLook lastLook;
 };
 
 } // namespace quellora::testing

@@ -1,0 +1,76 @@
+#include "core/engine/AwakeCheck.h"
+
+#include "core/engine/EngineContext.h"
+#include "core/engine/RingAudio.h"
+#include "core/model/Settings.h"
+#include "core/ports/EffectSounds.h"
+#include "core/ports/PowerManager.h"
+#include "core/ports/RingingWindowController.h"
+
+namespace quellora {
+
+AlarmSound AwakeCheck::chime()
+{
+    AlarmSound sound;
+    sound.kind = AlarmSound::Kind::synth;
+    sound.tone = SynthTone::chimes;
+    return sound;
+}
+
+AwakeCheck::AwakeCheck(EngineContext& context, RingAudio& audio) : m_context(context), m_audio(audio) {}
+
+void AwakeCheck::schedule(const RingRequest& ring)
+{
+    m_pending = true;
+    auto& power = m_context.services.power;
+    power.preventSleepUntilAlarm();
+    if (m_context.settings().wakeMacFromSleep)
+        power.scheduleWake(m_context.services.clock.now() + interval);
+    m_askTimer = m_context.services.timers.once(interval, m_context.guarded([this, ring] { present(ring); }));
+}
+
+void AwakeCheck::present(const RingRequest& ring)
+{
+    m_pending = false;
+    if (m_context.session()) {
+        m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::awakeCheck, .request = ring});
+        return;
+    }
+    m_audio.prepareRing();
+    const Alarm& alarm = ring.alarm;
+    auto session = std::make_shared<RingingSession>(alarm, static_cast<int>(alarm.missionDifficulty),
+                                                    RingingSession::Phase::awakeCheck, alarm.missionList(), false,
+                                                    RingTrigger::scheduled, m_context.services.sounds);
+    session->onAwakeConfirmed = m_context.guardedFor(session, [this](RingingSession&) { confirm(); });
+    m_context.setSession(session);
+    m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
+    m_audio.start(chime(), Loudness::normal, chimeVolume, VolumeGuard::on);
+    m_answerTimer = m_context.services.timers.once(
+        interval, m_context.guardedFor(session, [this, ring](RingingSession&) { ringAgain(ring); }));
+}
+
+void AwakeCheck::confirm()
+{
+    m_answerTimer.reset();
+    m_audio.endRing();
+    m_context.services.sounds.play(AppSound::up, 1.0f);
+    m_context.services.ringingWindows.dismiss();
+    m_context.clearSession();
+    m_context.scheduler.rescan();
+    m_context.standDown();
+    m_context.tickIdleGuardUnlessTicking();
+}
+
+void AwakeCheck::ringAgain(const RingRequest& ring)
+{
+    m_answerTimer.reset();
+    m_audio.stop();
+    m_context.services.ringingWindows.dismiss();
+    m_context.clearSession();
+    m_context.ring(RingRequest{.alarm = ring.alarm,
+                               .trigger = ring.trigger,
+                               .idleMinutes = ring.idleMinutes,
+                               .isRecheck = true});
+}
+
+} // namespace quellora

@@ -1,0 +1,148 @@
+#include "core/engine/EngineContext.h"
+
+#include "core/engine/EngineStore.h"
+#include "core/ports/AppDelegateHooks.h"
+#include "core/ports/IdleGuardControl.h"
+#include "core/ports/LidGuard.h"
+#include "core/ports/PowerManager.h"
+
+namespace quellora {
+
+EngineContext::EngineContext(EngineServices engineServices)
+    : services(std::move(engineServices))
+    , scheduler([&store = services.store]() -> const std::vector<Alarm>& { return store.alarms(); }, services.clock,
+                services.timers, services.calendar)
+{
+}
+
+const Settings& EngineContext::settings() const
+{
+    return services.store.settings();
+}
+
+void EngineContext::setSession(std::shared_ptr<RingingSession> session)
+{
+    m_session = std::move(session);
+    if (sessionChanged)
+        sessionChanged();
+    changed.notify();
+}
+
+void EngineContext::clearSession()
+{
+    if (!m_session)
+        return;
+    m_session.reset();
+    if (sessionChanged)
+        sessionChanged();
+    changed.notify();
+    postHeldBackRun();
+}
+
+void EngineContext::holdBack(HeldBackWork work)
+{
+    heldBack.add(std::move(work));
+    // Work held back in the moment between two flows still runs.
+    if (!m_session)
+        postHeldBackRun();
+}
+
+void EngineContext::postHeldBackRun()
+{
+    if (m_heldBackRunPosted)
+        return;
+    m_heldBackRunPosted = true;
+    services.timers.post(guarded([this] {
+        m_heldBackRunPosted = false;
+        if (runHeldBack)
+            runHeldBack();
+    }));
+}
+
+bool EngineContext::isCurrent(const WeakSession& weak) const
+{
+    const auto session = weak.lock();
+    return session && session == m_session;
+}
+
+TimerService::Callback EngineContext::guarded(std::function<void()> work) const
+{
+    return [alive = m_lifetime.weak(), work = std::move(work)] {
+        if (alive.lock())
+            work();
+    };
+}
+
+TimerService::Callback EngineContext::guardedFor(const std::shared_ptr<RingingSession>& session,
+                                                 std::function<void(RingingSession&)> work) const
+{
+    return [this, alive = m_lifetime.weak(), weak = WeakSession(session), work = std::move(work)] {
+        if (!alive.lock())
+            return;
+        // Keeps the session alive while the work ends it.
+        const auto current = weak.lock();
+        if (current && current == m_session)
+            work(*current);
+    };
+}
+
+bool EngineContext::gardenWilted() const
+{
+    const auto& garden = services.store.garden();
+    return garden.currentStreak == 0 && garden.totalWakeUps > 0;
+}
+
+void EngineContext::showRingWindows(const std::shared_ptr<RingingSession>& session, RingScreenLook::Mode mode)
+{
+    services.ringingWindows.show(session, RingScreenLook{.use24Hour = settings().use24HourClock,
+                                                         .gardenStage = services.store.garden().stage(),
+                                                         .gardenWilted = gardenWilted(),
+                                                         .mode = mode});
+}
+
+void EngineContext::startLidProtection()
+{
+    if (late.lidGuard)
+        late.lidGuard->startProtection();
+}
+
+void EngineContext::stopLidProtection()
+{
+    if (!late.lidGuard || m_session || (isSnoozePending && isSnoozePending()) ||
+        (isAwakeCheckPending && isAwakeCheckPending()))
+        return;
+    late.lidGuard->stopAlarmProtection();
+}
+
+void EngineContext::releaseRingHolds()
+{
+    releaseRingingHold();
+    releasePreFireHold();
+}
+
+void EngineContext::releaseRingingHold()
+{
+    if (!(isSnoozePending && isSnoozePending()))
+        services.power.releaseRingingHold();
+}
+
+void EngineContext::releasePreFireHold()
+{
+    if (!(isSnoozePending && isSnoozePending()) && !(isAwakeCheckPending && isAwakeCheckPending()))
+        services.power.releasePreFireHold();
+}
+
+void EngineContext::standDown()
+{
+    stopLidProtection();
+    if (late.appDelegate && !m_session)
+        late.appDelegate->hideToMenuBar();
+}
+
+void EngineContext::tickIdleGuardUnlessTicking()
+{
+    if (late.idleGuard && !late.idleGuard->isTicking())
+        late.idleGuard->tick();
+}
+
+} // namespace quellora

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/engine/AlarmScheduler.h"
+#include "core/engine/EngineServices.h"
+#include "core/engine/HeldBackQueue.h"
+#include "core/engine/RingingSession.h"
+#include "core/ports/RingingWindowController.h"
+#include "core/ports/TimerService.h"
+#include "core/util/Signal.h"
+
+#include <functional>
+#include <memory>
+
+namespace quellora {
+
+struct Settings;
+
+// What every part of the alarm engine shares: the services, the scheduler, the
+// one current session, the work held back behind it, and the few steps every
+// flow takes the same way (its windows, the lid guard, the holds it leaves).
+// Timer and session callbacks go through guarded()/guardedFor(), so none acts
+// after the engine is gone or for a session that is no longer current.
+class EngineContext {
+public:
+    using WeakSession = std::weak_ptr<RingingSession>;
+
+    explicit EngineContext(EngineServices services);
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    const EngineServices services;
+    LateServices late;
+    AlarmScheduler scheduler;
+    HeldBackQueue heldBack;
+
+    // After session, nextFire or isSnoozePending changed.
+    Signal<> changed;
+    // Set by the engine's owner of each: the follow-ups that outlive a ring,
+    // the drain of the held-back queue, the audio health watch.
+    std::function<bool()> isSnoozePending;
+    std::function<bool()> isAwakeCheckPending;
+    std::function<void()> runHeldBack;
+    // Starts a ring now or, while another flow is up, after it.
+    std::function<void(const RingRequest&)> ring;
+    std::function<void()> sessionChanged;
+
+    const Settings& settings() const;
+    const std::shared_ptr<RingingSession>& session() const { return m_session; }
+    void setSession(std::shared_ptr<RingingSession> session);
+    // Ends the flow on screen; held-back work runs once the caller's own
+    // follow-ups (a re-ring, a post-ring check) are done.
+    void clearSession();
+    void holdBack(HeldBackWork work);
+    bool isCurrent(const WeakSession& weak) const;
+    std::weak_ptr<void> alive() const { return m_lifetime.weak(); }
+    TimerService::Callback guarded(std::function<void()> work) const;
+    TimerService::Callback guardedFor(const std::shared_ptr<RingingSession>& session,
+                                      std::function<void(RingingSession&)> work) const;
+
+    void showRingWindows(const std::shared_ptr<RingingSession>& session, RingScreenLook::Mode mode);
+    void startLidProtection();
+    // A ring of another alarm, a pending snooze or a wake-up check still
+    // needs the protection: only the last of them stops it.
+    void stopLidProtection();
+    // A ring's end gives back the keep-awake holds, except those a pending
+    // snooze (both holds) or wake-up check (the pre-fire hold) stands on.
+    void releaseRingHolds();
+    void releaseRingingHold();
+    void releasePreFireHold();
+    // The tail of every flow that nothing follows: the lid guard stands down
+    // and the window goes back to the menu bar.
+    void standDown();
+    void tickIdleGuardUnlessTicking();
+    bool gardenWilted() const;
+
+private:
+    void postHeldBackRun();
+
+    std::shared_ptr<RingingSession> m_session;
+    bool m_heldBackRunPosted = false;
+    // Last member: callbacks check it before touching anything above.
+    Lifetime m_lifetime;
+};
+
+} // namespace quellora
