@@ -1,6 +1,7 @@
 #include "core/engine/AlarmScheduler.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace quellora {
 
@@ -125,11 +126,6 @@ bool AlarmScheduler::nothingCanHaveChanged(const std::vector<Alarm>& alarms, con
 void AlarmScheduler::tick()
 {
     const auto now = m_clock.now();
-    const auto windowStart = m_lastTick - oneSecond;
-    // After the clock was set back this pass searches from beyond now; what it
-    // finds says nothing about the span the clock will cross again, so the
-    // next pass looks afresh from the new time.
-    const bool clockWentBack = now < m_lastTick;
     const auto calendar = m_calendar();
     if (nothingCanHaveChanged(m_alarms(), calendar, now)) {
         m_lastTick = now;
@@ -137,12 +133,36 @@ void AlarmScheduler::tick()
             onTick();
         return;
     }
+    // After the clock was set back this pass searches from beyond now; what it
+    // finds says nothing about the span the clock will cross again, so the
+    // next pass looks afresh from the new time.
+    const bool clockWentBack = now < m_lastTick;
     // A copy: the callbacks below change the store.
     const std::vector<Alarm> alarms = m_alarms();
     // Re-evaluated at least hourly: an alarm without an occurrence now may
     // get one later (its search reaches a limited number of days ahead).
-    auto quietUntil = now + Millis(3600 * 1000);
+    auto quietUntil = now + Millis(std::chrono::hours(1));
 
+    if (reportDue(alarms, calendar, now, quietUntil)) {
+        emitUpcoming(now);
+        m_lastTick = now;
+        m_quietUntil = TimePoint{};
+    } else {
+        reportGentleWakes(alarms, calendar, now, quietUntil);
+        emitUpcoming(now);
+        if (m_lastUpcoming)
+            quietUntil = std::min(quietUntil, *m_lastUpcoming);
+        m_lastTick = now;
+        rememberQuietSpan(alarms, calendar, clockWentBack ? std::nullopt : std::optional<TimePoint>(quietUntil));
+    }
+    if (onTick)
+        onTick();
+}
+
+bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now,
+                               TimePoint& quietUntil)
+{
+    const auto windowStart = m_lastTick - oneSecond;
     std::vector<DueAlarm> due;
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         const auto& alarm = alarms[i];
@@ -154,27 +174,25 @@ void AlarmScheduler::tick()
         if (occurrence)
             quietUntil = std::min(quietUntil, *occurrence);
     }
-
-    if (!due.empty()) {
-        // Earliest first; equal occurrences keep list order. Every due alarm is
-        // reported: the ring controller holds back the ones it cannot ring
-        // yet, so none is lost when the window moves on below.
-        std::stable_sort(due.begin(), due.end(),
-                         [](const DueAlarm& a, const DueAlarm& b) { return a.occurrence < b.occurrence; });
-        for (const auto& entry : due) {
-            m_gentleStarted.erase(alarms[entry.index].id);
-            m_reported.insert_or_assign(alarms[entry.index].id, entry.occurrence);
-            if (onFire)
-                onFire(alarms[entry.index], entry.occurrence);
-        }
-        emitUpcoming(now);
-        m_lastTick = now;
-        m_quietUntil = TimePoint{};
-        if (onTick)
-            onTick();
-        return;
+    if (due.empty())
+        return false;
+    // Earliest first; equal occurrences keep list order. Every due alarm is
+    // reported: the ring controller holds back the ones it cannot ring yet,
+    // so none is lost when the window moves on.
+    std::stable_sort(due.begin(), due.end(),
+                     [](const DueAlarm& a, const DueAlarm& b) { return a.occurrence < b.occurrence; });
+    for (const auto& entry : due) {
+        m_gentleStarted.erase(alarms[entry.index].id);
+        m_reported.insert_or_assign(alarms[entry.index].id, entry.occurrence);
+        if (onFire)
+            onFire(alarms[entry.index], entry.occurrence);
     }
+    return true;
+}
 
+void AlarmScheduler::reportGentleWakes(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now,
+                                       TimePoint& quietUntil)
+{
     for (const auto& alarm : alarms) {
         if (!alarm.isEnabled || !alarm.gentleWake)
             continue;
@@ -190,27 +208,26 @@ void AlarmScheduler::tick()
         }
         quietUntil = std::min(quietUntil, start > now ? start : *occurrence);
     }
-    emitUpcoming(now);
-    if (m_lastUpcoming)
-        quietUntil = std::min(quietUntil, *m_lastUpcoming);
-    m_lastTick = now;
-    // The callbacks may have changed the alarms: fingerprint what is stored now
-    // only when nothing changed under the pass.
+}
+
+void AlarmScheduler::rememberQuietSpan(const std::vector<Alarm>& evaluated, const Calendar& calendar,
+                                       std::optional<TimePoint> quietUntil)
+{
+    // The callbacks may have changed the alarms: fingerprint what is stored
+    // now only when nothing changed under the pass.
     const auto& stored = m_alarms();
     m_fingerprints.clear();
-    bool unchanged = !clockWentBack && stored.size() == alarms.size();
+    bool unchanged = quietUntil && stored.size() == evaluated.size();
     for (std::size_t i = 0; unchanged && i < stored.size(); ++i)
-        unchanged = fingerprintOf(alarms[i]).matches(stored[i]);
-    if (unchanged) {
-        for (const auto& alarm : stored)
-            m_fingerprints.push_back(fingerprintOf(alarm));
-        m_fingerprintCalendar = calendar;
-        m_quietUntil = quietUntil;
-    } else {
+        unchanged = fingerprintOf(evaluated[i]).matches(stored[i]);
+    if (!unchanged) {
         m_quietUntil = TimePoint{};
+        return;
     }
-    if (onTick)
-        onTick();
+    for (const auto& alarm : stored)
+        m_fingerprints.push_back(fingerprintOf(alarm));
+    m_fingerprintCalendar = calendar;
+    m_quietUntil = *quietUntil;
 }
 
 std::optional<std::pair<Alarm, TimePoint>> AlarmScheduler::nextFireDate(TimePoint from) const

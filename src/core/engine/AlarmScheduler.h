@@ -79,6 +79,14 @@ private:
     std::optional<TimePoint> occurrenceAfter(const Alarm& alarm, TimePoint after, const Calendar& calendar) const;
     bool wasReported(const Uuid& alarmId, TimePoint occurrence) const;
     bool nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now) const;
+    // The three steps of a pass. The first two narrow `quietUntil`, the
+    // moment before which the next pass cannot find anything new.
+    bool reportDue(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now, TimePoint& quietUntil);
+    void reportGentleWakes(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now,
+                           TimePoint& quietUntil);
+    // Absent: the pass cannot vouch for a quiet span (the clock went back).
+    void rememberQuietSpan(const std::vector<Alarm>& evaluated, const Calendar& calendar,
+                           std::optional<TimePoint> quietUntil);
     void emitUpcoming(TimePoint now);
 
     AlarmList m_alarms;
