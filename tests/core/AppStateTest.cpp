@@ -468,3 +468,23 @@ TEST_F(AppStateTest, MutationsThatFindNothingToChangeWriteNothing)
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(store.alarm(skipped.id)->skipNextDate, at(3, 7));
 }
+
+TEST_F(AppStateTest, HandEditedMinutesLoadWithinRangeAndAreWrittenBackSo)
+{
+    storage.file = readFixture("state/good/edited-beyond-ranges.json");
+    auto& store = start();
+    ASSERT_EQ(store.alarms().size(), 1u);
+    const auto& alarm = store.alarms()[0];
+    EXPECT_EQ(alarm.snoozeMinutes, 1);
+    EXPECT_EQ(alarm.gentleWakeLeadMinutes, 30);
+    EXPECT_EQ(alarm.prayerMinutes, 20);
+    const auto& settings = store.settings();
+    EXPECT_EQ(settings.effectiveWakeLeadMinutes(), 24 * 60);
+    EXPECT_EQ(settings.effectiveAwakeLeadHours(), 16);
+    EXPECT_EQ(settings.effectiveRingLimitMinutes(), 30);
+    EXPECT_EQ(settings.effectiveOvernightGuardLeadHours(), 1);
+    EXPECT_EQ(settings.idleGuardConfig().effectiveThresholdMinutes(), 240);
+    EXPECT_EQ(settings.idleGuardConfig().effectiveRingLimitMinutes(), 10);
+    EXPECT_EQ(written().alarms, store.alarms());
+    EXPECT_EQ(written().settings, store.settings());
+}
