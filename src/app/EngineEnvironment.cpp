@@ -149,7 +149,6 @@ public:
         if (!m_state)
             return;
         m_state->changeSettings([](Settings& settings) { settings.hasCompletedOnboarding = true; });
-        m_state->persist();
     }
 
     void stopIdleGuard() override {}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace quellora;
@@ -305,7 +306,6 @@ TEST_F(AppStateTest, AddingGivesAnAlarmlessIdleGuardItsAlarm)
         guard.isEnabled = true;
         settings.idleGuard = guard;
     });
-    store.persist();
     const auto first = alarmAt(9, 0);
     store.addAlarm(first);
     EXPECT_EQ(store.settings().idleGuardConfig().alarmID, first.id);
@@ -380,4 +380,111 @@ TEST_F(AppStateTest, EachMutationPublishesOnceWhenComplete)
     store.skipNextOccurrence(daily.id);
     EXPECT_EQ(events, (std::vector<std::string>{"alarms", "garden", "history", "changed"}));
     EXPECT_GT(store.scheduleRevision(), revision);
+}
+
+TEST_F(AppStateTest, EachMutationWritesOnceAndBeforeObserversHearOfIt)
+{
+    auto& store = start();
+    const auto daily = alarmAt(7, 0, kEveryDay);
+    store.addAlarm(daily);
+    store.changeSettings([](Settings& settings) {
+        IdleGuardConfig guard;
+        guard.isEnabled = true;
+        settings.idleGuard = guard;
+    });
+    auto connection = store.changed.connect([&] {
+        const auto file = written();
+        EXPECT_EQ(file.alarms, store.alarms());
+        EXPECT_EQ(file.garden, store.garden());
+        EXPECT_EQ(file.settings, store.settings());
+        EXPECT_EQ(file.wakeHistory, store.wakeHistory());
+    });
+    const auto guardAlarm = alarmAt(9, 0);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"add, also giving the Idle Guard its alarm", [&] { store.addAlarm(guardAlarm); }},
+        {"update", [&] {
+             auto changed = *store.alarm(guardAlarm.id);
+             changed.label = "Gym";
+             store.updateAlarm(changed);
+         }},
+        {"switch off", [&] { store.setEnabled(false, guardAlarm.id); }},
+        {"skip further away", [&] {
+             time.jumpTo(at(3, 4));
+             store.skipNextOccurrence(daily.id);
+         }},
+        {"clear the skip", [&] { store.clearSkip(daily.id); }},
+        {"skip counted as a wake, which records it and marks the alarm", [&] {
+             time.jumpTo(at(3, 6));
+             store.skipNextOccurrence(daily.id);
+         }},
+        {"mark triggered", [&] { store.markTriggered(guardAlarm.id, at(3, 9)); }},
+        {"record a wake", [&] { store.recordSuccessfulWake(2); }},
+        {"change settings", [&] { store.changeSettings([](Settings& settings) { settings.showWeather = false; }); }},
+        {"change settings with a save inside", [&] {
+             store.changeSettings([&](Settings& settings) {
+                 settings.use24HourClock = true;
+                 store.persist();
+             });
+         }},
+        {"decay after missed days", [&] {
+             time.jumpTo(at(6, 12));
+             EXPECT_TRUE(store.refreshDecayIfNeeded());
+         }},
+        {"delete", [&] { store.deleteAlarm(*store.alarm(guardAlarm.id)); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto writes = storage.writes.size();
+        step.run();
+        EXPECT_EQ(storage.writes.size(), writes + 1);
+    }
+    EXPECT_EQ(store.settings().idleGuardConfig().alarmID, guardAlarm.id);
+    EXPECT_TRUE(store.settings().use24HourClock);
+    EXPECT_EQ(store.wakeHistory().size(), 2u);
+}
+
+TEST_F(AppStateTest, MutationsThatFindNothingToChangeWriteNothing)
+{
+    auto& store = start();
+    auto skipped = alarmAt(7, 0);
+    skipped.skipNextDate = at(3, 7); // a one-shot alarm whose only occurrence is skipped
+    store.addAlarm(skipped);
+    const auto unknown = Uuid::generate();
+    int notices = 0;
+    auto connection = store.changed.connect([&] { ++notices; });
+    const auto writes = storage.writes.size();
+    store.updateAlarm(alarmAt(8, 0));
+    store.setEnabled(false, unknown);
+    store.clearSkip(unknown);
+    store.markTriggered(unknown, at(2, 12));
+    store.skipNextOccurrence(unknown);
+    store.skipNextOccurrence(skipped.id);
+    EXPECT_FALSE(store.refreshDecayIfNeeded());
+    EXPECT_EQ(storage.writes.size(), writes);
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(store.alarm(skipped.id)->skipNextDate, at(3, 7));
+}
+
+TEST_F(AppStateTest, HandEditedMinutesLoadWithinRangeAndAreWrittenBackSo)
+{
+    storage.file = readFixture("state/good/edited-beyond-ranges.json");
+    auto& store = start();
+    ASSERT_EQ(store.alarms().size(), 1u);
+    const auto& alarm = store.alarms()[0];
+    EXPECT_EQ(alarm.snoozeMinutes, 1);
+    EXPECT_EQ(alarm.gentleWakeLeadMinutes, 30);
+    EXPECT_EQ(alarm.prayerMinutes, 20);
+    const auto& settings = store.settings();
+    EXPECT_EQ(settings.effectiveWakeLeadMinutes(), 24 * 60);
+    EXPECT_EQ(settings.effectiveAwakeLeadHours(), 16);
+    EXPECT_EQ(settings.effectiveRingLimitMinutes(), 30);
+    EXPECT_EQ(settings.effectiveOvernightGuardLeadHours(), 1);
+    EXPECT_EQ(settings.idleGuardConfig().effectiveThresholdMinutes(), 240);
+    EXPECT_EQ(settings.idleGuardConfig().effectiveRingLimitMinutes(), 10);
+    EXPECT_EQ(written().alarms, store.alarms());
+    EXPECT_EQ(written().settings, store.settings());
 }

@@ -2,7 +2,14 @@
 #include "support/Calendars.h"
 #include "support/Fixtures.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
 
 using namespace quellora;
 using namespace quellora::testing;
@@ -86,4 +93,80 @@ TEST(StateDocument, MissingHistoryAndUnknownKeys)
     const auto text = encodeStateDocument(*future);
     for (const char* gone : {"theme", "accentHue", "someNewSwitch", "pets"})
         EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+}
+
+TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
+{
+    PersistedState base;
+    base.alarms = {Alarm()};
+    base.settings.idleGuard = IdleGuardConfig();
+    const auto document = toJson(base);
+
+    using Read = std::function<std::optional<std::int64_t>(const PersistedState&)>;
+    const Read snooze = [](const PersistedState& s) { return std::optional(s.alarms[0].snoozeMinutes); };
+    const Read gentle = [](const PersistedState& s) { return std::optional(s.alarms[0].gentleWakeLeadMinutes); };
+    const Read prayer = [](const PersistedState& s) { return s.alarms[0].prayerMinutes; };
+    const Read ringLimit = [](const PersistedState& s) { return std::optional(s.settings.effectiveRingLimitMinutes()); };
+    const Read idleRingLimit = [](const PersistedState& s) {
+        return std::optional(s.settings.idleGuardConfig().effectiveRingLimitMinutes());
+    };
+    const Read threshold = [](const PersistedState& s) {
+        return std::optional(s.settings.idleGuardConfig().effectiveThresholdMinutes());
+    };
+    const Read wakeLead = [](const PersistedState& s) { return std::optional(s.settings.effectiveWakeLeadMinutes()); };
+    const Read awakeLead = [](const PersistedState& s) { return std::optional(s.settings.effectiveAwakeLeadHours()); };
+    const Read overnightLead = [](const PersistedState& s) {
+        return std::optional(s.settings.effectiveOvernightGuardLeadHours());
+    };
+
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    constexpr auto least = std::numeric_limits<std::int64_t>::min();
+    const std::optional<std::int64_t> absent;
+    struct Case {
+        const char* pointer;
+        nlohmann::json stored;
+        std::optional<std::int64_t> read;
+        const Read& reader;
+    };
+    const std::vector<Case> cases = {
+        {"/alarms/0/snoozeMinutes", 0, 1, snooze},
+        {"/alarms/0/snoozeMinutes", 17, 17, snooze},
+        {"/alarms/0/snoozeMinutes", 30, 30, snooze},
+        {"/alarms/0/snoozeMinutes", 9e18, 30, snooze},
+        {"/alarms/0/snoozeMinutes", least, 1, snooze},
+        {"/alarms/0/gentleWakeLeadMinutes", -1, 1, gentle},
+        {"/alarms/0/gentleWakeLeadMinutes", 1, 1, gentle},
+        {"/alarms/0/gentleWakeLeadMinutes", 31, 30, gentle},
+        {"/alarms/0/gentleWakeLeadMinutes", most, 30, gentle},
+        {"/alarms/0/prayerMinutes", 0, absent, prayer}, // no length, no prayer
+        {"/alarms/0/prayerMinutes", -9e18, absent, prayer},
+        {"/alarms/0/prayerMinutes", 3, 5, prayer},
+        {"/alarms/0/prayerMinutes", 15, 15, prayer},
+        {"/alarms/0/prayerMinutes", 9e18, 20, prayer},
+        {"/settings/ringLimitMinutes", 0, 0, ringLimit}, // never gives up
+        {"/settings/ringLimitMinutes", -7, 0, ringLimit},
+        {"/settings/ringLimitMinutes", 10, 10, ringLimit},
+        {"/settings/ringLimitMinutes", most, 30, ringLimit},
+        {"/settings/idleGuard/ringLimitMinutes", least, 0, idleRingLimit},
+        {"/settings/idleGuard/ringLimitMinutes", 2, 2, idleRingLimit},
+        {"/settings/idleGuard/ringLimitMinutes", 9e18, 10, idleRingLimit},
+        {"/settings/idleGuard/thresholdMinutes", 0, 5, threshold},
+        {"/settings/idleGuard/thresholdMinutes", 50, 50, threshold},
+        {"/settings/idleGuard/thresholdMinutes", 9e18, 240, threshold},
+        {"/settings/wakeLeadMinutes", -5, 0, wakeLead},
+        {"/settings/wakeLeadMinutes", 9e18, 24 * 60, wakeLead},
+        {"/settings/awakeLeadHours", 0, 1, awakeLead},
+        {"/settings/awakeLeadHours", 16, 16, awakeLead},
+        {"/settings/awakeLeadHours", most, 16, awakeLead},
+        {"/settings/overnightGuardLeadHours", -1, 1, overnightLead},
+        {"/settings/overnightGuardLeadHours", 19, 18, overnightLead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pointer) + " = " + c.stored.dump());
+        auto edited = document;
+        edited[nlohmann::json::json_pointer(c.pointer)] = c.stored;
+        auto state = decodeStateDocument(edited.dump());
+        ASSERT_TRUE(state.ok()) << state.message();
+        EXPECT_EQ(c.reader(*state), c.read);
+    }
 }

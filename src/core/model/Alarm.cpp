@@ -26,6 +26,15 @@ bool isSkipped(TimePoint occurrence, const std::optional<TimePoint>& skipNextDat
     return distance < kSkipTolerance;
 }
 
+void keepOfferedRanges(Alarm& alarm)
+{
+    Alarm::gentleWakeLeadMinutesRange.clampIn(alarm.gentleWakeLeadMinutes);
+    Alarm::snoozeMinutesRange.clampIn(alarm.snoozeMinutes);
+    if (alarm.prayerMinutes && *alarm.prayerMinutes < 1)
+        alarm.prayerMinutes.reset();
+    Alarm::prayerMinutesRange.clampIn(alarm.prayerMinutes);
+}
+
 } // namespace
 
 std::optional<TimePoint> Alarm::nextFireDate(TimePoint after, const Calendar& calendar) const
@@ -154,8 +163,10 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .optional("lastTriggered", alarm.lastTriggered)
         .optional("skipNextDate", alarm.skipNextDate)
         .optional("youtubeVideoID", alarm.youtubeVideoID);
-    if (reader.ok())
+    if (reader.ok()) {
+        keepOfferedRanges(alarm);
         out = std::move(alarm);
+    }
     return reader.status();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/model/AlarmSound.h"
 #include "core/model/MissionType.h"
+#include "core/model/ValueRange.h"
 #include "core/model/Weekday.h"
 #include "core/ports/Clock.h"
 #include "core/util/Result.h"
@@ -34,7 +35,7 @@ struct Alarm {
     double volume = 0.85; // the level the ring's ramp reaches, 0-1
     bool extraLoud = false;
     bool gentleWake = false;
-    std::int64_t gentleWakeLeadMinutes = 5;
+    std::int64_t gentleWakeLeadMinutes = 5; // 1-30
     // The single mission of records written before `missions` existed; the
     // mission rules ignore it while `missions` is present.
     MissionType mission = MissionType::tap;
@@ -42,9 +43,9 @@ struct Alarm {
     std::int64_t missionDifficulty = 2; // 1 "Very easy" to 5 "Brutal"
     std::optional<bool> awakeCheck;     // absent: off
     std::optional<bool> hardcoreCheck;  // absent: off
-    std::optional<std::int64_t> prayerMinutes; // absent: no prayer screen
+    std::optional<std::int64_t> prayerMinutes; // absent: no prayer screen; else 5-20
     bool snoozeEnabled = true;
-    std::int64_t snoozeMinutes = 5;
+    std::int64_t snoozeMinutes = 5; // 1-30
     std::int64_t snoozeLimit = 3; // 0: no limit
     // When the last occurrence was dealt with (solved, given up, or counted
     // done by an early wake).
@@ -56,6 +57,11 @@ struct Alarm {
 
     // The prayer lengths in minutes that the editor offers.
     static constexpr std::array<std::int64_t, 4> prayerChoices = {5, 10, 15, 20};
+    // What the editor offers. A decoded record holds nothing outside them; a
+    // stored prayer length below 1 means no prayer and reads as absent.
+    static constexpr ValueRange gentleWakeLeadMinutesRange{1, 30};
+    static constexpr ValueRange snoozeMinutesRange{1, 30};
+    static constexpr ValueRange prayerMinutesRange{prayerChoices.front(), prayerChoices.back()};
 
     // The first moment strictly after `after` at which this alarm rings, in the
     // calendar whose wall-clock times the alarm means; absent when there is
@@ -76,7 +82,8 @@ struct Alarm {
 };
 
 nlohmann::json toJson(const Alarm& alarm);
-// Reads the keys in declaration order and stops at the first failure.
+// Reads the keys in declaration order and stops at the first failure. The
+// minutes are brought into their ranges above.
 Status decode(const nlohmann::json& value, Alarm& out, std::string_view path);
 
 } // namespace quellora

@@ -19,6 +19,12 @@ std::optional<std::int64_t> minutesOfDay(std::int64_t hour, std::int64_t minute)
     return minutes;
 }
 
+void keepOfferedRanges(IdleGuardConfig& config)
+{
+    IdleGuardConfig::thresholdMinutesRange.clampIn(config.thresholdMinutes);
+    IdleGuardConfig::ringLimitMinutesRange.clampIn(config.ringLimitMinutes);
+}
+
 } // namespace
 
 bool IdleGuardConfig::containsWeekdayNumber(int number) const
@@ -106,8 +112,10 @@ Status decode(const nlohmann::json& value, IdleGuardConfig& out, std::string_vie
         .required("keepAwakeWhileWatching", config.keepAwakeWhileWatching)
         .optional("ringLimitMinutes", config.ringLimitMinutes)
         .optional("lastTriggeredAt", config.lastTriggeredAt);
-    if (reader.ok())
+    if (reader.ok()) {
+        keepOfferedRanges(config);
         out = std::move(config);
+    }
     return reader.status();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/ValueRange.h"
 #include "core/model/Weekday.h"
 #include "core/ports/Clock.h"
 #include "core/util/Result.h"
@@ -33,6 +34,10 @@ struct IdleGuardConfig {
     std::optional<TimePoint> lastTriggeredAt;
 
     static constexpr std::int64_t defaultRingLimitMinutes = 5;
+    // What the Idle Guard's settings offer. A decoded record holds nothing
+    // outside them, so the effective...() readers stay inside too.
+    static constexpr ValueRange thresholdMinutesRange{5, 240};
+    static constexpr ValueRange ringLimitMinutesRange{0, 10}; // 0: never give up
     // The guard rings at most once in this long.
     static constexpr Seconds rearmDelay{300};
 

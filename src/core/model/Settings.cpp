@@ -4,6 +4,18 @@
 
 namespace quellora {
 
+namespace {
+
+void keepOfferedRanges(Settings& settings)
+{
+    Settings::wakeLeadMinutesRange.clampIn(settings.wakeLeadMinutes);
+    Settings::awakeLeadHoursRange.clampIn(settings.awakeLeadHours);
+    Settings::ringLimitMinutesRange.clampIn(settings.ringLimitMinutes);
+    Settings::overnightGuardLeadHoursRange.clampIn(settings.overnightGuardLeadHours);
+}
+
+} // namespace
+
 nlohmann::json toJson(const Settings& settings)
 {
     nlohmann::json object = nlohmann::json::object();
@@ -67,8 +79,10 @@ Status decode(const nlohmann::json& value, Settings& out, std::string_view path)
         .required("useFahrenheit", settings.useFahrenheit)
         .optional("idleGuard", settings.idleGuard)
         .required("hasCompletedOnboarding", settings.hasCompletedOnboarding);
-    if (reader.ok())
+    if (reader.ok()) {
+        keepOfferedRanges(settings);
         out = std::move(settings);
+    }
     return reader.status();
 }
 

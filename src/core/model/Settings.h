@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/IdleGuardConfig.h"
+#include "core/model/ValueRange.h"
 #include "core/util/Result.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -42,6 +43,14 @@ struct Settings {
     static constexpr std::int64_t defaultAwakeLeadHours = 12;
     static constexpr std::int64_t defaultRingLimitMinutes = 15;
     static constexpr std::int64_t defaultOvernightGuardLeadHours = 12;
+
+    // What the settings screen and the lid guard offer. A decoded record holds
+    // nothing outside them, so the effective...() readers stay inside too.
+    static constexpr ValueRange awakeLeadHoursRange{1, 16};
+    static constexpr ValueRange ringLimitMinutesRange{0, 30}; // 0: never give up
+    static constexpr ValueRange overnightGuardLeadHoursRange{1, 18};
+    // No control sets the wake lead; a day is far beyond any sensible one.
+    static constexpr ValueRange wakeLeadMinutesRange{0, 24 * 60};
 
     // A copy of `idleGuard`, or the default configuration when it is absent.
     // To change it, store the changed copy back into `idleGuard`.

@@ -24,13 +24,15 @@ AppState::AppState(const Clock& clock, CalendarSource calendar, StateStorage& st
     m_holdImportedSounds = loaded.unreadableDocumentKept;
     if (loaded.fromFile)
         cleanupUnusedManagedSounds();
-    persist();
+    write();
 }
 
 AppState::Batch::~Batch()
 {
-    if (--m_state.m_batchDepth == 0)
+    if (--m_state.m_batchDepth == 0) {
+        m_state.write();
         m_state.publish();
+    }
 }
 
 void AppState::publish()
@@ -74,6 +76,12 @@ void AppState::changeSettings(const std::function<void(Settings&)>& edit)
 
 void AppState::persist()
 {
+    if (m_batchDepth == 0)
+        write();
+}
+
+void AppState::write()
+{
     PersistedState state;
     state.version = PersistedState::currentVersion;
     state.alarms = m_alarms;
@@ -110,7 +118,6 @@ void AppState::addAlarm(Alarm alarm)
     touch(alarmsField);
     bumpSchedule();
     cleanupUnusedManagedSounds();
-    persist();
 
     // An Idle Guard that is on without an alarm takes the new one.
     auto guard = m_settings.idleGuardConfig();
@@ -118,7 +125,6 @@ void AppState::addAlarm(Alarm alarm)
         guard.alarmID = id;
         m_settings.idleGuard = guard;
         touch(settingsField);
-        persist();
         if (m_idleGuard && !m_idleGuard->isTicking())
             m_idleGuard->tick();
     }
@@ -135,7 +141,6 @@ void AppState::updateAlarm(const Alarm& alarm)
     touch(alarmsField);
     bumpSchedule();
     cleanupUnusedManagedSounds();
-    persist();
 }
 
 void AppState::deleteAlarm(const Alarm& alarm)
@@ -145,7 +150,6 @@ void AppState::deleteAlarm(const Alarm& alarm)
         touch(alarmsField);
     bumpSchedule();
     cleanupUnusedManagedSounds();
-    persist();
 }
 
 void AppState::setEnabled(bool enabled, const Uuid& id)
@@ -157,7 +161,6 @@ void AppState::setEnabled(bool enabled, const Uuid& id)
     stored->isEnabled = enabled;
     touch(alarmsField);
     bumpSchedule();
-    persist();
 }
 
 void AppState::clearSkip(const Uuid& id)
@@ -173,7 +176,6 @@ void AppState::clearSkip(const Uuid& id)
     stored->skipNextDate.reset();
     touch(alarmsField);
     bumpSchedule();
-    persist();
 }
 
 void AppState::markTriggered(const Uuid& id, TimePoint moment)
@@ -188,7 +190,6 @@ void AppState::markTriggered(const Uuid& id, TimePoint moment)
         stored->isEnabled = false;
     touch(alarmsField);
     bumpSchedule();
-    persist();
 }
 
 void AppState::recordSuccessfulWake(std::int64_t extraClicks)
@@ -202,7 +203,6 @@ void AppState::recordSuccessfulWake(std::int64_t extraClicks)
         m_wakeHistory.erase(m_wakeHistory.begin(),
             m_wakeHistory.end() - static_cast<std::ptrdiff_t>(maxWakeHistory));
     touch(gardenField | wakeHistoryField);
-    persist();
     m_moodRefreshDue = true;
 }
 
@@ -221,22 +221,22 @@ void AppState::skipNextOccurrence(const Uuid& id)
     const auto* stored = findAlarm(id);
     if (!stored)
         return;
-    Batch batch(*this);
     const auto now = m_clock.now();
     const auto calendar = m_calendar();
-    if (const auto early = earlyWakeOccurrence(*stored, now, calendar)) {
+    const auto early = earlyWakeOccurrence(*stored, now, calendar);
+    const auto next = early ? early : stored->nextFireDate(now, calendar);
+    if (!next)
+        return;
+    Batch batch(*this);
+    if (early) {
         recordSuccessfulWake(0);
         markTriggered(id, *early);
         return;
     }
-    const auto next = stored->nextFireDate(now, calendar);
-    if (!next)
-        return;
     findAlarm(id)->skipNextDate = *next;
     m_garden.excuse(*next, calendar);
     touch(alarmsField | gardenField);
     bumpSchedule();
-    persist();
 }
 
 bool AppState::refreshDecayIfNeeded()
@@ -248,7 +248,6 @@ bool AppState::refreshDecayIfNeeded()
     Batch batch(*this);
     m_garden = std::move(decayed);
     touch(gardenField);
-    persist();
     return true;
 }
 

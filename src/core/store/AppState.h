@@ -24,8 +24,9 @@ class IdleGuardControl;
 // The one store of the user's data: alarms, the garden, the settings and the
 // wake history. The composition root makes the single instance and passes it
 // by reference. It loads the state file when made and rewrites the whole file
-// after every change; each change is published once the mutation is complete
-// (nested mutations publish when the outermost one ends). Main thread only.
+// once per change: each mutation is written and published when it is complete,
+// and nested mutations are written and published once, when the outermost one
+// ends. Main thread only.
 class AppState {
 public:
     // The user's calendar as it is at the moment of asking.
@@ -53,11 +54,12 @@ public:
     // The first alarm with that id, or null.
     const Alarm* alarm(const Uuid& id) const;
 
-    // Changes settings in place and publishes the change; the caller then
-    // calls persist(), as with every settings writer.
+    // Changes settings in place, then writes and publishes the change.
     void changeSettings(const std::function<void(Settings&)>& edit);
 
-    // Writes alarms, garden, settings and wake history as version 1.
+    // Writes alarms, garden, settings and wake history as version 1. Every
+    // mutation writes on its own; this is for saving on the way out. Inside a
+    // mutation it leaves the write to the mutation's end.
     void persist();
 
     void addAlarm(Alarm alarm);
@@ -108,8 +110,9 @@ public:
 private:
     enum Field : unsigned { alarmsField = 1, gardenField = 2, settingsField = 4, wakeHistoryField = 8 };
 
-    // Collects what a mutation changed and publishes it when the outermost
-    // mutation ends.
+    // Collects what a mutation changed; when the outermost mutation ends it
+    // writes the file once and publishes the change. A mutation that is to
+    // write nothing returns before it opens its batch.
     class Batch {
     public:
         explicit Batch(AppState& state) : m_state(state) { ++m_state.m_batchDepth; }
@@ -125,6 +128,7 @@ private:
     void touch(unsigned fields) { m_dirty |= fields; }
     void bumpSchedule() { ++m_scheduleRevision; m_scheduleDirty = true; }
     void publish();
+    void write();
     void sortAlarms();
     void cleanupUnusedManagedSounds();
 
