@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace quellora::ui {
 namespace {
 
@@ -343,6 +346,26 @@ TEST(Gallery, LogoProgressAndStars)
     EXPECT_LT(brightness(pixel(image, 130, 57)), 150);
     // Star centre filled.
     EXPECT_GT(pixel(image, 131, 87).red(), 240);
+}
+
+TEST(Gallery, ProgressFillRunsGoldToCoralWhateverItsLength)
+{
+    auto distance = [](QColor a, QColor b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    };
+    for (const double value : {0.5, 0.25, 1.0}) {
+        SCOPED_TRACE(value);
+        ProgressBar bar(value);
+        bar.resize(200, 10);
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(DOV::C::bgWindow);
+        bar.render(&image);
+        image.save(galleryPath(QStringLiteral("progress-%1").arg(qRound(value * 100))));
+
+        const int fillEnd = qRound(200 * value);
+        EXPECT_LE(distance(pixel(image, 2, 5), DOV::C::gold), 6) << "gold where the fill starts";
+        EXPECT_LE(distance(pixel(image, fillEnd - 2, 5), DOV::C::coral), 6) << "coral where the fill ends";
+    }
 }
 
 TEST(Gallery, LogoUsesTheApplicationIconWhenThereIsOne)
