@@ -238,7 +238,11 @@ TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
               (std::vector<std::string>{"Install update: version 1.2", "—", "Next alarm \u00B7 12:00 (in 2h 0m)",
                                         "Idle guard \u00B7 Armed", "—", "Open Quellora", "Add alarm\u2026",
                                         "Companion", "Check for Updates\u2026", "—", "Quit Quellora"}));
-    EXPECT_FALSE(item->menu()->actions()[2]->isEnabled());
+    const auto lines = item->menu()->findChildren<QAction*>(QStringLiteral("statusInfo"));
+    EXPECT_EQ(lines.size(), 2) << "the next alarm and the Idle Guard";
+    for (QAction* line : lines)
+        EXPECT_FALSE(line->isEnabled()) << line->text().toStdString();
+    EXPECT_TRUE(item->menu()->findChild<QAction*>(QStringLiteral("statusAddAlarm"))->isEnabled());
 
     // The title follows within the 30 s status timer.
     EXPECT_EQ(item->title(), QString());
