@@ -128,7 +128,7 @@ QWidget* sampleText(const QString& text, int padding = 0)
 TEST(Gallery, CardsPlainAndOverSky)
 {
     // Plain: a glass card lifts the dark window slightly.
-    auto* plainGlass = new DOVGlass(16, false, sampleText("A plain glass card holds its content as it is.", 18));
+    auto* plainGlass = new DOVGlass(16, GlassWeight::regular, sampleText("A plain glass card holds its content as it is.", 18));
     auto plain = darkHost(plainGlass, 30);
     const QImage plainImage = snapshot(plain.get(), QSize(420, 160), "glass-plain");
     const QColor inside = pixel(plainImage, 210, 40);
@@ -192,7 +192,7 @@ TEST(Gallery, Buttons)
     layout->setSpacing(18);
     auto* primary = new DOVButton(QStringLiteral("Save alarm"), DOVButton::Style::primary);
     auto* secondary = new DOVButton(QStringLiteral("Preview"), DOVButton::Style::secondary);
-    auto* wide = new DOVButton(QStringLiteral("Start the day"), DOVButton::Style::primary, true);
+    auto* wide = new DOVButton(QStringLiteral("Start the day"), DOVButton::Style::primary, DOVButton::Sizing::fillWidth);
     layout->addWidget(primary, 0, Qt::AlignLeft);
     layout->addWidget(secondary, 0, Qt::AlignLeft);
     layout->addWidget(wide);
@@ -284,7 +284,7 @@ TEST(Gallery, ExplainersAndChooser)
     auto* layout = new QVBoxLayout(column);
     layout->setSpacing(16);
     auto* idle = new IdleGuardExplainer(45, 1);
-    auto* noWayOut = new NoWayOutExplainer(true, 2);
+    auto* noWayOut = new NoWayOutExplainer(NoWayOutExplainer::LidStep::shown, 2);
     auto* choice = new SkyChoice<AntiEscapeLevel>(
         {{AntiEscapeLevel::off, QStringLiteral("Off")},
          {AntiEscapeLevel::standard, QStringLiteral("Standard")},
