@@ -156,7 +156,9 @@ TEST(Gallery, SectionCardsAndChips)
         int index = 0;
         for (const char* title : {"Once", "Weekdays", "Weekends", "Every day", "Custom"}) {
             const bool chosen = index == 1;
-            flow->addWidget(new SelectChip(QString::fromLatin1(title), chosen ? QStringLiteral("sunrise.fill") : QString(), chosen));
+            auto* chip = new SelectChip(QString::fromLatin1(title), chosen ? QStringLiteral("sunrise.fill") : QString(), chosen);
+            chip->setObjectName(QStringLiteral("chip:") + QString::fromLatin1(title));
+            flow->addWidget(chip);
             ++index;
         }
         card->addContent(chips);
@@ -169,13 +171,21 @@ TEST(Gallery, SectionCardsAndChips)
     EXPECT_EQ(plainCard->titleLabel()->text(), "Repeat"); // shown in capitals, stored as given
 
     // The selected chip is the accent colour.
-    auto* selected = plainCard->findChildren<SelectChip*>().at(1);
+    auto* selected = plainCard->findChild<SelectChip*>(QStringLiteral("chip:Weekdays"));
+    ASSERT_NE(selected, nullptr);
     ASSERT_TRUE(selected->isSelected());
     const QPoint chipPoint = selected->mapTo(plain.get(), QPoint(selected->width() - 14, selected->height() / 2));
     const QColor accent = plainImage.pixelColor(chipPoint);
     EXPECT_NEAR(accent.red(), 255, 6);
     EXPECT_NEAR(accent.green(), 154, 10);
     EXPECT_NEAR(accent.blue(), 77, 12);
+
+    // A hidden chip leaves one ordinary gap between its neighbours.
+    plainCard->findChild<SelectChip*>(QStringLiteral("chip:Weekends"))->hide();
+    snapshot(plain.get(), QSize(360, 200), "sectioncard-plain-chips-one-hidden");
+    auto* everyDay = plainCard->findChild<SelectChip*>(QStringLiteral("chip:Every day"));
+    EXPECT_EQ(everyDay->geometry().top(), selected->geometry().top()) << "moves up beside Weekdays";
+    EXPECT_EQ(everyDay->geometry().left() - selected->geometry().right() - 1, 8);
 
     auto* skyCard = makeCard(true);
     skyCard->setFixedWidth(400);
