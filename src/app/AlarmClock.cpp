@@ -71,25 +71,25 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     }
 
     m_environment = makeEngineEnvironment(m_clock, m_timers);
-    Router& router = Router::shared();
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
-    m_screens = std::make_unique<Screens>(router, newAlarmRoute);
+    m_screens = std::make_unique<Screens>(m_router, newAlarmRoute);
 
-    AppDelegate::Dependencies dependencies{
-        *m_environment,
-        m_clock,
-        m_timers,
-        router,
-        m_memory,
-        [screens = m_screens.get()](const AppRoute& route, QWidget* parent) { return screens->build(route, parent); },
-        [screens = m_screens.get(), environment = m_environment.get()](QWidget* parent) {
+    m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
+        .environment = *m_environment,
+        .clock = m_clock,
+        .timers = m_timers,
+        .router = m_router,
+        .memory = m_memory,
+        .screens = [screens = m_screens.get()](const AppRoute& route, QWidget* parent) {
+            return screens->build(route, parent);
+        },
+        .onboarding = [screens = m_screens.get(), environment = m_environment.get()](QWidget* parent) {
             return screens->buildOnboarding(parent, [environment] { environment->completeOnboarding(); });
         },
-        newAlarmRoute,
-        [](TimePoint moment) { return HomeClock::hour(moment); },
-    };
-    m_delegate = std::make_unique<AppDelegate>(std::move(dependencies));
-    attachShell(*m_environment, m_delegate.get());
+        .newAlarmRoute = newAlarmRoute,
+        .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
+    });
+    m_environment->attachShell(m_delegate.get());
 
     QObject::connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_delegate.get(),
                      [delegate = m_delegate.get()](int) { delegate->terminateGracefully(); });
@@ -111,7 +111,7 @@ AlarmClock::~AlarmClock()
     m_trayHosts.reset();
     m_activation.reset();
     if (m_environment)
-        attachShell(*m_environment, nullptr);
+        m_environment->attachShell(nullptr);
     m_delegate.reset();
     m_screens.reset();
     m_environment.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shell/Router.h"
 #include "platform/time/QtTime.h"
 
 #include <QSettings>
@@ -38,6 +39,8 @@ private:
     platform::SystemClock m_clock;
     platform::QtTimerService m_timers;
     QSettings m_memory;
+    // Outlives the screens and the delegate that move along it.
+    Router m_router;
     std::unique_ptr<ShellEnvironment> m_environment;
     std::unique_ptr<Screens> m_screens;
     std::unique_ptr<AppDelegate> m_delegate;

@@ -17,8 +17,6 @@ namespace quellora::app {
 
 namespace {
 
-AppDelegate* g_shared = nullptr;
-
 // The icon of a wilted companion, loaded once; absent when the build has none.
 const std::optional<QIcon>& sadTaskbarIcon()
 {
@@ -37,14 +35,7 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent) : QObject(p
 
 AppDelegate::~AppDelegate()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
     delete m_mainWindow.data();
-}
-
-AppDelegate* AppDelegate::shared()
-{
-    return g_shared;
 }
 
 void AppDelegate::launch()
@@ -53,7 +44,6 @@ void AppDelegate::launch()
     // program is already ending, so nothing (no engine, no ring) comes up.
     if (m_terminating)
         return;
-    g_shared = this;
     // The main menu lives in the main window on this platform; it is built
     // with the window (openMainWindow below).
     m_deps.environment.startEngine();
@@ -76,7 +66,7 @@ void AppDelegate::launch()
                 return;
             refreshStatusTitle();
             refreshMenuBarSymbolIfNeeded();
-            m_deps.environment.checkForUpdates(false, [] {});
+            m_deps.environment.checkForUpdates(ShellEnvironment::UpdateCheck::whenDue, [] {});
         },
         Millis(2000));
     refreshMoodIcons();
@@ -250,9 +240,18 @@ void AppDelegate::installMainMenu(ui::MainWindow& window)
 
 void AppDelegate::showAbout()
 {
-    QMessageBox::about(m_mainWindow, QStringLiteral("About Quellora"),
-                       QStringLiteral("<b>Quellora</b><br>Version %1<br><br>An alarm clock that makes sure you are really up.")
-                           .arg(QString::fromStdString(m_deps.environment.currentVersion()).toHtmlEscaped()));
+    // Raised from a menu: open() returns to the event loop at once, so timers
+    // and a ringing alarm go on while the box is up.
+    auto* about = new QMessageBox(m_mainWindow);
+    about->setObjectName(QStringLiteral("aboutBox"));
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowTitle(QStringLiteral("About Quellora"));
+    about->setText(QStringLiteral("<b>Quellora</b><br>Version %1<br><br>An alarm clock that makes sure you are really up.")
+                       .arg(QString::fromStdString(m_deps.environment.currentVersion()).toHtmlEscaped()));
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        about->setIconPixmap(icon.pixmap(64, 64));
+    about->open();
 }
 
 void AppDelegate::createStatusItem()
@@ -370,30 +369,46 @@ void AppDelegate::openCompanionFromMenu()
 
 void AppDelegate::checkForUpdatesFromMenu()
 {
-    m_deps.environment.checkForUpdates(true, [this, alive = m_lifetime.weak()] {
-        if (alive.expired())
-            return;
-        auto& environment = m_deps.environment;
-        const QString current = QString::fromStdString(environment.currentVersion());
-        QMessageBox alert(m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr);
-        alert.setWindowTitle(QStringLiteral("Quellora"));
-        QPushButton* install = nullptr;
-        if (const auto offer = environment.updateOffer()) {
-            alert.setText(QStringLiteral("Quellora %1 is available").arg(QString::fromStdString(offer->shown)));
-            alert.setInformativeText(QStringLiteral("You have %1. Quellora restarts on its own.").arg(current));
-            install = alert.addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
-            alert.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-        } else if (environment.updateFeedAnswered()) {
-            alert.setText(QStringLiteral("Quellora is up to date"));
-            alert.setInformativeText(QStringLiteral("Version %1.").arg(current));
-        } else {
-            alert.setText(QStringLiteral("Couldn't check for updates"));
-            alert.setInformativeText(QStringLiteral("Check your connection and try again."));
-        }
-        alert.exec();
-        if (install && alert.clickedButton() == install && environment.updateOffer())
-            environment.installOfferedUpdate();
+    m_deps.environment.checkForUpdates(ShellEnvironment::UpdateCheck::forced, [this, alive = m_lifetime.weak()] {
+        if (!alive.expired())
+            showUpdateAlert();
     });
+}
+
+void AppDelegate::showUpdateAlert()
+{
+    auto& environment = m_deps.environment;
+    const QString current = QString::fromStdString(environment.currentVersion());
+    // Opened, not run: the answer comes back through the event loop, which
+    // keeps the alarms and the tray alive meanwhile.
+    auto* alert = new QMessageBox(m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr);
+    alert->setObjectName(QStringLiteral("updateAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowTitle(QStringLiteral("Quellora"));
+    QPushButton* install = nullptr;
+    if (const auto offer = environment.updateOffer()) {
+        alert->setText(QStringLiteral("Quellora %1 is available").arg(QString::fromStdString(offer->shown)));
+        alert->setInformativeText(QStringLiteral("You have %1. Quellora restarts on its own.").arg(current));
+        install = alert->addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
+        install->setObjectName(QStringLiteral("updateInstall"));
+        alert->addButton(QStringLiteral("Later"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("updateLater"));
+    } else if (environment.updateFeedAnswered()) {
+        alert->setText(QStringLiteral("Quellora is up to date"));
+        alert->setInformativeText(QStringLiteral("Version %1.").arg(current));
+    } else {
+        alert->setText(QStringLiteral("Couldn't check for updates"));
+        alert->setInformativeText(QStringLiteral("Check your connection and try again."));
+    }
+    if (install) {
+        connect(alert, &QMessageBox::buttonClicked, this, [this, install](QAbstractButton* clicked) {
+            // The offer is read again: it may have gone while the alert was up.
+            if (clicked == install && m_deps.environment.updateOffer())
+                m_deps.environment.installOfferedUpdate();
+        });
+    }
+    alert->open();
+    alert->raise();
+    alert->activateWindow();
 }
 
 ui::MainWindow* AppDelegate::mainWindow() const

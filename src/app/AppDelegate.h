@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ShellEnvironment.h"
-#include "core/ports/AppDelegateHooks.h"
 #include "core/ports/TimerService.h"
 #include "core/shell/QuitAndReopen.h"
 #include "core/shell/StatusMenuModel.h"
@@ -35,7 +34,7 @@ namespace quellora::app {
 // timers, and the quit and reopen rules. The program lives in the tray:
 // closing the window or Ctrl+Q only hides it, and only the tray menu's Quit
 // ends it, never while an alarm rings or a snooze is pending.
-class AppDelegate final : public QObject, public AppDelegateHooks {
+class AppDelegate final : public QObject, public ShellCallbacks {
     Q_OBJECT
 public:
     struct Dependencies {
@@ -56,9 +55,6 @@ public:
     explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The running delegate; absent in the command-line modes.
-    static AppDelegate* shared();
-
     // The launch sequence: menus, engine, guards, updates, tray item, timers,
     // and finally the main window.
     void launch();
@@ -72,7 +68,7 @@ public:
     // The user asked for the program again (a second launch, the taskbar).
     void handleReopen();
     // The program became active or the system woke: decay and mood icons.
-    void didBecomeActive();
+    void didBecomeActive() override;
     // A termination that cannot be refused (SIGTERM, logout): leave things in
     // order and end.
     void terminateGracefully();
@@ -84,7 +80,7 @@ public:
     void setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter) override;
     void openMainWindow();
     void refreshStatusTitle();
-    void refreshMoodIcons();
+    void refreshMoodIcons() override;
     void refreshMenuBarSymbolIfNeeded();
     // Applies the taskbar setting (the settings screen calls this).
     void applyTaskbarPolicy();
@@ -112,6 +108,7 @@ private:
     void addAlarmFromMenu();
     void openCompanionFromMenu();
     void checkForUpdatesFromMenu();
+    void showUpdateAlert();
     void showAbout();
     void bringForward(QWidget* window);
     QIcon menuBarImage();

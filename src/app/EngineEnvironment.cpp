@@ -13,8 +13,6 @@
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 
-#include "app/AppDelegate.h"
-
 namespace quellora::app {
 
 using platform::LogindSleepEvents;
@@ -59,7 +57,7 @@ public:
             m_controller->setAppDelegate(nullptr);
     }
 
-    void attach(AppDelegate* delegate)
+    void attachShell(ShellCallbacks* delegate) override
     {
         m_delegate = delegate;
         if (m_controller)
@@ -73,9 +71,24 @@ public:
                                              &platform::SoundServices::removeUnreferencedFiles);
         m_engineStore = std::make_unique<StoreForEngine>(*m_state);
         m_controller = std::make_unique<AlarmController>(AlarmController::Services{
-            *m_engineStore, m_clock, m_timers, userCalendar, m_sound.alarmAudio(), m_volume, m_sound.effectSounds(),
-            m_sound.jingle(), m_power,
-            m_idleTime, m_launchAgent, m_ringWindows, m_hardcorePanel, m_weather, m_lid, m_input, m_sleepEvents});
+            .store = *m_engineStore,
+            .clock = m_clock,
+            .timers = m_timers,
+            .calendar = userCalendar,
+            .audio = m_sound.alarmAudio(),
+            .volume = m_volume,
+            .sounds = m_sound.effectSounds(),
+            .jingle = m_sound.jingle(),
+            .power = m_power,
+            .idleTime = m_idleTime,
+            .launchAgent = m_launchAgent,
+            .ringingWindows = m_ringWindows,
+            .hardcoreWindow = m_hardcorePanel,
+            .weather = m_weather,
+            .lidState = m_lid,
+            .input = m_input,
+            .sleepEvents = m_sleepEvents,
+        });
         m_controller->setAppDelegate(m_delegate);
         m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
         m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
@@ -138,7 +151,7 @@ public:
         if (m_state)
             m_state->refreshDecayIfNeeded();
     }
-    void checkForUpdates(bool, std::function<void()> done) override
+    void checkForUpdates(UpdateCheck, std::function<void()> done) override
     {
         if (done)
             m_timers.post(std::move(done));
@@ -163,7 +176,7 @@ public:
 private:
     const Clock& m_clock;
     TimerService& m_timers;
-    AppDelegate* m_delegate = nullptr;
+    ShellCallbacks* m_delegate = nullptr;
     platform::PosixStateStorage m_storage;
 
     platform::SoundServices m_sound;
@@ -191,11 +204,6 @@ private:
 std::unique_ptr<ShellEnvironment> makeEngineEnvironment(const Clock& clock, TimerService& timers)
 {
     return std::make_unique<EngineEnvironment>(clock, timers);
-}
-
-void attachShell(ShellEnvironment& environment, AppDelegate* delegate)
-{
-    static_cast<EngineEnvironment&>(environment).attach(delegate);
 }
 
 AppRoute newAlarmEditorRoute()

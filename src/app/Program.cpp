@@ -57,15 +57,17 @@ int runProgram(int argc, char** argv)
     if (const auto mode = findCommandLineMode(arguments))
         return runCommandLineMode(*mode, argc, argv);
 
-    if (!hasDisplay()) {
-        std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
-        return kNoDisplay;
-    }
-
+    // The hand-off needs no display of this process's own: a launch from
+    // ssh or a service unit brings forward the clock already on screen.
     platform::InstanceGate gate(kApplicationId);
     const auto outcome = gate.claimOrHandOff();
     if (outcome == platform::InstanceGate::Outcome::handedOff)
         return 0;
+
+    if (!hasDisplay()) {
+        std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+        return kNoDisplay;
+    }
 
     g_previousHandler = qInstallMessageHandler(messageHandler);
     QApplication application(argc, argv);

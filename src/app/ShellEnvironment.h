@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/AppDelegateHooks.h"
 #include "core/ports/Clock.h"
 #include "core/util/Signal.h"
 
@@ -8,6 +9,15 @@
 #include <string>
 
 namespace quellora::app {
+
+// What the rest of the program asks of the shell: the engine's hooks, and the
+// shell's own look when the stored state or the system's sleep asks for it.
+class ShellCallbacks : public AppDelegateHooks {
+public:
+    virtual void refreshMoodIcons() = 0;
+    // The program became active or the system woke: decay and mood icons.
+    virtual void didBecomeActive() = 0;
+};
 
 // What the application delegate reads from and asks of the rest of the
 // program: the store, the ring controller, the Idle Guard, the lid guard and
@@ -22,8 +32,16 @@ public:
         std::string shown;
         bool installing = false;
     };
+    enum class UpdateCheck {
+        whenDue, // at most once a day
+        forced,  // the user asked
+    };
 
     virtual ~ShellEnvironment() = default;
+
+    // The shell that the engine and the store call back; null detaches it
+    // before the shell goes away.
+    virtual void attachShell(ShellCallbacks* shell) = 0;
 
     // Start-up, in the order the delegate calls them.
     virtual void startEngine() = 0;       // the ring controller's observers and the scheduler
@@ -48,7 +66,7 @@ public:
 
     // Requests.
     virtual void refreshDecayIfNeeded() = 0;
-    virtual void checkForUpdates(bool force, std::function<void()> done) = 0;
+    virtual void checkForUpdates(UpdateCheck check, std::function<void()> done) = 0;
     virtual void installOfferedUpdate() = 0;
     // The first-run introduction is done.
     virtual void completeOnboarding() = 0;

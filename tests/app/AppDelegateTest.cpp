@@ -16,12 +16,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 namespace quellora::app {
 namespace {
@@ -57,17 +61,17 @@ struct AppDelegateTest : ::testing::Test {
     AppDelegate::Dependencies dependencies()
     {
         return AppDelegate::Dependencies{
-            environment,
-            time,
-            time,
-            router,
-            memory,
-            [this](const AppRoute& route, QWidget* parent) {
+            .environment = environment,
+            .clock = time,
+            .timers = time,
+            .router = router,
+            .memory = memory,
+            .screens = [this](const AppRoute& route, QWidget* parent) {
                 return new ui::PlaceholderScreen(QString::fromStdString(route.key()), &router, {}, parent);
             },
-            [](QWidget* parent) { return new QWidget(parent); },
-            [] { return AppRoute::editor(Alarm{}); },
-            [this](TimePoint) { return hour; },
+            .onboarding = [](QWidget* parent) { return new QWidget(parent); },
+            .newAlarmRoute = [] { return AppRoute::editor(Alarm{}); },
+            .fractionalHour = [this](TimePoint) { return hour; },
         };
     }
 
@@ -83,7 +87,6 @@ struct AppDelegateTest : ::testing::Test {
 TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
 {
     launch();
-    EXPECT_EQ(AppDelegate::shared(), delegate.get());
     EXPECT_EQ(environment.calls,
               (std::vector<std::string>{"startEngine", "startIdleGuard", "startUpdates", "syncLaunchAgent"}));
     ASSERT_NE(window(), nullptr);
@@ -238,7 +241,11 @@ TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
               (std::vector<std::string>{"Install update: version 1.2", "—", "Next alarm \u00B7 12:00 (in 2h 0m)",
                                         "Idle guard \u00B7 Armed", "—", "Open Quellora", "Add alarm\u2026",
                                         "Companion", "Check for Updates\u2026", "—", "Quit Quellora"}));
-    EXPECT_FALSE(item->menu()->actions()[2]->isEnabled());
+    const auto lines = item->menu()->findChildren<QAction*>(QStringLiteral("statusInfo"));
+    EXPECT_EQ(lines.size(), 2) << "the next alarm and the Idle Guard";
+    for (QAction* line : lines)
+        EXPECT_FALSE(line->isEnabled()) << line->text().toStdString();
+    EXPECT_TRUE(item->menu()->findChild<QAction*>(QStringLiteral("statusAddAlarm"))->isEnabled());
 
     // The title follows within the 30 s status timer.
     EXPECT_EQ(item->title(), QString());
@@ -270,6 +277,47 @@ TEST_F(AppDelegateTest, MenuEntriesOpenTheWindowOnTheirScreen)
     EXPECT_EQ(count(environment.calls, "checkForUpdates(force)"), 1);
     delegate->perform(StatusMenuAction::downloadUpdate);
     EXPECT_EQ(count(environment.calls, "installOfferedUpdate"), 1);
+}
+
+TEST_F(AppDelegateTest, UpdateAlertOpensWithoutBlockingAndInstallsOnlyOnInstall)
+{
+    environment.feed = true;
+    launch();
+    struct Case {
+        std::optional<ShellEnvironment::UpdateOffer> offer;
+        bool answered;
+        const char* answer; // the button pressed
+        QString text;
+        int installs;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, nullptr, QStringLiteral("Quellora is up to date"), 0},
+        {std::nullopt, false, nullptr, QStringLiteral("Couldn't check for updates"), 0},
+        {ShellEnvironment::UpdateOffer{"1.2", false}, true, "updateLater", QStringLiteral("Quellora 1.2 is available"), 0},
+        {ShellEnvironment::UpdateOffer{"1.2", false}, true, "updateInstall", QStringLiteral("Quellora 1.2 is available"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + (c.answer ? std::string(" / ") + c.answer : std::string()));
+        environment.offer = c.offer;
+        environment.answered = c.answered;
+        environment.calls.clear();
+        delegate->perform(StatusMenuAction::checkForUpdates);
+        ASSERT_TRUE(environment.pendingCheck);
+        std::exchange(environment.pendingCheck, nullptr)(); // returns at once: the alert is opened, not run
+
+        QPointer<QMessageBox> alert = window()->findChild<QMessageBox*>(QStringLiteral("updateAlert"));
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->text(), c.text);
+        EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("updateInstall")) != nullptr, c.offer.has_value());
+        QAbstractButton* answer = c.answer ? alert->findChild<QPushButton*>(QString::fromLatin1(c.answer))
+                                           : alert->button(QMessageBox::Ok);
+        ASSERT_NE(answer, nullptr);
+        answer->click();
+        EXPECT_EQ(count(environment.calls, "installOfferedUpdate"), c.installs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alert.isNull()) << "closed alerts go away";
+    }
 }
 
 TEST_F(AppDelegateTest, MoodImageFollowsHourAndGardenEvery30Seconds)
@@ -320,6 +368,14 @@ TEST_F(AppDelegateTest, MainMenuHasItsEntriesInOrderWithCtrlShortcuts)
     window()->findChild<QAction*>(QStringLiteral("menuSelectAll"))->trigger();
     EXPECT_EQ(field->selectedText(), QStringLiteral("07:30"));
     delete field;
+
+    // About opens its box and returns at once.
+    window()->findChild<QAction*>(QStringLiteral("menuAbout"))->trigger();
+    auto* about = window()->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(about->text().contains(QStringLiteral("Version 0.1.0")));
+    about->close();
 }
 
 TEST_F(AppDelegateTest, WindowFrameIsRememberedBetweenRuns)

@@ -10,6 +10,8 @@ namespace quellora::testing {
 // A shell environment whose facts a test sets and whose requests it records.
 class FakeShellEnvironment final : public app::ShellEnvironment {
 public:
+    void attachShell(app::ShellCallbacks* callbacks) override { shell = callbacks; }
+
     void startEngine() override { calls.push_back("startEngine"); }
     void startIdleGuard() override { calls.push_back("startIdleGuard"); }
     void startUpdates() override { calls.push_back("startUpdates"); }
@@ -30,8 +32,9 @@ public:
     std::string currentVersion() const override { return "0.1.0"; }
 
     void refreshDecayIfNeeded() override { calls.push_back("refreshDecay"); }
-    void checkForUpdates(bool force, std::function<void()> done) override
+    void checkForUpdates(UpdateCheck check, std::function<void()> done) override
     {
+        const bool force = check == UpdateCheck::forced;
         calls.push_back(force ? "checkForUpdates(force)" : "checkForUpdates");
         if (force && done)
             pendingCheck = std::move(done);
@@ -61,6 +64,7 @@ public:
     bool feed = false;
     bool answered = false;
     std::function<void()> pendingCheck;
+    app::ShellCallbacks* shell = nullptr;
     std::vector<std::string> calls;
 };
 

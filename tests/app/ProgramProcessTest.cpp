@@ -115,12 +115,17 @@ TEST_F(ProgramProcessTest, SecondLaunchHandsOffAndExitsWhileTheFirstLives)
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first)) << first.readAllStandardError().toStdString();
 
-    QProcess& second = start();
-    ASSERT_TRUE(second.waitForFinished(10000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    QTest::qWait(300);
-    EXPECT_EQ(first.state(), QProcess::Running);
+    // A launch from a terminal without display variables (ssh, a service
+    // unit) still reaches the running clock, which has a display of its own.
+    for (const bool withDisplay : {true, false}) {
+        SCOPED_TRACE(withDisplay ? "with a display" : "without a display");
+        QProcess& second = start({}, withDisplay);
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        QTest::qWait(300);
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
 }
 
 TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace quellora::ui {
 namespace {
 
@@ -125,7 +128,7 @@ QWidget* sampleText(const QString& text, int padding = 0)
 TEST(Gallery, CardsPlainAndOverSky)
 {
     // Plain: a glass card lifts the dark window slightly.
-    auto* plainGlass = new DOVGlass(16, false, sampleText("A plain glass card holds its content as it is.", 18));
+    auto* plainGlass = new DOVGlass(16, GlassWeight::regular, sampleText("A plain glass card holds its content as it is.", 18));
     auto plain = darkHost(plainGlass, 30);
     const QImage plainImage = snapshot(plain.get(), QSize(420, 160), "glass-plain");
     const QColor inside = pixel(plainImage, 210, 40);
@@ -153,7 +156,9 @@ TEST(Gallery, SectionCardsAndChips)
         int index = 0;
         for (const char* title : {"Once", "Weekdays", "Weekends", "Every day", "Custom"}) {
             const bool chosen = index == 1;
-            flow->addWidget(new SelectChip(QString::fromLatin1(title), chosen ? QStringLiteral("sunrise.fill") : QString(), chosen));
+            auto* chip = new SelectChip(QString::fromLatin1(title), chosen ? QStringLiteral("sunrise.fill") : QString(), chosen);
+            chip->setObjectName(QStringLiteral("chip:") + QString::fromLatin1(title));
+            flow->addWidget(chip);
             ++index;
         }
         card->addContent(chips);
@@ -166,13 +171,21 @@ TEST(Gallery, SectionCardsAndChips)
     EXPECT_EQ(plainCard->titleLabel()->text(), "Repeat"); // shown in capitals, stored as given
 
     // The selected chip is the accent colour.
-    auto* selected = plainCard->findChildren<SelectChip*>().at(1);
+    auto* selected = plainCard->findChild<SelectChip*>(QStringLiteral("chip:Weekdays"));
+    ASSERT_NE(selected, nullptr);
     ASSERT_TRUE(selected->isSelected());
     const QPoint chipPoint = selected->mapTo(plain.get(), QPoint(selected->width() - 14, selected->height() / 2));
     const QColor accent = plainImage.pixelColor(chipPoint);
     EXPECT_NEAR(accent.red(), 255, 6);
     EXPECT_NEAR(accent.green(), 154, 10);
     EXPECT_NEAR(accent.blue(), 77, 12);
+
+    // A hidden chip leaves one ordinary gap between its neighbours.
+    plainCard->findChild<SelectChip*>(QStringLiteral("chip:Weekends"))->hide();
+    snapshot(plain.get(), QSize(360, 200), "sectioncard-plain-chips-one-hidden");
+    auto* everyDay = plainCard->findChild<SelectChip*>(QStringLiteral("chip:Every day"));
+    EXPECT_EQ(everyDay->geometry().top(), selected->geometry().top()) << "moves up beside Weekdays";
+    EXPECT_EQ(everyDay->geometry().left() - selected->geometry().right() - 1, 8);
 
     auto* skyCard = makeCard(true);
     skyCard->setFixedWidth(400);
@@ -189,7 +202,7 @@ TEST(Gallery, Buttons)
     layout->setSpacing(18);
     auto* primary = new DOVButton(QStringLiteral("Save alarm"), DOVButton::Style::primary);
     auto* secondary = new DOVButton(QStringLiteral("Preview"), DOVButton::Style::secondary);
-    auto* wide = new DOVButton(QStringLiteral("Start the day"), DOVButton::Style::primary, true);
+    auto* wide = new DOVButton(QStringLiteral("Start the day"), DOVButton::Style::primary, DOVButton::Sizing::fillWidth);
     layout->addWidget(primary, 0, Qt::AlignLeft);
     layout->addWidget(secondary, 0, Qt::AlignLeft);
     layout->addWidget(wide);
@@ -281,7 +294,7 @@ TEST(Gallery, ExplainersAndChooser)
     auto* layout = new QVBoxLayout(column);
     layout->setSpacing(16);
     auto* idle = new IdleGuardExplainer(45, 1);
-    auto* noWayOut = new NoWayOutExplainer(true, 2);
+    auto* noWayOut = new NoWayOutExplainer(NoWayOutExplainer::LidStep::shown, 2);
     auto* choice = new SkyChoice<AntiEscapeLevel>(
         {{AntiEscapeLevel::off, QStringLiteral("Off")},
          {AntiEscapeLevel::standard, QStringLiteral("Standard")},
@@ -343,6 +356,26 @@ TEST(Gallery, LogoProgressAndStars)
     EXPECT_LT(brightness(pixel(image, 130, 57)), 150);
     // Star centre filled.
     EXPECT_GT(pixel(image, 131, 87).red(), 240);
+}
+
+TEST(Gallery, ProgressFillRunsGoldToCoralWhateverItsLength)
+{
+    auto distance = [](QColor a, QColor b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    };
+    for (const double value : {0.5, 0.25, 1.0}) {
+        SCOPED_TRACE(value);
+        ProgressBar bar(value);
+        bar.resize(200, 10);
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(DOV::C::bgWindow);
+        bar.render(&image);
+        image.save(galleryPath(QStringLiteral("progress-%1").arg(qRound(value * 100))));
+
+        const int fillEnd = qRound(200 * value);
+        EXPECT_LE(distance(pixel(image, 2, 5), DOV::C::gold), 6) << "gold where the fill starts";
+        EXPECT_LE(distance(pixel(image, fillEnd - 2, 5), DOV::C::coral), 6) << "coral where the fill ends";
+    }
 }
 
 TEST(Gallery, LogoUsesTheApplicationIconWhenThereIsOne)

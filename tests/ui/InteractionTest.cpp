@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace quellora::ui {
 namespace {
@@ -136,6 +137,41 @@ TEST(FlowChips, PlacesWidgetsLikeTheRule)
     EXPECT_EQ(flow->itemAt(0)->geometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(flow->itemAt(1)->geometry().topLeft(), QPoint(128, 0));
     EXPECT_EQ(flow->itemAt(2)->geometry().topLeft(), QPoint(0, 38));
+}
+
+TEST(FlowChips, AHiddenChipTakesNeitherRoomNorAGap)
+{
+    QWidget host;
+    auto* flow = new FlowChips(8, &host);
+    for (const auto& [name, width] : {std::pair{"once", 120}, std::pair{"weekdays", 60}, std::pair{"custom", 50}}) {
+        auto* chip = new QWidget;
+        chip->setObjectName(QString::fromLatin1(name));
+        chip->setFixedSize(width, 30);
+        flow->addWidget(chip);
+    }
+    auto* once = host.findChild<QWidget*>(QStringLiteral("once"));
+    auto* weekdays = host.findChild<QWidget*>(QStringLiteral("weekdays"));
+    auto* custom = host.findChild<QWidget*>(QStringLiteral("custom"));
+
+    weekdays->hide();
+    EXPECT_EQ(flow->sizeHint(), QSize(120 + 8 + 50, 30)) << "one gap between the two shown chips";
+    EXPECT_EQ(flow->heightForWidth(180), 30) << "the two shown chips fit 180 on one line";
+    host.resize(180, 30);
+    showOffscreen(host);
+    flow->setGeometry(QRect(0, 0, 180, 30));
+    EXPECT_EQ(once->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(custom->geometry().topLeft(), QPoint(128, 0));
+
+    // Hidden at the head of the line, the next chip starts at the edge.
+    weekdays->show();
+    once->hide();
+    flow->setGeometry(QRect(0, 0, 180, 30));
+    EXPECT_EQ(weekdays->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(custom->geometry().topLeft(), QPoint(68, 0));
+    EXPECT_EQ(flow->sizeHint(), QSize(60 + 8 + 50, 30));
+
+    once->show();
+    EXPECT_EQ(flow->sizeHint(), QSize(120 + 8 + 60 + 8 + 50, 30));
 }
 
 TEST(StepExplainer, WalksOnItsPaceAndHoldsAPin)

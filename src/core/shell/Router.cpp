@@ -4,12 +4,6 @@
 
 namespace quellora {
 
-Router& Router::shared()
-{
-    static Router router;
-    return router;
-}
-
 void Router::go(AppRoute route)
 {
     m_stack.push_back(m_route);

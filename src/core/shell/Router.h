@@ -11,10 +11,14 @@ namespace quellora {
 // Observers learn of every move through `changed`; the direction of the last
 // move is set before the route, so a view reading both in its handler builds
 // the right transition.
+//
+// The composition root owns the one router of the program and hands it to
+// the views and menus that move between screens.
 class Router {
 public:
-    // The one router of the program, created on first use.
-    static Router& shared();
+    Router() = default;
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
 
     const AppRoute& route() const { return m_route; }
     // True after go(), false after back() and home().
@@ -37,13 +41,5 @@ private:
     bool m_goingForward = true;
     std::vector<AppRoute> m_stack;
 };
-
-// Shorthand the screens use to return to the home screen.
-namespace Navigation {
-inline void home()
-{
-    Router::shared().home();
-}
-} // namespace Navigation
 
 } // namespace quellora

@@ -42,12 +42,12 @@ void paintButton(QPainter& painter, DOVButton::Style style, const QString& text,
     painter.restore();
 }
 
-DOVButton::DOVButton(const QString& text, Style style, bool fullWidth, QWidget* parent)
-    : QAbstractButton(parent), m_style(style), m_fullWidth(fullWidth), m_scale({0.12, 1.0}, 1.0)
+DOVButton::DOVButton(const QString& text, Style style, Sizing sizing, QWidget* parent)
+    : QAbstractButton(parent), m_style(style), m_sizing(sizing), m_scale({0.12, 1.0}, 1.0)
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(sizing == Sizing::fillWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     connect(this, &QAbstractButton::pressed, this, [this] { m_scale.setTarget(0.98); });
     connect(this, &QAbstractButton::released, this, [this] { m_scale.setTarget(1.0); });
@@ -71,7 +71,7 @@ QSize DOVButton::sizeHint() const
 
 QSize DOVButton::minimumSizeHint() const
 {
-    return m_fullWidth ? QSize(static_cast<int>(2 * sidePadding), static_cast<int>(buttonHeight)) : sizeHint();
+    return m_sizing == Sizing::fillWidth ? QSize(static_cast<int>(2 * sidePadding), static_cast<int>(buttonHeight)) : sizeHint();
 }
 
 void DOVButton::paintEvent(QPaintEvent*)

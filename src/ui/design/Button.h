@@ -9,17 +9,21 @@ namespace quellora::ui {
 // The push buttons of the screens: `primary` is the warm orange button of a
 // screen's main action (with a soft orange glow beneath), `secondary` a glass
 // button for the others. 38 points high; as wide as the label plus 18 points
-// each side, or the full width offered when `fullWidth`. Pressing shrinks the
+// each side, or the full width offered. Pressing shrinks the
 // button to 98 % and it springs back without overshoot.
 class DOVButton : public QAbstractButton {
     Q_OBJECT
 public:
     enum class Style { primary, secondary };
+    enum class Sizing {
+        fitLabel,  // as wide as the label
+        fillWidth, // as wide as offered
+    };
 
-    DOVButton(const QString& text, Style style, bool fullWidth = false, QWidget* parent = nullptr);
+    DOVButton(const QString& text, Style style, Sizing sizing = Sizing::fitLabel, QWidget* parent = nullptr);
 
     Style buttonStyle() const { return m_style; }
-    bool fullWidth() const { return m_fullWidth; }
+    Sizing sizing() const { return m_sizing; }
     // The scale now drawn (1 at rest, 0.98 held down).
     qreal pressScale() const { return m_scale.value(); }
 
@@ -31,7 +35,7 @@ protected:
 
 private:
     Style m_style;
-    bool m_fullWidth;
+    Sizing m_sizing;
     SpringAnimator m_scale;
 };
 

@@ -29,7 +29,7 @@ DOVSectionCard::DOVSectionCard(const QString& eyebrow, QWidget* content, QWidget
     styleLabel(m_label, font, DOV::C::fg3);
     column->addWidget(m_label, 0, Qt::AlignLeft);
 
-    m_glass = new DOVGlass(20, false, inside);
+    m_glass = new DOVGlass(20, GlassWeight::regular, inside);
     outer->addWidget(m_glass);
     if (content)
         setContent(content);

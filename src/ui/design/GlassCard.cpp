@@ -10,8 +10,8 @@
 
 namespace quellora::ui {
 
-DOVGlass::DOVGlass(qreal radius, bool strong, QWidget* content, QWidget* parent)
-    : QWidget(parent), m_radius(radius), m_strong(strong)
+DOVGlass::DOVGlass(qreal radius, GlassWeight weight, QWidget* content, QWidget* parent)
+    : QWidget(parent), m_radius(radius), m_weight(weight)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,9 +38,9 @@ void DOVGlass::setContent(QWidget* content)
     m_rim->follow();
 }
 
-void DOVGlass::setStrong(bool strong)
+void DOVGlass::setWeight(GlassWeight weight)
 {
-    m_strong = strong;
+    m_weight = weight;
     update();
 }
 
@@ -54,9 +54,9 @@ void DOVGlass::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRectF area = rect();
     if (isOverSky(this))
-        paintSkyGlassPlate(painter, area, effectiveRadius(), m_strong ? 0.85 : 0.72);
+        paintSkyGlassPlate(painter, area, effectiveRadius(), m_weight == GlassWeight::strong ? 0.85 : 0.72);
     else
-        paintPlainGlassFill(painter, area, m_radius, m_strong, true);
+        paintPlainGlassFill(painter, area, m_radius, m_weight, GlassFrost::frosted);
 }
 
 } // namespace quellora::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/SkyGlass.h"
+
 #include <QWidget>
 
 namespace quellora::ui {
@@ -13,14 +15,15 @@ class SurfaceRim;
 class DOVGlass : public QWidget {
     Q_OBJECT
 public:
-    explicit DOVGlass(qreal radius = 20, bool strong = false, QWidget* content = nullptr, QWidget* parent = nullptr);
+    explicit DOVGlass(qreal radius = 20, GlassWeight weight = GlassWeight::regular, QWidget* content = nullptr,
+                      QWidget* parent = nullptr);
 
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
 
     qreal radius() const { return m_radius; }
-    bool strong() const { return m_strong; }
-    void setStrong(bool strong);
+    GlassWeight weight() const { return m_weight; }
+    void setWeight(GlassWeight weight);
     // The corner radius actually drawn: at least 18 over the sky.
     qreal effectiveRadius() const;
 
@@ -29,7 +32,7 @@ protected:
 
 private:
     qreal m_radius;
-    bool m_strong;
+    GlassWeight m_weight;
     QWidget* m_content = nullptr;
     SurfaceRim* m_rim = nullptr;
 };

@@ -9,8 +9,10 @@ namespace quellora::ui {
 class NoWayOutExplainer : public StepExplainer {
     Q_OBJECT
 public:
-    explicit NoWayOutExplainer(bool lid, std::optional<int> pinned = std::nullopt, QWidget* parent = nullptr)
-        : StepExplainer(design::noWayOutExplainer(lid), pinned, parent)
+    enum class LidStep { omitted, shown };
+
+    explicit NoWayOutExplainer(LidStep lid, std::optional<int> pinned = std::nullopt, QWidget* parent = nullptr)
+        : StepExplainer(design::noWayOutExplainer(lid == LidStep::shown), pinned, parent)
     {
     }
 };

@@ -14,9 +14,9 @@ void paintProgressBar(QPainter& painter, const QRectF& rect, qreal value)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(capsule(rect), DOV::C::glass3);
     const QRectF fill(rect.left(), rect.top(), design::progressFillWidth(rect.width(), value), rect.height());
-    // The gradient spans the whole track, so a half-full bar ends mid-way
-    // between gold and coral.
-    painter.fillPath(capsule(fill), DOV::sunriseBar.in(rect.united(fill)));
+    // The gradient belongs to the fill, not the track: every fill, however
+    // short, runs from gold to coral.
+    painter.fillPath(capsule(fill), DOV::sunriseBar.in(fill));
     painter.restore();
 }
 

@@ -83,7 +83,7 @@ void SectionCard::paintEvent(QPaintEvent*)
     if (overSky())
         paintSkyGlassPlate(painter, rect(), 20, 0.72);
     else
-        paintPlainGlassFill(painter, rect(), 14, false, false);
+        paintPlainGlassFill(painter, rect(), 14, GlassWeight::regular, GlassFrost::none);
 }
 
 } // namespace quellora::ui

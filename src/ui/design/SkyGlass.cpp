@@ -42,20 +42,20 @@ void paintSkyGlassRim(QPainter& painter, const QRectF& rect, qreal radius)
     strokeInside(painter, rect, radius, 0.6, rim);
 }
 
-void paintPlainGlassFill(QPainter& painter, const QRectF& rect, qreal radius, bool strong, bool frosted)
+void paintPlainGlassFill(QPainter& painter, const QRectF& rect, qreal radius, GlassWeight weight, GlassFrost frost)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = continuousRoundedRect(rect, radius);
-    if (frosted) {
+    if (frost == GlassFrost::frosted) {
         // The frost: a faint sheen, brighter at the top, that lifts the card
         // off the dark window the way a background blur would.
-        QLinearGradient frost(rect.topLeft(), rect.bottomLeft());
-        frost.setColorAt(0, whiteAt(0.045));
-        frost.setColorAt(1, whiteAt(0.015));
-        painter.fillPath(shape, frost);
+        QLinearGradient sheen(rect.topLeft(), rect.bottomLeft());
+        sheen.setColorAt(0, whiteAt(0.045));
+        sheen.setColorAt(1, whiteAt(0.015));
+        painter.fillPath(shape, sheen);
     }
-    painter.fillPath(shape, strong ? DOV::C::glass3 : DOV::C::glass2);
+    painter.fillPath(shape, weight == GlassWeight::strong ? DOV::C::glass3 : DOV::C::glass2);
     painter.restore();
 }
 

@@ -14,9 +14,14 @@ void paintSkyGlassPlate(QPainter& painter, const QRectF& rect, qreal radius, qre
 // fading to 0.05 at the bottom.
 void paintSkyGlassRim(QPainter& painter, const QRectF& rect, qreal radius);
 
+// How far a glass plate stands out from what lies behind it.
+enum class GlassWeight { regular, strong };
+// Whether plain glass lays a faint frost under its fill.
+enum class GlassFrost { none, frosted };
+
 // The plain glass of the dark window: a faint frost, a white fill and (drawn
 // over the content) a hairline rim.
-void paintPlainGlassFill(QPainter& painter, const QRectF& rect, qreal radius, bool strong, bool frosted);
+void paintPlainGlassFill(QPainter& painter, const QRectF& rect, qreal radius, GlassWeight weight, GlassFrost frost);
 void paintPlainGlassRim(QPainter& painter, const QRectF& rect, qreal radius);
 
 // Whether `widget` sits on a sky screen: some ancestor (or itself) carries the

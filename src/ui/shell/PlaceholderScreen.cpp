@@ -53,6 +53,7 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, Router* router, std::
     buttons->setSpacing(10);
     for (auto& [text, action] : links) {
         auto* button = new LinkButton(text, this);
+        button->setObjectName(QStringLiteral("link:") + text);
         connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         buttons->addWidget(button, 0, Qt::AlignHCenter);
     }

@@ -7,6 +7,33 @@
 
 namespace quellora::ui {
 
+namespace {
+
+// Entries are found by what they do, not where they sit: the menu's lines
+// come and go with the state. Informational lines share one name.
+QString entryName(StatusMenuAction action)
+{
+    switch (action) {
+    case StatusMenuAction::none:
+        return QStringLiteral("statusInfo");
+    case StatusMenuAction::downloadUpdate:
+        return QStringLiteral("statusDownloadUpdate");
+    case StatusMenuAction::openMainWindow:
+        return QStringLiteral("statusOpen");
+    case StatusMenuAction::addAlarm:
+        return QStringLiteral("statusAddAlarm");
+    case StatusMenuAction::openCompanion:
+        return QStringLiteral("statusCompanion");
+    case StatusMenuAction::checkForUpdates:
+        return QStringLiteral("statusCheckForUpdates");
+    case StatusMenuAction::quit:
+        return QStringLiteral("statusQuit");
+    }
+    return {};
+}
+
+} // namespace
+
 StatusItem::StatusItem(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("statusMenu"));
@@ -81,6 +108,7 @@ void StatusItem::rebuildMenu()
             continue;
         }
         QAction* action = m_menu->addAction(QString::fromStdString(entry.title));
+        action->setObjectName(entryName(entry.action));
         action->setEnabled(entry.enabled());
         if (entry.enabled()) {
             connect(action, &QAction::triggered, this, [this, which = entry.action] {
