@@ -35,7 +35,6 @@ constexpr std::array<PrayerReminder, 6> prayerReminders = {{
 constexpr Millis prayerAnswerWindow{120'000};
 constexpr Millis reminderTick{1000};
 constexpr std::int64_t shortestPrayerMinutes = 5;
-constexpr std::int64_t longestPrayerMinutes = 24 * 60;
 constexpr Millis celebrationSoundDelay{2400};
 constexpr Millis giggleDelay{3300};
 
@@ -46,8 +45,7 @@ Celebration::Celebration(EngineContext& context) : m_context(context) {}
 void Celebration::beginPrayer(const std::shared_ptr<RingingSession>& session, GardenBefore before)
 {
     m_context.services.power.holdAwakeForRinging();
-    const auto minutes =
-        std::clamp(session->alarm().prayerMinutes.value_or(shortestPrayerMinutes), shortestPrayerMinutes, longestPrayerMinutes);
+    const auto minutes = std::max(session->alarm().prayerMinutes.value_or(shortestPrayerMinutes), shortestPrayerMinutes);
     const Millis length = std::chrono::minutes(minutes);
     session->setPrayerMinutes(static_cast<int>(minutes));
     session->setPrayerDone(false);

@@ -6,7 +6,6 @@
 #include "core/ports/InputMonitor.h"
 #include "core/ports/LidState.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace quellora {
@@ -17,8 +16,6 @@ using Phase = RingingSession::Phase;
 
 constexpr Millis quietFade{400};
 constexpr Millis videoFade{500};
-// A limit from a hand-edited file cannot overflow the timer.
-constexpr std::int64_t longestRingLimitMinutes = 24 * 60 * 365;
 
 } // namespace
 
@@ -59,8 +56,7 @@ void RingAttention::startRingLimit(RingTrigger trigger)
                                                          : settings.effectiveRingLimitMinutes();
     if (limit < 1)
         return;
-    const auto minutes = std::chrono::minutes(std::min<std::int64_t>(limit, longestRingLimitMinutes));
-    m_ringLimitTimer = m_context.services.timers.once(minutes, m_context.guarded([this] {
+    m_ringLimitTimer = m_context.services.timers.once(std::chrono::minutes(limit), m_context.guarded([this] {
         if (onGiveUp)
             onGiveUp();
     }));
