@@ -227,6 +227,11 @@ TEST(LateAndRepeatedRings, AlarmDueDuringAnotherAlarmsSunriseRingsAtOnceAndTheSu
     ASSERT_TRUE(isRinging(h, due)) << "B is due since 06:55; on screen instead: " << onScreen(h);
     h.solveAll();
     ASSERT_NO_FATAL_FAILURE(endCelebration(h));
+    // C's sunrise starts again as far along as the clock is: half way.
+    ASSERT_TRUE(h.session());
+    EXPECT_EQ(h.session()->alarm().id, sunrise);
+    EXPECT_EQ(h.session()->phase(), Phase::gentle);
+    EXPECT_NEAR(h.session()->sunriseProgress(), 0.5, 0.02);
 
     h.advanceTo(mondayAt(6, 59, 59));
     EXPECT_FALSE(isRinging(h, sunrise)) << "C rang before its time";
