@@ -128,7 +128,7 @@ void AlarmController::endPreview()
 
 void AlarmController::skipNext(const Uuid& alarmId)
 {
-    constexpr Millis earlyWakeHorizon{7'200'000};
+    constexpr Millis earlyWakeHorizon = std::chrono::hours(2);
     auto& store = m_context.services.store;
     const int stageBefore = store.garden().stage();
     const auto now = m_context.services.clock.now();

@@ -36,7 +36,7 @@ AlarmScheduler::AlarmScheduler(AlarmList alarms, const Clock& clock, TimerServic
 TimePoint AlarmScheduler::gentleStart(const Alarm& alarm, TimePoint occurrence)
 {
     const auto lead = std::max<std::int64_t>(alarm.gentleWakeLeadMinutes, 0);
-    return occurrence - Millis(lead * 60 * 1000);
+    return occurrence - std::chrono::minutes(lead);
 }
 
 bool AlarmScheduler::isHandled(const Alarm& alarm, TimePoint occurrence)

@@ -4,6 +4,7 @@
 #include "core/ports/TimerService.h"
 #include "core/time/Calendar.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -26,7 +27,7 @@ public:
     static constexpr Millis tickInterval{5000};
     // The first pass after creation looks this far back, so a program started
     // after an alarm's time (at login, by the launch agent) still rings for it.
-    static constexpr Millis lookBack{6 * 3600 * 1000};
+    static constexpr Millis lookBack = std::chrono::hours(6);
 
     AlarmScheduler(AlarmList alarms, const Clock& clock, TimerService& timers, CalendarSource calendar);
     AlarmScheduler(const AlarmScheduler&) = delete;

@@ -4,6 +4,8 @@
 #include "core/model/AlarmSound.h"
 #include "core/ports/TimerService.h"
 
+#include <chrono>
+
 namespace quellora {
 
 class EngineContext;
@@ -14,7 +16,7 @@ class RingAudio;
 // more minutes without an answer ring the alarm again.
 class AwakeCheck {
 public:
-    static constexpr Millis interval{300'000};
+    static constexpr Millis interval = std::chrono::minutes(5);
     static constexpr float chimeVolume = 0.6f;
     static AlarmSound chime();
 

@@ -26,13 +26,13 @@ struct PrayerReminder {
 
 constexpr std::array<PrayerReminder, 6> prayerReminders = {{
     {Millis(0), 0.45f, AppSound::up},
-    {Millis(20'000), 0.55f, AppSound::ask},
-    {Millis(40'000), 0.65f, AppSound::ask},
-    {Millis(60'000), 0.75f, AppSound::ask},
-    {Millis(80'000), 0.85f, AppSound::ask},
-    {Millis(100'000), 0.95f, AppSound::ask},
+    {std::chrono::seconds(20), 0.55f, AppSound::ask},
+    {std::chrono::seconds(40), 0.65f, AppSound::ask},
+    {std::chrono::seconds(60), 0.75f, AppSound::ask},
+    {std::chrono::seconds(80), 0.85f, AppSound::ask},
+    {std::chrono::seconds(100), 0.95f, AppSound::ask},
 }};
-constexpr Millis prayerAnswerWindow{120'000};
+constexpr Millis prayerAnswerWindow = std::chrono::minutes(2);
 constexpr Millis reminderTick{1000};
 constexpr std::int64_t shortestPrayerMinutes = 5;
 constexpr Millis celebrationSoundDelay{2400};

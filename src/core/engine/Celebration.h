@@ -3,6 +3,7 @@
 #include "core/engine/RingRequest.h"
 #include "core/ports/TimerService.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,7 +26,7 @@ class Celebration {
 public:
     static constexpr Millis evolutionDelay{600};
     static constexpr Millis withEvolution{22'100};
-    static constexpr Millis plain{10'000};
+    static constexpr Millis plain = std::chrono::seconds(10);
 
     explicit Celebration(EngineContext& context);
 

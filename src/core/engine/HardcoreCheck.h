@@ -4,6 +4,7 @@
 #include "core/ports/TimerService.h"
 #include "core/util/Signal.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,8 @@ class EngineContext;
 // it, the system idle time.
 class HardcoreCheck {
 public:
-    static constexpr Millis duration{300'000};
-    static constexpr Millis idleLimit{60'000};
+    static constexpr Millis duration = std::chrono::minutes(5);
+    static constexpr Millis idleLimit = std::chrono::minutes(1);
 
     explicit HardcoreCheck(EngineContext& context);
 

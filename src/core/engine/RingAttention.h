@@ -6,6 +6,7 @@
 #include "core/ports/TimerService.h"
 #include "core/util/Signal.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +23,9 @@ class RingingSession;
 // ring's start or the last input, never from a restart of its sound.
 class RingAttention {
 public:
-    static constexpr Millis inactivityWindow{30'000};
-    static constexpr Millis quietHold{40'000};
-    static constexpr Millis videoGrace{6'000};
+    static constexpr Millis inactivityWindow = std::chrono::seconds(30);
+    static constexpr Millis quietHold = std::chrono::seconds(40);
+    static constexpr Millis videoGrace = std::chrono::seconds(6);
 
     RingAttention(EngineContext& context, RingAudio& audio);
 

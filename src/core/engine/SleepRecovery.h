@@ -5,6 +5,7 @@
 #include "core/ports/TimerService.h"
 #include "core/util/Signal.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +25,7 @@ class SleepRecovery {
 public:
     static constexpr Millis healthInterval{2000};
     static constexpr Millis wakeSettleDelay{800};
-    static constexpr Millis sleptLongEnoughToEscalate{30'000};
+    static constexpr Millis sleptLongEnoughToEscalate = std::chrono::seconds(30);
 
     SleepRecovery(EngineContext& context, RingAudio& audio, RingAttention& attention);
 

@@ -3,6 +3,7 @@
 #include "core/engine/RingRequest.h"
 #include "core/ports/TimerService.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,7 @@ class EngineContext;
 // item is hidden; each alarm has at most one.
 class Snoozes {
 public:
-    static constexpr Millis statusItemGrace{15'000};
+    static constexpr Millis statusItemGrace = std::chrono::seconds(15);
 
     explicit Snoozes(EngineContext& context);
 

@@ -2,6 +2,7 @@
 
 #include "core/ports/Clock.h"
 
+#include <chrono>
 #include <optional>
 
 namespace quellora {
@@ -13,7 +14,7 @@ class EngineContext;
 // schedule and the launch agent's copy of the alarms.
 class UpcomingAlarm {
 public:
-    static constexpr Millis holdWithoutHardwareWake{900'000};
+    static constexpr Millis holdWithoutHardwareWake = std::chrono::minutes(15);
 
     explicit UpcomingAlarm(EngineContext& context);
 
