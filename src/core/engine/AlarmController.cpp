@@ -1,9 +1,6 @@
 #include "core/engine/AlarmController.h"
 
 #include "core/engine/EngineStore.h"
-#include "core/ports/EffectSounds.h"
-#include "core/ports/LaunchAgent.h"
-#include "core/ports/RingingWindowController.h"
 
 #include <algorithm>
 
@@ -17,26 +14,36 @@ AlarmController::AlarmController(Services services)
     , m_celebration(m_context)
     , m_awakeCheck(m_context, m_audio)
     , m_hardcoreCheck(m_context)
+    , m_preview(m_context, m_audio, m_attention)
+    , m_ring(m_context, RingFlow::Parts{.audio = m_audio,
+                                        .attention = m_attention,
+                                        .snoozes = m_snoozes,
+                                        .celebration = m_celebration,
+                                        .awakeCheck = m_awakeCheck,
+                                        .hardcoreCheck = m_hardcoreCheck,
+                                        .preview = m_preview})
     , m_recovery(m_context, m_audio, m_attention)
     , m_upcoming(m_context)
 {
     // The scheduler lives in the context, a member: its callbacks cannot
     // outlive the controller.
     auto& scheduler = m_context.scheduler;
-    scheduler.onGentleWake = [this](const Alarm& alarm) { beginGentleWake(alarm); };
-    scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { onScheduledFire(alarm, occurrence); };
+    scheduler.onGentleWake = [this](const Alarm& alarm) { m_ring.beginGentleWake(alarm); };
+    scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { m_ring.onScheduledFire(alarm, occurrence); };
     scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
     scheduler.onTick = [this] { m_upcoming.refreshPreAlarmHold(); };
 
-    m_context.isSnoozePending = [this] { return m_snoozes.isPending(); };
-    m_context.isAwakeCheckPending = [this] { return m_awakeCheck.isPending(); };
-    m_context.runHeldBack = [this] { runHeldBack(); };
-    m_context.sessionChanged = [this] { m_recovery.updateAudioHealthWatch(); };
-    m_context.ring = [this](const RingRequest& request) { fire(request); };
-    m_attention.onGiveUp = [this] { giveUp(); };
-    m_celebration.onFinished = [this](const Alarm& alarm) { followRing(RingRequest{.alarm = alarm}); };
+    m_context.hooks = EngineContext::Hooks{
+        .isSnoozePending = [this] { return m_snoozes.isPending(); },
+        .isAwakeCheckPending = [this] { return m_awakeCheck.isPending(); },
+        .runHeldBack = [this] { runHeldBack(); },
+        .ring = [this](const RingRequest& request) { m_ring.fire(request); },
+        .sessionChanged = [this] { m_recovery.updateAudioHealthWatch(); },
+    };
+    m_attention.onGiveUp = [this] { m_ring.giveUp(); };
+    m_celebration.onFinished = [this](const Alarm& alarm) { m_ring.followRing(RingRequest{.alarm = alarm}); };
     m_recovery.onSunriseOverslept = [this](const std::shared_ptr<RingingSession>& session, Loudness loudness) {
-        ringFromSunrise(session, loudness);
+        m_ring.ringFromSunrise(session, loudness);
     };
 }
 
@@ -47,7 +54,7 @@ bool AlarmController::isRingingActive() const
     if (!m_context.heldBack.empty())
         return true;
     const auto& session = m_context.session();
-    return session && !session->isPreview() && session->phase() != Phase::celebration;
+    return session && !session->isPreview() && session->phase() != RingingSession::Phase::celebration;
 }
 
 // Runs once the operation that ended a flow has finished its own follow-ups
@@ -73,7 +80,7 @@ void AlarmController::runHeldBack()
                     continue;
                 request.alarm = *it;
             }
-            startRing(request);
+            m_ring.startRing(request);
             break;
         case HeldBackWork::Kind::awakeCheck:
             m_awakeCheck.present(request);
@@ -85,45 +92,12 @@ void AlarmController::runHeldBack()
     }
     if (m_context.session())
         return;
-    if (m_gentleWakeDeferred) {
-        m_gentleWakeDeferred = false;
+    if (m_ring.takeDeferredGentleWake()) {
         m_context.scheduler.rescan();
         if (m_context.session())
             return;
     }
     m_upcoming.refresh();
-}
-
-void AlarmController::preview(const Alarm& alarm)
-{
-    if (m_context.session())
-        return;
-    auto& sounds = m_context.services.sounds;
-    auto session = std::make_shared<RingingSession>(alarm, static_cast<int>(alarm.missionDifficulty), Phase::ringing,
-                                                    alarm.missionList(), true, Trigger::scheduled, sounds);
-    sounds.resetAnswerChimes();
-    auto endIfCurrent = m_context.guardedFor(session, [this](RingingSession&) { endPreview(); });
-    session->onSolved = [endIfCurrent, &sounds](MissionOutcome) {
-        endIfCurrent();
-        sounds.play(AppSound::sunrise, 1.0f);
-    };
-    session->onExit = endIfCurrent;
-    session->onSnooze = endIfCurrent;
-    m_context.setSession(session);
-    m_context.showRingWindows(session, RingScreenLook::Mode::windowed);
-    const bool video = m_attention.beginVideo(alarm, session);
-    const Loudness loudness = alarm.extraLoud ? Loudness::extraLoud : Loudness::normal;
-    const float level = video && loudness == Loudness::normal ? 0.0f : static_cast<float>(alarm.volume);
-    m_audio.start(alarm.sound, loudness, level, VolumeGuard::off);
-    m_attention.startWatch(alarm, loudness);
-}
-
-void AlarmController::endPreview()
-{
-    m_attention.stopWatch();
-    m_audio.stop();
-    m_context.services.ringingWindows.dismiss();
-    m_context.clearSession();
 }
 
 void AlarmController::skipNext(const Uuid& alarmId)

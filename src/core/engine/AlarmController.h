@@ -6,6 +6,8 @@
 #include "core/engine/HardcoreCheck.h"
 #include "core/engine/RingAttention.h"
 #include "core/engine/RingAudio.h"
+#include "core/engine/RingFlow.h"
+#include "core/engine/RingPreview.h"
 #include "core/engine/RingRequest.h"
 #include "core/engine/SleepRecovery.h"
 #include "core/engine/Snoozes.h"
@@ -16,17 +18,14 @@
 
 namespace quellora {
 
-// The orchestrator of every ring: turns the scheduler's reports into rings,
-// keeps the one current RingingSession, and hands each stretch of a ring's
-// life to the part that owns it (its audio, its attention to the user, the
-// snoozes, the celebration, the checks, sleep recovery, the time between
-// rings). It owns the ring itself: start, sunrise, solve, snooze, give up,
-// and the order in which held-back work runs. One instance, made by the
-// composition root; everything runs on the main loop.
+// The alarm engine as the rest of the program sees it. It owns the parts a
+// ring's life passes through (the ring itself, its audio, its attention to
+// the user, the snoozes, the celebration, the checks, sleep recovery, the
+// time between rings), wires them to the scheduler and to each other, and
+// decides the order in which work held back behind a flow runs. One instance,
+// made by the composition root; everything runs on the main loop.
 class AlarmController {
 public:
-    using Phase = RingingSession::Phase;
-    using Trigger = RingingSession::Trigger;
     using Services = EngineServices;
 
     explicit AlarmController(Services services);
@@ -51,12 +50,9 @@ public:
     AlarmScheduler& scheduler() { return m_context.scheduler; }
     std::optional<TimePoint> awakeHoldStart() const { return m_upcoming.awakeHoldStart(); }
 
-    // Starts a ring (scheduler, snooze end, Idle Guard, a check's ring
-    // again). While another flow is on screen the ring is held back and rings
-    // when that flow ends; a preview simply ends first, and a sunrise of
-    // another alarm gives way at once.
-    void fire(const RingRequest& request);
-    void preview(const Alarm& alarm);
+    // Starts a ring (scheduler, snooze end, Idle Guard, a check's ring again).
+    void fire(const RingRequest& request) { m_ring.fire(request); }
+    void preview(const Alarm& alarm) { m_preview.start(alarm); }
     void skipNext(const Uuid& alarmId);
     void syncLaunchAgentSchedule() { m_upcoming.syncLaunchAgentSchedule(); }
 
@@ -65,22 +61,7 @@ public:
     void startAudioHealthWatch() { m_recovery.startAudioHealthWatch(); }
 
 private:
-    // --- The ring (AlarmControllerRing.cpp) ---
-    void onScheduledFire(const Alarm& alarm, TimePoint occurrence);
-    void startRing(const RingRequest& request);
-    void beginGentleWake(const Alarm& alarm);
-    void giveWaySunrise();
-    void ringFromSunrise(const std::shared_ptr<RingingSession>& session, Loudness loudness);
-    std::shared_ptr<RingingSession> makeSession(const RingRequest& request, Phase phase, int difficulty);
-    void stopRinging(const Uuid& alarmId);
-    void solve(MissionOutcome outcome, const Alarm& alarm);
-    void snooze(const Alarm& alarm);
-    void giveUp();
-    void followRing(const RingRequest& ring);
-
-    // --- Held-back work, preview (AlarmController.cpp) ---
     void runHeldBack();
-    void endPreview();
 
     EngineContext m_context;
     RingAudio m_audio;
@@ -89,11 +70,10 @@ private:
     Celebration m_celebration;
     AwakeCheck m_awakeCheck;
     HardcoreCheck m_hardcoreCheck;
+    RingPreview m_preview;
+    RingFlow m_ring;
     SleepRecovery m_recovery;
     UpcomingAlarm m_upcoming;
-    // A gentle wake that gave way to due work starts again at the next pass
-    // once nothing is on screen.
-    bool m_gentleWakeDeferred = false;
 };
 
 } // namespace quellora

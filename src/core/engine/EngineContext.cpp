@@ -23,8 +23,8 @@ const Settings& EngineContext::settings() const
 void EngineContext::setSession(std::shared_ptr<RingingSession> session)
 {
     m_session = std::move(session);
-    if (sessionChanged)
-        sessionChanged();
+    if (hooks.sessionChanged)
+        hooks.sessionChanged();
     changed.notify();
 }
 
@@ -33,8 +33,8 @@ void EngineContext::clearSession()
     if (!m_session)
         return;
     m_session.reset();
-    if (sessionChanged)
-        sessionChanged();
+    if (hooks.sessionChanged)
+        hooks.sessionChanged();
     changed.notify();
     postHeldBackRun();
 }
@@ -54,9 +54,19 @@ void EngineContext::postHeldBackRun()
     m_heldBackRunPosted = true;
     services.timers.post(guarded([this] {
         m_heldBackRunPosted = false;
-        if (runHeldBack)
-            runHeldBack();
+        if (hooks.runHeldBack)
+            hooks.runHeldBack();
     }));
+}
+
+bool EngineContext::isSnoozePending() const
+{
+    return hooks.isSnoozePending && hooks.isSnoozePending();
+}
+
+bool EngineContext::isAwakeCheckPending() const
+{
+    return hooks.isAwakeCheckPending && hooks.isAwakeCheckPending();
 }
 
 bool EngineContext::isCurrent(const WeakSession& weak) const
@@ -108,8 +118,8 @@ void EngineContext::startLidProtection()
 
 void EngineContext::stopLidProtection()
 {
-    if (!late.lidGuard || m_session || (isSnoozePending && isSnoozePending()) ||
-        (isAwakeCheckPending && isAwakeCheckPending()))
+    if (!late.lidGuard || m_session || isSnoozePending() ||
+        isAwakeCheckPending())
         return;
     late.lidGuard->stopAlarmProtection();
 }
@@ -122,13 +132,13 @@ void EngineContext::releaseRingHolds()
 
 void EngineContext::releaseRingingHold()
 {
-    if (!(isSnoozePending && isSnoozePending()))
+    if (!isSnoozePending())
         services.power.releaseRingingHold();
 }
 
 void EngineContext::releasePreFireHold()
 {
-    if (!(isSnoozePending && isSnoozePending()) && !(isAwakeCheckPending && isAwakeCheckPending()))
+    if (!isSnoozePending() && !isAwakeCheckPending())
         services.power.releasePreFireHold();
 }
 

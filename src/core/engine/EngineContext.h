@@ -35,14 +35,20 @@ public:
 
     // After session, nextFire or isSnoozePending changed.
     Signal<> changed;
-    // Set by the engine's owner of each: the follow-ups that outlive a ring,
-    // the drain of the held-back queue, the audio health watch.
-    std::function<bool()> isSnoozePending;
-    std::function<bool()> isAwakeCheckPending;
-    std::function<void()> runHeldBack;
-    // Starts a ring now or, while another flow is up, after it.
-    std::function<void(const RingRequest&)> ring;
-    std::function<void()> sessionChanged;
+    // Set by the engine's owner of each part.
+    struct Hooks {
+        // The follow-ups that outlive a ring and stand on its holds.
+        std::function<bool()> isSnoozePending;
+        std::function<bool()> isAwakeCheckPending;
+        std::function<void()> runHeldBack;
+        // Starts a ring now or, while another flow is up, after it.
+        std::function<void(const RingRequest&)> ring;
+        // The audio health watch follows whether a flow is up.
+        std::function<void()> sessionChanged;
+    };
+    Hooks hooks;
+
+    void ring(const RingRequest& request) { hooks.ring(request); }
 
     const Settings& settings() const;
     const std::shared_ptr<RingingSession>& session() const { return m_session; }
@@ -52,6 +58,8 @@ public:
     void clearSession();
     void holdBack(HeldBackWork work);
     bool isCurrent(const WeakSession& weak) const;
+    bool isSnoozePending() const;
+    bool isAwakeCheckPending() const;
     std::weak_ptr<void> alive() const { return m_lifetime.weak(); }
     TimerService::Callback guarded(std::function<void()> work) const;
     TimerService::Callback guardedFor(const std::shared_ptr<RingingSession>& session,

@@ -14,8 +14,7 @@ UpcomingAlarm::UpcomingAlarm(EngineContext& context) : m_context(context) {}
 
 bool UpcomingAlarm::followUpOwnsHolds() const
 {
-    return m_context.session() || (m_context.isAwakeCheckPending && m_context.isAwakeCheckPending()) ||
-           (m_context.isSnoozePending && m_context.isSnoozePending());
+    return m_context.session() || m_context.isAwakeCheckPending() || m_context.isSnoozePending();
 }
 
 void UpcomingAlarm::nextFireChanged(std::optional<TimePoint> date)

@@ -1,8 +1,10 @@
-// The ring itself: how it starts (at once, after a sunrise, or held back),
-// and the three ways it ends: solved, snoozed, given up.
-#include "core/engine/AlarmController.h"
+#include "core/engine/RingFlow.h"
 
+#include "core/engine/AwakeCheck.h"
+#include "core/engine/Celebration.h"
+#include "core/engine/HardcoreCheck.h"
 #include "core/engine/EngineStore.h"
+#include "core/engine/RingPreview.h"
 #include "core/ports/EffectSounds.h"
 #include "core/ports/IdleGuardControl.h"
 #include "core/ports/RingingWindowController.h"
@@ -21,7 +23,7 @@ constexpr Millis grumpyDelay{1200};
 
 } // namespace
 
-void AlarmController::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
+void RingFlow::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
 {
     const RingRequest request{.alarm = alarm, .occurrence = occurrence};
     const auto session = m_context.session();
@@ -47,11 +49,23 @@ void AlarmController::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
     fire(request);
 }
 
-void AlarmController::fire(const RingRequest& request)
+RingFlow::RingFlow(EngineContext& context, Parts parts)
+    : m_context(context)
+    , m_audio(parts.audio)
+    , m_attention(parts.attention)
+    , m_snoozes(parts.snoozes)
+    , m_celebration(parts.celebration)
+    , m_awakeCheck(parts.awakeCheck)
+    , m_hardcoreCheck(parts.hardcoreCheck)
+    , m_preview(parts.preview)
+{
+}
+
+void RingFlow::fire(const RingRequest& request)
 {
     // Trying an alarm in the editor must not keep a real one from ringing.
     if (m_context.session() && m_context.session()->isPreview())
-        endPreview();
+        m_preview.end();
     if (const auto session = m_context.session()) {
         if (session->phase() != Phase::gentle) {
             m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::ring, .request = request});
@@ -71,7 +85,7 @@ void AlarmController::fire(const RingRequest& request)
     startRing(request);
 }
 
-void AlarmController::startRing(const RingRequest& request)
+void RingFlow::startRing(const RingRequest& request)
 {
     const Alarm& alarm = request.alarm;
     m_snoozes.showStatusItem();
@@ -90,7 +104,7 @@ void AlarmController::startRing(const RingRequest& request)
     m_attention.startRingLimit(request.trigger);
 }
 
-void AlarmController::beginGentleWake(const Alarm& alarm)
+void RingFlow::beginGentleWake(const Alarm& alarm)
 {
     if (!alarm.gentleWake)
         return;
@@ -116,7 +130,14 @@ void AlarmController::beginGentleWake(const Alarm& alarm)
     }
 }
 
-void AlarmController::giveWaySunrise()
+bool RingFlow::takeDeferredGentleWake()
+{
+    const bool deferred = m_gentleWakeDeferred;
+    m_gentleWakeDeferred = false;
+    return deferred;
+}
+
+void RingFlow::giveWaySunrise()
 {
     // The holds and the lid guard's protection stay: the ring that takes
     // over needs them at once.
@@ -126,7 +147,7 @@ void AlarmController::giveWaySunrise()
     m_context.clearSession();
 }
 
-void AlarmController::ringFromSunrise(const std::shared_ptr<RingingSession>& session, Loudness loudness)
+void RingFlow::ringFromSunrise(const std::shared_ptr<RingingSession>& session, Loudness loudness)
 {
     if (!session || session->phase() != Phase::gentle)
         return;
@@ -141,7 +162,7 @@ void AlarmController::ringFromSunrise(const std::shared_ptr<RingingSession>& ses
     session->setPhase(Phase::ringing);
 }
 
-std::shared_ptr<RingingSession> AlarmController::makeSession(const RingRequest& request, Phase phase, int difficulty)
+std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request, Phase phase, int difficulty)
 {
     const Alarm& alarm = request.alarm;
     auto session = std::make_shared<RingingSession>(alarm, difficulty, phase, alarm.missionList(), false,
@@ -164,7 +185,7 @@ std::shared_ptr<RingingSession> AlarmController::makeSession(const RingRequest& 
 // The one way a ring's sound ends for good: its watch, its sound and the
 // raised outputs, its holds (unless another snooze stands on them), and its
 // snoozes, pending or held back, which this ring answers.
-void AlarmController::stopRinging(const Uuid& alarmId)
+void RingFlow::stopRinging(const Uuid& alarmId)
 {
     m_attention.stopWatch();
     m_snoozes.cancel(alarmId);
@@ -172,7 +193,7 @@ void AlarmController::stopRinging(const Uuid& alarmId)
     m_audio.endRing();
 }
 
-void AlarmController::solve(MissionOutcome outcome, const Alarm& alarm)
+void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)
 {
     const auto session = m_context.session();
     if (!session || (session->phase() != Phase::gentle && session->phase() != Phase::ringing))
@@ -220,7 +241,7 @@ void AlarmController::solve(MissionOutcome outcome, const Alarm& alarm)
         m_celebration.start(session, before);
 }
 
-void AlarmController::snooze(const Alarm& alarm)
+void RingFlow::snooze(const Alarm& alarm)
 {
     const auto session = m_context.session();
     if (!session)
@@ -242,7 +263,7 @@ void AlarmController::snooze(const Alarm& alarm)
     m_context.clearSession();
 }
 
-void AlarmController::giveUp()
+void RingFlow::giveUp()
 {
     const auto session = m_context.session();
     if (!session || session->isPreview() || session->phase() != Phase::ringing)
@@ -267,7 +288,7 @@ void AlarmController::giveUp()
 
 // What follows a ring the user answered: its hardcore or awake check, or
 // nothing, and the program steps back.
-void AlarmController::followRing(const RingRequest& ring)
+void RingFlow::followRing(const RingRequest& ring)
 {
     if (ring.alarm.hardcoreCheck.value_or(false)) {
         m_hardcoreCheck.start(ring);
