@@ -42,7 +42,7 @@ public:
     void show(std::shared_ptr<RingingSession>, const RingScreenLook&) override {}
     void dismiss() override {}
     bool hasWindows() const override { return false; }
-    void teardownWindows(bool) override {}
+    void teardownWindows(FrontKeeping) override {}
     void buildWindows() override {}
     void raiseAll() override {}
 };

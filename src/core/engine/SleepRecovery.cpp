@@ -96,7 +96,7 @@ void SleepRecovery::recoverAfterWake()
 {
     auto& windows = m_context.services.ringingWindows;
     if (windows.hasWindows()) {
-        windows.teardownWindows(true);
+        windows.teardownWindows(RingingWindowController::FrontKeeping::keep);
         windows.buildWindows();
         windows.raiseAll();
     }

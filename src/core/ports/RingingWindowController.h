@@ -31,8 +31,10 @@ public:
     // Safe when nothing is up.
     virtual void dismiss() = 0;
     virtual bool hasWindows() const = 0;
+    // Whether the timer that keeps the windows in front outlives a teardown.
+    enum class FrontKeeping { stop, keep };
     // Closes the windows but keeps the session and the immersive state.
-    virtual void teardownWindows(bool keepTimer) = 0;
+    virtual void teardownWindows(FrontKeeping frontKeeping) = 0;
     // Builds one window per current display for the kept session.
     virtual void buildWindows() = 0;
     virtual void raiseAll() = 0;

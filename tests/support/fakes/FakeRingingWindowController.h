@@ -22,7 +22,7 @@ public:
         shown.reset();
     }
     bool hasWindows() const override { return up; }
-    void teardownWindows(bool) override { ++rebuilds; }
+    void teardownWindows(FrontKeeping) override { ++rebuilds; }
     void buildWindows() override {}
     void raiseAll() override {}
 
