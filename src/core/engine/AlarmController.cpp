@@ -43,7 +43,7 @@ AlarmController::AlarmController(Services services)
     m_attention.onGiveUp = [this] { m_ring.giveUp(); };
     m_celebration.onFinished = [this](const Alarm& alarm) { m_ring.followRing(RingRequest{.alarm = alarm}); };
     m_recovery.onSunriseOverslept = [this](const std::shared_ptr<RingingSession>& session, Loudness loudness) {
-        m_ring.ringFromSunrise(session, loudness);
+        m_ring.ringFromSunrise(session, session->alarm(), loudness);
     };
 }
 

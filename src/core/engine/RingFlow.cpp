@@ -7,6 +7,7 @@
 #include "core/engine/RingPreview.h"
 #include "core/ports/EffectSounds.h"
 #include "core/ports/IdleGuardControl.h"
+#include "core/ports/PowerManager.h"
 #include "core/ports/RingingWindowController.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void RingFlow::fire(const RingRequest& request)
             m_snoozes.showStatusItem();
             m_context.services.sounds.resetAnswerChimes();
             m_audio.prepareRing();
-            ringFromSunrise(session, Loudness::normal);
+            ringFromSunrise(session, request.alarm, Loudness::normal);
             return;
         }
         // A due ring does not wait behind another alarm's sunrise, which can
@@ -116,6 +117,9 @@ void RingFlow::beginGentleWake(const Alarm& alarm)
     }
     m_snoozes.showStatusItem();
     m_audio.prepareRing();
+    // The alarm is imminent: the hold stands even where the ringing hold is
+    // switched off, and after a ring that took over the screen let it go.
+    m_context.services.power.preventSleepUntilAlarm();
     const auto difficulty = std::min<std::int64_t>(alarm.missionDifficulty, hardestDifficulty);
     auto session = makeSession(RingRequest{.alarm = alarm}, Phase::gentle, static_cast<int>(difficulty));
     const auto fireDate = alarm.nextFireDate(m_context.services.clock.now(), m_context.services.calendar());
@@ -147,11 +151,11 @@ void RingFlow::giveWaySunrise()
     m_context.clearSession();
 }
 
-void RingFlow::ringFromSunrise(const std::shared_ptr<RingingSession>& session, Loudness loudness)
+void RingFlow::ringFromSunrise(const std::shared_ptr<RingingSession>& session, const Alarm& alarm,
+                               Loudness loudness)
 {
     if (!session || session->phase() != Phase::gentle)
         return;
-    const Alarm alarm = session->alarm();
     m_audio.stopRamp();
     const bool video = m_attention.beginVideo(alarm, session);
     const bool videoCarries = video && loudness == Loudness::normal;
@@ -175,9 +179,13 @@ std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request
             solve(outcome, alarm);
     };
     session->onSnooze = m_context.guardedFor(session, [this, alarm](RingingSession&) { snooze(alarm); });
-    session->onStartMission = m_context.guardedFor(session, [this](RingingSession&) {
+    session->onStartMission = m_context.guardedFor(session, [this, alarm](RingingSession& current) {
+        // A late report from a screen that left the sunrise must not take
+        // holds that nothing would give back.
+        if (current.phase() != Phase::gentle)
+            return;
         m_audio.prepareRing();
-        ringFromSunrise(m_context.session(), Loudness::normal);
+        ringFromSunrise(m_context.session(), alarm, Loudness::normal);
     });
     return session;
 }

@@ -45,7 +45,9 @@ public:
     void beginGentleWake(const Alarm& alarm);
     // Held-back work runs through here: it starts without queueing again.
     void startRing(const RingRequest& request);
-    void ringFromSunrise(const std::shared_ptr<RingingSession>& session, Loudness loudness);
+    // `alarm` is the alarm as it stands now: an edit made during the sunrise
+    // counts for the ring.
+    void ringFromSunrise(const std::shared_ptr<RingingSession>& session, const Alarm& alarm, Loudness loudness);
     void giveUp();
     // What follows a ring the user answered: its check, or nothing.
     void followRing(const RingRequest& ring);

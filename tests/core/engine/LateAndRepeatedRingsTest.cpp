@@ -269,3 +269,70 @@ TEST(LateAndRepeatedRings, DeadOutputStillEscalatesAndGivesUpCountedFromTheRings
 
 } // namespace
 } // namespace quellora::testing
+
+// --- A sunrise and what happens to it ---
+
+namespace quellora::testing {
+namespace {
+
+TEST(SunriseToRing, AnEditDuringTheSunriseCountsForTheRing)
+{
+    EngineHarness h(mondayAt(6, 49, 58));
+    Alarm& alarm = h.addAlarm(7, 0);
+    alarm.gentleWake = true;
+    alarm.gentleWakeLeadMinutes = 10;
+    alarm.volume = 0.5;
+    const auto id = alarm.id;
+    h.controller().scheduler().start();
+    h.advanceTo(mondayAt(6, 55));
+    ASSERT_EQ(h.session()->phase(), Phase::gentle);
+    h.store.find(id)->volume = 0.9;
+    h.store.find(id)->extraLoud = true;
+
+    h.advanceTo(mondayAt(7, 0, 6));
+    ASSERT_TRUE(isRinging(h, id));
+    EXPECT_FLOAT_EQ(h.audio.starts.back().startVolume, 0.9f);
+    h.advance(31);
+    EXPECT_TRUE(h.audio.starts.back().extraLoud) << "the alarm was made extra loud before it rang";
+}
+
+TEST(SunriseToRing, AStartReportedAfterTheSunriseTakesNoHolds)
+{
+    EngineHarness h(mondayAt(6, 49, 58));
+    h.volume.outputs["default"].volume = 0.2f;
+    Alarm& alarm = h.addAlarm(7, 0);
+    alarm.gentleWake = true;
+    alarm.gentleWakeLeadMinutes = 10;
+    h.controller().scheduler().start();
+    h.advanceTo(mondayAt(6, 55));
+    const auto session = h.session();
+    session->onStartMission();
+    h.solveAll();
+    ASSERT_EQ(session->phase(), Phase::celebration);
+    session->onStartMission(); // a stale report from the sunrise screen
+    session->onStartDay();
+    h.time.runPending();
+    EXPECT_FALSE(h.power.ringingHeld);
+    EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.2f);
+}
+
+TEST(SunriseToRing, ASunriseThatGaveWayIsHeldAwakeWhenItStartsAgain)
+{
+    EngineHarness h(mondayAt(6, 49, 58));
+    h.store.prefs.keepAwakeWhileRinging = false;
+    Alarm& sunriseAlarm = h.addAlarm(7, 0);
+    sunriseAlarm.gentleWake = true;
+    sunriseAlarm.gentleWakeLeadMinutes = 10;
+    const auto sunrise = sunriseAlarm.id;
+    const auto due = h.addAlarm(6, 55).id;
+    h.controller().scheduler().start();
+    h.advanceTo(mondayAt(6, 55, 6));
+    ASSERT_TRUE(isRinging(h, due));
+    h.solveAll();
+    ASSERT_NO_FATAL_FAILURE(endCelebration(h));
+    ASSERT_EQ(h.session()->alarm().id, sunrise);
+    EXPECT_TRUE(h.power.preFireHeld) << "nothing keeps the computer up for the sunrise's alarm";
+}
+
+} // namespace
+} // namespace quellora::testing
