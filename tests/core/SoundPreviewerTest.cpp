@@ -41,7 +41,7 @@ TEST_F(SoundPreviewerTest, PlaysFourSecondsAtTheAlarmVolumeButNeverSilently)
     std::vector<bool> changes;
     auto connection = previewer.playingChanged.connect([&](bool playing) { changes.push_back(playing); });
     for (const auto& [volume, expected] : std::vector<std::pair<float, float>>{{0.0f, 0.05f}, {0.8f, 0.8f}, {1.3f, 1.0f}}) {
-        previewer.preview(AlarmSound{}, volume, false);
+        previewer.preview(AlarmSound{}, volume, Loudness::normal);
         EXPECT_EQ(engine.volume(), expected);
     }
     EXPECT_TRUE(previewer.isPlaying());
@@ -59,9 +59,9 @@ TEST_F(SoundPreviewerTest, ASecondPreviewCutsTheFirstAndPlaysItsFullLength)
 {
     AlarmSound chimes;
     chimes.tone = SynthTone::chimes;
-    previewer.preview(AlarmSound{}, 0.5f, false);
+    previewer.preview(AlarmSound{}, 0.5f, Loudness::normal);
     time.advance(Millis(3000));
-    previewer.preview(chimes, 0.5f, true);
+    previewer.preview(chimes, 0.5f, Loudness::extraLoud);
     EXPECT_TRUE(engine.layered());
     EXPECT_EQ(engine.twin(), nullptr);
     EXPECT_EQ(outputs.live().size(), 1u);

@@ -59,7 +59,7 @@ void RingAudio::ensureAudible()
 
 void RingAudio::start(const AlarmSound& sound, Loudness loudness, float level, VolumeGuard guard)
 {
-    m_context.services.audio.start(sound, loudness == Loudness::extraLoud, level);
+    m_context.services.audio.start(sound, loudness, level);
     if (guard == VolumeGuard::on)
         startVolumeGuard();
 }

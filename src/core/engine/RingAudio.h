@@ -2,6 +2,7 @@
 
 #include "core/model/Alarm.h"
 #include "core/model/AlarmSound.h"
+#include "core/ports/AlarmAudio.h"
 #include "core/ports/Clock.h"
 #include "core/ports/SystemVolume.h"
 #include "core/ports/TimerService.h"
@@ -15,7 +16,6 @@ namespace quellora {
 class EngineContext;
 class RingingSession;
 
-enum class Loudness { normal, extraLoud };
 // The volume guard undoes a lowering or muting by the user while it runs.
 enum class VolumeGuard { off, on };
 

@@ -28,10 +28,10 @@ AlarmAudioEngine::AlarmAudioEngine(AudioOutputBackend& outputs, AlarmSoundBuffer
 
 AlarmAudioEngine::~AlarmAudioEngine() { stop(); }
 
-void AlarmAudioEngine::start(const AlarmSound& sound, bool extraLoud, float startVolume)
+void AlarmAudioEngine::start(const AlarmSound& sound, Loudness loudness, float startVolume)
 {
     stop();
-    startBuffer(m_buffers.makeBuffer(sound), extraLoud, startVolume);
+    startBuffer(m_buffers.makeBuffer(sound), loudness == Loudness::extraLoud, startVolume);
 }
 
 void AlarmAudioEngine::startBuffer(std::shared_ptr<const AudioBuffer> buffer, bool extraLoud, float startVolume)

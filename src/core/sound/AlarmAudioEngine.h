@@ -30,7 +30,7 @@ public:
     AlarmAudioEngine(const AlarmAudioEngine&) = delete;
     AlarmAudioEngine& operator=(const AlarmAudioEngine&) = delete;
 
-    void start(const AlarmSound& sound, bool extraLoud, float startVolume) override;
+    void start(const AlarmSound& sound, Loudness loudness, float startVolume) override;
     void stop() override;
     // The same with the samples already made (start makes them from the
     // sound); nothing to play means the fallback beep.

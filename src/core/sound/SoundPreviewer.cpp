@@ -8,12 +8,12 @@ SoundPreviewer::SoundPreviewer(AlarmAudio& engine, TimerService& timers) : m_eng
 
 SoundPreviewer::~SoundPreviewer() { m_engine.stop(); }
 
-void SoundPreviewer::preview(const AlarmSound& sound, float volume, bool extraLoud)
+void SoundPreviewer::preview(const AlarmSound& sound, float volume, Loudness loudness)
 {
     // The previous preview is cut off; the editor keeps showing "playing".
     m_stopTimer.reset();
     m_engine.stop();
-    m_engine.start(sound, extraLoud, std::max(volume, kQuietest));
+    m_engine.start(sound, loudness, std::max(volume, kQuietest));
     setPlaying(true);
     m_stopTimer = m_timers.once(kLength, [this] { stop(); });
 }

@@ -19,7 +19,7 @@ public:
     SoundPreviewer(AlarmAudio& engine, TimerService& timers);
     ~SoundPreviewer();
 
-    void preview(const AlarmSound& sound, float volume, bool extraLoud);
+    void preview(const AlarmSound& sound, float volume, Loudness loudness);
     void stop();
     bool isPlaying() const { return m_isPlaying; }
 

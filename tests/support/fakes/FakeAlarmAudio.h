@@ -20,8 +20,9 @@ public:
         Millis duration;
     };
 
-    void start(const AlarmSound& sound, bool extraLoud, float startVolume) override
+    void start(const AlarmSound& sound, Loudness loudness, float startVolume) override
     {
+        const bool extraLoud = loudness == Loudness::extraLoud;
         starts.push_back(Start{sound, extraLoud, startVolume});
         playing = true;
         loud = extraLoud;
