@@ -15,17 +15,6 @@ namespace {
 
 constexpr const char* kBeepSample = "quellora-fallback-beep";
 
-bool isBuiltIn(const SinkInfo& sink)
-{
-    return sink.activePortType == PA_DEVICE_PORT_TYPE_SPEAKER || sink.formFactor == "internal";
-}
-
-bool playsToHeadphones(const SinkInfo& sink)
-{
-    return sink.activePortType == PA_DEVICE_PORT_TYPE_HEADPHONES
-        || sink.activePortType == PA_DEVICE_PORT_TYPE_HEADSET;
-}
-
 void signalLoop(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 
 struct PlayWait {
@@ -88,32 +77,13 @@ void ringTerminalBell()
 
 } // namespace
 
-std::optional<std::string> pickBuiltInSpeakers(const std::vector<SinkInfo>& sinks)
-{
-    for (const auto& sink : sinks)
-        if (isBuiltIn(sink) && sink.activePortType == PA_DEVICE_PORT_TYPE_SPEAKER)
-            return sink.name;
-    for (const auto& sink : sinks)
-        if (isBuiltIn(sink) && !playsToHeadphones(sink))
-            return sink.name;
-    return std::nullopt;
-}
-
 PulseAudioOutputs::PulseAudioOutputs(PulseSoundServer& server) : m_server(server) {}
 
 PulseAudioOutputs::~PulseAudioOutputs() = default;
 
-std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput()
-{
-    auto session = m_server.session();
-    return session ? session->defaultSinkName() : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput() { return m_server.defaultOutput(); }
 
-std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers()
-{
-    auto session = m_server.session();
-    return session ? pickBuiltInSpeakers(session->sinks()) : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers() { return m_server.builtInSpeakers(); }
 
 double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>& device)
 {

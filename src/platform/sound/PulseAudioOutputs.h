@@ -13,12 +13,6 @@ namespace quellora::platform {
 
 class PulseSoundServer;
 
-// Which sink is the computer's own speakers: among built-in sinks (active
-// port of type speaker, or "device.form_factor" internal), first one whose
-// active port is the speaker, else the first that does not play to
-// headphones.
-std::optional<std::string> pickBuiltInSpeakers(const std::vector<SinkInfo>& sinks);
-
 // The alarm engine's outputs on PulseAudio (PipeWire serves the same API).
 class PulseAudioOutputs final : public AudioOutputBackend {
 public:

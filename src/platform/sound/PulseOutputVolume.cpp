@@ -1,6 +1,5 @@
 #include "platform/sound/PulseOutputVolume.h"
 
-#include "platform/sound/PulseAudioOutputs.h"
 #include "platform/sound/PulseSoundServer.h"
 
 #include <algorithm>
@@ -10,17 +9,9 @@ namespace quellora::platform {
 
 PulseOutputVolume::PulseOutputVolume(PulseSoundServer& server) : m_server(server) {}
 
-std::optional<AudioDeviceId> PulseOutputVolume::defaultOutput()
-{
-    auto session = m_server.session();
-    return session ? session->defaultSinkName() : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseOutputVolume::defaultOutput() { return m_server.defaultOutput(); }
 
-std::optional<AudioDeviceId> PulseOutputVolume::builtInSpeakers()
-{
-    auto session = m_server.session();
-    return session ? pickBuiltInSpeakers(session->sinks()) : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseOutputVolume::builtInSpeakers() { return m_server.builtInSpeakers(); }
 
 std::optional<float> PulseOutputVolume::readVolume(const AudioDeviceId& device)
 {

@@ -30,6 +30,12 @@ void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* u
     pa_threaded_mainloop_signal(deadline->loop, 0);
 }
 
+std::string propertyOf(const pa_proplist* properties, const char* key)
+{
+    const char* value = pa_proplist_gets(properties, key);
+    return value ? value : "";
+}
+
 struct SinkQuery {
     pa_threaded_mainloop* loop;
     std::vector<SinkInfo> sinks;
@@ -46,10 +52,13 @@ void onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
     sink.name = info->name ? info->name : "";
     sink.description = info->description ? info->description : "";
     sink.index = info->index;
-    if (info->active_port)
+    if (info->active_port) {
         sink.activePortType = static_cast<int>(info->active_port->type);
-    if (const char* form = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_FORM_FACTOR))
-        sink.formFactor = form;
+        sink.activePortName = info->active_port->name ? info->active_port->name : "";
+    }
+    sink.formFactor = propertyOf(info->proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    sink.profileName = propertyOf(info->proplist, PA_PROP_DEVICE_PROFILE_NAME);
+    sink.bus = propertyOf(info->proplist, PA_PROP_DEVICE_BUS);
     sink.channelVolumes.assign(info->volume.values, info->volume.values + info->volume.channels);
     sink.channelMap = info->channel_map;
     sink.muted = info->mute != 0;

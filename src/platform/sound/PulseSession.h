@@ -18,10 +18,18 @@ struct SinkInfo {
     std::string name;
     std::string description;
     std::uint32_t index = PA_INVALID_INDEX;
-    // The type of the active port (PA_DEVICE_PORT_TYPE_*), unknown without one.
+    // The active port's type (PA_DEVICE_PORT_TYPE_*; unknown without a port
+    // or from a server older than 14) and name ("analog-output-speaker",
+    // "hdmi-output-0", "[Out] Headphones", ...).
     int activePortType = PA_DEVICE_PORT_TYPE_UNKNOWN;
-    // The device's "device.form_factor" property ("internal", "headphone", ...).
+    std::string activePortName;
+    // Properties of the device behind the sink: "device.form_factor"
+    // ("internal", "headphone", ...), "device.profile.name" ("analog-stereo",
+    // "hdmi-stereo", "iec958-stereo", ...) and "device.bus" ("pci", "usb",
+    // "bluetooth", ...).
     std::string formFactor;
+    std::string profileName;
+    std::string bus;
     std::vector<pa_volume_t> channelVolumes;
     pa_channel_map channelMap{};
     bool muted = false;

@@ -23,7 +23,6 @@ using namespace quellora::testing;
 using quellora::platform::PulseAudioOutputs;
 using quellora::platform::PulseOutputVolume;
 using quellora::platform::PulseSoundServer;
-using quellora::platform::SinkInfo;
 
 namespace {
 
@@ -82,25 +81,6 @@ private:
 };
 
 } // namespace
-
-TEST(PulseOutputs, BuiltInSpeakersArePickedBySpeakerPortOrInternalFormNeverHeadphones)
-{
-    const auto sink = [](std::string name, int port, std::string form) {
-        SinkInfo info;
-        info.name = std::move(name);
-        info.activePortType = port;
-        info.formFactor = std::move(form);
-        return info;
-    };
-    using platform::pickBuiltInSpeakers;
-    EXPECT_EQ(pickBuiltInSpeakers({sink("hdmi", PA_DEVICE_PORT_TYPE_HDMI, ""), sink("card", PA_DEVICE_PORT_TYPE_HEADPHONES, "internal"),
-                                   sink("laptop", PA_DEVICE_PORT_TYPE_SPEAKER, "")}),
-              "laptop");
-    EXPECT_EQ(pickBuiltInSpeakers({sink("usb", PA_DEVICE_PORT_TYPE_USB, "headset"), sink("null", PA_DEVICE_PORT_TYPE_UNKNOWN, "internal")}),
-              "null");
-    EXPECT_EQ(pickBuiltInSpeakers({sink("card", PA_DEVICE_PORT_TYPE_HEADPHONES, "internal")}), std::nullopt);
-    EXPECT_EQ(pickBuiltInSpeakers({sink("bt", PA_DEVICE_PORT_TYPE_BLUETOOTH, "headphone")}), std::nullopt);
-}
 
 TEST_F(PulseSoundTest, RingIsHeardOnTheDefaultOutputAndTheBuiltInSpeakersTogether)
 {
@@ -243,6 +223,33 @@ TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
     EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
     engine.stop();
     log::setSink(previous);
+}
+
+TEST(PulseBuiltInSpeakers, AnInternalCardsHdmiOutputIsNeitherTwinNorGuarded)
+{
+    if (!pulseServerConfigured())
+        GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
+    // The internal card's HDMI sink carries the card's form factor; a TV is
+    // plugged in there while the sound goes to the default output.
+    PrivatePulseDaemon daemon({"sink_name=quellora_tv sink_properties='device.form_factor=internal "
+                               "device.bus=pci device.profile.name=hdmi-stereo'"});
+    if (!daemon.running())
+        GTEST_SKIP() << "could not start a private pulseaudio";
+    daemon.pactl({"set-default-sink", "quellora_private"});
+    PulseSoundServer server(daemon.address());
+    PulseAudioOutputs outputs(server);
+    PulseOutputVolume volumes(server);
+    platform::QtTimerService timers;
+    NoBuffers buffers;
+
+    EXPECT_EQ(outputs.builtInSpeakers(), std::nullopt);
+    AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    engine.startBuffer(siren(), false, 1.0f);
+    EXPECT_TRUE(engine.isHealthy());
+    EXPECT_EQ(engine.twin(), nullptr);
+    engine.stop();
+    VolumeController guard(volumes);
+    EXPECT_EQ(guard.alarmOutputs(), std::vector<AudioDeviceId>{"quellora_private"});
 }
 
 TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)

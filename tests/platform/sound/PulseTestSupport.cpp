@@ -54,13 +54,24 @@ PulseTestLock::~PulseTestLock()
         ::close(m_fd);
 }
 
-QString pactl(const QStringList& arguments)
+namespace {
+
+QString runPactl(const QStringList& arguments, const QString& server)
 {
     QProcess process;
+    if (!server.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PULSE_SERVER", server);
+        process.setProcessEnvironment(environment);
+    }
     process.start("pactl", arguments);
     process.waitForFinished(5000);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
+
+} // namespace
+
+QString pactl(const QStringList& arguments) { return runPactl(arguments, {}); }
 
 MonitorRecording::MonitorRecording(const std::string& sink) : m_process(std::make_unique<QProcess>())
 {
@@ -91,7 +102,7 @@ std::vector<float> MonitorRecording::finish()
     return samples;
 }
 
-PrivatePulseDaemon::PrivatePulseDaemon() : m_process(std::make_unique<QProcess>())
+PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process(std::make_unique<QProcess>())
 {
     QTemporaryDir folder(QDir::tempPath() + "/quellora-pulse-XXXXXX");
     folder.setAutoRemove(false); // removed by the destructor, after the daemon
@@ -108,9 +119,12 @@ PrivatePulseDaemon::PrivatePulseDaemon() : m_process(std::make_unique<QProcess>(
     environment.insert("XDG_CONFIG_HOME", root + "/home/.config");
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-                                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                                    "--load=module-null-sink sink_name=quellora_private"});
+    QStringList arguments{"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+                          "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                          "--load=module-null-sink sink_name=quellora_private"};
+    for (const auto& sink : moreSinks)
+        arguments << "--load=module-null-sink " + sink;
+    m_process->start("pulseaudio", arguments);
     if (!m_process->waitForStarted(3000))
         return;
     const QDeadlineTimer deadline(15000);
@@ -132,6 +146,11 @@ PrivatePulseDaemon::~PrivatePulseDaemon()
 {
     kill();
     QDir(QString::fromStdString(m_folder)).removeRecursively();
+}
+
+QString PrivatePulseDaemon::pactl(const QStringList& arguments) const
+{
+    return runPactl(arguments, QString::fromStdString(m_address));
 }
 
 void PrivatePulseDaemon::kill()

@@ -54,14 +54,18 @@ private:
     std::unique_ptr<QProcess> m_process;
 };
 
-// A sound server of a test's own (one null sink, "quellora_private"), for
-// what cannot be done to the shared one: taking the server away.
+// A sound server of a test's own (one null sink, "quellora_private", plus
+// any sinks given as module arguments), for what cannot be done to the
+// shared one: taking the server away, or a set of outputs of its own.
 class PrivatePulseDaemon {
 public:
-    PrivatePulseDaemon();
+    // `moreSinks`: module-null-sink arguments, one sink each.
+    explicit PrivatePulseDaemon(const QStringList& moreSinks = {});
     ~PrivatePulseDaemon();
     bool running() const { return !m_address.empty(); }
     const std::string& address() const { return m_address; }
+    // Runs pactl against this daemon; its standard output.
+    QString pactl(const QStringList& arguments) const;
     void kill();
     // Stops the daemon without ending it (a server that no longer answers),
     // and lets it go on.
