@@ -15,20 +15,6 @@ namespace {
 
 constexpr const char* kBeepSample = "quellora-fallback-beep";
 
-void signalLoop(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
-
-struct PlayWait {
-    pa_threaded_mainloop* loop;
-    bool success = false;
-};
-
-void onPlayed(pa_context*, int success, void* userdata)
-{
-    auto* wait = static_cast<PlayWait*>(userdata);
-    wait->success = success != 0;
-    pa_threaded_mainloop_signal(wait->loop, 0);
-}
-
 // Stores a short generated beep in the server, to be played by name.
 bool uploadBeep(PulseSession& session)
 {
@@ -46,7 +32,7 @@ bool uploadBeep(PulseSession& session)
     pa_stream* stream = pa_stream_new(session.context(), kBeepSample, &spec, nullptr);
     if (!stream)
         return false;
-    pa_stream_set_state_callback(stream, &signalLoop, session.mainloop());
+    pa_stream_set_state_callback(stream, &PulseSession::wakeOnStreamChange, session.mainloop());
     bool ok = pa_stream_connect_upload(stream, bytes) >= 0;
     if (ok)
         session.waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; });
@@ -174,9 +160,11 @@ bool PulseAudioOutputs::playServerBeep()
         m_beepSession = session;
     }
     PulseSession::Lock lock(*session);
-    PlayWait wait{session->mainloop()};
-    return session->wait(pa_context_play_sample(session->context(), kBeepSample, nullptr, PA_VOLUME_NORM, &onPlayed, &wait))
-        && wait.success;
+    return session
+        ->runForSuccess([&](pa_context_success_cb_t callback, void* userdata) {
+            return pa_context_play_sample(session->context(), kBeepSample, nullptr, PA_VOLUME_NORM, callback, userdata);
+        })
+        .ok();
 }
 
 void PulseAudioOutputs::beep()

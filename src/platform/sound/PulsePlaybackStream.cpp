@@ -44,8 +44,8 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
     self->m_stream = pa_stream_new_with_proplist(self->m_session->context(), "Alarm", &spec, &map, props);
     pa_proplist_free(props);
     if (!self->m_stream)
-        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
-    pa_stream_set_state_callback(self->m_stream, &PulsePlaybackStream::onState, self.get());
+        return R::failure(self->m_session->lastError());
+    pa_stream_set_state_callback(self->m_stream, &PulseSession::wakeOnStreamChange, self->m_session->mainloop());
     pa_stream_set_write_callback(self->m_stream, &PulsePlaybackStream::onWrite, self.get());
 
     pa_buffer_attr attr{};
@@ -57,7 +57,7 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_DONT_MOVE | PA_STREAM_START_CORKED
                                                       | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(self->m_stream, sink.c_str(), &attr, flags, nullptr, nullptr) < 0)
-        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
+        return R::failure(self->m_session->lastError());
     pa_stream* stream = self->m_stream;
     self->m_session->waitUntil([stream] {
         const pa_stream_state_t state = pa_stream_get_state(stream);
@@ -66,9 +66,7 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_READY)
         return R(std::move(self));
-    if (!PA_STREAM_IS_GOOD(state))
-        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
-    return R::failure("the sound server does not answer");
+    return R::failure(self->m_session->lastError());
 }
 
 PulsePlaybackStream::~PulsePlaybackStream()
@@ -103,19 +101,10 @@ void PulsePlaybackStream::onWrite(pa_stream* stream, std::size_t bytes, void* us
     }
 }
 
-void PulsePlaybackStream::onState(pa_stream*, void* userdata)
-{
-    auto* self = static_cast<PulsePlaybackStream*>(userdata);
-    pa_threaded_mainloop_signal(self->m_session->mainloop(), 0);
-}
-
 pa_operation* PulsePlaybackStream::beginStart()
 {
     // The answer wakes the waiting main thread.
-    return pa_stream_cork(
-        m_stream, 0,
-        [](pa_stream*, int, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        m_session->mainloop());
+    return pa_stream_cork(m_stream, 0, &PulseSession::wakeOnStreamAnswer, m_session->mainloop());
 }
 
 bool PulsePlaybackStream::isRunning() const

@@ -38,7 +38,6 @@ public:
 private:
     PulsePlaybackStream() = default;
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
-    static void onState(pa_stream* stream, void* self);
 
     std::shared_ptr<PulseSession> m_session;
     pa_stream* m_stream = nullptr;

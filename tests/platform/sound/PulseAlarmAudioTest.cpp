@@ -10,6 +10,7 @@
 #include "platform/sound/PulseOutputVolume.h"
 #include "platform/sound/PulseSoundServer.h"
 #include "platform/time/QtTime.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,25 @@ TEST_F(PulseSoundTest, StreamsOpenedInTwoSessionsStillStartTogether)
     outputs.startTogether({ring->get(), twin->get()});
     EXPECT_TRUE((*ring)->isRunning());
     EXPECT_TRUE((*twin)->isRunning());
+}
+
+TEST(PulseVolumeWrites, AFailedWriteIsLoggedWithTheReasonOnceUntilItSucceeds)
+{
+    if (!pulseServerConfigured())
+        GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
+    LogCapture log;
+    PulseSoundServer server;
+    PulseOutputVolume volumes(server);
+    EXPECT_FALSE(volumes.writeMute("quellora_gone", false));
+    EXPECT_FALSE(volumes.writeMute("quellora_gone", false)); // the guard's next second
+    EXPECT_FALSE(volumes.writeVolume("quellora_gone", 0.6f));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Dovrel: unmuting quellora_gone \u2014 No such entity",
+                                                   "Dovrel: setting the volume of quellora_gone \u2014 No such entity"}));
+
+    PulseSoundServer nowhere("unix:/nonexistent/quellora/native");
+    PulseOutputVolume unreachable(nowhere);
+    EXPECT_FALSE(unreachable.writeMute(kExternalSink, true));
+    EXPECT_EQ(log.lines.back(), "Dovrel: muting " + kExternalSink + " \u2014 no sound server answers");
 }
 
 TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
