@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace quellora;
 using namespace quellora::testing;
@@ -37,29 +37,39 @@ std::shared_ptr<const AudioBuffer> siren()
     return std::make_shared<const AudioBuffer>(*ToneSynth::makeBuffer(ToneSynth::siren()));
 }
 
-// The loudest 100 ms of a recording.
-double loudest(const std::vector<float>& samples)
+double secondsBetween(MonitorRecording::Clock::time_point from, MonitorRecording::Clock::time_point to)
 {
-    double peak = 0.0;
-    for (double at = 0.0; at * 44100.0 * 2 < static_cast<double>(samples.size()); at += 0.1)
-        peak = std::max(peak, rms(samples, at, at + 0.1));
-    return peak;
+    return std::chrono::duration<double>(to - from).count();
 }
 
-double seconds(const std::vector<float>& samples) { return static_cast<double>(samples.size()) / 2.0 / 44100.0; }
+// When a recording first heard sound.
+MonitorRecording::Clock::time_point firstHeard(const MonitorRecording& recording)
+{
+    return recording.timeOfFrame(recording.firstAudibleFrame().value_or(recording.frames()));
+}
 
+// The loudest 100 ms of what a recording heard from frame `from` on.
+double loudestSince(const MonitorRecording& recording, std::size_t from)
+{
+    const auto samples = recording.samples();
+    return loudest(std::vector<float>(samples.begin() + static_cast<std::ptrdiff_t>(std::min(2 * from, samples.size())),
+                                      samples.end()));
+}
+
+// Tests that change the shared server's default output, volumes or mute
+// states; ctest runs them one at a time (see tests/CMakeLists.txt).
 class PulseSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (const QString reason = reasonNotToTouchTheServer(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
-        m_lock = std::make_unique<PulseTestLock>();
+        m_touched = true;
         resetSinks();
     }
     void TearDown() override
     {
-        if (m_lock)
+        if (m_touched)
             resetSinks();
     }
     static void resetSinks()
@@ -78,33 +88,46 @@ protected:
     NoBuffers buffers;
 
 private:
-    std::unique_ptr<PulseTestLock> m_lock;
+    bool m_touched = false;
 };
 
 } // namespace
 
-TEST_F(PulseSoundTest, RingIsHeardOnTheDefaultOutputAndTheBuiltInSpeakersTogether)
+TEST_F(PulseSoundTest, RingIsFirstHeardAtItsStartOnTheDefaultOutputAndTheBuiltInSpeakersAlike)
 {
     ASSERT_EQ(outputs.defaultOutput(), kExternalSink);
     ASSERT_EQ(outputs.builtInSpeakers(), kSpeakersSink);
     MonitorRecording external(kExternalSink);
     MonitorRecording speakers(kSpeakersSink);
+    ASSERT_TRUE(external.waitUntilSettled());
+    ASSERT_TRUE(speakers.waitUntilSettled());
+
     AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    const auto before = MonitorRecording::Clock::now();
     engine.startBuffer(siren(), false, 1.0f);
+    const auto after = MonitorRecording::Clock::now();
     ASSERT_TRUE(engine.isHealthy());
     ASSERT_NE(engine.twin(), nullptr);
     EXPECT_EQ(engine.boundDevice(), kExternalSink);
     EXPECT_EQ(engine.twin()->boundDevice(), kSpeakersSink);
-    waitMs(1000);
+    ASSERT_TRUE(external.waitUntilHeard(0.5));
+    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
+
+    // Both outputs begin at the ring's start, together. (The margins allow
+    // for a loaded machine; a late or split start is up to 2 s long.)
+    const auto heardExternal = firstHeard(external);
+    const auto heardSpeakers = firstHeard(speakers);
+    EXPECT_GT(secondsBetween(before, heardExternal), -0.25);
+    EXPECT_LT(secondsBetween(after, heardExternal), 0.25);
+    EXPECT_GT(secondsBetween(before, heardSpeakers), -0.25);
+    EXPECT_LT(secondsBetween(after, heardSpeakers), 0.25);
+    EXPECT_LT(std::abs(secondsBetween(heardExternal, heardSpeakers)), 0.1);
+    EXPECT_GT(loudest(external.samples()), 0.3);
+    EXPECT_GT(loudest(speakers.samples()), 0.3);
+
     engine.stop();
-    waitMs(400);
-    const auto heardExternal = external.finish();
-    const auto heardSpeakers = speakers.finish();
-    EXPECT_GT(loudest(heardExternal), 0.3);
-    EXPECT_GT(loudest(heardSpeakers), 0.3);
-    // Silent again after the stop.
-    EXPECT_LT(rms(heardExternal, seconds(heardExternal) - 0.2, seconds(heardExternal)), 1e-4);
-    EXPECT_LT(rms(heardSpeakers, seconds(heardSpeakers) - 0.2, seconds(heardSpeakers)), 1e-4);
+    EXPECT_TRUE(external.waitUntilSilent(0.3, external.frames()));
+    EXPECT_TRUE(speakers.waitUntilSilent(0.3, speakers.frames()));
 }
 
 TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
@@ -116,7 +139,7 @@ TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
     engine.startBuffer(siren(), false, 1.0f);
     EXPECT_TRUE(engine.isHealthy());
     EXPECT_EQ(engine.twin(), nullptr);
-    waitMs(800);
+    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
     engine.stop();
     EXPECT_LT(loudest(external.finish()), 1e-4);
     EXPECT_GT(loudest(speakers.finish()), 0.3);
@@ -142,23 +165,21 @@ TEST_F(PulseSoundTest, GuardKeepsTheRingAudibleAndRestoresWhatWasSaved)
     MonitorRecording external(kExternalSink);
     AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
     engine.startBuffer(siren(), false, 1.0f);
-    QTimer hold;
-    QObject::connect(&hold, &QTimer::timeout, [&] { guard.holdAudible(0.6f, true); });
-    hold.start(1000);
-    waitMs(500);
-    // The user mutes and lowers the output in the middle of the ring.
+    // At 60 % the mixer's cubic curve leaves about a fifth of the amplitude.
+    ASSERT_TRUE(external.waitUntilHeard(0.3));
+    EXPECT_GT(loudest(external.samples()), 0.08);
+
+    // The user mutes and lowers the output in the middle of the ring; then
+    // the ring controller's once-a-second check comes.
     pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "1"});
     pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "10%"});
-    waitMs(1600);
-    engine.stop();
-    hold.stop();
-    const auto heard = external.finish();
-    // Loud, then a muted stretch, then loud again within the guard's period
-    // (at 60 % the mixer's cubic curve leaves about a fifth of the amplitude).
-    EXPECT_GT(loudest(heard), 0.08);
-    EXPECT_LT(std::min({rms(heard, 0.9, 1.0), rms(heard, 1.0, 1.1), rms(heard, 1.1, 1.2)}), 1e-4);
-    EXPECT_GT(rms(heard, seconds(heard) - 0.45, seconds(heard) - 0.35), 0.08);
+    ASSERT_TRUE(external.waitUntilSilent(0.1, external.frames()));
+    guard.holdAudible(0.6f, true);
+    const std::size_t held = external.frames();
+    ASSERT_TRUE(external.waitUntilHeard(0.3, held));
+    EXPECT_GT(loudestSince(external, *external.firstAudibleFrame(held)), 0.08);
     EXPECT_NEAR(*volumes.readVolume(kExternalSink), 0.6f, 1e-4f);
+    engine.stop();
 
     guard.restore(saved);
     EXPECT_NEAR(*volumes.readVolume(kExternalSink), *saved[0].volume, 1e-6f);
@@ -180,9 +201,7 @@ TEST_F(PulseSoundTest, LostDeviceOrMovedDefaultMakesTheEngineUnhealthy)
 
     pactl({"unload-module", module});
     pactl({"set-default-sink", QString::fromStdString(kSpeakersSink)});
-    waitMs(300);
-    EXPECT_FALSE(bound.isHealthy());
-    EXPECT_FALSE(following.isHealthy());
+    EXPECT_TRUE(waitFor([&] { return !bound.isHealthy() && !following.isHealthy(); }));
     EXPECT_TRUE(bound.isPlaying()); // still "playing" as far as it knows: the owner recovers it
 
     // Started again, it plays where the sound now goes.
@@ -228,8 +247,7 @@ TEST(PulseVolumeWrites, AFailedWriteIsLoggedWithTheReasonOnceUntilItSucceeds)
 
 TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
 {
-    std::vector<std::string> lines;
-    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     PulseSoundServer nowhere("unix:/nonexistent/quellora/native");
     PulseAudioOutputs outputs(nowhere);
     platform::QtTimerService timers;
@@ -239,10 +257,9 @@ TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
     EXPECT_FALSE(engine.isPlaying());
     EXPECT_TRUE(engine.isBeeping());
     EXPECT_FALSE(engine.isHealthy());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
     engine.stop();
-    log::setSink(previous);
 }
 
 TEST(PulseBuiltInSpeakers, AnInternalCardsHdmiOutputIsNeitherTwinNorGuarded)
@@ -279,8 +296,7 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
     PrivatePulseDaemon daemon;
     if (!daemon.running())
         GTEST_SKIP() << "could not start a private pulseaudio";
-    std::vector<std::string> lines;
-    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     PulseSoundServer server(daemon.address());
     bool lost = false;
     QObject::connect(&server, &PulseSoundServer::serverLost, [&] { lost = true; });
@@ -294,17 +310,15 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
     EXPECT_EQ(engine.twin(), nullptr); // no built-in speakers on this server
 
     daemon.kill();
-    for (int i = 0; i < 50 && !lost; ++i)
-        waitMs(20);
-    EXPECT_TRUE(lost);
+    EXPECT_TRUE(waitFor([&] { return lost; }));
     EXPECT_FALSE(engine.isHealthy());
     // The owner's recovery starts it again: no server, so the beep.
     engine.startBuffer(siren(), false, 1.0f);
     EXPECT_TRUE(engine.isBeeping());
     EXPECT_FALSE(engine.isHealthy());
     engine.stop();
-    log::setSink(previous);
-    EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
 }
 
 TEST(PulseLostServer, AServerThatStopsAnsweringFreezesNothing)
