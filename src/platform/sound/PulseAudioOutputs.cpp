@@ -6,6 +6,10 @@
 #include "platform/sound/PulsePlaybackStream.h"
 #include "platform/sound/PulseSoundServer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,16 +75,13 @@ std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput() { return m_serve
 
 std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers() { return m_server.builtInSpeakers(); }
 
-double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>& device)
+double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>&)
 {
-    auto session = m_server.session();
-    if (!session)
-        return 0.0;
-    const auto name = device ? device : session->defaultSinkName();
-    if (!name)
-        return 0.0;
-    const auto sink = session->sink(*name);
-    return sink ? static_cast<double>(sink->latencyUsec) / 1e6 : 0.0;
+    // Before a stream is connected, what a sink reports is whatever it has
+    // queued for nobody, which a new stream may never wait for: 0 to 2 s on
+    // an idle sink. startTogether aligns the streams on what they measure
+    // once connected, so the caller is told nothing it would add twice.
+    return 0.0;
 }
 
 Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
@@ -124,28 +125,56 @@ Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::play(const std::optional
 
 void PulseAudioOutputs::startTogether(const std::vector<AudioStream*>& streams)
 {
-    std::vector<PulsePlaybackStream*> pulseStreams;
-    for (auto* stream : streams)
-        if (auto* pulse = dynamic_cast<PulsePlaybackStream*>(stream))
-            pulseStreams.push_back(pulse);
-    // All uncork requests of a session leave in one go, before waiting for
-    // any answer. Streams opened before and after a reconnection live in
-    // different sessions: each is touched only under its own session's lock,
-    // and its answer is awaited on its own loop.
-    while (!pulseStreams.empty()) {
-        PulseSession& session = pulseStreams.front()->session();
-        std::vector<PulsePlaybackStream*> sameSession;
-        std::vector<PulsePlaybackStream*> others;
-        for (auto* stream : pulseStreams)
-            (&stream->session() == &session ? sameSession : others).push_back(stream);
+    // Streams opened before and after a reconnection live in different
+    // sessions: each is touched only under its own session's lock, and its
+    // answers are awaited on its own loop.
+    std::vector<std::vector<PulsePlaybackStream*>> sessions;
+    for (auto* stream : streams) {
+        auto* pulse = dynamic_cast<PulsePlaybackStream*>(stream);
+        if (!pulse)
+            continue;
+        const auto same = std::find_if(sessions.begin(), sessions.end(), [pulse](const auto& group) {
+            return &group.front()->session() == &pulse->session();
+        });
+        if (same == sessions.end())
+            sessions.push_back({pulse});
+        else
+            same->push_back(pulse);
+    }
+
+    // How soon each stream would be heard, measured on the connected
+    // streams; each then begins with the silence that makes up the
+    // difference to the slowest, so the first frame is heard everywhere at
+    // once.
+    std::map<PulsePlaybackStream*, double> latencies;
+    double lead = 0.0;
+    for (const auto& group : sessions) {
+        PulseSession& session = group.front()->session();
         PulseSession::Lock lock(session);
         std::vector<pa_operation*> operations;
-        for (auto* stream : sameSession)
+        for (auto* stream : group)
+            operations.push_back(stream->beginMeasure());
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const double latency = session.wait(operations[i]) ? group[i]->measuredLatency() : 0.0;
+            latencies[group[i]] = latency;
+            lead = std::max(lead, latency);
+        }
+    }
+
+    // All uncork requests of a session leave in one go, before waiting for
+    // any answer.
+    for (const auto& group : sessions) {
+        PulseSession& session = group.front()->session();
+        PulseSession::Lock lock(session);
+        std::vector<pa_operation*> operations;
+        for (auto* stream : group) {
+            const double leadIn = lead - latencies[stream];
+            stream->prime(static_cast<std::size_t>(std::lround(leadIn * kSampleRateD)));
             operations.push_back(stream->beginStart());
-        for (std::size_t i = 0; i < operations.size(); ++i)
+        }
+        for (std::size_t i = 0; i < group.size(); ++i)
             if (session.wait(operations[i]))
-                sameSession[i]->markStarted();
-        pulseStreams = std::move(others);
+                group[i]->markStarted();
     }
 }
 

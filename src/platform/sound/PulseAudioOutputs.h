@@ -21,9 +21,12 @@ public:
 
     std::optional<AudioDeviceId> defaultOutput() override;
     std::optional<AudioDeviceId> builtInSpeakers() override;
+    // Always 0: the streams are aligned when they start (see startTogether).
     double outputLatency(const std::optional<AudioDeviceId>& device) override;
     Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
                                               std::shared_ptr<AlarmRenderer> renderer) override;
+    // Starts the streams so that their first frames are heard at one moment,
+    // after measuring how much each sink holds in front of its stream.
     void startTogether(const std::vector<AudioStream*>& streams) override;
     void beep() override;
 

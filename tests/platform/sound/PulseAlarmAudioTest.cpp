@@ -130,6 +130,29 @@ TEST_F(PulseSoundTest, RingIsFirstHeardAtItsStartOnTheDefaultOutputAndTheBuiltIn
     EXPECT_TRUE(speakers.waitUntilSilent(0.3, speakers.frames()));
 }
 
+TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
+{
+    // Nothing asks the speakers' null sink for a short latency, so it sits on
+    // up to 2 s of silence, and unlike a hardware sink it plays that out
+    // before a new stream: the twin is heard only after it, and so must the
+    // default output be.
+    MonitorRecording external(kExternalSink);
+    MonitorRecording speakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
+    ASSERT_TRUE(external.waitUntilSettled());
+    ASSERT_TRUE(speakers.isRecording());
+    ASSERT_TRUE(waitFor([&] { return speakers.queuedInSink() > 1.0; }));
+
+    AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    const auto before = MonitorRecording::Clock::now();
+    engine.startBuffer(siren(), false, 1.0f);
+    ASSERT_NE(engine.twin(), nullptr);
+    ASSERT_TRUE(external.waitUntilHeard(0.5));
+    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
+    EXPECT_GT(secondsBetween(before, firstHeard(speakers)), 0.3);
+    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.1);
+    engine.stop();
+}
+
 TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
 {
     pactl({"set-default-sink", QString::fromStdString(kSpeakersSink)});
