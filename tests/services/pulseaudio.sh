@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts a private PulseAudio daemon for the sound tests, with two null sinks:
 # "quellora_external" (the default output, like headphones or a monitor) and
-# "quellora_speakers" (marked as the computer's built-in speakers). Their
-# .monitor sources hear what a listener would: post-volume and post-mute.
+# "quellora_speakers" (described as the analog output of an internal PCI card,
+# as a laptop's speakers are; a null sink has no ports to say "speaker").
+# Their .monitor sources hear what a listener would: post-volume and
+# post-mute.
 # Writes pulseaudio.pid and pulseaudio.env into $QUELLORA_TEST_RUNTIME.
 set -euo pipefail
 : "${QUELLORA_TEST_RUNTIME:?}"
@@ -23,7 +25,7 @@ env -u PULSE_SERVER XDG_RUNTIME_DIR="$runtime/xdg" HOME="$runtime/home" XDG_CONF
     --log-target=file:"$runtime/pulseaudio.log" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \
     --load="module-null-sink sink_name=quellora_external sink_properties=device.description=External" \
-    --load="module-null-sink sink_name=quellora_speakers sink_properties='device.description=Speakers device.form_factor=internal'" \
+    --load="module-null-sink sink_name=quellora_speakers sink_properties='device.description=Speakers device.form_factor=internal device.bus=pci device.profile.name=analog-stereo'" \
     </dev/null >"$runtime/stdout.log" 2>&1 &
 pid=$!
 echo "$pid" >"$QUELLORA_TEST_RUNTIME/pulseaudio.pid"

@@ -6,6 +6,10 @@
 #include "platform/sound/PulsePlaybackStream.h"
 #include "platform/sound/PulseSoundServer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,31 +18,6 @@ namespace quellora::platform {
 namespace {
 
 constexpr const char* kBeepSample = "quellora-fallback-beep";
-
-bool isBuiltIn(const SinkInfo& sink)
-{
-    return sink.activePortType == PA_DEVICE_PORT_TYPE_SPEAKER || sink.formFactor == "internal";
-}
-
-bool playsToHeadphones(const SinkInfo& sink)
-{
-    return sink.activePortType == PA_DEVICE_PORT_TYPE_HEADPHONES
-        || sink.activePortType == PA_DEVICE_PORT_TYPE_HEADSET;
-}
-
-void signalLoop(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
-
-struct PlayWait {
-    pa_threaded_mainloop* loop;
-    bool success = false;
-};
-
-void onPlayed(pa_context*, int success, void* userdata)
-{
-    auto* wait = static_cast<PlayWait*>(userdata);
-    wait->success = success != 0;
-    pa_threaded_mainloop_signal(wait->loop, 0);
-}
 
 // Stores a short generated beep in the server, to be played by name.
 bool uploadBeep(PulseSession& session)
@@ -57,7 +36,7 @@ bool uploadBeep(PulseSession& session)
     pa_stream* stream = pa_stream_new(session.context(), kBeepSample, &spec, nullptr);
     if (!stream)
         return false;
-    pa_stream_set_state_callback(stream, &signalLoop, session.mainloop());
+    pa_stream_set_state_callback(stream, &PulseSession::wakeOnStreamChange, session.mainloop());
     bool ok = pa_stream_connect_upload(stream, bytes) >= 0;
     if (ok)
         session.waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; });
@@ -88,43 +67,21 @@ void ringTerminalBell()
 
 } // namespace
 
-std::optional<std::string> pickBuiltInSpeakers(const std::vector<SinkInfo>& sinks)
-{
-    for (const auto& sink : sinks)
-        if (isBuiltIn(sink) && sink.activePortType == PA_DEVICE_PORT_TYPE_SPEAKER)
-            return sink.name;
-    for (const auto& sink : sinks)
-        if (isBuiltIn(sink) && !playsToHeadphones(sink))
-            return sink.name;
-    return std::nullopt;
-}
-
 PulseAudioOutputs::PulseAudioOutputs(PulseSoundServer& server) : m_server(server) {}
 
 PulseAudioOutputs::~PulseAudioOutputs() = default;
 
-std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput()
-{
-    auto session = m_server.session();
-    return session ? session->defaultSinkName() : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput() { return m_server.defaultOutput(); }
 
-std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers()
-{
-    auto session = m_server.session();
-    return session ? pickBuiltInSpeakers(session->sinks()) : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers() { return m_server.builtInSpeakers(); }
 
-double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>& device)
+double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>&)
 {
-    auto session = m_server.session();
-    if (!session)
-        return 0.0;
-    const auto name = device ? device : session->defaultSinkName();
-    if (!name)
-        return 0.0;
-    const auto sink = session->sink(*name);
-    return sink ? static_cast<double>(sink->latencyUsec) / 1e6 : 0.0;
+    // Before a stream is connected, what a sink reports is whatever it has
+    // queued for nobody, which a new stream may never wait for: 0 to 2 s on
+    // an idle sink. startTogether aligns the streams on what they measure
+    // once connected, so the caller is told nothing it would add twice.
+    return 0.0;
 }
 
 Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
@@ -168,28 +125,56 @@ Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::play(const std::optional
 
 void PulseAudioOutputs::startTogether(const std::vector<AudioStream*>& streams)
 {
-    std::vector<PulsePlaybackStream*> pulseStreams;
-    for (auto* stream : streams)
-        if (auto* pulse = dynamic_cast<PulsePlaybackStream*>(stream))
-            pulseStreams.push_back(pulse);
-    // All uncork requests of a session leave in one go, before waiting for
-    // any answer. Streams opened before and after a reconnection live in
-    // different sessions: each is touched only under its own session's lock,
-    // and its answer is awaited on its own loop.
-    while (!pulseStreams.empty()) {
-        PulseSession& session = pulseStreams.front()->session();
-        std::vector<PulsePlaybackStream*> sameSession;
-        std::vector<PulsePlaybackStream*> others;
-        for (auto* stream : pulseStreams)
-            (&stream->session() == &session ? sameSession : others).push_back(stream);
+    // Streams opened before and after a reconnection live in different
+    // sessions: each is touched only under its own session's lock, and its
+    // answers are awaited on its own loop.
+    std::vector<std::vector<PulsePlaybackStream*>> sessions;
+    for (auto* stream : streams) {
+        auto* pulse = dynamic_cast<PulsePlaybackStream*>(stream);
+        if (!pulse)
+            continue;
+        const auto same = std::find_if(sessions.begin(), sessions.end(), [pulse](const auto& group) {
+            return &group.front()->session() == &pulse->session();
+        });
+        if (same == sessions.end())
+            sessions.push_back({pulse});
+        else
+            same->push_back(pulse);
+    }
+
+    // How soon each stream would be heard, measured on the connected
+    // streams; each then begins with the silence that makes up the
+    // difference to the slowest, so the first frame is heard everywhere at
+    // once.
+    std::map<PulsePlaybackStream*, double> latencies;
+    double lead = 0.0;
+    for (const auto& group : sessions) {
+        PulseSession& session = group.front()->session();
         PulseSession::Lock lock(session);
         std::vector<pa_operation*> operations;
-        for (auto* stream : sameSession)
+        for (auto* stream : group)
+            operations.push_back(stream->beginMeasure());
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const double latency = session.wait(operations[i]) ? group[i]->measuredLatency() : 0.0;
+            latencies[group[i]] = latency;
+            lead = std::max(lead, latency);
+        }
+    }
+
+    // All uncork requests of a session leave in one go, before waiting for
+    // any answer.
+    for (const auto& group : sessions) {
+        PulseSession& session = group.front()->session();
+        PulseSession::Lock lock(session);
+        std::vector<pa_operation*> operations;
+        for (auto* stream : group) {
+            const double leadIn = lead - latencies[stream];
+            stream->prime(static_cast<std::size_t>(std::lround(leadIn * kSampleRateD)));
             operations.push_back(stream->beginStart());
-        for (std::size_t i = 0; i < operations.size(); ++i)
+        }
+        for (std::size_t i = 0; i < group.size(); ++i)
             if (session.wait(operations[i]))
-                sameSession[i]->markStarted();
-        pulseStreams = std::move(others);
+                group[i]->markStarted();
     }
 }
 
@@ -204,9 +189,11 @@ bool PulseAudioOutputs::playServerBeep()
         m_beepSession = session;
     }
     PulseSession::Lock lock(*session);
-    PlayWait wait{session->mainloop()};
-    return session->wait(pa_context_play_sample(session->context(), kBeepSample, nullptr, PA_VOLUME_NORM, &onPlayed, &wait))
-        && wait.success;
+    return session
+        ->runForSuccess([&](pa_context_success_cb_t callback, void* userdata) {
+            return pa_context_play_sample(session->context(), kBeepSample, nullptr, PA_VOLUME_NORM, callback, userdata);
+        })
+        .ok();
 }
 
 void PulseAudioOutputs::beep()

@@ -13,12 +13,6 @@ namespace quellora::platform {
 
 class PulseSoundServer;
 
-// Which sink is the computer's own speakers: among built-in sinks (active
-// port of type speaker, or "device.form_factor" internal), first one whose
-// active port is the speaker, else the first that does not play to
-// headphones.
-std::optional<std::string> pickBuiltInSpeakers(const std::vector<SinkInfo>& sinks);
-
 // The alarm engine's outputs on PulseAudio (PipeWire serves the same API).
 class PulseAudioOutputs final : public AudioOutputBackend {
 public:
@@ -27,9 +21,12 @@ public:
 
     std::optional<AudioDeviceId> defaultOutput() override;
     std::optional<AudioDeviceId> builtInSpeakers() override;
+    // Always 0: the streams are aligned when they start (see startTogether).
     double outputLatency(const std::optional<AudioDeviceId>& device) override;
     Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
                                               std::shared_ptr<AlarmRenderer> renderer) override;
+    // Starts the streams so that their first frames are heard at one moment,
+    // after measuring how much each sink holds in front of its stream.
     void startTogether(const std::vector<AudioStream*>& streams) override;
     void beep() override;
 

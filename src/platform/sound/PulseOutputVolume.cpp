@@ -1,6 +1,6 @@
 #include "platform/sound/PulseOutputVolume.h"
 
-#include "platform/sound/PulseAudioOutputs.h"
+#include "core/util/Log.h"
 #include "platform/sound/PulseSoundServer.h"
 
 #include <algorithm>
@@ -8,24 +8,22 @@
 
 namespace quellora::platform {
 
+namespace {
+
+constexpr const char* kNoServer = "no sound server answers";
+
+} // namespace
+
 PulseOutputVolume::PulseOutputVolume(PulseSoundServer& server) : m_server(server) {}
 
-std::optional<AudioDeviceId> PulseOutputVolume::defaultOutput()
-{
-    auto session = m_server.session();
-    return session ? session->defaultSinkName() : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseOutputVolume::defaultOutput() { return m_server.defaultOutput(); }
 
-std::optional<AudioDeviceId> PulseOutputVolume::builtInSpeakers()
-{
-    auto session = m_server.session();
-    return session ? pickBuiltInSpeakers(session->sinks()) : std::nullopt;
-}
+std::optional<AudioDeviceId> PulseOutputVolume::builtInSpeakers() { return m_server.builtInSpeakers(); }
 
 std::optional<float> PulseOutputVolume::readVolume(const AudioDeviceId& device)
 {
     auto session = m_server.session();
-    const auto sink = session ? session->sink(device) : std::nullopt;
+    const auto sink = session ? session->sink(device) : Result<SinkInfo>::failure(kNoServer);
     if (!sink || sink->channelVolumes.empty())
         return std::nullopt;
     const pa_volume_t loudest = *std::max_element(sink->channelVolumes.begin(), sink->channelVolumes.end());
@@ -34,10 +32,33 @@ std::optional<float> PulseOutputVolume::readVolume(const AudioDeviceId& device)
 
 bool PulseOutputVolume::writeVolume(const AudioDeviceId& device, float volume)
 {
+    return report("setting the volume of " + device, setVolume(device, volume));
+}
+
+std::optional<bool> PulseOutputVolume::readMute(const AudioDeviceId& device)
+{
     auto session = m_server.session();
-    const auto sink = session ? session->sink(device) : std::nullopt;
-    if (!sink || sink->channelVolumes.empty() || !std::isfinite(volume) || volume < 0.0f)
-        return false;
+    const auto sink = session ? session->sink(device) : Result<SinkInfo>::failure(kNoServer);
+    return sink ? std::optional<bool>(sink->muted) : std::nullopt;
+}
+
+bool PulseOutputVolume::writeMute(const AudioDeviceId& device, bool muted)
+{
+    return report((muted ? "muting " : "unmuting ") + device, setMute(device, muted));
+}
+
+Status PulseOutputVolume::setVolume(const AudioDeviceId& device, float volume)
+{
+    if (!std::isfinite(volume) || volume < 0.0f)
+        return Status::failure("not a volume");
+    auto session = m_server.session();
+    if (!session)
+        return Status::failure(kNoServer);
+    const auto sink = session->sink(device);
+    if (!sink)
+        return Status::failure(sink.message());
+    if (sink->channelVolumes.empty())
+        return Status::failure("the output has no volume");
     const auto target = static_cast<pa_volume_t>(std::lround(static_cast<double>(volume) * PA_VOLUME_NORM));
     const pa_volume_t loudest = *std::max_element(sink->channelVolumes.begin(), sink->channelVolumes.end());
     std::vector<pa_volume_t> channels = sink->channelVolumes;
@@ -49,17 +70,24 @@ bool PulseOutputVolume::writeVolume(const AudioDeviceId& device, float volume)
     return session->setSinkVolume(device, channels);
 }
 
-std::optional<bool> PulseOutputVolume::readMute(const AudioDeviceId& device)
+Status PulseOutputVolume::setMute(const AudioDeviceId& device, bool muted)
 {
     auto session = m_server.session();
-    const auto sink = session ? session->sink(device) : std::nullopt;
-    return sink ? std::optional<bool>(sink->muted) : std::nullopt;
+    return session ? session->setSinkMute(device, muted) : Status::failure(kNoServer);
 }
 
-bool PulseOutputVolume::writeMute(const AudioDeviceId& device, bool muted)
+bool PulseOutputVolume::report(const std::string& action, const Status& status)
 {
-    auto session = m_server.session();
-    return session && session->setSinkMute(device, muted);
+    if (status) {
+        m_failing.erase(action);
+        return true;
+    }
+    auto [known, added] = m_failing.try_emplace(action, status.message());
+    if (added || known->second != status.message()) {
+        known->second = status.message();
+        log::failure(action, status.message());
+    }
+    return false;
 }
 
 } // namespace quellora::platform

@@ -2,6 +2,8 @@
 
 #include "core/sound/AudioBuffer.h"
 
+#include <algorithm>
+
 namespace quellora::platform {
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 // A short buffer keeps volume changes (ramps, the quiet hold) prompt.
 constexpr pa_usec_t kTargetLatencyUsec = 60000;
+// More than any sink holds; a larger figure is not believed.
+constexpr double kLongestLatencySeconds = 5.0;
 
 pa_sample_spec alarmSampleSpec()
 {
@@ -44,8 +48,8 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
     self->m_stream = pa_stream_new_with_proplist(self->m_session->context(), "Alarm", &spec, &map, props);
     pa_proplist_free(props);
     if (!self->m_stream)
-        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
-    pa_stream_set_state_callback(self->m_stream, &PulsePlaybackStream::onState, self.get());
+        return R::failure(self->m_session->lastError());
+    pa_stream_set_state_callback(self->m_stream, &PulseSession::wakeOnStreamChange, self->m_session->mainloop());
     pa_stream_set_write_callback(self->m_stream, &PulsePlaybackStream::onWrite, self.get());
 
     pa_buffer_attr attr{};
@@ -57,7 +61,7 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_DONT_MOVE | PA_STREAM_START_CORKED
                                                       | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(self->m_stream, sink.c_str(), &attr, flags, nullptr, nullptr) < 0)
-        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
+        return R::failure(self->m_session->lastError());
     pa_stream* stream = self->m_stream;
     self->m_session->waitUntil([stream] {
         const pa_stream_state_t state = pa_stream_get_state(stream);
@@ -66,9 +70,7 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_READY)
         return R(std::move(self));
-    if (!PA_STREAM_IS_GOOD(state))
-        return R::failure(pa_strerror(pa_context_errno(self->m_session->context())));
-    return R::failure("the sound server does not answer");
+    return R::failure(self->m_session->lastError());
 }
 
 PulsePlaybackStream::~PulsePlaybackStream()
@@ -83,39 +85,67 @@ PulsePlaybackStream::~PulsePlaybackStream()
     pa_stream_unref(m_stream);
 }
 
-void PulsePlaybackStream::onWrite(pa_stream* stream, std::size_t bytes, void* userdata)
+void PulsePlaybackStream::onWrite(pa_stream*, std::size_t bytes, void* userdata)
 {
     auto* self = static_cast<PulsePlaybackStream*>(userdata);
+    // Before the start the lead-in is not known yet; the request waits.
+    if (self->m_primed)
+        self->write(bytes);
+}
+
+void PulsePlaybackStream::write(std::size_t bytes)
+{
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         std::size_t granted = bytes;
-        if (pa_stream_begin_write(stream, &data, &granted) < 0 || !data)
+        if (pa_stream_begin_write(m_stream, &data, &granted) < 0 || !data)
             return;
         const std::size_t frames = granted / kFrameBytes;
         if (frames == 0) {
-            pa_stream_cancel_write(stream);
+            pa_stream_cancel_write(m_stream);
             return;
         }
-        self->m_source->render(static_cast<float*>(data), frames);
-        if (pa_stream_write(stream, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        auto* samples = static_cast<float*>(data);
+        const std::size_t silent = std::min(frames, m_leadInFrames);
+        std::fill(samples, samples + 2 * silent, 0.0f);
+        m_leadInFrames -= silent;
+        if (frames > silent)
+            m_source->render(samples + 2 * silent, frames - silent);
+        if (pa_stream_write(m_stream, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         bytes -= std::min(bytes, frames * kFrameBytes);
     }
 }
 
-void PulsePlaybackStream::onState(pa_stream*, void* userdata)
+pa_operation* PulsePlaybackStream::beginMeasure()
 {
-    auto* self = static_cast<PulsePlaybackStream*>(userdata);
-    pa_threaded_mainloop_signal(self->m_session->mainloop(), 0);
+    return pa_stream_update_timing_info(m_stream, &PulseSession::wakeOnStreamAnswer, m_session->mainloop());
+}
+
+double PulsePlaybackStream::measuredLatency() const
+{
+    // What the sink holds once it has taken this stream's latency request:
+    // a sink that rewinds for a new stream (hardware) holds little, one that
+    // cannot (a null sink that sat idle) still holds its old queue, and the
+    // stream's first frame is heard after it either way.
+    const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    if (!timing)
+        return 0.0;
+    return std::min(static_cast<double>(timing->sink_usec) / 1e6, kLongestLatencySeconds);
+}
+
+void PulsePlaybackStream::prime(std::size_t leadInFrames)
+{
+    m_leadInFrames = leadInFrames;
+    m_primed = true;
+    const std::size_t writable = pa_stream_writable_size(m_stream);
+    if (writable != static_cast<std::size_t>(-1))
+        write(writable);
 }
 
 pa_operation* PulsePlaybackStream::beginStart()
 {
-    // The answer wakes the waiting main thread.
-    return pa_stream_cork(
-        m_stream, 0,
-        [](pa_stream*, int, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        m_session->mainloop());
+    return pa_stream_cork(m_stream, 0, &PulseSession::wakeOnStreamAnswer, m_session->mainloop());
 }
 
 bool PulsePlaybackStream::isRunning() const

@@ -21,6 +21,7 @@ public:
     using DefaultSinkQuery = std::function<std::optional<std::string>()>;
 
     // Connects corked and waits until the server has taken the stream.
+    // Nothing is written before the stream is primed.
     static Result<std::unique_ptr<PulsePlaybackStream>> open(std::shared_ptr<PulseSession> session,
                                                              const std::string& sink, bool followsDefault,
                                                              std::shared_ptr<AudioSource> source,
@@ -30,7 +31,18 @@ public:
     bool isRunning() const override;
     std::optional<AudioDeviceId> boundDevice() const override;
 
-    // Uncorks; the caller holds the session's lock and waits for the results.
+    // What follows runs with the session's lock held; each pa_operation is
+    // the caller's to wait for.
+
+    // Asks the server how much its sink holds in front of this stream.
+    pa_operation* beginMeasure();
+    // Once measured: how long the stream's first frame will take to be heard
+    // after the start, in seconds (0 when unknown).
+    double measuredLatency() const;
+    // Fills the stream's buffer, `leadInFrames` of silence first, then the
+    // source; from now on it is fed as the server asks.
+    void prime(std::size_t leadInFrames);
+    // Uncorks.
     pa_operation* beginStart();
     void markStarted() { m_started = true; }
     PulseSession& session() const { return *m_session; }
@@ -38,7 +50,7 @@ public:
 private:
     PulsePlaybackStream() = default;
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
-    static void onState(pa_stream* stream, void* self);
+    void write(std::size_t bytes);
 
     std::shared_ptr<PulseSession> m_session;
     pa_stream* m_stream = nullptr;
@@ -46,6 +58,9 @@ private:
     std::string m_sink;
     bool m_followsDefault = false;
     DefaultSinkQuery m_defaultSink;
+    // Under the session's lock.
+    bool m_primed = false;
+    std::size_t m_leadInFrames = 0;
     bool m_started = false;
 };
 

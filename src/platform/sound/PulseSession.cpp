@@ -6,18 +6,6 @@ namespace quellora::platform {
 
 namespace {
 
-struct ConnectWait {
-    pa_threaded_mainloop* loop;
-    bool timedOut = false;
-};
-
-void onConnectTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata)
-{
-    auto* wait = static_cast<ConnectWait*>(userdata);
-    wait->timedOut = true;
-    pa_threaded_mainloop_signal(wait->loop, 0);
-}
-
 struct Deadline {
     pa_threaded_mainloop* loop;
     bool passed = false;
@@ -28,6 +16,12 @@ void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* u
     auto* deadline = static_cast<Deadline*>(userdata);
     deadline->passed = true;
     pa_threaded_mainloop_signal(deadline->loop, 0);
+}
+
+std::string propertyOf(const pa_proplist* properties, const char* key)
+{
+    const char* value = pa_proplist_gets(properties, key);
+    return value ? value : "";
 }
 
 struct SinkQuery {
@@ -46,10 +40,13 @@ void onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
     sink.name = info->name ? info->name : "";
     sink.description = info->description ? info->description : "";
     sink.index = info->index;
-    if (info->active_port)
+    if (info->active_port) {
         sink.activePortType = static_cast<int>(info->active_port->type);
-    if (const char* form = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_FORM_FACTOR))
-        sink.formFactor = form;
+        sink.activePortName = info->active_port->name ? info->active_port->name : "";
+    }
+    sink.formFactor = propertyOf(info->proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    sink.profileName = propertyOf(info->proplist, PA_PROP_DEVICE_PROFILE_NAME);
+    sink.bus = propertyOf(info->proplist, PA_PROP_DEVICE_BUS);
     sink.channelVolumes.assign(info->volume.values, info->volume.values + info->volume.channels);
     sink.channelMap = info->channel_map;
     sink.muted = info->mute != 0;
@@ -70,16 +67,16 @@ void onServerInfo(pa_context*, const pa_server_info* info, void* userdata)
     pa_threaded_mainloop_signal(query->loop, 0);
 }
 
-struct SuccessWait {
+struct SuccessAnswer {
     pa_threaded_mainloop* loop;
     bool success = false;
 };
 
 void onSuccess(pa_context*, int success, void* userdata)
 {
-    auto* wait = static_cast<SuccessWait*>(userdata);
-    wait->success = success != 0;
-    pa_threaded_mainloop_signal(wait->loop, 0);
+    auto* answer = static_cast<SuccessAnswer*>(userdata);
+    answer->success = success != 0;
+    pa_threaded_mainloop_signal(answer->loop, 0);
 }
 
 } // namespace
@@ -106,22 +103,12 @@ std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::mi
         return nullptr;
 
     Lock lock(*session);
-    ConnectWait wait{session->m_loop};
-    const auto deadline = pa_rtclock_now() + static_cast<pa_usec_t>(std::chrono::microseconds(timeout).count());
-    pa_time_event* timer = pa_context_rttime_new(session->m_context, deadline, &onConnectTimeout, &wait);
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(session->m_context);
-        if (state == PA_CONTEXT_READY)
-            break;
-        if (!PA_CONTEXT_IS_GOOD(state) || wait.timedOut) {
-            if (timer)
-                pa_threaded_mainloop_get_api(session->m_loop)->time_free(timer);
-            return nullptr;
-        }
-        pa_threaded_mainloop_wait(session->m_loop);
-    }
-    if (timer)
-        pa_threaded_mainloop_get_api(session->m_loop)->time_free(timer);
+    bool timedOut = false;
+    const bool ready = session->waitWithin(
+        [context = session->m_context] { return pa_context_get_state(context) == PA_CONTEXT_READY; }, timeout,
+        timedOut);
+    if (!ready)
+        return nullptr;
 
     pa_context_set_subscribe_callback(session->m_context, &PulseSession::onSubscription, session.get());
     const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
@@ -172,21 +159,29 @@ void PulseSession::clearHooks()
     m_hooks = {};
 }
 
-bool PulseSession::waitUntil(const std::function<bool()>& done)
+bool PulseSession::waitWithin(const std::function<bool()>& done, std::chrono::milliseconds timeout, bool& timedOut)
 {
-    if (m_stalled)
-        return done();
     Deadline deadline{m_loop};
-    const auto timeout = static_cast<pa_usec_t>(std::chrono::microseconds(kAnswerTimeout).count());
-    pa_time_event* timer = pa_context_rttime_new(m_context, pa_rtclock_now() + timeout, &onDeadline, &deadline);
+    const auto micros = static_cast<pa_usec_t>(std::chrono::microseconds(timeout).count());
+    pa_time_event* timer = pa_context_rttime_new(m_context, pa_rtclock_now() + micros, &onDeadline, &deadline);
     bool finished = done();
-    while (!finished && pa_context_get_state(m_context) == PA_CONTEXT_READY && !deadline.passed) {
+    while (!finished && PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)) && !deadline.passed) {
         pa_threaded_mainloop_wait(m_loop);
         finished = done();
     }
     if (timer)
         pa_threaded_mainloop_get_api(m_loop)->time_free(timer);
-    if (!finished && deadline.passed)
+    timedOut = !finished && deadline.passed;
+    return finished;
+}
+
+bool PulseSession::waitUntil(const std::function<bool()>& done)
+{
+    if (m_stalled)
+        return done();
+    bool timedOut = false;
+    const bool finished = waitWithin(done, kAnswerTimeout, timedOut);
+    if (timedOut)
         m_stalled = true;
     return finished;
 }
@@ -220,38 +215,64 @@ std::vector<SinkInfo> PulseSession::sinks()
     return query.sinks;
 }
 
-std::optional<SinkInfo> PulseSession::sink(const std::string& name)
+Result<SinkInfo> PulseSession::sink(const std::string& name)
 {
     Lock lock(*this);
     SinkQuery query{m_loop, {}};
     if (!wait(pa_context_get_sink_info_by_name(m_context, name.c_str(), &onSinkInfo, &query)) || query.sinks.empty())
-        return std::nullopt;
+        return Result<SinkInfo>::failure(lastError());
     return query.sinks.front();
 }
 
-bool PulseSession::setSinkVolume(const std::string& name, const std::vector<pa_volume_t>& channels)
+Status PulseSession::setSinkVolume(const std::string& name, const std::vector<pa_volume_t>& channels)
 {
     if (channels.empty() || channels.size() > PA_CHANNELS_MAX)
-        return false;
+        return Status::failure("no volume to set");
     pa_cvolume volume;
     pa_cvolume_init(&volume);
     volume.channels = static_cast<std::uint8_t>(channels.size());
     for (std::size_t i = 0; i < channels.size(); ++i)
         volume.values[i] = channels[i];
     if (!pa_cvolume_valid(&volume))
-        return false;
+        return Status::failure("volume out of range");
     Lock lock(*this);
-    SuccessWait result{m_loop};
-    return wait(pa_context_set_sink_volume_by_name(m_context, name.c_str(), &volume, &onSuccess, &result))
-        && result.success;
+    return runForSuccess([&](pa_context_success_cb_t callback, void* userdata) {
+        return pa_context_set_sink_volume_by_name(m_context, name.c_str(), &volume, callback, userdata);
+    });
 }
 
-bool PulseSession::setSinkMute(const std::string& name, bool muted)
+Status PulseSession::setSinkMute(const std::string& name, bool muted)
 {
     Lock lock(*this);
-    SuccessWait result{m_loop};
-    return wait(pa_context_set_sink_mute_by_name(m_context, name.c_str(), muted ? 1 : 0, &onSuccess, &result))
-        && result.success;
+    return runForSuccess([&](pa_context_success_cb_t callback, void* userdata) {
+        return pa_context_set_sink_mute_by_name(m_context, name.c_str(), muted ? 1 : 0, callback, userdata);
+    });
+}
+
+Status PulseSession::runForSuccess(const SuccessOperation& start)
+{
+    SuccessAnswer answer{m_loop};
+    if (wait(start(&onSuccess, &answer)) && answer.success)
+        return Status::success();
+    return Status::failure(lastError());
+}
+
+std::string PulseSession::lastError() const
+{
+    if (m_stalled)
+        return "the sound server does not answer";
+    const int error = pa_context_errno(m_context);
+    return error == PA_OK ? "the sound server refused" : pa_strerror(error);
+}
+
+void PulseSession::wakeOnStreamChange(pa_stream*, void* loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+void PulseSession::wakeOnStreamAnswer(pa_stream*, int, void* loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 
 } // namespace quellora::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/Result.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <atomic>
@@ -18,10 +20,18 @@ struct SinkInfo {
     std::string name;
     std::string description;
     std::uint32_t index = PA_INVALID_INDEX;
-    // The type of the active port (PA_DEVICE_PORT_TYPE_*), unknown without one.
+    // The active port's type (PA_DEVICE_PORT_TYPE_*; unknown without a port
+    // or from a server older than 14) and name ("analog-output-speaker",
+    // "hdmi-output-0", "[Out] Headphones", ...).
     int activePortType = PA_DEVICE_PORT_TYPE_UNKNOWN;
-    // The device's "device.form_factor" property ("internal", "headphone", ...).
+    std::string activePortName;
+    // Properties of the device behind the sink: "device.form_factor"
+    // ("internal", "headphone", ...), "device.profile.name" ("analog-stereo",
+    // "hdmi-stereo", "iec958-stereo", ...) and "device.bus" ("pci", "usb",
+    // "bluetooth", ...).
     std::string formFactor;
+    std::string profileName;
+    std::string bus;
     std::vector<pa_volume_t> channelVolumes;
     pa_channel_map channelMap{};
     bool muted = false;
@@ -57,9 +67,10 @@ public:
 
     std::optional<std::string> defaultSinkName();
     std::vector<SinkInfo> sinks();
-    std::optional<SinkInfo> sink(const std::string& name);
-    bool setSinkVolume(const std::string& name, const std::vector<pa_volume_t>& channels);
-    bool setSinkMute(const std::string& name, bool muted);
+    // Failures carry the server's reason ("No such entity", ...).
+    Result<SinkInfo> sink(const std::string& name);
+    Status setSinkVolume(const std::string& name, const std::vector<pa_volume_t>& channels);
+    Status setSinkMute(const std::string& name, bool muted);
 
     pa_threaded_mainloop* mainloop() const { return m_loop; }
     pa_context* context() const { return m_context; }
@@ -86,8 +97,26 @@ public:
     bool waitUntil(const std::function<bool()>& done);
     static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
 
+    // Starts (lock held) an operation that answers success or failure, given
+    // the callback and userdata to pass it, and waits for the answer; a
+    // failure says why.
+    using SuccessOperation = std::function<pa_operation*(pa_context_success_cb_t callback, void* userdata)>;
+    Status runForSuccess(const SuccessOperation& start);
+    // Why the last request failed (lock held), as the server or the library
+    // put it.
+    std::string lastError() const;
+
+    // Stream callbacks that only wake the thread waiting on the loop passed
+    // as userdata (a change of state, an answer).
+    static void wakeOnStreamChange(pa_stream* stream, void* loop);
+    static void wakeOnStreamAnswer(pa_stream* stream, int success, void* loop);
+
 private:
     PulseSession() = default;
+    // Waits (lock held) until `done` holds, the connection fails or
+    // `timeout` passes; whether `done` held, and in `timedOut` whether the
+    // time ran out.
+    bool waitWithin(const std::function<bool()>& done, std::chrono::milliseconds timeout, bool& timedOut);
     static void onContextState(pa_context* context, void* self);
     static void onSubscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
 

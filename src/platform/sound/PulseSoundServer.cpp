@@ -1,6 +1,6 @@
 #include "platform/sound/PulseSoundServer.h"
 
-#include "core/util/Log.h"
+#include "platform/sound/BuiltInSpeakers.h"
 
 #include <QMetaObject>
 
@@ -32,6 +32,18 @@ std::shared_ptr<PulseSession> PulseSoundServer::session()
     hooks.lost = [this] { QMetaObject::invokeMethod(this, [this] { emit serverLost(); }, Qt::QueuedConnection); };
     m_session = PulseSession::connect(std::move(hooks), std::chrono::milliseconds(1500), m_server);
     return m_session;
+}
+
+std::optional<std::string> PulseSoundServer::defaultOutput()
+{
+    auto live = session();
+    return live ? live->defaultSinkName() : std::nullopt;
+}
+
+std::optional<std::string> PulseSoundServer::builtInSpeakers()
+{
+    auto live = session();
+    return live ? pickBuiltInSpeakers(live->sinks()) : std::nullopt;
 }
 
 } // namespace quellora::platform

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quellora::platform {
@@ -22,6 +23,12 @@ public:
     // The live session, connecting (again) when needed; nothing when no
     // server answers.
     std::shared_ptr<PulseSession> session();
+
+    // The sink the system's sound goes to; nothing without a server.
+    std::optional<std::string> defaultOutput();
+    // The computer's own speakers (see BuiltInSpeakers.h); nothing without a
+    // server or such a sink.
+    std::optional<std::string> builtInSpeakers();
 
 signals:
     // A sink came, went or changed, or the default output moved.

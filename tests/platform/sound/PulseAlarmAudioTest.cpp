@@ -10,20 +10,20 @@
 #include "platform/sound/PulseOutputVolume.h"
 #include "platform/sound/PulseSoundServer.h"
 #include "platform/time/QtTime.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace quellora;
 using namespace quellora::testing;
 using quellora::platform::PulseAudioOutputs;
 using quellora::platform::PulseOutputVolume;
 using quellora::platform::PulseSoundServer;
-using quellora::platform::SinkInfo;
 
 namespace {
 
@@ -37,29 +37,39 @@ std::shared_ptr<const AudioBuffer> siren()
     return std::make_shared<const AudioBuffer>(*ToneSynth::makeBuffer(ToneSynth::siren()));
 }
 
-// The loudest 100 ms of a recording.
-double loudest(const std::vector<float>& samples)
+double secondsBetween(MonitorRecording::Clock::time_point from, MonitorRecording::Clock::time_point to)
 {
-    double peak = 0.0;
-    for (double at = 0.0; at * 44100.0 * 2 < static_cast<double>(samples.size()); at += 0.1)
-        peak = std::max(peak, rms(samples, at, at + 0.1));
-    return peak;
+    return std::chrono::duration<double>(to - from).count();
 }
 
-double seconds(const std::vector<float>& samples) { return static_cast<double>(samples.size()) / 2.0 / 44100.0; }
+// When a recording first heard sound.
+MonitorRecording::Clock::time_point firstHeard(const MonitorRecording& recording)
+{
+    return recording.timeOfFrame(recording.firstAudibleFrame().value_or(recording.frames()));
+}
 
+// The loudest 100 ms of what a recording heard from frame `from` on.
+double loudestSince(const MonitorRecording& recording, std::size_t from)
+{
+    const auto samples = recording.samples();
+    return loudest(std::vector<float>(samples.begin() + static_cast<std::ptrdiff_t>(std::min(2 * from, samples.size())),
+                                      samples.end()));
+}
+
+// Tests that change the shared server's default output, volumes or mute
+// states; ctest runs them one at a time (see tests/CMakeLists.txt).
 class PulseSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (const QString reason = reasonNotToTouchTheServer(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
-        m_lock = std::make_unique<PulseTestLock>();
+        m_touched = true;
         resetSinks();
     }
     void TearDown() override
     {
-        if (m_lock)
+        if (m_touched)
             resetSinks();
     }
     static void resetSinks()
@@ -78,52 +88,69 @@ protected:
     NoBuffers buffers;
 
 private:
-    std::unique_ptr<PulseTestLock> m_lock;
+    bool m_touched = false;
 };
 
 } // namespace
 
-TEST(PulseOutputs, BuiltInSpeakersArePickedBySpeakerPortOrInternalFormNeverHeadphones)
-{
-    const auto sink = [](std::string name, int port, std::string form) {
-        SinkInfo info;
-        info.name = std::move(name);
-        info.activePortType = port;
-        info.formFactor = std::move(form);
-        return info;
-    };
-    using platform::pickBuiltInSpeakers;
-    EXPECT_EQ(pickBuiltInSpeakers({sink("hdmi", PA_DEVICE_PORT_TYPE_HDMI, ""), sink("card", PA_DEVICE_PORT_TYPE_HEADPHONES, "internal"),
-                                   sink("laptop", PA_DEVICE_PORT_TYPE_SPEAKER, "")}),
-              "laptop");
-    EXPECT_EQ(pickBuiltInSpeakers({sink("usb", PA_DEVICE_PORT_TYPE_USB, "headset"), sink("null", PA_DEVICE_PORT_TYPE_UNKNOWN, "internal")}),
-              "null");
-    EXPECT_EQ(pickBuiltInSpeakers({sink("card", PA_DEVICE_PORT_TYPE_HEADPHONES, "internal")}), std::nullopt);
-    EXPECT_EQ(pickBuiltInSpeakers({sink("bt", PA_DEVICE_PORT_TYPE_BLUETOOTH, "headphone")}), std::nullopt);
-}
-
-TEST_F(PulseSoundTest, RingIsHeardOnTheDefaultOutputAndTheBuiltInSpeakersTogether)
+TEST_F(PulseSoundTest, RingIsFirstHeardAtItsStartOnTheDefaultOutputAndTheBuiltInSpeakersAlike)
 {
     ASSERT_EQ(outputs.defaultOutput(), kExternalSink);
     ASSERT_EQ(outputs.builtInSpeakers(), kSpeakersSink);
     MonitorRecording external(kExternalSink);
     MonitorRecording speakers(kSpeakersSink);
+    ASSERT_TRUE(external.waitUntilSettled());
+    ASSERT_TRUE(speakers.waitUntilSettled());
+
     AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    const auto before = MonitorRecording::Clock::now();
     engine.startBuffer(siren(), false, 1.0f);
+    const auto after = MonitorRecording::Clock::now();
     ASSERT_TRUE(engine.isHealthy());
     ASSERT_NE(engine.twin(), nullptr);
     EXPECT_EQ(engine.boundDevice(), kExternalSink);
     EXPECT_EQ(engine.twin()->boundDevice(), kSpeakersSink);
-    waitMs(1000);
+    ASSERT_TRUE(external.waitUntilHeard(0.5));
+    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
+
+    // Both outputs begin at the ring's start, together. (The margins allow
+    // for a loaded machine; a late or split start is up to 2 s long.)
+    const auto heardExternal = firstHeard(external);
+    const auto heardSpeakers = firstHeard(speakers);
+    EXPECT_GT(secondsBetween(before, heardExternal), -0.25);
+    EXPECT_LT(secondsBetween(after, heardExternal), 0.25);
+    EXPECT_GT(secondsBetween(before, heardSpeakers), -0.25);
+    EXPECT_LT(secondsBetween(after, heardSpeakers), 0.25);
+    EXPECT_LT(std::abs(secondsBetween(heardExternal, heardSpeakers)), 0.1);
+    EXPECT_GT(loudest(external.samples()), 0.3);
+    EXPECT_GT(loudest(speakers.samples()), 0.3);
+
     engine.stop();
-    waitMs(400);
-    const auto heardExternal = external.finish();
-    const auto heardSpeakers = speakers.finish();
-    EXPECT_GT(loudest(heardExternal), 0.3);
-    EXPECT_GT(loudest(heardSpeakers), 0.3);
-    // Silent again after the stop.
-    EXPECT_LT(rms(heardExternal, seconds(heardExternal) - 0.2, seconds(heardExternal)), 1e-4);
-    EXPECT_LT(rms(heardSpeakers, seconds(heardSpeakers) - 0.2, seconds(heardSpeakers)), 1e-4);
+    EXPECT_TRUE(external.waitUntilSilent(0.3, external.frames()));
+    EXPECT_TRUE(speakers.waitUntilSilent(0.3, speakers.frames()));
+}
+
+TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
+{
+    // Nothing asks the speakers' null sink for a short latency, so it sits on
+    // up to 2 s of silence, and unlike a hardware sink it plays that out
+    // before a new stream: the twin is heard only after it, and so must the
+    // default output be.
+    MonitorRecording external(kExternalSink);
+    MonitorRecording speakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
+    ASSERT_TRUE(external.waitUntilSettled());
+    ASSERT_TRUE(speakers.isRecording());
+    ASSERT_TRUE(waitFor([&] { return speakers.queuedInSink() > 1.0; }));
+
+    AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    const auto before = MonitorRecording::Clock::now();
+    engine.startBuffer(siren(), false, 1.0f);
+    ASSERT_NE(engine.twin(), nullptr);
+    ASSERT_TRUE(external.waitUntilHeard(0.5));
+    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
+    EXPECT_GT(secondsBetween(before, firstHeard(speakers)), 0.3);
+    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.1);
+    engine.stop();
 }
 
 TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
@@ -135,7 +162,7 @@ TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
     engine.startBuffer(siren(), false, 1.0f);
     EXPECT_TRUE(engine.isHealthy());
     EXPECT_EQ(engine.twin(), nullptr);
-    waitMs(800);
+    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
     engine.stop();
     EXPECT_LT(loudest(external.finish()), 1e-4);
     EXPECT_GT(loudest(speakers.finish()), 0.3);
@@ -161,23 +188,21 @@ TEST_F(PulseSoundTest, GuardKeepsTheRingAudibleAndRestoresWhatWasSaved)
     MonitorRecording external(kExternalSink);
     AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
     engine.startBuffer(siren(), false, 1.0f);
-    QTimer hold;
-    QObject::connect(&hold, &QTimer::timeout, [&] { guard.holdAudible(0.6f, true); });
-    hold.start(1000);
-    waitMs(500);
-    // The user mutes and lowers the output in the middle of the ring.
+    // At 60 % the mixer's cubic curve leaves about a fifth of the amplitude.
+    ASSERT_TRUE(external.waitUntilHeard(0.3));
+    EXPECT_GT(loudest(external.samples()), 0.08);
+
+    // The user mutes and lowers the output in the middle of the ring; then
+    // the ring controller's once-a-second check comes.
     pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "1"});
     pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "10%"});
-    waitMs(1600);
-    engine.stop();
-    hold.stop();
-    const auto heard = external.finish();
-    // Loud, then a muted stretch, then loud again within the guard's period
-    // (at 60 % the mixer's cubic curve leaves about a fifth of the amplitude).
-    EXPECT_GT(loudest(heard), 0.08);
-    EXPECT_LT(std::min({rms(heard, 0.9, 1.0), rms(heard, 1.0, 1.1), rms(heard, 1.1, 1.2)}), 1e-4);
-    EXPECT_GT(rms(heard, seconds(heard) - 0.45, seconds(heard) - 0.35), 0.08);
+    ASSERT_TRUE(external.waitUntilSilent(0.1, external.frames()));
+    guard.holdAudible(0.6f, true);
+    const std::size_t held = external.frames();
+    ASSERT_TRUE(external.waitUntilHeard(0.3, held));
+    EXPECT_GT(loudestSince(external, *external.firstAudibleFrame(held)), 0.08);
     EXPECT_NEAR(*volumes.readVolume(kExternalSink), 0.6f, 1e-4f);
+    engine.stop();
 
     guard.restore(saved);
     EXPECT_NEAR(*volumes.readVolume(kExternalSink), *saved[0].volume, 1e-6f);
@@ -199,9 +224,7 @@ TEST_F(PulseSoundTest, LostDeviceOrMovedDefaultMakesTheEngineUnhealthy)
 
     pactl({"unload-module", module});
     pactl({"set-default-sink", QString::fromStdString(kSpeakersSink)});
-    waitMs(300);
-    EXPECT_FALSE(bound.isHealthy());
-    EXPECT_FALSE(following.isHealthy());
+    EXPECT_TRUE(waitFor([&] { return !bound.isHealthy() && !following.isHealthy(); }));
     EXPECT_TRUE(bound.isPlaying()); // still "playing" as far as it knows: the owner recovers it
 
     // Started again, it plays where the sound now goes.
@@ -226,10 +249,28 @@ TEST_F(PulseSoundTest, StreamsOpenedInTwoSessionsStillStartTogether)
     EXPECT_TRUE((*twin)->isRunning());
 }
 
+TEST(PulseVolumeWrites, AFailedWriteIsLoggedWithTheReasonOnceUntilItSucceeds)
+{
+    if (!pulseServerConfigured())
+        GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
+    LogCapture log;
+    PulseSoundServer server;
+    PulseOutputVolume volumes(server);
+    EXPECT_FALSE(volumes.writeMute("quellora_gone", false));
+    EXPECT_FALSE(volumes.writeMute("quellora_gone", false)); // the guard's next second
+    EXPECT_FALSE(volumes.writeVolume("quellora_gone", 0.6f));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Dovrel: unmuting quellora_gone \u2014 No such entity",
+                                                   "Dovrel: setting the volume of quellora_gone \u2014 No such entity"}));
+
+    PulseSoundServer nowhere("unix:/nonexistent/quellora/native");
+    PulseOutputVolume unreachable(nowhere);
+    EXPECT_FALSE(unreachable.writeMute(kExternalSink, true));
+    EXPECT_EQ(log.lines.back(), "Dovrel: muting " + kExternalSink + " \u2014 no sound server answers");
+}
+
 TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
 {
-    std::vector<std::string> lines;
-    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     PulseSoundServer nowhere("unix:/nonexistent/quellora/native");
     PulseAudioOutputs outputs(nowhere);
     platform::QtTimerService timers;
@@ -239,10 +280,36 @@ TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
     EXPECT_FALSE(engine.isPlaying());
     EXPECT_TRUE(engine.isBeeping());
     EXPECT_FALSE(engine.isHealthy());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
     engine.stop();
-    log::setSink(previous);
+}
+
+TEST(PulseBuiltInSpeakers, AnInternalCardsHdmiOutputIsNeitherTwinNorGuarded)
+{
+    if (!pulseServerConfigured())
+        GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
+    // The internal card's HDMI sink carries the card's form factor; a TV is
+    // plugged in there while the sound goes to the default output.
+    PrivatePulseDaemon daemon({"sink_name=quellora_tv sink_properties='device.form_factor=internal "
+                               "device.bus=pci device.profile.name=hdmi-stereo'"});
+    if (!daemon.running())
+        GTEST_SKIP() << "could not start a private pulseaudio";
+    daemon.pactl({"set-default-sink", "quellora_private"});
+    PulseSoundServer server(daemon.address());
+    PulseAudioOutputs outputs(server);
+    PulseOutputVolume volumes(server);
+    platform::QtTimerService timers;
+    NoBuffers buffers;
+
+    EXPECT_EQ(outputs.builtInSpeakers(), std::nullopt);
+    AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+    engine.startBuffer(siren(), false, 1.0f);
+    EXPECT_TRUE(engine.isHealthy());
+    EXPECT_EQ(engine.twin(), nullptr);
+    engine.stop();
+    VolumeController guard(volumes);
+    EXPECT_EQ(guard.alarmOutputs(), std::vector<AudioDeviceId>{"quellora_private"});
 }
 
 TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
@@ -252,8 +319,7 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
     PrivatePulseDaemon daemon;
     if (!daemon.running())
         GTEST_SKIP() << "could not start a private pulseaudio";
-    std::vector<std::string> lines;
-    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     PulseSoundServer server(daemon.address());
     bool lost = false;
     QObject::connect(&server, &PulseSoundServer::serverLost, [&] { lost = true; });
@@ -267,17 +333,15 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
     EXPECT_EQ(engine.twin(), nullptr); // no built-in speakers on this server
 
     daemon.kill();
-    for (int i = 0; i < 50 && !lost; ++i)
-        waitMs(20);
-    EXPECT_TRUE(lost);
+    EXPECT_TRUE(waitFor([&] { return lost; }));
     EXPECT_FALSE(engine.isHealthy());
     // The owner's recovery starts it again: no server, so the beep.
     engine.startBuffer(siren(), false, 1.0f);
     EXPECT_TRUE(engine.isBeeping());
     EXPECT_FALSE(engine.isHealthy());
     engine.stop();
-    log::setSink(previous);
-    EXPECT_EQ(lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "Dovrel: audio engine failed to start \u2014 no sound server answers");
 }
 
 TEST(PulseLostServer, AServerThatStopsAnsweringFreezesNothing)

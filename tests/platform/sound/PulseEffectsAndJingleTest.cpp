@@ -18,21 +18,23 @@ using namespace quellora::testing;
 
 namespace {
 
-double loudestWindow(const std::vector<float>& samples, double from, double to)
+// The loudest 50 ms of a recording: effect sounds are short.
+double loudestShortWindow(const std::vector<float>& samples)
 {
     double peak = 0.0;
-    for (double at = from; at < to; at += 0.05)
+    for (double at = 0.0; at < seconds(samples); at += 0.05)
         peak = std::max(peak, rms(samples, at, at + 0.05));
     return peak;
 }
 
+// Changes the shared server's default output and volume: ctest runs these
+// one at a time with the other Pulse* tests.
 class PulseEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (const QString reason = reasonNotToTouchTheServer(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
-        m_lock = std::make_unique<PulseTestLock>();
         pactl({"set-default-sink", QString::fromStdString(kExternalSink)});
         pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "100%"});
         pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "0"});
@@ -43,9 +45,6 @@ protected:
     platform::FfmpegAudioDecoder decoder;
     platform::QtTimerService timers;
     platform::SystemClock clock;
-
-private:
-    std::unique_ptr<PulseTestLock> m_lock;
 };
 
 } // namespace
@@ -65,9 +64,8 @@ TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot
     platform::PulseEffectSounds effects(outputs, decoder, timers);
     MonitorRecording external(kExternalSink);
     EXPECT_TRUE(effects.play(AppSound::record, 1.0f));
-    waitMs(900);
-    const auto heard = external.finish();
-    EXPECT_GT(loudestWindow(heard, 0.0, 1.5), 0.05);
+    ASSERT_TRUE(external.waitUntilHeard(0.2));
+    EXPECT_GT(loudestShortWindow(external.finish()), 0.05);
 
     const auto empty = std::filesystem::temp_directory_path() / "quellora-no-effects";
     platform::PulseEffectSounds none(outputs, decoder, timers, empty.string());
@@ -79,11 +77,11 @@ TEST_F(PulseEffectsTest, FallbackBeepIsHeardWhileTheServerAnswers)
 {
     MonitorRecording external(kExternalSink);
     outputs.beep();
-    waitMs(500);
-    EXPECT_GT(loudestWindow(external.finish(), 0.0, 1.0), 0.05);
+    ASSERT_TRUE(external.waitUntilHeard(0.1));
+    EXPECT_GT(loudestShortWindow(external.finish()), 0.05);
 }
 
-TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAtOnceAndStopsWhenAsked)
+TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAndStopsWhenAsked)
 {
     platform::EvolutionJingle jingle(outputs, clock, timers);
     MonitorRecording external(kExternalSink);
@@ -91,13 +89,10 @@ TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAtOnceAndStopsWhenAsk
     const TimePoint start = clock.now() - Millis(4000);
     jingle.play(start);
     jingle.play(start); // the same moment again is ignored
-    waitMs(1200);
+    ASSERT_TRUE(external.waitUntilHeard(0.3));
     EXPECT_TRUE(jingle.isPlaying());
+    EXPECT_GT(loudestShortWindow(external.samples()), 0.01);
     jingle.stop();
     EXPECT_FALSE(jingle.isPlaying());
-    waitMs(300);
-    const auto heard = external.finish();
-    const double length = static_cast<double>(heard.size()) / 2.0 / 44100.0;
-    EXPECT_GT(loudestWindow(heard, 0.0, length), 0.01);
-    EXPECT_LT(rms(heard, length - 0.15, length), 1e-4);
+    EXPECT_TRUE(external.waitUntilSilent(0.15, external.frames()));
 }

@@ -1,23 +1,39 @@
 #include "PulseTestSupport.h"
 
-#include <QCoreApplication>
+#include "platform/sound/PulseSession.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-
-#include <fcntl.h>
 #include <csignal>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace quellora::testing {
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+QString runPactl(const QStringList& arguments, const QString& server)
+{
+    QProcess process;
+    if (!server.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PULSE_SERVER", server);
+        process.setProcessEnvironment(environment);
+    }
+    process.start("pactl", arguments);
+    process.waitForFinished(kDeadlineMs);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+} // namespace
 
 bool pulseServerConfigured() { return !qEnvironmentVariableIsEmpty("PULSE_SERVER"); }
 
@@ -37,61 +53,177 @@ QString reasonNotToTouchTheServer()
     return {};
 }
 
-PulseTestLock::PulseTestLock()
-{
-    QString folder = qEnvironmentVariable("QUELLORA_TEST_RUNTIME");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray path = (folder + "/pulse-tests.lock").toLocal8Bit();
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd >= 0)
-        ::flock(m_fd, LOCK_EX);
-}
+QString pactl(const QStringList& arguments) { return runPactl(arguments, {}); }
 
-PulseTestLock::~PulseTestLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
 
-QString pactl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("pactl", arguments);
-    process.waitForFinished(5000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
+struct MonitorRecording::Capture {
+    std::string sink;
+    std::shared_ptr<platform::PulseSession> session;
+    pa_stream* stream = nullptr;
+    // Both under the session's lock: Pulse's thread appends.
+    std::vector<float> samples;
+    // After each piece: how many frames had come, and when.
+    std::vector<std::pair<std::size_t, Clock::time_point>> arrivals;
 
-MonitorRecording::MonitorRecording(const std::string& sink) : m_process(std::make_unique<QProcess>())
-{
-    m_process->start("parec", {"--device=" + QString::fromStdString(sink) + ".monitor", "--format=float32le",
-                               "--rate=44100", "--channels=2", "--raw", "--latency-msec=20"});
-    m_process->waitForStarted(5000);
-    // The monitor delivers (silent) frames as soon as the recording stream is
-    // connected: wait for them before anything is played.
-    m_process->waitForReadyRead(5000);
-    waitMs(100);
-}
-
-MonitorRecording::~MonitorRecording()
-{
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(2000);
+    static void onRead(pa_stream* stream, std::size_t, void* self)
+    {
+        auto* capture = static_cast<Capture*>(self);
+        while (pa_stream_readable_size(stream) > 0) {
+            const void* data = nullptr;
+            std::size_t bytes = 0;
+            if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
+                return;
+            const std::size_t count = bytes / sizeof(float);
+            if (data) {
+                const auto* floats = static_cast<const float*>(data);
+                capture->samples.insert(capture->samples.end(), floats, floats + count);
+            } else {
+                capture->samples.resize(capture->samples.size() + count, 0.0f); // a hole: nothing was heard
+            }
+            pa_stream_drop(stream);
+            capture->arrivals.emplace_back(capture->samples.size() / 2, Clock::now());
+        }
     }
+};
+
+MonitorRecording::MonitorRecording(const std::string& sink, SinkLatency latency)
+    : m_capture(std::make_unique<Capture>())
+{
+    m_capture->sink = sink;
+    m_capture->session = platform::PulseSession::connect({}, std::chrono::milliseconds(kDeadlineMs));
+    if (!m_capture->session)
+        return;
+    auto& session = *m_capture->session;
+    platform::PulseSession::Lock lock(session);
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(kRate), 2};
+    m_capture->stream = pa_stream_new(session.context(), "Monitor", &spec, nullptr);
+    if (!m_capture->stream)
+        return;
+    pa_stream_set_read_callback(m_capture->stream, &Capture::onRead, m_capture.get());
+    pa_stream_set_state_callback(m_capture->stream, &platform::PulseSession::wakeOnStreamChange, session.mainloop());
+    // Small pieces for fine time stamps; only PA_STREAM_ADJUST_LATENCY turns
+    // them into a latency request to the sink.
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10000, &spec));
+    auto flags = PA_STREAM_DONT_MOVE;
+    if (latency == SinkLatency::shortened)
+        flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_ADJUST_LATENCY);
+    const std::string monitor = sink + ".monitor";
+    if (pa_stream_connect_record(m_capture->stream, monitor.c_str(), &attr, flags) < 0)
+        return;
+    pa_stream* stream = m_capture->stream;
+    session.waitUntil([stream] {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+}
+
+MonitorRecording::~MonitorRecording() { finish(); }
+
+bool MonitorRecording::isRecording() const
+{
+    if (!m_capture->stream)
+        return false;
+    platform::PulseSession::Lock lock(*m_capture->session);
+    return pa_stream_get_state(m_capture->stream) == PA_STREAM_READY;
+}
+
+std::size_t MonitorRecording::frames() const
+{
+    if (!m_capture->session)
+        return 0;
+    platform::PulseSession::Lock lock(*m_capture->session);
+    return m_capture->samples.size() / 2;
+}
+
+std::vector<float> MonitorRecording::samples() const
+{
+    if (!m_capture->session)
+        return {};
+    platform::PulseSession::Lock lock(*m_capture->session);
+    return m_capture->samples;
+}
+
+std::optional<std::size_t> MonitorRecording::firstAudibleFrame(std::size_t from) const
+{
+    const std::vector<float> recorded = samples();
+    for (std::size_t i = 2 * from; i < recorded.size(); ++i)
+        if (std::abs(recorded[i]) > kAudible)
+            return i / 2;
+    return std::nullopt;
+}
+
+MonitorRecording::Clock::time_point MonitorRecording::timeOfFrame(std::size_t frame) const
+{
+    if (!m_capture->session)
+        return Clock::now();
+    platform::PulseSession::Lock lock(*m_capture->session);
+    std::optional<Clock::time_point> origin;
+    for (const auto& [count, arrived] : m_capture->arrivals) {
+        if (count <= frame)
+            continue;
+        const auto recorded = std::chrono::duration<double>(static_cast<double>(count) / kRate);
+        const auto start = arrived - std::chrono::duration_cast<Clock::duration>(recorded);
+        origin = origin ? std::min(*origin, start) : start;
+    }
+    const auto offset = std::chrono::duration<double>(static_cast<double>(frame) / kRate);
+    return origin.value_or(Clock::now()) + std::chrono::duration_cast<Clock::duration>(offset);
+}
+
+double MonitorRecording::queuedInSink() const
+{
+    if (!m_capture->session)
+        return 0.0;
+    const auto sink = m_capture->session->sink(m_capture->sink);
+    return sink ? static_cast<double>(sink->latencyUsec) / 1e6 : 0.0;
+}
+
+bool MonitorRecording::waitUntilSettled()
+{
+    return isRecording() && waitFor([&] { return queuedInSink() < 0.1; });
+}
+
+bool MonitorRecording::waitUntilHeard(double seconds, std::size_t from)
+{
+    const auto needed = static_cast<std::size_t>(seconds * kRate);
+    return waitFor([&] {
+        const auto first = firstAudibleFrame(from);
+        return first && frames() >= *first + needed;
+    });
+}
+
+bool MonitorRecording::waitUntilSilent(double seconds, std::size_t from)
+{
+    const auto needed = static_cast<std::size_t>(seconds * kRate);
+    return waitFor([&] {
+        const std::vector<float> recorded = samples();
+        const std::size_t count = recorded.size() / 2;
+        if (count < from + needed)
+            return false;
+        return std::all_of(recorded.end() - static_cast<std::ptrdiff_t>(2 * needed), recorded.end(),
+                           [](float sample) { return std::abs(sample) <= kAudible; });
+    });
 }
 
 std::vector<float> MonitorRecording::finish()
 {
-    m_process->terminate();
-    m_process->waitForFinished(3000);
-    const QByteArray bytes = m_process->readAllStandardOutput();
-    std::vector<float> samples(static_cast<std::size_t>(bytes.size()) / sizeof(float));
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
-    return samples;
+    if (!m_capture->session)
+        return {};
+    platform::PulseSession::Lock lock(*m_capture->session);
+    if (m_capture->stream) {
+        pa_stream_set_read_callback(m_capture->stream, nullptr, nullptr);
+        pa_stream_set_state_callback(m_capture->stream, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_capture->stream)))
+            pa_stream_disconnect(m_capture->stream);
+        pa_stream_unref(m_capture->stream);
+        m_capture->stream = nullptr;
+    }
+    return m_capture->samples;
 }
 
-PrivatePulseDaemon::PrivatePulseDaemon() : m_process(std::make_unique<QProcess>())
+PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process(std::make_unique<QProcess>())
 {
     QTemporaryDir folder(QDir::tempPath() + "/quellora-pulse-XXXXXX");
     folder.setAutoRemove(false); // removed by the destructor, after the daemon
@@ -108,12 +240,15 @@ PrivatePulseDaemon::PrivatePulseDaemon() : m_process(std::make_unique<QProcess>(
     environment.insert("XDG_CONFIG_HOME", root + "/home/.config");
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-                                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                                    "--load=module-null-sink sink_name=quellora_private"});
-    if (!m_process->waitForStarted(3000))
+    QStringList arguments{"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+                          "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
+                          "--load=module-null-sink sink_name=quellora_private"};
+    for (const auto& sink : moreSinks)
+        arguments << "--load=module-null-sink " + sink;
+    m_process->start("pulseaudio", arguments);
+    if (!m_process->waitForStarted(kDeadlineMs))
         return;
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(kDeadlineMs);
     while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
         QProcess probe;
         QProcessEnvironment probeEnvironment = QProcessEnvironment::systemEnvironment();
@@ -134,12 +269,17 @@ PrivatePulseDaemon::~PrivatePulseDaemon()
     QDir(QString::fromStdString(m_folder)).removeRecursively();
 }
 
+QString PrivatePulseDaemon::pactl(const QStringList& arguments) const
+{
+    return runPactl(arguments, QString::fromStdString(m_address));
+}
+
 void PrivatePulseDaemon::kill()
 {
     resume();
     if (m_process->state() != QProcess::NotRunning) {
         m_process->kill();
-        m_process->waitForFinished(3000);
+        m_process->waitForFinished(kDeadlineMs);
     }
 }
 
@@ -158,8 +298,8 @@ void PrivatePulseDaemon::resume()
 double rms(const std::vector<float>& interleaved, double fromSeconds, double toSeconds)
 {
     const std::size_t frames = interleaved.size() / 2;
-    const auto from = std::min(frames, static_cast<std::size_t>(fromSeconds * 44100.0));
-    const auto to = std::min(frames, static_cast<std::size_t>(toSeconds * 44100.0));
+    const auto from = std::min(frames, static_cast<std::size_t>(fromSeconds * kRate));
+    const auto to = std::min(frames, static_cast<std::size_t>(toSeconds * kRate));
     if (to <= from)
         return 0.0;
     double sum = 0.0;
@@ -168,6 +308,15 @@ double rms(const std::vector<float>& interleaved, double fromSeconds, double toS
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-void waitMs(int milliseconds) { QTest::qWait(milliseconds); }
+double loudest(const std::vector<float>& interleaved)
+{
+    double peak = 0.0;
+    for (double at = 0.0; at < seconds(interleaved); at += 0.1)
+        peak = std::max(peak, rms(interleaved, at, at + 0.1));
+    return peak;
+}
+
+double seconds(const std::vector<float>& interleaved) { return static_cast<double>(interleaved.size()) / 2.0 / kRate; }
 
 } // namespace quellora::testing
+
