@@ -77,25 +77,6 @@ TEST_F(AlarmAudioEngineTest, MirrorsToTheSpeakersOnlyWhenTheSoundGoesElsewhere)
     EXPECT_EQ(preview.twin(), nullptr);
 }
 
-TEST_F(AlarmAudioEngineTest, TheFasterOutputWaitsForTheSlowerOne)
-{
-    outputs.latencies = {{"external", 0.030}, {"speakers", 0.010}};
-    AlarmAudioEngine engine(outputs, buffers, time, std::nullopt, true);
-    engine.startBuffer(radar(), false, 1.0f);
-    ASSERT_EQ(outputs.live().size(), 2u);
-    std::vector<float> external(2 * 2000), speakers(2 * 2000);
-    outputs.live()[0].renderer->render(external.data(), 2000);
-    outputs.live()[1].renderer->render(speakers.data(), 2000);
-    const auto firstSound = [](const std::vector<float>& out) {
-        std::size_t frame = 0;
-        while (frame < out.size() / 2 && out[2 * frame] == 0.0f)
-            ++frame;
-        return frame;
-    };
-    // 20 ms later on the speakers = 882 frames.
-    EXPECT_EQ(firstSound(speakers) - firstSound(external), 882u);
-}
-
 TEST_F(AlarmAudioEngineTest, VolumeIsClampedAndRampsInTenthSecondSteps)
 {
     auto engine = mirroring();

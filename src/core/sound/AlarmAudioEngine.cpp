@@ -12,7 +12,6 @@ namespace quellora {
 
 namespace {
 
-double usableLatency(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
 
 } // namespace
 
@@ -58,19 +57,13 @@ void AlarmAudioEngine::startBuffer(std::shared_ptr<const AudioBuffer> buffer, bo
                 twinDevice = std::move(speakers);
         }
     }
-    // Each output starts after the difference between the slower output's
-    // latency and its own, so the first frame is heard everywhere at once.
-    const double ownLatency = usableLatency(m_outputs.outputLatency(m_device));
-    const double twinLatency = twinDevice ? usableLatency(m_outputs.outputLatency(twinDevice)) : 0.0;
-    const double lead = std::max(ownLatency, twinLatency);
-
-    if (!prepare(buffer, harsh, extraLoud, startVolume, lead - ownLatency)) {
+    if (!prepare(buffer, harsh, extraLoud, startVolume)) {
         startFallbackBeep();
         return;
     }
     if (twinDevice) {
         auto candidate = std::make_unique<AlarmAudioEngine>(m_outputs, m_buffers, m_timers, twinDevice, false);
-        if (candidate->prepare(buffer, harsh, extraLoud, startVolume, lead - twinLatency))
+        if (candidate->prepare(buffer, harsh, extraLoud, startVolume))
             m_twin = std::move(candidate);
     }
 
@@ -85,13 +78,12 @@ void AlarmAudioEngine::startBuffer(std::shared_ptr<const AudioBuffer> buffer, bo
 }
 
 bool AlarmAudioEngine::prepare(std::shared_ptr<const AudioBuffer> sound, std::shared_ptr<const AudioBuffer> harsh,
-                               bool extraLoud, float startVolume, double leadSeconds)
+                               bool extraLoud, float startVolume)
 {
     m_volume = clampVolume(startVolume);
     // The pre-gain follows the extra-loud flag even when the harsh layer
     // could not be made.
     auto renderer = std::make_shared<AlarmRenderer>(std::move(sound), std::move(harsh), extraLoud, m_volume);
-    renderer->delayStart(static_cast<std::size_t>(std::lround(leadSeconds * kSampleRateD)));
     auto stream = m_outputs.open(m_device, renderer);
     if (!stream) {
         log::failure("audio engine failed to start", stream.message());

@@ -54,7 +54,7 @@ public:
 
 private:
     bool prepare(std::shared_ptr<const AudioBuffer> sound, std::shared_ptr<const AudioBuffer> harsh, bool extraLoud,
-                 float startVolume, double leadSeconds);
+                 float startVolume);
     void startFallbackBeep();
     void applyVolume(float volume);
 

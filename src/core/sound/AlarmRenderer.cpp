@@ -48,12 +48,6 @@ void AlarmRenderer::addLooped(const AudioBuffer& buffer, std::size_t& position, 
 void AlarmRenderer::render(float* interleaved, std::size_t frames)
 {
     std::fill(interleaved, interleaved + 2 * frames, 0.0f);
-    if (m_leadingSilence > 0) {
-        const std::size_t silent = std::min(m_leadingSilence, frames);
-        m_leadingSilence -= silent;
-        interleaved += 2 * silent;
-        frames -= silent;
-    }
     if (m_sound)
         addLooped(*m_sound, m_soundPosition, interleaved, frames);
     if (m_harsh)

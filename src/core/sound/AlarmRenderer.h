@@ -27,10 +27,6 @@ public:
     // Fills `frames` frames of interleaved stereo.
     void render(float* interleaved, std::size_t frames) override;
 
-    // Plays `frames` frames of silence before the sound, so that outputs
-    // with different latencies are heard at one moment. Set before rendering.
-    void delayStart(std::size_t frames) { m_leadingSilence = frames; }
-
     void setVolume(float volume);
     float volume() const { return m_volume.load(std::memory_order_relaxed); }
     bool layered() const { return m_harsh != nullptr; }
@@ -44,7 +40,6 @@ private:
     std::shared_ptr<const AudioBuffer> m_harsh;
     std::size_t m_soundPosition = 0;
     std::size_t m_harshPosition = 0;
-    std::size_t m_leadingSilence = 0;
     PeakLimiter m_limiter;
     std::atomic<float> m_volume;
 };

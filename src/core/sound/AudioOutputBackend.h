@@ -36,16 +36,13 @@ public:
     // The computer's own speakers: a built-in output that is not playing to
     // headphones.
     virtual std::optional<AudioDeviceId> builtInSpeakers() = 0;
-    // How long a frame handed to this output takes to be heard, in seconds;
-    // 0 when unknown. Absent device: the default output.
-    virtual double outputLatency(const std::optional<AudioDeviceId>& device) = 0;
-
     // Opens a stream on the device (absent: the default output) that will
-    // play `renderer`, connected and filled but not yet started. Fails when
-    // the server does not answer or refuses the stream.
+    // play `renderer`, connected but not yet started. Fails when the server
+    // does not answer or refuses the stream.
     virtual Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
                                                       std::shared_ptr<AlarmRenderer> renderer) = 0;
-    // Starts the given opened streams at one moment.
+    // Starts the given opened streams so that their first frames are heard
+    // at one moment, whatever each output's own delay.
     virtual void startTogether(const std::vector<AudioStream*>& streams) = 0;
 
     // One short beep through whatever output still works; the terminal bell

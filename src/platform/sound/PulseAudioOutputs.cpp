@@ -75,15 +75,6 @@ std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput() { return m_serve
 
 std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers() { return m_server.builtInSpeakers(); }
 
-double PulseAudioOutputs::outputLatency(const std::optional<AudioDeviceId>&)
-{
-    // Before a stream is connected, what a sink reports is whatever it has
-    // queued for nobody, which a new stream may never wait for: 0 to 2 s on
-    // an idle sink. startTogether aligns the streams on what they measure
-    // once connected, so the caller is told nothing it would add twice.
-    return 0.0;
-}
-
 Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
                                                              std::shared_ptr<AlarmRenderer> renderer)
 {

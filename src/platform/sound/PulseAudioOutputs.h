@@ -22,7 +22,6 @@ public:
     std::optional<AudioDeviceId> defaultOutput() override;
     std::optional<AudioDeviceId> builtInSpeakers() override;
     // Always 0: the streams are aligned when they start (see startTogether).
-    double outputLatency(const std::optional<AudioDeviceId>& device) override;
     Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
                                               std::shared_ptr<AlarmRenderer> renderer) override;
     // Starts the streams so that their first frames are heard at one moment,

@@ -3,7 +3,6 @@
 #include "core/sound/AlarmRenderer.h"
 #include "core/sound/AudioOutputBackend.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -39,12 +38,6 @@ public:
 
     std::optional<AudioDeviceId> defaultOutput() override { return defaultDevice; }
     std::optional<AudioDeviceId> builtInSpeakers() override { return speakers; }
-    double outputLatency(const std::optional<AudioDeviceId>& device) override
-    {
-        const auto name = device ? device : defaultDevice;
-        const auto it = name ? latencies.find(*name) : latencies.end();
-        return it == latencies.end() ? 0.0 : it->second;
-    }
     Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,
                                               std::shared_ptr<AlarmRenderer> renderer) override
     {
@@ -77,7 +70,6 @@ public:
 
     std::optional<AudioDeviceId> defaultDevice = AudioDeviceId("external");
     std::optional<AudioDeviceId> speakers = AudioDeviceId("speakers");
-    std::map<AudioDeviceId, double> latencies;
     std::set<AudioDeviceId> failing;
     std::vector<Opened> opened;
     std::vector<std::size_t> startGroups;
