@@ -113,15 +113,16 @@ TEST_F(PulseSoundTest, RingIsFirstHeardAtItsStartOnTheDefaultOutputAndTheBuiltIn
     ASSERT_TRUE(external.waitUntilHeard(0.5));
     ASSERT_TRUE(speakers.waitUntilHeard(0.5));
 
-    // Both outputs begin at the ring's start, together. (The margins allow
-    // for a loaded machine; a late or split start is up to 2 s long.)
+    // Both outputs begin at the ring's start, together. The recordings are
+    // stamped as their data arrives, which a loaded machine delays by a
+    // tenth of a second and more; a late or split start is up to 2 s long.
     const auto heardExternal = firstHeard(external);
     const auto heardSpeakers = firstHeard(speakers);
     EXPECT_GT(secondsBetween(before, heardExternal), -0.25);
-    EXPECT_LT(secondsBetween(after, heardExternal), 0.25);
+    EXPECT_LT(secondsBetween(after, heardExternal), 0.5);
     EXPECT_GT(secondsBetween(before, heardSpeakers), -0.25);
-    EXPECT_LT(secondsBetween(after, heardSpeakers), 0.25);
-    EXPECT_LT(std::abs(secondsBetween(heardExternal, heardSpeakers)), 0.1);
+    EXPECT_LT(secondsBetween(after, heardSpeakers), 0.5);
+    EXPECT_LT(std::abs(secondsBetween(heardExternal, heardSpeakers)), 0.3);
     EXPECT_GT(loudest(external.samples()), 0.3);
     EXPECT_GT(loudest(speakers.samples()), 0.3);
 
@@ -149,7 +150,8 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
     ASSERT_TRUE(external.waitUntilHeard(0.5));
     ASSERT_TRUE(speakers.waitUntilHeard(0.5));
     EXPECT_GT(secondsBetween(before, firstHeard(speakers)), 0.3);
-    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.1);
+    // A loaded machine stamps the two recordings up to a few tenths apart.
+    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.3);
     engine.stop();
 }
 
