@@ -34,6 +34,8 @@ AimRound::AimRound(Level level, Size field, std::uint64_t seed)
     fill(std::nullopt);
 }
 
+AimRound::AimRound(int difficulty, std::uint64_t seed) : AimRound(level(difficulty), standardField, seed) {}
+
 std::optional<std::size_t> aimTargetHit(const std::vector<AimRound::Target>& targets, AimRound::Point at,
                                         double radius)
 {

@@ -61,6 +61,8 @@ public:
 
     // Starts with the first min(goal, together) targets already placed.
     AimRound(Level level, Size field, std::uint64_t seed);
+    // The round a mission of this difficulty plays, on the standard field.
+    AimRound(int difficulty, std::uint64_t seed);
 
     Shot shoot(Point at);
     // The target `id` ran out of time: it moves and costs nothing. Ids no

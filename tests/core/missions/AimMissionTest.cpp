@@ -12,7 +12,7 @@ namespace {
 
 using Kind = AimRound::Shot::Kind;
 
-constexpr AimRound::Point nowhere{-1000, -1000};
+constexpr AimRound::Point nowhere{-50, -50};
 
 class AimMissionTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +13,8 @@ namespace {
 using Point = AimRound::Point;
 using Kind = AimRound::Shot::Kind;
 
-// Far outside every field: judged by the round, never near a target.
-constexpr Point nowhere{-1000, -1000};
+// Outside the field: judged by the round, never near a target.
+constexpr Point nowhere{-50, -50};
 
 AimRound freshRound(int difficulty, std::uint64_t seed = 7)
 {
@@ -176,6 +177,40 @@ TEST(AimRound, KeepsItsInvariantsThroughWholeRounds)
     }
 }
 
+// The walk the self-test takes on every level, with its own seeds: two hits,
+// a miss outside the field and two expiries in every five steps. The fixed
+// seeds must keep targets whole inside the field, apart by a diameter, and
+// as many as the level says.
+TEST(AimRound, SelfTestWalkHoldsOnItsFixedSeeds)
+{
+    for (int difficulty = 1; difficulty <= 5; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        AimRound round(difficulty, static_cast<std::uint64_t>(31 * difficulty));
+        EXPECT_EQ(round, freshRound(difficulty, static_cast<std::uint64_t>(31 * difficulty)));
+        int acting = 0;
+        for (int step = 0; step < 400 && !round.isDone(); ++step, ++acting) {
+            switch (step % 5) {
+            case 0:
+            case 1: shootFirst(round); break;
+            case 2: round.shoot({-50, -50}); break;
+            default: round.expire(round.targets().back().id); break;
+            }
+            expectInvariants(round);
+            const auto& targets = round.targets();
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                    const double dx = targets[i].point.x - targets[j].point.x;
+                    const double dy = targets[i].point.y - targets[j].point.y;
+                    EXPECT_GE(std::hypot(dx, dy), round.level().diameter) << "step " << step;
+                }
+        }
+        if (difficulty == 5)
+            EXPECT_EQ(acting, 400);
+        else
+            EXPECT_TRUE(round.isDone());
+    }
+}
+
 TEST(AimRound, IdsCountUpAndAreNeverReused)
 {
     AimRound round = freshRound(4, 3);
@@ -233,7 +268,7 @@ TEST(AimRound, MissCostsNeverTakeMoreThanTheHits)
     const std::vector<Case> cases = {{1, {0}}, {2, {1}}, {5, {2, 1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        AimRound round = freshRound(c.difficulty);
+        AimRound round = freshRound(c.difficulty, 5);
         hitTimes(round, 3);
         int hits = 3;
         for (int cost : c.costs) {
@@ -242,7 +277,7 @@ TEST(AimRound, MissCostsNeverTakeMoreThanTheHits)
             EXPECT_EQ(round.hits(), hits);
         }
     }
-    AimRound level5 = freshRound(5);
+    AimRound level5 = freshRound(5, 5);
     hitTimes(level5, 3);
     for (int i = 0; i < 3; ++i)
         level5.shoot(nowhere);
@@ -266,7 +301,7 @@ TEST(AimRound, FinishesOnceAndThenEchoesClicks)
 {
     for (int difficulty = 1; difficulty <= 5; ++difficulty) {
         SCOPED_TRACE(difficulty);
-        AimRound round = freshRound(difficulty);
+        AimRound round = freshRound(difficulty, 3);
         const int goal = round.level().goal;
         int done = 0;
         for (int i = 0; i < goal; ++i) {
@@ -281,7 +316,7 @@ TEST(AimRound, FinishesOnceAndThenEchoesClicks)
         EXPECT_EQ(round.shots(), goal);
 
         const AimRound finished = round;
-        EXPECT_EQ(round.shoot({12, 34}), AimRound::Shot::done({12, 34}));
+        EXPECT_EQ(round.shoot({10, 10}), AimRound::Shot::done({10, 10}));
         round.expire(1);
         EXPECT_EQ(round, finished);
     }
@@ -289,7 +324,7 @@ TEST(AimRound, FinishesOnceAndThenEchoesClicks)
 
 TEST(AimRound, ExpiredTargetMovesAndCostsNothing)
 {
-    AimRound round = freshRound(4);
+    AimRound round = freshRound(4, 9);
     hitTimes(round, 2);
     ASSERT_EQ(round.targets().size(), 3u);
     const int id = round.targets()[1].id;
