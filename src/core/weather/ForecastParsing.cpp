@@ -46,10 +46,9 @@ std::optional<std::string> readText(const Json* value)
 }
 
 // Every element must read; only the first kMaxForecastEntries are kept.
-template <typename Read>
-auto readList(const Json* value, Read read) -> std::optional<std::vector<typename decltype(read(value))::value_type>>
+template <typename Item>
+std::optional<std::vector<Item>> readList(const Json* value, std::optional<Item> (*read)(const Json*))
 {
-    using Item = typename decltype(read(value))::value_type;
     if (!value || !value->is_array())
         return std::nullopt;
     std::vector<Item> items;
@@ -87,8 +86,8 @@ T elementOr(const std::vector<T>& list, std::size_t index, T fallback)
 }
 
 // "2026-10-16T07:00" -> the date part and the hour; nothing unless the text
-// splits at its "T"s into exactly two pieces and the second starts with a
-// two-digit hour of the day.
+// splits at its "T"s into exactly two pieces and the first (up to) two
+// characters of the second are digits naming an hour of the day.
 struct LocalHour {
     std::string_view date;
     std::int64_t hour = 0;
