@@ -104,11 +104,12 @@ MathProblem MathProblem::single(int difficulty, MathDraw& draw)
 
 MathVerdict judgeMathEntry(std::string_view entry, int answer)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-    if (entry.empty() || error != std::errc() || end != entry.data() + entry.size())
+    if (entry.empty() || !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return MathVerdict::waiting;
-    if (value == answer)
+    // Digits too many for an int are too many for any answer as well.
+    int value = 0;
+    const std::from_chars_result parsed = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+    if (parsed.ec == std::errc() && value == answer)
         return MathVerdict::solved;
     return entry.size() >= decimalDigits(answer) ? MathVerdict::wrong : MathVerdict::waiting;
 }

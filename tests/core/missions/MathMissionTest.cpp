@@ -271,11 +271,14 @@ TEST(MathMission, JudgeWaitsRejectsOrSolves)
         MathVerdict verdict;
     };
     const std::vector<Case> cases = {
-        {"", 7, MathVerdict::waiting},     {"7", 7, MathVerdict::solved},     {"0", 7, MathVerdict::wrong},
-        {"2", 23, MathVerdict::waiting},   {"24", 23, MathVerdict::wrong},    {"23", 23, MathVerdict::solved},
-        {"0", 0, MathVerdict::solved},     {"1", 0, MathVerdict::wrong},      {"0", 27, MathVerdict::waiting},
-        {"07", 27, MathVerdict::wrong},    {"51", 519, MathVerdict::waiting}, {"518", 519, MathVerdict::wrong},
-        {"5190", 519, MathVerdict::wrong},
+        {"", 7, MathVerdict::waiting},     {"7", 7, MathVerdict::solved},
+        {"0", 7, MathVerdict::wrong},      {"2", 23, MathVerdict::waiting},
+        {"24", 23, MathVerdict::wrong},    {"23", 23, MathVerdict::solved},
+        {"0", 0, MathVerdict::solved},     {"1", 0, MathVerdict::wrong},
+        {"0", 27, MathVerdict::waiting},   {"07", 27, MathVerdict::wrong},
+        {"51", 519, MathVerdict::waiting}, {"518", 519, MathVerdict::wrong},
+        {"5190", 519, MathVerdict::wrong}, {"99999999999999999999", 519, MathVerdict::wrong},
+        {"-7", 7, MathVerdict::waiting},   {"7a", 7, MathVerdict::waiting},
     };
     for (const Case& c : cases)
         EXPECT_EQ(judgeMathEntry(c.entry, c.answer), c.verdict) << '"' << c.entry << "\" for " << c.answer;
