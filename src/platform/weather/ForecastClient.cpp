@@ -1,0 +1,204 @@
+#include "platform/weather/ForecastClient.h"
+
+#include "core/util/Log.h"
+#include "core/weather/ForecastParsing.h"
+#include "core/weather/ForecastRequest.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <string_view>
+#include <utility>
+
+namespace quellora::platform {
+
+namespace {
+
+constexpr std::string_view kFailure = "fetching the weather forecast";
+// The service answers directly; a few hops leave room for a moved endpoint.
+constexpr int kMaxRedirects = 3;
+
+// The address from its parts, each through its own setter, so no part can
+// smuggle in another (a host holding "/" or "@" is refused, not spliced).
+std::optional<QUrl> forecastAddress(const QString& host, int port, double latitude, double longitude)
+{
+    const auto query = forecastQuery(latitude, longitude);
+    if (!query)
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host, QUrl::StrictMode);
+    url.setPort(port);
+    url.setPath(QString::fromStdString(query->path), QUrl::StrictMode);
+    QUrlQuery parameters;
+    for (const auto& [key, value] : query->parameters)
+        parameters.addQueryItem(QString::fromStdString(key), QString::fromStdString(value));
+    url.setQuery(parameters);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+// An HTTP error status still carries an answer worth reading; a failure
+// below HTTP (connection, TLS, a refused redirect) or a malformed answer
+// leaves nothing to read.
+bool answered(const QNetworkReply& reply)
+{
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    const auto error = reply.error();
+    return error == QNetworkReply::NoError
+           || (error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError
+               && error != QNetworkReply::ProtocolFailure);
+}
+
+std::string statusText(const QNetworkReply& reply)
+{
+    const auto status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? "HTTP " + std::to_string(status.toInt()) : std::string("no HTTP status");
+}
+
+} // namespace
+
+struct ForecastClient::Exchange {
+    std::string city;
+    Done done;
+    QByteArray body;
+};
+
+ForecastClient::ForecastClient(QObject* parent)
+    : ForecastClient(QString::fromUtf8(forecastHost().data(), static_cast<qsizetype>(forecastHost().size())), 443,
+                     parent)
+{
+}
+
+ForecastClient::ForecastClient(QString host, int port, QObject* parent)
+    : QObject(parent), m_host(std::move(host)), m_port(port), m_network(new QNetworkAccessManager(this))
+{
+}
+
+ForecastClient::~ForecastClient()
+{
+    for (auto& [reply, exchange] : m_exchanges) {
+        reply->disconnect(this);
+        reply->abort();
+    }
+    m_exchanges.clear();
+}
+
+void ForecastClient::addTrustedCertificates(const QList<QSslCertificate>& certificates)
+{
+    m_trusted += certificates;
+}
+
+void ForecastClient::fetch(double latitude, double longitude, std::string city, Done done)
+{
+    const auto url = forecastAddress(m_host, m_port, latitude, longitude);
+    if (!url) {
+        log::failure(kFailure, "no address can be formed from the configured host and the location");
+        // Queued on this object, so it is dropped if this object goes first.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
+        return;
+    }
+    send(*url, std::move(city), std::move(done));
+}
+
+void ForecastClient::send(const QUrl& url, std::string city, Done done)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // The request carries nothing but its address: no cookie goes out, and
+    // none that the answer sets is kept for the next one.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!m_trusted.isEmpty())
+        tls.addCaCertificates(m_trusted);
+    request.setSslConfiguration(tls);
+
+    QNetworkReply* reply = m_network->get(request);
+    m_exchanges.emplace(reply, std::make_unique<Exchange>(Exchange{std::move(city), std::move(done), {}}));
+
+    // A stated length over the cap is refused before any of it arrives.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > kMaxForecastBodyBytes)
+            fail(reply, "the answer announces more than " + std::to_string(kMaxForecastBodyBytes) + " bytes");
+    });
+    // Read as it comes, so an endless answer is cut off at the cap rather than
+    // buffered whole.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        const auto found = m_exchanges.find(reply);
+        if (found == m_exchanges.end())
+            return;
+        found->second->body += reply->readAll();
+        if (static_cast<std::size_t>(found->second->body.size()) > kMaxForecastBodyBytes)
+            fail(reply, "the answer is larger than " + std::to_string(kMaxForecastBodyBytes) + " bytes");
+    });
+    // A redirect's own body is not the answer.
+    connect(reply, &QNetworkReply::redirected, this, [this, reply] {
+        const auto found = m_exchanges.find(reply);
+        if (found != m_exchanges.end())
+            found->second->body.clear();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+
+    // One limit for the whole exchange: an idle-time limit alone would let a
+    // server that trickles a byte at a time hold the request open forever.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, reply, limit = m_timeLimit] {
+        fail(reply, "no complete answer within " + std::to_string(limit.count()) + " ms");
+    });
+    deadline->start(m_timeLimit);
+}
+
+void ForecastClient::finish(QNetworkReply* reply)
+{
+    auto found = m_exchanges.find(reply);
+    if (found == m_exchanges.end())
+        return;
+    const auto exchange = std::move(found->second);
+    m_exchanges.erase(found);
+    reply->disconnect(this);
+    reply->deleteLater();
+
+    if (!answered(*reply)) {
+        log::failure(kFailure, reply->errorString().toStdString());
+        exchange->done(std::nullopt);
+        return;
+    }
+    exchange->body += reply->readAll();
+    const std::string_view body(exchange->body.constData(), static_cast<std::size_t>(exchange->body.size()));
+    auto forecast = parseForecast(body, std::move(exchange->city));
+    if (!forecast)
+        log::failure(kFailure, "the answer (" + statusText(*reply) + ", " + std::to_string(body.size())
+                                   + " bytes) is not a forecast");
+    // Last: the caller may let go of this object from inside `done`.
+    exchange->done(std::move(forecast));
+}
+
+void ForecastClient::fail(QNetworkReply* reply, const std::string& reason)
+{
+    auto found = m_exchanges.find(reply);
+    if (found == m_exchanges.end())
+        return;
+    const auto exchange = std::move(found->second);
+    m_exchanges.erase(found);
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    log::failure(kFailure, reason);
+    exchange->done(std::nullopt);
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/weather/WeatherInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
+
+namespace quellora::platform {
+
+// Asks the forecast service for one coordinate's week over HTTPS and reads
+// the answer into a WeatherInfo. The answer comes from the network, so it is
+// held to a size and a time limit, a redirect may never leave HTTPS, and the
+// server's certificate is always checked. Each call sends a request of its
+// own; calls in flight do not affect each other.
+class ForecastClient final : public QObject {
+public:
+    using Done = std::function<void(std::optional<WeatherInfo>)>;
+
+    // The whole exchange, from sending to the last byte of the answer.
+    static constexpr std::chrono::milliseconds kDefaultTimeLimit{30000};
+
+    // The service's host and port; the default is the configured service.
+    explicit ForecastClient(QObject* parent = nullptr);
+    ForecastClient(QString host, int port, QObject* parent = nullptr);
+    // Requests still in flight are dropped: their `done` is never called.
+    ~ForecastClient() override;
+
+    ForecastClient(const ForecastClient&) = delete;
+    ForecastClient& operator=(const ForecastClient&) = delete;
+
+    // Calls `done` once on the main loop, never inside fetch() itself, with
+    // the forecast, or with nothing when there is none (the failure is logged).
+    void fetch(double latitude, double longitude, std::string city, Done done);
+
+    // Certificates to trust besides the system's, for a server of one's own.
+    // Verification stays on either way.
+    void addTrustedCertificates(const QList<QSslCertificate>& certificates);
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+
+private:
+    struct Exchange;
+
+    void send(const QUrl& url, std::string city, Done done);
+    void finish(QNetworkReply* reply);
+    void fail(QNetworkReply* reply, const std::string& reason);
+
+    QString m_host;
+    int m_port;
+    std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
+    QList<QSslCertificate> m_trusted;
+    QNetworkAccessManager* m_network;
+    std::unordered_map<QNetworkReply*, std::unique_ptr<Exchange>> m_exchanges;
+};
+
+} // namespace quellora::platform
