@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -168,6 +169,14 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastAndOneLogLine)
         {"a server that stops answering halfway",
          [](QSslSocket& socket, const QByteArray&) {
              socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n{\"cur");
+         },
+         "no complete answer within 1000 ms", true, std::chrono::milliseconds(1000)},
+        {"a server that keeps trickling, never idle for long",
+         [](QSslSocket& socket, const QByteArray&) {
+             socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+             auto* drip = new QTimer(&socket);
+             QObject::connect(drip, &QTimer::timeout, &socket, [&socket] { socket.write(" "); });
+             drip->start(50);
          },
          "no complete answer within 1000 ms", true, std::chrono::milliseconds(1000)},
         {"a redirect to plain HTTP",
