@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -90,6 +91,13 @@ ForecastClient::~ForecastClient()
         reply->abort();
     }
     m_exchanges.clear();
+    // A reading under way ends first; the answer it posts here is dropped
+    // with this object.
+    if (m_reader) {
+        m_reader->quit();
+        m_reader->wait();
+        delete m_readerContext;
+    }
 }
 
 void ForecastClient::addTrustedCertificates(const QList<QSslCertificate>& certificates)
@@ -101,10 +109,7 @@ void ForecastClient::fetch(double latitude, double longitude, std::string city, 
 {
     const auto url = forecastAddress(m_host, m_port, latitude, longitude);
     if (!url) {
-        log::failure(kFailure, "no address can be formed from the configured host and the location");
-        // Queued on this object, so it is dropped if this object goes first.
-        QMetaObject::invokeMethod(
-            this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
+        deliver(std::move(done), std::nullopt, "no address can be formed from the configured host and the location");
         return;
     }
     send(*url, std::move(city), std::move(done));
@@ -167,24 +172,54 @@ void ForecastClient::finish(QNetworkReply* reply)
     auto found = m_exchanges.find(reply);
     if (found == m_exchanges.end())
         return;
-    const auto exchange = std::move(found->second);
+    auto exchange = std::move(found->second);
     m_exchanges.erase(found);
     reply->disconnect(this);
     reply->deleteLater();
 
     if (!answered(*reply)) {
-        log::failure(kFailure, reply->errorString().toStdString());
-        exchange->done(std::nullopt);
+        deliver(std::move(exchange->done), std::nullopt, reply->errorString().toStdString());
         return;
     }
     exchange->body += reply->readAll();
-    const std::string_view body(exchange->body.constData(), static_cast<std::size_t>(exchange->body.size()));
-    auto forecast = parseForecast(body, std::move(exchange->city));
-    if (!forecast)
-        log::failure(kFailure, "the answer (" + statusText(*reply) + ", " + std::to_string(body.size())
-                                   + " bytes) is not a forecast");
-    // Last: the caller may let go of this object from inside `done`.
-    exchange->done(std::move(forecast));
+    read(std::move(exchange), statusText(*reply));
+}
+
+void ForecastClient::read(std::shared_ptr<Exchange> exchange, std::string status)
+{
+    if (!m_reader) {
+        m_reader = new QThread(this);
+        m_reader->setObjectName(QStringLiteral("forecast reader"));
+        m_readerContext = new QObject;
+        m_readerContext->moveToThread(m_reader);
+        m_reader->start();
+    }
+    QMetaObject::invokeMethod(
+        m_readerContext,
+        [this, exchange = std::move(exchange), status = std::move(status)] {
+            const std::string_view body(exchange->body.constData(), static_cast<std::size_t>(exchange->body.size()));
+            auto forecast = parseForecast(body, std::move(exchange->city));
+            std::string failure;
+            if (!forecast)
+                failure = "the answer (" + status + ", " + std::to_string(body.size()) + " bytes) is not a forecast";
+            deliver(std::move(exchange->done), std::move(forecast), std::move(failure));
+        },
+        Qt::QueuedConnection);
+}
+
+void ForecastClient::deliver(Done done, std::optional<WeatherInfo> forecast, std::string failure)
+{
+    // Always from the main loop on its own, never inside fetch() or a
+    // reply's signal; queued on this object, so it is dropped if this object
+    // goes first.
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done), forecast = std::move(forecast), failure = std::move(failure)]() mutable {
+            if (!failure.empty())
+                log::failure(kFailure, failure);
+            done(std::move(forecast));
+        },
+        Qt::QueuedConnection);
 }
 
 void ForecastClient::fail(QNetworkReply* reply, const std::string& reason)
@@ -197,8 +232,7 @@ void ForecastClient::fail(QNetworkReply* reply, const std::string& reason)
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
-    log::failure(kFailure, reason);
-    exchange->done(std::nullopt);
+    deliver(std::move(exchange->done), std::nullopt, reason);
 }
 
 } // namespace quellora::platform

@@ -16,6 +16,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThread;
 class QUrl;
 
 namespace quellora::platform {
@@ -41,8 +42,9 @@ public:
     ForecastClient(const ForecastClient&) = delete;
     ForecastClient& operator=(const ForecastClient&) = delete;
 
-    // Calls `done` once on the main loop, never inside fetch() itself, with
-    // the forecast, or with nothing when there is none (the failure is logged).
+    // Calls `done` once on the main loop, on its own turn (never inside
+    // fetch() or a network signal), with the forecast, or with nothing when
+    // there is none (the failure is logged).
     void fetch(double latitude, double longitude, std::string city, Done done);
 
     // Certificates to trust besides the system's, for a server of one's own.
@@ -56,6 +58,11 @@ private:
     void send(const QUrl& url, std::string city, Done done);
     void finish(QNetworkReply* reply);
     void fail(QNetworkReply* reply, const std::string& reason);
+    // Reads the answer on a thread of its own, so a large body never holds up
+    // the interface.
+    void read(std::shared_ptr<Exchange> exchange, std::string status);
+    // Hands the outcome to `done` later on the main loop, logging a failure.
+    void deliver(Done done, std::optional<WeatherInfo> forecast, std::string failure);
 
     QString m_host;
     int m_port;
@@ -63,6 +70,8 @@ private:
     QList<QSslCertificate> m_trusted;
     QNetworkAccessManager* m_network;
     std::unordered_map<QNetworkReply*, std::unique_ptr<Exchange>> m_exchanges;
+    QThread* m_reader = nullptr;        // started at the first answer
+    QObject* m_readerContext = nullptr; // lives on m_reader
 };
 
 } // namespace quellora::platform

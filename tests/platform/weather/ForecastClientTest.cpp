@@ -284,5 +284,30 @@ TEST_F(ForecastClientTest, ADestroyedClientNeverCallsBack)
     EXPECT_EQ(refused->calls, 0);
 }
 
+TEST_F(ForecastClientTest, AClientDestroyedWhileReadingAnAnswerNeverCallsBackAfterwards)
+{
+    const QByteArray week = fixture("weather/week.json");
+    m_server->setResponder(
+        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, kJson, week); });
+    // Each round lets go of the client at a slightly later point of the same
+    // exchange: while the answer is on its way, being read, or delivered.
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        auto client = trustingClient();
+        const auto outcome = fetch(*client, 48.8566, 2.3522, "Paris");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.size() == round + 1; }, kWaitMs));
+        for (int turn = 0; turn < round; ++turn)
+            QCoreApplication::processEvents();
+
+        const int callsBefore = outcome->calls;
+        client.reset();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->closedConnections == round + 1; }, kWaitMs));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outcome->calls, callsBefore);
+    }
+}
+
 } // namespace
 } // namespace quellora::platform
