@@ -1,6 +1,5 @@
 #include "platform/weather/ForecastClient.h"
 
-#include "core/util/Log.h"
 #include "core/weather/ForecastParsing.h"
 #include "core/weather/ForecastRequest.h"
 
@@ -21,7 +20,6 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr std::string_view kFailure = "fetching the weather forecast";
 // The service answers directly; a few hops leave room for a moved endpoint.
 constexpr int kMaxRedirects = 3;
 
@@ -214,9 +212,8 @@ void ForecastClient::deliver(Done done, std::optional<WeatherInfo> forecast, std
     // goes first.
     QMetaObject::invokeMethod(
         this,
-        [done = std::move(done), forecast = std::move(forecast), failure = std::move(failure)]() mutable {
-            if (!failure.empty())
-                log::failure(kFailure, failure);
+        [this, done = std::move(done), forecast = std::move(forecast), failure = std::move(failure)]() mutable {
+            m_lastFailure = std::move(failure);
             done(std::move(forecast));
         },
         Qt::QueuedConnection);

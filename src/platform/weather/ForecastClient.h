@@ -44,13 +44,17 @@ public:
 
     // Calls `done` once on the main loop, on its own turn (never inside
     // fetch() or a network signal), with the forecast, or with nothing when
-    // there is none (the failure is logged).
+    // there is none. Weather failures are silent: nothing is logged or shown,
+    // the callers keep what they had.
     void fetch(double latitude, double longitude, std::string city, Done done);
 
     // Certificates to trust besides the system's, for a server of one's own.
     // Verification stays on either way.
     void addTrustedCertificates(const QList<QSslCertificate>& certificates);
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    // Why the last delivered fetch gave no forecast (empty after a forecast),
+    // for whoever diagnoses a silent failure.
+    const std::string& lastFailure() const { return m_lastFailure; }
 
 private:
     struct Exchange;
@@ -61,7 +65,7 @@ private:
     // Reads the answer on a thread of its own, so a large body never holds up
     // the interface.
     void read(std::shared_ptr<Exchange> exchange, std::string status);
-    // Hands the outcome to `done` later on the main loop, logging a failure.
+    // Hands the outcome to `done` later on the main loop.
     void deliver(Done done, std::optional<WeatherInfo> forecast, std::string failure);
 
     QString m_host;
@@ -72,6 +76,7 @@ private:
     std::unordered_map<QNetworkReply*, std::unique_ptr<Exchange>> m_exchanges;
     QThread* m_reader = nullptr;        // started at the first answer
     QObject* m_readerContext = nullptr; // lives on m_reader
+    std::string m_lastFailure;
 };
 
 } // namespace quellora::platform

@@ -26,7 +26,6 @@ using testing::readFixture;
 using testing::TestCertificate;
 
 constexpr int kWaitMs = 60000;
-constexpr const char* kFailureLine = "Dovrel: fetching the weather forecast";
 const QByteArray kJson = "application/json; charset=utf-8";
 
 struct Outcome {
@@ -135,7 +134,7 @@ TEST_F(ForecastClientTest, ARedirectThatStaysOnHttpsIsFollowed)
     EXPECT_EQ(outcome->forecast, parseForecast(week.toStdString(), "Paris"));
 }
 
-TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastAndOneLogLine)
+TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
 {
     // Where a redirect to plain HTTP would land, if it were followed.
     QTcpServer plainServer;
@@ -146,7 +145,7 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastAndOneLogLine)
     struct Case {
         const char* name;
         LocalHttpsServer::Responder respond;
-        std::string reason; // a part of the logged line
+        std::string reason; // a part of the client's reason
         bool trusted = true;
         std::chrono::milliseconds timeLimit = ForecastClient::kDefaultTimeLimit;
     };
@@ -203,9 +202,8 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastAndOneLogLine)
 
         EXPECT_EQ(outcome->forecast, std::nullopt);
         EXPECT_EQ(outcome->calls, 1);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.count(kFailureLine), 1u) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(test.reason), std::string::npos) << log.lines[0];
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_NE(client->lastFailure().find(test.reason), std::string::npos) << client->lastFailure();
     }
     EXPECT_FALSE(plainServer.hasPendingConnections());
 }
@@ -260,7 +258,8 @@ TEST_F(ForecastClientTest, AnAddressThatCannotBeFormedGivesNoForecastButNeverIns
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
         EXPECT_EQ(outcome->forecast, std::nullopt);
-        EXPECT_EQ(log.count(kFailureLine), 1u);
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_FALSE(client.lastFailure().empty());
     }
     EXPECT_TRUE(m_server->targets.isEmpty());
 }
