@@ -61,12 +61,14 @@ bool HardwareWakes::scheduleWithPowerDevil(TimePoint moment)
     if (!m_bus.isConnected())
         return false;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
+    if (seconds <= 0)
+        return false;
     auto call = QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil,
                                                QStringLiteral("scheduleWakeup"));
     // The daemon calls back on this name and path when the wake happens; the
     // program needs no callback, the wake itself is what counts.
     call << m_bus.baseService() << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/Quellora/HardwareWake")))
-         << qint64(seconds);
+         << quint64(seconds);
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, kPowerDevilTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"))

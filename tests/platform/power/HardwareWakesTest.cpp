@@ -1,11 +1,14 @@
 #include "platform/power/HardwareWakes.h"
 
+#include "DBusMock.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QTest>
 
 #include <chrono>
 
@@ -103,6 +106,46 @@ TEST_F(HardwareWakesTest, WithTheWakeAlarmCapabilityAnAlarmTimerHoldsEachWakeUnt
     ASSERT_TRUE(wakes.schedule(TimePoint{}));
     ASSERT_TRUE(wakes.schedule(inAnHour));
     EXPECT_EQ(wakes.pendingAlarmTimers(), 1u);
+}
+
+TEST_F(HardwareWakesTest, WhereKdesPowerDaemonRunsItHoldsEachWakeAndCancelsThemAll)
+{
+    const QString interface = QStringLiteral("org.kde.Solid.PowerManagement");
+    testing::DBusMock powerDevil(bus, interface, QStringLiteral("/org/kde/Solid/PowerManagement"));
+    if (const QString skipped = powerDevil.startBare(interface); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    // Each wake's cookie is its time's last three digits, to tell them apart.
+    ASSERT_TRUE(powerDevil.addMethod(interface, QStringLiteral("scheduleWakeup"), QStringLiteral("sot"),
+                                     QStringLiteral("u"), QStringLiteral("ret = args[2] % 1000")));
+    ASSERT_TRUE(powerDevil.addMethod(interface, QStringLiteral("clearWakeup"), QStringLiteral("i"), QString(),
+                                     QString()));
+
+    HardwareWakes wakes(bus);
+    const auto seconds = [](TimePoint moment) {
+        return quint64(std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count());
+    };
+    ASSERT_TRUE(wakes.schedule(inAnHour));
+    ASSERT_TRUE(wakes.schedule(inAnHour + 7s));
+    EXPECT_EQ(wakes.pendingAlarmTimers(), 0u) << "no alarm timer besides the daemon";
+    EXPECT_TRUE(log.lines.empty());
+
+    const auto scheduled = powerDevil.callsOf(QStringLiteral("scheduleWakeup"));
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].value(0).toString(), bus.baseService());
+    EXPECT_EQ(scheduled[0].value(2).toULongLong(), seconds(inAnHour));
+    EXPECT_EQ(scheduled[1].value(2).toULongLong(), seconds(inAnHour + 7s));
+
+    wakes.cancelAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return powerDevil.callsOf(QStringLiteral("clearWakeup")).size() == 2; },
+                                testing::kBusDeadlineMs));
+    const auto cleared = powerDevil.callsOf(QStringLiteral("clearWakeup"));
+    EXPECT_EQ(cleared[0].value(0).toInt(), int(seconds(inAnHour) % 1000));
+    EXPECT_EQ(cleared[1].value(0).toInt(), int(seconds(inAnHour + 7s) % 1000));
+
+    // The mock answers in the order it was asked, so a second clear would
+    // show in this count.
+    wakes.cancelAll();
+    EXPECT_EQ(powerDevil.callsOf(QStringLiteral("clearWakeup")).size(), 2u) << "what was cancelled is not cancelled again";
 }
 
 } // namespace
