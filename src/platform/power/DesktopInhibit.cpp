@@ -38,7 +38,10 @@ DesktopInhibit::DesktopInhibit(QString reason, QDBusConnection sessionBus, QObje
 {
 }
 
-DesktopInhibit::~DesktopInhibit() { release(); }
+DesktopInhibit::~DesktopInhibit()
+{
+    release();
+}
 
 void DesktopInhibit::take()
 {
@@ -59,10 +62,9 @@ void DesktopInhibit::release()
 
 void DesktopInhibit::askPortal(std::uint64_t request)
 {
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                               QStringLiteral("/org/freedesktop/portal/desktop"),
-                                               QStringLiteral("org.freedesktop.portal.Inhibit"),
-                                               QStringLiteral("Inhibit"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     call << QString() << kSuspendAndIdle << QVariantMap{{QStringLiteral("reason"), m_reason}};
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* finished) {
@@ -71,6 +73,7 @@ void DesktopInhibit::askPortal(std::uint64_t request)
         if (!reply.isError()) {
             if (wanted(request)) {
                 m_awaited = 0;
+                m_refusalLogged = false;
                 m_portalRequest = reply.value();
             } else {
                 closePortalRequest(reply.value());
@@ -84,7 +87,7 @@ void DesktopInhibit::askPortal(std::uint64_t request)
             return;
         }
         m_awaited = 0;
-        log::failure("taking the desktop keep-awake inhibit", reply.error().message().toStdString());
+        logRefusal(reply.error());
     });
 }
 
@@ -101,6 +104,7 @@ void DesktopInhibit::askGnome(std::uint64_t request)
         if (!reply.isError()) {
             if (wanted(request)) {
                 m_awaited = 0;
+                m_refusalLogged = false;
                 m_gnomeCookie = reply.value();
             } else {
                 uninhibitGnome(reply.value());
@@ -111,15 +115,21 @@ void DesktopInhibit::askGnome(std::uint64_t request)
             return;
         m_awaited = 0;
         if (!isAbsent(reply.error()))
-            log::failure("taking the desktop keep-awake inhibit", reply.error().message().toStdString());
+            logRefusal(reply.error());
     });
+}
+
+void DesktopInhibit::logRefusal(const QDBusError& error)
+{
+    if (!std::exchange(m_refusalLogged, true))
+        log::failure("taking the desktop keep-awake inhibit", error.message().toStdString());
 }
 
 void DesktopInhibit::closePortalRequest(const QDBusObjectPath& handle)
 {
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), handle.path(),
-                                               QStringLiteral("org.freedesktop.portal.Request"),
-                                               QStringLiteral("Close"));
+    auto call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), handle.path(),
+                                       QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
     m_bus.send(call);
 }
 

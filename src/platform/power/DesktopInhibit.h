@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -31,6 +32,7 @@ private:
     // Whether the answer to `request` is still wanted; when not, whatever it
     // granted is given back at once.
     bool wanted(std::uint64_t request) const { return request == m_awaited; }
+    void logRefusal(const QDBusError& error);
     void closePortalRequest(const QDBusObjectPath& handle);
     void uninhibitGnome(uint cookie);
 
@@ -40,6 +42,8 @@ private:
     std::optional<uint> m_gnomeCookie;
     std::uint64_t m_awaited = 0;
     std::uint64_t m_lastRequest = 0;
+    // A refusal is told once until an inhibit is granted again.
+    bool m_refusalLogged = false;
 };
 
 } // namespace quellora::platform

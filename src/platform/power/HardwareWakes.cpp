@@ -45,8 +45,8 @@ bool HardwareWakes::schedule(TimePoint moment)
 void HardwareWakes::cancelAll()
 {
     for (const uint cookie : m_powerDevilCookies) {
-        auto call = QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil,
-                                                   QStringLiteral("clearWakeup"));
+        auto call =
+            QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil, QStringLiteral("clearWakeup"));
         call << int(cookie);
         m_bus.send(call);
     }
@@ -63,8 +63,8 @@ bool HardwareWakes::scheduleWithPowerDevil(TimePoint moment)
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
     if (seconds <= 0)
         return false;
-    auto call = QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil,
-                                               QStringLiteral("scheduleWakeup"));
+    auto call =
+        QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil, QStringLiteral("scheduleWakeup"));
     // The daemon calls back on this name and path when the wake happens; the
     // program needs no callback, the wake itself is what counts.
     call << m_bus.baseService() << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/Quellora/HardwareWake")))

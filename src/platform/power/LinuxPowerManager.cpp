@@ -5,16 +5,22 @@
 namespace quellora::platform {
 
 LinuxPowerManager::LinuxPowerManager(QDBusConnection systemBus, QDBusConnection sessionBus)
-    : m_sessionBus(sessionBus),
-      m_preFire(QStringLiteral("Quellora: alarm imminent"), systemBus, sessionBus),
-      m_ringing(QStringLiteral("Quellora: alarm ringing"), systemBus, sessionBus),
-      m_wakes(sessionBus)
+    : m_sessionBus(sessionBus)
+    , m_preFire(QStringLiteral("Quellora: alarm imminent"), systemBus, sessionBus)
+    , m_ringing(QStringLiteral("Quellora: alarm ringing"), systemBus, sessionBus)
+    , m_wakes(sessionBus)
 {
 }
 
-void LinuxPowerManager::preventSleepUntilAlarm() { m_preFire.take(); }
+void LinuxPowerManager::preventSleepUntilAlarm()
+{
+    m_preFire.take();
+}
 
-void LinuxPowerManager::releasePreFireHold() { m_preFire.release(); }
+void LinuxPowerManager::releasePreFireHold()
+{
+    m_preFire.release();
+}
 
 void LinuxPowerManager::holdAwakeForRinging()
 {
@@ -23,10 +29,19 @@ void LinuxPowerManager::holdAwakeForRinging()
         declareUserActivity(m_sessionBus);
 }
 
-void LinuxPowerManager::releaseRingingHold() { m_ringing.release(); }
+void LinuxPowerManager::releaseRingingHold()
+{
+    m_ringing.release();
+}
 
-bool LinuxPowerManager::scheduleWake(TimePoint moment) { return m_wakes.schedule(moment); }
+bool LinuxPowerManager::scheduleWake(TimePoint moment)
+{
+    return m_wakes.schedule(moment);
+}
 
-void LinuxPowerManager::cancelScheduledWakes() { m_wakes.cancelAll(); }
+void LinuxPowerManager::cancelScheduledWakes()
+{
+    m_wakes.cancelAll();
+}
 
 } // namespace quellora::platform

@@ -6,6 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <utility>
+
 namespace quellora::platform {
 
 LogindInhibitLock::LogindInhibitLock(QString reason, QDBusConnection bus, QObject* parent)
@@ -19,10 +21,9 @@ void LogindInhibitLock::take()
         return;
     const std::uint64_t request = ++m_lastRequest;
     m_awaited = request;
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                               QStringLiteral("/org/freedesktop/login1"),
-                                               QStringLiteral("org.freedesktop.login1.Manager"),
-                                               QStringLiteral("Inhibit"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     // Idle too, so that a desktop that asks logind before idling stays up.
     call << QStringLiteral("sleep:idle") << QStringLiteral("Quellora") << m_reason << QStringLiteral("block");
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
@@ -35,10 +36,11 @@ void LogindInhibitLock::take()
         if (reply.isError()) {
             // Without logind (a container, another init) the desktop's own
             // inhibit is all there is.
-            if (reply.error().type() != QDBusError::ServiceUnknown)
+            if (reply.error().type() != QDBusError::ServiceUnknown && !std::exchange(m_refusalLogged, true))
                 log::failure("taking the keep-awake lock", reply.error().message().toStdString());
             return;
         }
+        m_refusalLogged = false;
         m_lock = reply.value();
     });
 }

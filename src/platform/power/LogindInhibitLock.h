@@ -31,6 +31,9 @@ private:
     // request, released meanwhile, is dropped and so closes its descriptor.
     std::uint64_t m_awaited = 0;
     std::uint64_t m_lastRequest = 0;
+    // A refusal is told once until a lock is granted again: the holds are
+    // asked for on every pass of the scheduler.
+    bool m_refusalLogged = false;
 };
 
 } // namespace quellora::platform

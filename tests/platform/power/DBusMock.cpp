@@ -46,12 +46,14 @@ QString DBusMock::start(const QStringList& arguments)
     if (m_bus.interface()->isServiceRegistered(m_service).value())
         return m_service + QStringLiteral(" is already on this bus: it is not the test run's private one");
     m_process.start(QStringLiteral("/usr/bin/python3"),
-                    QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session")} + arguments);
+                    QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session")}
+                        + arguments);
     if (!m_process.waitForStarted(kBusDeadlineMs))
         return QStringLiteral("the mock of ") + m_service + QStringLiteral(" did not start");
     const bool registered =
         QTest::qWaitFor([&] { return m_bus.interface()->isServiceRegistered(m_service).value(); }, kBusDeadlineMs);
-    return registered ? QString() : QStringLiteral("the mock of ") + m_service + QStringLiteral(" did not take its name");
+    return registered ? QString()
+                      : QStringLiteral("the mock of ") + m_service + QStringLiteral(" did not take its name");
 }
 
 bool DBusMock::addMethod(const QString& interface, const QString& name, const QString& inSignature,

@@ -54,8 +54,7 @@ private:
 struct HardwareWakesTest : ::testing::Test {
     QDBusConnection bus = QDBusConnection::sessionBus();
     testing::LogCapture log;
-    const TimePoint inAnHour =
-        std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now() + 1h);
+    const TimePoint inAnHour = std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now() + 1h);
 
     void SetUp() override
     {
@@ -117,8 +116,8 @@ TEST_F(HardwareWakesTest, WhereKdesPowerDaemonRunsItHoldsEachWakeAndCancelsThemA
     // Each wake's cookie is its time's last three digits, to tell them apart.
     ASSERT_TRUE(powerDevil.addMethod(interface, QStringLiteral("scheduleWakeup"), QStringLiteral("sot"),
                                      QStringLiteral("u"), QStringLiteral("ret = args[2] % 1000")));
-    ASSERT_TRUE(powerDevil.addMethod(interface, QStringLiteral("clearWakeup"), QStringLiteral("i"), QString(),
-                                     QString()));
+    ASSERT_TRUE(
+        powerDevil.addMethod(interface, QStringLiteral("clearWakeup"), QStringLiteral("i"), QString(), QString()));
 
     HardwareWakes wakes(bus);
     const auto seconds = [](TimePoint moment) {
@@ -145,7 +144,8 @@ TEST_F(HardwareWakesTest, WhereKdesPowerDaemonRunsItHoldsEachWakeAndCancelsThemA
     // The mock answers in the order it was asked, so a second clear would
     // show in this count.
     wakes.cancelAll();
-    EXPECT_EQ(powerDevil.callsOf(QStringLiteral("clearWakeup")).size(), 2u) << "what was cancelled is not cancelled again";
+    EXPECT_EQ(powerDevil.callsOf(QStringLiteral("clearWakeup")).size(), 2u)
+        << "what was cancelled is not cancelled again";
 }
 
 } // namespace

@@ -32,8 +32,8 @@ struct LogindPowerHoldsTest : ::testing::Test {
     {
         if (const QString skipped = logind.start(); !skipped.isEmpty())
             GTEST_SKIP() << skipped.toStdString();
-        for (const char* desktopService : {"org.freedesktop.portal.Desktop", "org.gnome.SessionManager",
-                                           "org.freedesktop.ScreenSaver"})
+        for (const char* desktopService :
+             {"org.freedesktop.portal.Desktop", "org.gnome.SessionManager", "org.freedesktop.ScreenSaver"})
             if (bus.interface()->isServiceRegistered(QString::fromLatin1(desktopService)).value())
                 GTEST_SKIP() << desktopService << " runs on this bus: it is not the test run's private one";
     }
@@ -85,7 +85,9 @@ TEST_F(LogindPowerHoldsTest, EachHoldIsABlockLockOnSleepAndIdleNamedForItsReason
     // Without a portal, a GNOME session or a screen saver there is nothing
     // more to take or tell, and that is no failure.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !power.preFireHold().desktopInhibit().isAsking() && !power.ringingHold().desktopInhibit().isAsking(); },
+        [&] {
+            return !power.preFireHold().desktopInhibit().isAsking() && !power.ringingHold().desktopInhibit().isAsking();
+        },
         kBusDeadlineMs));
     settle();
     EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
@@ -109,7 +111,8 @@ TEST_F(LogindPowerHoldsTest, AHeldHoldIsTakenOnceAndAReleasedOneClosesItsLock)
 
     power.releasePreFireHold();
     EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kImminent) == 0; }, kBusDeadlineMs)) << "its descriptor is closed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kImminent) == 0; }, kBusDeadlineMs))
+        << "its descriptor is closed";
     EXPECT_EQ(locksFor(kRinging), 1) << "the other hold stays";
     power.releasePreFireHold();
 
@@ -146,7 +149,8 @@ TEST_F(LogindPowerHoldsTest, HoldsEndWithTheProgram)
 
 TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRingingHoldWakesTheDisplay)
 {
-    testing::DBusMock session(bus, QStringLiteral("org.gnome.SessionManager"), QStringLiteral("/org/gnome/SessionManager"));
+    testing::DBusMock session(bus, QStringLiteral("org.gnome.SessionManager"),
+                              QStringLiteral("/org/gnome/SessionManager"));
     testing::DBusMock screenSaver(bus, QStringLiteral("org.freedesktop.ScreenSaver"),
                                   QStringLiteral("/org/freedesktop/ScreenSaver"));
     const QString sessionInterface = QStringLiteral("org.gnome.SessionManager");
@@ -155,8 +159,8 @@ TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRing
     ASSERT_EQ(screenSaver.startBare(screenSaverInterface), QString());
     ASSERT_TRUE(session.addMethod(sessionInterface, QStringLiteral("Inhibit"), QStringLiteral("susu"),
                                   QStringLiteral("u"), QStringLiteral("ret = 7")));
-    ASSERT_TRUE(session.addMethod(sessionInterface, QStringLiteral("Uninhibit"), QStringLiteral("u"), QString(),
-                                  QString()));
+    ASSERT_TRUE(
+        session.addMethod(sessionInterface, QStringLiteral("Uninhibit"), QStringLiteral("u"), QString(), QString()));
     ASSERT_TRUE(screenSaver.addMethod(screenSaverInterface, QStringLiteral("SimulateUserActivity"), QString(),
                                       QString(), QString()));
     const auto activity = [&] { return screenSaver.callsOf(QStringLiteral("SimulateUserActivity")).size(); };
@@ -178,19 +182,51 @@ TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRing
     EXPECT_EQ(activity(), 1u) << "a held ring leaves the display alone";
 
     power.releaseRingingHold();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Uninhibit")).size() == 1; },
-                                kBusDeadlineMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Uninhibit")).size() == 1; }, kBusDeadlineMs));
     EXPECT_EQ(session.callsOf(QStringLiteral("Uninhibit"))[0].value(0).toUInt(), 7u);
 
     power.holdAwakeForRinging();
     EXPECT_TRUE(QTest::qWaitFor([&] { return activity() == 2; }, kBusDeadlineMs)) << "a new hold wakes it again";
     power.preventSleepUntilAlarm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; },
-                                kBusDeadlineMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; }, kBusDeadlineMs));
     EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit"))[2].value(2).toString(), kImminent);
     settle();
     EXPECT_EQ(activity(), 2u);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// logind of its own that refuses every lock, as a policy that forbids them would.
+TEST(LogindRefusingLocks, ARefusedHoldIsAskedForAgainAndToldOnce)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    testing::DBusMock logind(bus, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"));
+    const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+    if (const QString skipped = logind.startBare(manager); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(logind.addMethod(manager, QStringLiteral("Inhibit"), QStringLiteral("ssss"), QStringLiteral("h"),
+                                 QStringLiteral("raise dbus.exceptions.DBusException('not allowed', "
+                                                "name='org.freedesktop.DBus.Error.AccessDenied')")));
+    testing::LogCapture log;
+
+    LinuxPowerManager power(bus, bus);
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        power.preventSleepUntilAlarm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logind.callsOf(QStringLiteral("Inhibit")).size() == attempt; },
+                                    kBusDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+    }
+    // The second refusal has been handled once its hold is free to ask again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            power.preventSleepUntilAlarm();
+            return logind.callsOf(QStringLiteral("Inhibit")).size() == 3;
+        },
+        kBusDeadlineMs));
+    EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Dovrel: taking the keep-awake lock \u2014 not allowed");
 }
 
 } // namespace

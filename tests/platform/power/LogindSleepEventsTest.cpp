@@ -31,7 +31,7 @@ struct LogindSleepEventsTest : ::testing::Test {
             return -1;
         return static_cast<int>(std::count_if(inhibitors->begin(), inhibitors->end(), [](const auto& inhibitor) {
             return inhibitor.what == QStringLiteral("sleep") && inhibitor.mode == QStringLiteral("delay")
-                && inhibitor.who == QStringLiteral("Quellora");
+                   && inhibitor.who == QStringLiteral("Quellora");
         }));
     }
 
