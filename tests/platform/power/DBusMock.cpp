@@ -64,9 +64,10 @@ bool DBusMock::addMethod(const QString& interface, const QString& name, const QS
     return m_bus.call(call).type() == QDBusMessage::ReplyMessage;
 }
 
-std::vector<QVariantList> DBusMock::callsOf(const QString& method) const
+std::vector<QVariantList> DBusMock::callsOf(const QString& method, const QString& objectPath) const
 {
-    auto call = QDBusMessage::createMethodCall(m_service, m_path, kMockInterface, QStringLiteral("GetMethodCalls"));
+    auto call = QDBusMessage::createMethodCall(m_service, objectPath.isEmpty() ? m_path : objectPath, kMockInterface,
+                                               QStringLiteral("GetMethodCalls"));
     call << method;
     const QDBusMessage reply = m_bus.call(call);
     std::vector<QVariantList> calls;

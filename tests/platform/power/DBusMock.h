@@ -28,8 +28,9 @@ public:
     // Gives the object a method; `code` is the Python body dbusmock runs.
     bool addMethod(const QString& interface, const QString& name, const QString& inSignature,
                    const QString& outSignature, const QString& code) const;
-    // The arguments of every call of `method` so far, oldest first.
-    std::vector<QVariantList> callsOf(const QString& method) const;
+    // The arguments of every call of `method` so far, oldest first, on the
+    // mock's object or on one that it added at `objectPath`.
+    std::vector<QVariantList> callsOf(const QString& method, const QString& objectPath = {}) const;
     bool emitSignal(const QString& interface, const QString& name, const QString& signature,
                     const QVariantList& arguments) const;
 

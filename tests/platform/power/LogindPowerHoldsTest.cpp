@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
 #include <QTest>
 
 #include <algorithm>
@@ -227,6 +228,42 @@ TEST(LogindRefusingLocks, ARefusedHoldIsAskedForAgainAndToldOnce)
     EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "Dovrel: taking the keep-awake lock \u2014 not allowed");
+}
+
+TEST_F(LogindPowerHoldsTest, TheDesktopPortalIsPreferredAndItsRequestClosedOnRelease)
+{
+    const QString requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/quellora");
+    const QString inhibitInterface = QStringLiteral("org.freedesktop.portal.Inhibit");
+    testing::DBusMock portal(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
+                             QStringLiteral("/org/freedesktop/portal/desktop"));
+    testing::DBusMock session(bus, QStringLiteral("org.gnome.SessionManager"),
+                              QStringLiteral("/org/gnome/SessionManager"));
+    ASSERT_EQ(portal.startBare(inhibitInterface), QString());
+    ASSERT_EQ(session.startBare(QStringLiteral("org.gnome.SessionManager")), QString());
+    // Each inhibit is a request object of the portal's, closed to end it.
+    ASSERT_TRUE(portal.addMethod(inhibitInterface, QStringLiteral("Inhibit"), QStringLiteral("sua{sv}"),
+                                 QStringLiteral("o"),
+                                 QStringLiteral("self.AddObject('%1', 'org.freedesktop.portal.Request', {}, "
+                                                "[('Close', '', '', '')]); ret = '%1'")
+                                     .arg(requestPath)));
+    ASSERT_TRUE(session.addMethod(QStringLiteral("org.gnome.SessionManager"), QStringLiteral("Inhibit"),
+                                  QStringLiteral("susu"), QStringLiteral("u"), QStringLiteral("ret = 7")));
+
+    LinuxPowerManager power(bus, bus);
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().desktopInhibit().isHeld(); }, kBusDeadlineMs));
+    const auto inhibits = portal.callsOf(QStringLiteral("Inhibit"));
+    ASSERT_EQ(inhibits.size(), 1u);
+    EXPECT_EQ(inhibits[0].value(0).toString(), QString()) << "no parent window";
+    EXPECT_EQ(inhibits[0].value(1).toUInt(), 4u | 8u) << "suspend and idle";
+    EXPECT_EQ(qdbus_cast<QVariantMap>(inhibits[0].value(2)).value(QStringLiteral("reason")).toString(), kImminent);
+    EXPECT_TRUE(session.callsOf(QStringLiteral("Inhibit")).empty());
+
+    power.releasePreFireHold();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal.callsOf(QStringLiteral("Close"), requestPath).size() == 1; },
+                                kBusDeadlineMs));
+    EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 } // namespace
