@@ -9,6 +9,7 @@
 #include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
+#include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
@@ -181,7 +182,7 @@ private:
 
     platform::SoundServices m_sound;
     VolumeRestoredOnExit m_volume;
-    NoPowerHolds m_power;
+    platform::LinuxPowerManager m_power;
     UnknownIdleTime m_idleTime;
     NoLaunchAgent m_launchAgent;
     NoRingWindows m_ringWindows;

@@ -10,22 +10,11 @@
 #include "core/ports/InputMonitor.h"
 #include "core/ports/LaunchAgent.h"
 #include "core/ports/LidState.h"
-#include "core/ports/PowerManager.h"
 #include "core/ports/RingingWindowController.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class NoPowerHolds final : public PowerManager {
-public:
-    void preventSleepUntilAlarm() override {}
-    void releasePreFireHold() override {}
-    void holdAwakeForRinging() override {}
-    void releaseRingingHold() override {}
-    bool scheduleWake(TimePoint) override { return false; }
-    void cancelScheduledWakes() override {}
-};
 
 class UnknownIdleTime final : public IdleTime {
 public:

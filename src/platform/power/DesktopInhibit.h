@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace quellora::platform {
+
+// The desktop's own inhibit of suspend and idle: the XDG desktop portal's,
+// or else the GNOME session manager's; with neither, nothing. Taken and
+// released like the logind lock: at most one at a time, a refused request
+// leaves it free, and a release before the answer lets it go on arrival.
+class DesktopInhibit final : public QObject {
+    Q_OBJECT
+public:
+    DesktopInhibit(QString reason, QDBusConnection sessionBus, QObject* parent = nullptr);
+    ~DesktopInhibit() override;
+
+    void take();
+    void release();
+    bool isHeld() const { return m_portalRequest.has_value() || m_gnomeCookie.has_value(); }
+    bool isAsking() const { return m_awaited != 0; }
+
+private:
+    void askPortal(std::uint64_t request);
+    void askGnome(std::uint64_t request);
+    // Whether the answer to `request` is still wanted; when not, whatever it
+    // granted is given back at once.
+    bool wanted(std::uint64_t request) const { return request == m_awaited; }
+    void logRefusal(const QDBusError& error);
+    void closePortalRequest(const QDBusObjectPath& handle);
+    void uninhibitGnome(uint cookie);
+
+    QDBusConnection m_bus;
+    QString m_reason;
+    std::optional<QDBusObjectPath> m_portalRequest;
+    std::optional<uint> m_gnomeCookie;
+    std::uint64_t m_awaited = 0;
+    std::uint64_t m_lastRequest = 0;
+    // A refusal is told once until an inhibit is granted again.
+    bool m_refusalLogged = false;
+};
+
+} // namespace quellora::platform

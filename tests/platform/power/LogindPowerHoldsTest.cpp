@@ -1,0 +1,270 @@
+#include "platform/power/LinuxPowerManager.h"
+
+#include "DBusMock.h"
+#include "LogindMock.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QTest>
+
+#include <algorithm>
+
+namespace quellora::platform {
+namespace {
+
+using testing::kBusDeadlineMs;
+
+const QString kImminent = QStringLiteral("Quellora: alarm imminent");
+const QString kRinging = QStringLiteral("Quellora: alarm ringing");
+
+// The keep-awake holds against logind (the mock, on the test run's private
+// session bus, which has neither a desktop portal, a GNOME session nor a
+// screen saver).
+struct LogindPowerHoldsTest : ::testing::Test {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    testing::LogindMock logind{bus};
+    testing::LogCapture log;
+
+    void SetUp() override
+    {
+        if (const QString skipped = logind.start(); !skipped.isEmpty())
+            GTEST_SKIP() << skipped.toStdString();
+        for (const char* desktopService :
+             {"org.freedesktop.portal.Desktop", "org.gnome.SessionManager", "org.freedesktop.ScreenSaver"})
+            if (bus.interface()->isServiceRegistered(QString::fromLatin1(desktopService)).value())
+                GTEST_SKIP() << desktopService << " runs on this bus: it is not the test run's private one";
+    }
+
+    // How many of logind's locks carry `why`; -1 when logind does not answer.
+    int locksFor(const QString& why) const
+    {
+        const auto inhibitors = logind.inhibitors();
+        if (!inhibitors)
+            return -1;
+        return static_cast<int>(std::count_if(inhibitors->begin(), inhibitors->end(),
+                                              [&](const auto& inhibitor) { return inhibitor.why == why; }));
+    }
+
+    std::size_t inhibitCalls() const { return logind.callsOf(QStringLiteral("Inhibit")).size(); }
+
+    // Every answer already on its way has been handled: the bus hands a
+    // connection its messages in order, so one round trip more flushes them.
+    void settle() const
+    {
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        QTest::qWait(0);
+    }
+};
+
+TEST_F(LogindPowerHoldsTest, EachHoldIsABlockLockOnSleepAndIdleNamedForItsReason)
+{
+    LinuxPowerManager power(bus, bus);
+    power.preventSleepUntilAlarm();
+    power.holdAwakeForRinging();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return power.preFireHold().logindLock().isHeld() && power.ringingHold().logindLock().isHeld(); },
+        kBusDeadlineMs));
+
+    const auto calls = logind.callsOf(QStringLiteral("Inhibit"));
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& [call, why] : {std::pair{calls[0], kImminent}, std::pair{calls[1], kRinging}}) {
+        ASSERT_EQ(call.size(), 4);
+        EXPECT_EQ(call[0].toString(), QStringLiteral("sleep:idle"));
+        EXPECT_EQ(call[1].toString(), QStringLiteral("Quellora"));
+        EXPECT_EQ(call[2].toString(), why);
+        EXPECT_EQ(call[3].toString(), QStringLiteral("block"));
+    }
+    EXPECT_EQ(locksFor(kImminent), 1);
+    EXPECT_EQ(locksFor(kRinging), 1);
+
+    // Without a portal, a GNOME session or a screen saver there is nothing
+    // more to take or tell, and that is no failure.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !power.preFireHold().desktopInhibit().isAsking() && !power.ringingHold().desktopInhibit().isAsking();
+        },
+        kBusDeadlineMs));
+    settle();
+    EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
+    EXPECT_FALSE(power.ringingHold().desktopInhibit().isHeld());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(LogindPowerHoldsTest, AHeldHoldIsTakenOnceAndAReleasedOneClosesItsLock)
+{
+    LinuxPowerManager power(bus, bus);
+    power.preventSleepUntilAlarm();
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    power.preventSleepUntilAlarm();
+    power.holdAwakeForRinging();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.ringingHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    power.holdAwakeForRinging();
+    settle();
+    EXPECT_EQ(inhibitCalls(), 2u) << "one request for each hold";
+    EXPECT_EQ(locksFor(kImminent), 1);
+
+    power.releasePreFireHold();
+    EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kImminent) == 0; }, kBusDeadlineMs))
+        << "its descriptor is closed";
+    EXPECT_EQ(locksFor(kRinging), 1) << "the other hold stays";
+    power.releasePreFireHold();
+
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    EXPECT_EQ(inhibitCalls(), 3u) << "a release followed by a take makes a new hold";
+    EXPECT_EQ(locksFor(kImminent), 1);
+
+    power.releaseRingingHold();
+    power.releasePreFireHold();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logind.inhibitors() && logind.inhibitors()->empty(); }, kBusDeadlineMs));
+}
+
+TEST_F(LogindPowerHoldsTest, AHoldReleasedBeforeLogindAnswersIsLetGoOnArrival)
+{
+    LinuxPowerManager power(bus, bus);
+    power.holdAwakeForRinging();
+    power.releaseRingingHold();
+    // logind has granted the lock by the time it reports the call.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 1; }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kRinging) == 0; }, kBusDeadlineMs));
+    EXPECT_FALSE(power.ringingHold().logindLock().isHeld());
+}
+
+TEST_F(LogindPowerHoldsTest, HoldsEndWithTheProgram)
+{
+    {
+        LinuxPowerManager power(bus, bus);
+        power.preventSleepUntilAlarm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kImminent) == 0; }, kBusDeadlineMs));
+}
+
+TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRingingHoldWakesTheDisplay)
+{
+    testing::DBusMock session(bus, QStringLiteral("org.gnome.SessionManager"),
+                              QStringLiteral("/org/gnome/SessionManager"));
+    testing::DBusMock screenSaver(bus, QStringLiteral("org.freedesktop.ScreenSaver"),
+                                  QStringLiteral("/org/freedesktop/ScreenSaver"));
+    const QString sessionInterface = QStringLiteral("org.gnome.SessionManager");
+    const QString screenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+    ASSERT_EQ(session.startBare(sessionInterface), QString());
+    ASSERT_EQ(screenSaver.startBare(screenSaverInterface), QString());
+    ASSERT_TRUE(session.addMethod(sessionInterface, QStringLiteral("Inhibit"), QStringLiteral("susu"),
+                                  QStringLiteral("u"), QStringLiteral("ret = 7")));
+    ASSERT_TRUE(
+        session.addMethod(sessionInterface, QStringLiteral("Uninhibit"), QStringLiteral("u"), QString(), QString()));
+    ASSERT_TRUE(screenSaver.addMethod(screenSaverInterface, QStringLiteral("SimulateUserActivity"), QString(),
+                                      QString(), QString()));
+    const auto activity = [&] { return screenSaver.callsOf(QStringLiteral("SimulateUserActivity")).size(); };
+
+    LinuxPowerManager power(bus, bus);
+    power.holdAwakeForRinging();
+    power.holdAwakeForRinging();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.ringingHold().desktopInhibit().isHeld(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity() == 1; }, kBusDeadlineMs));
+    power.holdAwakeForRinging();
+    settle();
+
+    auto inhibits = session.callsOf(QStringLiteral("Inhibit"));
+    ASSERT_EQ(inhibits.size(), 1u);
+    ASSERT_EQ(inhibits[0].size(), 4);
+    EXPECT_EQ(inhibits[0][0].toString(), QStringLiteral("Quellora"));
+    EXPECT_EQ(inhibits[0][2].toString(), kRinging);
+    EXPECT_EQ(inhibits[0][3].toUInt(), 4u | 8u) << "suspend and idle";
+    EXPECT_EQ(activity(), 1u) << "a held ring leaves the display alone";
+
+    power.releaseRingingHold();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Uninhibit")).size() == 1; }, kBusDeadlineMs));
+    EXPECT_EQ(session.callsOf(QStringLiteral("Uninhibit"))[0].value(0).toUInt(), 7u);
+
+    power.holdAwakeForRinging();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activity() == 2; }, kBusDeadlineMs)) << "a new hold wakes it again";
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; }, kBusDeadlineMs));
+    EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit"))[2].value(2).toString(), kImminent);
+    settle();
+    EXPECT_EQ(activity(), 2u);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// logind of its own that refuses every lock, as a policy that forbids them would.
+TEST(LogindRefusingLocks, ARefusedHoldIsAskedForAgainAndToldOnce)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    testing::DBusMock logind(bus, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"));
+    const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+    if (const QString skipped = logind.startBare(manager); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(logind.addMethod(manager, QStringLiteral("Inhibit"), QStringLiteral("ssss"), QStringLiteral("h"),
+                                 QStringLiteral("raise dbus.exceptions.DBusException('not allowed', "
+                                                "name='org.freedesktop.DBus.Error.AccessDenied')")));
+    testing::LogCapture log;
+
+    LinuxPowerManager power(bus, bus);
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        power.preventSleepUntilAlarm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logind.callsOf(QStringLiteral("Inhibit")).size() == attempt; },
+                                    kBusDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+    }
+    // The second refusal has been handled once its hold is free to ask again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            power.preventSleepUntilAlarm();
+            return logind.callsOf(QStringLiteral("Inhibit")).size() == 3;
+        },
+        kBusDeadlineMs));
+    EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Dovrel: taking the keep-awake lock \u2014 not allowed");
+}
+
+TEST_F(LogindPowerHoldsTest, TheDesktopPortalIsPreferredAndItsRequestClosedOnRelease)
+{
+    const QString requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/quellora");
+    const QString inhibitInterface = QStringLiteral("org.freedesktop.portal.Inhibit");
+    testing::DBusMock portal(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
+                             QStringLiteral("/org/freedesktop/portal/desktop"));
+    testing::DBusMock session(bus, QStringLiteral("org.gnome.SessionManager"),
+                              QStringLiteral("/org/gnome/SessionManager"));
+    ASSERT_EQ(portal.startBare(inhibitInterface), QString());
+    ASSERT_EQ(session.startBare(QStringLiteral("org.gnome.SessionManager")), QString());
+    // Each inhibit is a request object of the portal's, closed to end it.
+    ASSERT_TRUE(portal.addMethod(inhibitInterface, QStringLiteral("Inhibit"), QStringLiteral("sua{sv}"),
+                                 QStringLiteral("o"),
+                                 QStringLiteral("self.AddObject('%1', 'org.freedesktop.portal.Request', {}, "
+                                                "[('Close', '', '', '')]); ret = '%1'")
+                                     .arg(requestPath)));
+    ASSERT_TRUE(session.addMethod(QStringLiteral("org.gnome.SessionManager"), QStringLiteral("Inhibit"),
+                                  QStringLiteral("susu"), QStringLiteral("u"), QStringLiteral("ret = 7")));
+
+    LinuxPowerManager power(bus, bus);
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().desktopInhibit().isHeld(); }, kBusDeadlineMs));
+    const auto inhibits = portal.callsOf(QStringLiteral("Inhibit"));
+    ASSERT_EQ(inhibits.size(), 1u);
+    EXPECT_EQ(inhibits[0].value(0).toString(), QString()) << "no parent window";
+    EXPECT_EQ(inhibits[0].value(1).toUInt(), 4u | 8u) << "suspend and idle";
+    EXPECT_EQ(qdbus_cast<QVariantMap>(inhibits[0].value(2)).value(QStringLiteral("reason")).toString(), kImminent);
+    EXPECT_TRUE(session.callsOf(QStringLiteral("Inhibit")).empty());
+
+    power.releasePreFireHold();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal.callsOf(QStringLiteral("Close"), requestPath).size() == 1; },
+                                kBusDeadlineMs));
+    EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+} // namespace
+} // namespace quellora::platform
