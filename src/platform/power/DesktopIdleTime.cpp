@@ -29,8 +29,8 @@ ScreenSaverIdleUnit screenSaverIdleUnitOfThisDesktop()
     return ScreenSaverIdleUnit::Seconds;
 }
 
-DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit screenSaverUnit)
-    : m_bus(std::move(sessionBus))
+DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit screenSaverUnit, QString x11Display)
+    : m_bus(std::move(sessionBus)), m_x11(std::move(x11Display))
 {
     const double screenSaverUnitsPerSecond = screenSaverUnit == ScreenSaverIdleUnit::Milliseconds ? 1000.0 : 1.0;
     const QString screenSaverInterface = kScreenSaverService;
@@ -56,7 +56,7 @@ DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit
 std::optional<double> DesktopIdleTime::seconds() const
 {
     if (!m_bus.isConnected())
-        return std::nullopt;
+        return m_x11.seconds();
     const SteadyTime now = std::chrono::steady_clock::now();
     for (Source& source : m_sources) {
         if (!worthAsking(source, now))
@@ -67,7 +67,7 @@ std::optional<double> DesktopIdleTime::seconds() const
         }
         source.silentSince = now;
     }
-    return std::nullopt;
+    return m_x11.seconds();
 }
 
 bool DesktopIdleTime::worthAsking(const Source& source, SteadyTime now) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/IdleTime.h"
+#include "platform/power/X11IdleTime.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -20,13 +21,15 @@ enum class ScreenSaverIdleUnit { Seconds, Milliseconds };
 ScreenSaverIdleUnit screenSaverIdleUnitOfThisDesktop();
 
 // Idle time as the desktop reports it on the session bus: GNOME's idle
-// monitor first, then the freedesktop screen saver. A source that does not
-// answer is left alone until its name gets a new owner or a minute has
-// passed, so a desktop without either costs no bus traffic per question.
+// monitor first, then the freedesktop screen saver, and last the X server
+// when the program runs on one. A bus source that does not answer is left
+// alone until its name gets a new owner or a minute has passed, so a desktop
+// without either costs no bus traffic per question.
 class DesktopIdleTime final : public IdleTime {
 public:
     explicit DesktopIdleTime(QDBusConnection sessionBus = QDBusConnection::sessionBus(),
-                             ScreenSaverIdleUnit screenSaverUnit = screenSaverIdleUnitOfThisDesktop());
+                             ScreenSaverIdleUnit screenSaverUnit = screenSaverIdleUnitOfThisDesktop(),
+                             QString x11Display = x11DisplayOfThisSession());
 
     std::optional<double> seconds() const override;
 
@@ -51,6 +54,7 @@ private:
     // Which sources are silent changes on every question; nothing else does.
     mutable std::vector<Source> m_sources;
     QDBusServiceWatcher m_watcher;
+    mutable X11IdleTime m_x11;
 };
 
 } // namespace quellora::platform

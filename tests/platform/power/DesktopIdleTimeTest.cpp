@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -150,6 +152,68 @@ TEST_F(DesktopIdleTimeTest, ASourceThatAppearsLaterIsFound)
     const auto mutter = startMutter(QStringLiteral("ret = 1500"));
     ASSERT_TRUE(mutter);
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "Mutter comes first again";
+}
+
+// A private X server for the tests of the last source; why it cannot run,
+// or empty once it takes connections.
+struct PrivateXServer {
+    QProcess process;
+    QString display;
+
+    QString start()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/bin/Xvfb")))
+            return QStringLiteral("Xvfb is not installed");
+        // It writes the number of the display it took once it is ready.
+        process.start(QStringLiteral("/usr/bin/Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("320x240x24")});
+        if (!process.waitForStarted(kBusDeadlineMs))
+            return QStringLiteral("Xvfb did not start");
+        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, kBusDeadlineMs))
+            return QStringLiteral("Xvfb took no display");
+        display = QLatin1Char(':') + QString::fromLatin1(process.readLine().trimmed());
+        return {};
+    }
+
+    ~PrivateXServer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            process.waitForFinished(kBusDeadlineMs);
+        }
+    }
+};
+
+TEST_F(DesktopIdleTimeTest, WithNeitherOnTheBusTheXServerAnswers)
+{
+    PrivateXServer server;
+    if (const QString skipped = server.start(); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds, server.display);
+    const auto first = idle.seconds();
+    ASSERT_TRUE(first.has_value());
+    // Nobody has touched this server since it started moments ago.
+    EXPECT_GE(*first, 0.0);
+    EXPECT_LT(*first, 60.0);
+    const auto later = idle.seconds();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_GE(*later, *first);
+
+    const auto mutter = startMutter(QStringLiteral("ret = 1500"));
+    ASSERT_TRUE(mutter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "the desktop comes first";
+}
+
+TEST(X11IdleTime, ADisplayThatCannotBeReachedOrIsNotNamedAnswersNothing)
+{
+    for (const QString& display : {QString(), QStringLiteral(":65000")}) {
+        X11IdleTime idle(display);
+        EXPECT_EQ(idle.seconds(), std::nullopt) << display.toStdString();
+        EXPECT_EQ(idle.seconds(), std::nullopt) << display.toStdString();
+    }
 }
 
 } // namespace
