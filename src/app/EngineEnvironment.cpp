@@ -9,6 +9,7 @@
 #include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
+#include "platform/power/DesktopIdleTime.h"
 #include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
@@ -183,7 +184,7 @@ private:
     platform::SoundServices m_sound;
     VolumeRestoredOnExit m_volume;
     platform::LinuxPowerManager m_power;
-    UnknownIdleTime m_idleTime;
+    platform::DesktopIdleTime m_idleTime;
     NoLaunchAgent m_launchAgent;
     NoRingWindows m_ringWindows;
     NoHardcorePanel m_hardcorePanel;

@@ -6,7 +6,6 @@
 
 #include "core/engine/RingingSession.h"
 #include "core/ports/HardcoreCheckWindowController.h"
-#include "core/ports/IdleTime.h"
 #include "core/ports/InputMonitor.h"
 #include "core/ports/LaunchAgent.h"
 #include "core/ports/LidState.h"
@@ -15,11 +14,6 @@
 #include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class UnknownIdleTime final : public IdleTime {
-public:
-    std::optional<double> seconds() const override { return std::nullopt; }
-};
 
 class NoLaunchAgent final : public LaunchAgent {
 public:

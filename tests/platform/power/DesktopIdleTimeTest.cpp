@@ -1,0 +1,220 @@
+#include "platform/power/DesktopIdleTime.h"
+
+#include "DBusMock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace quellora::platform {
+namespace {
+
+using testing::DBusMock;
+using testing::kBusDeadlineMs;
+
+const QString kMutterService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+const QString kMutterPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
+const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+
+// The desktop's idle sources as python3-dbusmock plays them on the test
+// run's private session bus, which has neither of its own.
+struct DesktopIdleTimeTest : ::testing::Test {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+
+    void SetUp() override
+    {
+        if (!bus.isConnected())
+            GTEST_SKIP() << "no session bus (scripts/test.sh starts one)";
+        for (const QString& service : {kMutterService, kScreenSaverService})
+            if (bus.interface()->isServiceRegistered(service).value())
+                GTEST_SKIP() << service.toStdString() << " runs on this bus: it is not the test run's private one";
+    }
+
+    // A mock's name outlives its process for a moment: the next mock, in
+    // this test or the next, needs the name free.
+    void TearDown() override { ASSERT_TRUE(namesAreFree()); }
+
+    bool namesAreFree() const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return !bus.interface()->isServiceRegistered(kMutterService).value()
+                       && !bus.interface()->isServiceRegistered(kScreenSaverService).value();
+            },
+            kBusDeadlineMs);
+    }
+
+    // A Mutter idle monitor whose GetIdletime runs `code`; null (with the
+    // test failed) when it cannot run.
+    std::unique_ptr<DBusMock> startMutter(const QString& code)
+    {
+        auto mock = std::make_unique<DBusMock>(bus, kMutterService, kMutterPath);
+        const QString interface = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+        if (const QString failed = mock->startBare(interface); !failed.isEmpty()) {
+            ADD_FAILURE() << failed.toStdString();
+            return nullptr;
+        }
+        if (!mock->addMethod(interface, QStringLiteral("GetIdletime"), QString(), QStringLiteral("t"), code)) {
+            ADD_FAILURE() << "GetIdletime was not added";
+            return nullptr;
+        }
+        return mock;
+    }
+
+    std::unique_ptr<DBusMock> startScreenSaver(const QString& code, const QString& path = kScreenSaverPath)
+    {
+        auto mock = std::make_unique<DBusMock>(bus, kScreenSaverService, path);
+        if (const QString failed = mock->startBare(kScreenSaverService); !failed.isEmpty()) {
+            ADD_FAILURE() << failed.toStdString();
+            return nullptr;
+        }
+        if (!mock->addMethod(kScreenSaverService, QStringLiteral("GetSessionIdleTime"), QString(), QStringLiteral("u"),
+                             code)) {
+            ADD_FAILURE() << "GetSessionIdleTime was not added";
+            return nullptr;
+        }
+        return mock;
+    }
+};
+
+TEST_F(DesktopIdleTimeTest, MutterIsAskedFirstAndCountsMilliseconds)
+{
+    const auto mutter = startMutter(QStringLiteral("ret = 1500"));
+    const auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"));
+    ASSERT_TRUE(mutter && screenSaver);
+
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds);
+    EXPECT_EQ(idle.seconds(), 1.5);
+    EXPECT_TRUE(screenSaver->callsOf(QStringLiteral("GetSessionIdleTime")).empty());
+}
+
+TEST_F(DesktopIdleTimeTest, WithoutMutterTheScreenSaverAnswersInItsDesktopsUnitOnEitherPath)
+{
+    struct Case {
+        QString path;
+        ScreenSaverIdleUnit unit;
+        double seconds;
+    };
+    for (const auto& [path, unit, expected] :
+         {Case{kScreenSaverPath, ScreenSaverIdleUnit::Seconds, 90.0},
+          Case{kScreenSaverPath, ScreenSaverIdleUnit::Milliseconds, 0.09},
+          Case{QStringLiteral("/ScreenSaver"), ScreenSaverIdleUnit::Seconds, 90.0}}) {
+        SCOPED_TRACE(path.toStdString());
+        auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"), path);
+        ASSERT_TRUE(screenSaver);
+        const DesktopIdleTime idle(bus, unit);
+        EXPECT_EQ(idle.seconds(), expected);
+    }
+}
+
+TEST_F(DesktopIdleTimeTest, WithNeitherThereIsNoAnswer)
+{
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds);
+    for (int call = 0; call < 50; ++call)
+        ASSERT_EQ(idle.seconds(), std::nullopt);
+}
+
+TEST_F(DesktopIdleTimeTest, ASourceThatHangsCostsOneTimeoutAndNotOneForEveryQuestion)
+{
+    // Mutter holds the name but answers nothing for two seconds, far past
+    // the half second the question may wait.
+    const auto mutter = startMutter(QStringLiteral("import time\ntime.sleep(2)\nret = 1"));
+    const auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"));
+    ASSERT_TRUE(mutter && screenSaver);
+
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int call = 0; call < 50; ++call)
+        ASSERT_EQ(idle.seconds(), 90.0) << "question " << call;
+    // A timeout on every question would take 25 s.
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(screenSaver->callsOf(QStringLiteral("GetSessionIdleTime")).size(), 50u);
+}
+
+TEST_F(DesktopIdleTimeTest, ASourceThatAppearsLaterIsFound)
+{
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds);
+    ASSERT_EQ(idle.seconds(), std::nullopt);
+
+    const auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"));
+    ASSERT_TRUE(screenSaver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 90.0; }, kBusDeadlineMs));
+
+    const auto mutter = startMutter(QStringLiteral("ret = 1500"));
+    ASSERT_TRUE(mutter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "Mutter comes first again";
+}
+
+// A private X server for the tests of the last source; why it cannot run,
+// or empty once it takes connections.
+struct PrivateXServer {
+    QProcess process;
+    QString display;
+
+    QString start()
+    {
+        if (!QFile::exists(QStringLiteral("/usr/bin/Xvfb")))
+            return QStringLiteral("Xvfb is not installed");
+        // It writes the number of the display it took once it is ready.
+        process.start(QStringLiteral("/usr/bin/Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("320x240x24")});
+        if (!process.waitForStarted(kBusDeadlineMs))
+            return QStringLiteral("Xvfb did not start");
+        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, kBusDeadlineMs))
+            return QStringLiteral("Xvfb took no display");
+        display = QLatin1Char(':') + QString::fromLatin1(process.readLine().trimmed());
+        return {};
+    }
+
+    ~PrivateXServer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            process.waitForFinished(kBusDeadlineMs);
+        }
+    }
+};
+
+TEST_F(DesktopIdleTimeTest, WithNeitherOnTheBusTheXServerAnswers)
+{
+    PrivateXServer server;
+    if (const QString skipped = server.start(); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds, server.display);
+    const auto first = idle.seconds();
+    ASSERT_TRUE(first.has_value());
+    // Nobody has touched this server since it started moments ago.
+    EXPECT_GE(*first, 0.0);
+    EXPECT_LT(*first, 60.0);
+    const auto later = idle.seconds();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_GE(*later, *first);
+
+    const auto mutter = startMutter(QStringLiteral("ret = 1500"));
+    ASSERT_TRUE(mutter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "the desktop comes first";
+}
+
+TEST(X11IdleTime, ADisplayThatCannotBeReachedOrIsNotNamedAnswersNothing)
+{
+    for (const QString& display : {QString(), QStringLiteral(":65000")}) {
+        X11IdleTime idle(display);
+        EXPECT_EQ(idle.seconds(), std::nullopt) << display.toStdString();
+        EXPECT_EQ(idle.seconds(), std::nullopt) << display.toStdString();
+    }
+}
+
+} // namespace
+} // namespace quellora::platform
