@@ -80,9 +80,9 @@ std::string idleGuardStatusText(const IdleGuardState& state, const IdleGuardConf
     case Kind::suspended:
         return "Paused while the wake-up screen is up.";
     case Kind::unavailable:
-        return "This Mac doesn't report idle time, so the guard can't watch.";
+        return "This computer doesn't report idle time, so the guard can't watch.";
     case Kind::away:
-        return "Rang with nobody here. Waiting until you're back at the Mac.";
+        return "Rang with nobody here. Waiting until you're back at the computer.";
     }
     return {};
 }

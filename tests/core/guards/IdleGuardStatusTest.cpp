@@ -38,9 +38,9 @@ TEST(IdleGuardStatus, EveryStateHasItsShortAndLongText)
             "Idle \u00B7 active 09:00 to 18:00 on weekdays."},
         {IdleGuardState::of(Kind::suspended), "Paused", "Paused while the wake-up screen is up."},
         {IdleGuardState::of(Kind::unavailable), "Unavailable",
-            "This Mac doesn't report idle time, so the guard can't watch."},
+            "This computer doesn't report idle time, so the guard can't watch."},
         {IdleGuardState::of(Kind::away), "Waiting for you",
-            "Rang with nobody here. Waiting until you're back at the Mac."},
+            "Rang with nobody here. Waiting until you're back at the computer."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(idleGuardShortStatus(c.state), c.shortText) << c.longText;
