@@ -2,6 +2,8 @@
 
 #include "app/StandInPorts.h"
 #include "core/engine/AlarmController.h"
+#include "core/guards/AppStateIdleGuardStore.h"
+#include "core/guards/IdleGuardManager.h"
 #include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
 #include "core/shell/BuildInfo.h"
@@ -10,6 +12,7 @@
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
 #include "platform/power/DesktopIdleTime.h"
+#include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
@@ -55,8 +58,12 @@ public:
 
     ~EngineEnvironment() override
     {
-        if (m_controller)
+        if (m_controller) {
             m_controller->setAppDelegate(nullptr);
+            m_controller->setIdleGuard(nullptr);
+        }
+        if (m_state)
+            m_state->setIdleGuard(nullptr);
     }
 
     void attachShell(ShellCallbacks* delegate) override
@@ -107,7 +114,35 @@ public:
         m_controller->scheduler().start();
     }
 
-    void startIdleGuard() override {}
+    // One Idle Guard for the program's whole life, made once the store and
+    // the engine it rings through are up.
+    void startIdleGuard() override
+    {
+        if (!m_state || !m_controller)
+            return;
+        if (!m_idleGuard) {
+            m_idleGuardStore = std::make_unique<AppStateIdleGuardStore>(*m_state);
+            AlarmController& controller = *m_controller;
+            m_idleGuard = std::make_unique<IdleGuardManager>(
+                IdleGuardManager::Services{.clock = m_clock,
+                                           .timers = m_timers,
+                                           .calendar = userCalendar,
+                                           .idleTime = m_idleTime,
+                                           .hold = m_idleGuardHold,
+                                           .sleepEvents = m_sleepEvents,
+                                           .store = *m_idleGuardStore},
+                IdleGuardManager::Engine{
+                    .isRingActive = [&controller] { return controller.session() || controller.isSnoozePending(); },
+                    .nextScheduledFire = [&controller](TimePoint from) -> std::optional<TimePoint> {
+                        const auto next = controller.scheduler().nextFireDate(from);
+                        return next ? std::optional<TimePoint>(next->second) : std::nullopt;
+                    },
+                    .ring = [&controller](const RingRequest& request) { controller.fire(request); }});
+            m_controller->setIdleGuard(m_idleGuard.get());
+            m_state->setIdleGuard(m_idleGuard.get());
+        }
+        m_idleGuard->start();
+    }
     void startUpdates() override {}
 
     void syncLaunchAgent() override
@@ -142,7 +177,12 @@ public:
     bool onboardingComplete() const override { return m_state && m_state->settings().hasCompletedOnboarding; }
     int companionStage() const override { return m_state ? m_state->garden().stage() : 0; }
     bool gardenWilted() const override { return m_state && quellora::gardenWilted(m_state->garden()); }
-    std::optional<std::string> idleGuardStatus() const override { return std::nullopt; }
+    std::optional<std::string> idleGuardStatus() const override
+    {
+        if (!m_idleGuard || !m_idleGuard->isOn())
+            return std::nullopt;
+        return m_idleGuard->shortStatus();
+    }
     std::optional<UpdateOffer> updateOffer() const override { return std::nullopt; }
     bool hasUpdateFeed() const override { return false; }
     bool updateFeedAnswered() const override { return false; }
@@ -166,7 +206,11 @@ public:
         m_state->changeSettings([](Settings& settings) { settings.hasCompletedOnboarding = true; });
     }
 
-    void stopIdleGuard() override {}
+    void stopIdleGuard() override
+    {
+        if (m_idleGuard)
+            m_idleGuard->stop();
+    }
     void stopAllLidProtection() override {}
     void restoreRingVolume() override { m_volume.restoreForExit(); }
     void persistState() override
@@ -197,6 +241,9 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
+    platform::IdleGuardKeepAwake m_idleGuardHold;
+    std::unique_ptr<AppStateIdleGuardStore> m_idleGuardStore;
+    std::unique_ptr<IdleGuardManager> m_idleGuard;
     Connection m_stateConnection;
     Connection m_moodConnection;
 };
