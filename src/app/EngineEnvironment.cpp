@@ -147,13 +147,8 @@ public:
 
     void syncLaunchAgent() override
     {
-        const Settings& settings = m_state->settings();
-        if (!settings.launchAtLogin)
-            return;
-        LaunchAgentSchedule schedule{m_state->alarms(), std::nullopt};
-        if (settings.effectiveOvernightGuardEnabled())
-            schedule.overnightLeadHours = settings.effectiveOvernightGuardLeadHours();
-        m_launchAgent.sync(std::move(schedule));
+        if (m_controller)
+            m_controller->syncLaunchAgentSchedule();
     }
 
     bool isRingingActive() const override { return m_controller && m_controller->isRingingActive(); }
@@ -176,7 +171,7 @@ public:
     bool showInTaskbar() const override { return !m_state || m_state->settings().showInDock; }
     bool onboardingComplete() const override { return m_state && m_state->settings().hasCompletedOnboarding; }
     int companionStage() const override { return m_state ? m_state->garden().stage() : 0; }
-    bool gardenWilted() const override { return m_state && quellora::gardenWilted(m_state->garden()); }
+    bool gardenWilted() const override { return m_state && m_state->garden().isWilted(); }
     std::optional<std::string> idleGuardStatus() const override
     {
         if (!m_idleGuard || !m_idleGuard->isOn())

@@ -96,17 +96,11 @@ TimerService::Callback EngineContext::guardedFor(const std::shared_ptr<RingingSe
     };
 }
 
-bool EngineContext::gardenWilted() const
-{
-    const auto& garden = services.store.garden();
-    return garden.currentStreak == 0 && garden.totalWakeUps > 0;
-}
-
 void EngineContext::showRingWindows(const std::shared_ptr<RingingSession>& session, RingScreenLook::Mode mode)
 {
     services.ringingWindows.show(session, RingScreenLook{.use24Hour = settings().use24HourClock,
                                                          .gardenStage = services.store.garden().stage(),
-                                                         .gardenWilted = gardenWilted(),
+                                                         .gardenWilted = services.store.garden().isWilted(),
                                                          .mode = mode});
 }
 

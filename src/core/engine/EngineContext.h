@@ -79,7 +79,6 @@ public:
     // and the window goes back to the menu bar.
     void standDown();
     void tickIdleGuardUnlessTicking();
-    bool gardenWilted() const;
 
 private:
     void postHeldBackRun();

@@ -228,7 +228,7 @@ void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)
     }
 
     const int oldStage = store.garden().stage();
-    const GardenBefore before{.wasWilted = m_context.gardenWilted(), .longestStreak = store.garden().longestStreak};
+    const GardenBefore before{.wasWilted = store.garden().isWilted(), .longestStreak = store.garden().longestStreak};
     if (!session->isRecheck()) {
         store.recordSuccessfulWake(outcome.extraClicks);
         store.markTriggered(alarm.id, dealtWith);

@@ -48,6 +48,9 @@ struct Garden {
     // 0 "Seed" to 7 "Legendary".
     int stage() const;
     std::string_view stageName() const;
+    // Woken up at least once and lost the streak; a garden that never saw a
+    // wake-up is not wilted.
+    bool isWilted() const { return currentStreak == 0 && totalWakeUps > 0; }
     // 0-1 within the current stage; 1 at the last stage.
     double progressToNextStage() const;
     // Wake-ups of 15 points still needed for the next stage; 0 at the last one.

@@ -1,13 +1,6 @@
 #include "core/shell/StatusItemRules.h"
 
-#include "core/model/Garden.h"
-
 namespace quellora {
-
-bool gardenWilted(const Garden& garden)
-{
-    return garden.currentStreak == 0 && garden.totalWakeUps > 0;
-}
 
 MenuBarMood menuBarMood(bool gardenWilted, double fractionalHour)
 {

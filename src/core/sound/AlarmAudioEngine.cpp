@@ -6,7 +6,6 @@
 #include "core/util/Log.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quellora {
 
