@@ -1,14 +1,14 @@
 #include "core/guards/ZezIzozaZoduvav.h"
 
-#include "core/guards/LidGuardStore.h"
 #include "core/json/JsonDate.h"
-#include "core/ports/LidGuardHelperStatus.h"
-#include "core/ports/LidGuardInstaller.h"
 #include "core/ports/LidGuardRequestFile.h"
-#include "support/EngineHarness.h"
 #include "support/Calendars.h"
+#include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "support/VirtualTime.h"
+#include "support/fakes/FakeLidGuardHelperStatus.h"
+#include "support/fakes/FakeLidGuardInstaller.h"
+#include "support/fakes/FakeLidGuardStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -57,45 +57,6 @@ private:
     const Clock& m_clock;
 };
 
-class SettableHelperStatus final : public LidGuardHelperStatus {
-public:
-    Activity activity() const override { return current; }
-    Activity current = Activity::holding;
-};
-
-class ScriptedInstaller final : public LidGuardInstaller {
-public:
-    bool isInstalled() const override { return installed; }
-    std::optional<std::string> installBlocker() const override { return blocker; }
-    void install(Completion done) override { pending.push_back(std::move(done)); }
-
-    // The approval step ends: with `failure`, or with the files now in place or not.
-    void finish(std::optional<std::string> failure, bool filesInPlace)
-    {
-        installed = filesInPlace;
-        auto done = std::move(pending.front());
-        pending.erase(pending.begin());
-        done(std::move(failure));
-    }
-
-    bool installed = true;
-    std::optional<std::string> blocker;
-    std::vector<Completion> pending;
-};
-
-class MemoryLidGuardStore final : public LidGuardStore {
-public:
-    const Settings& settings() const override { return prefs; }
-    void changeSettings(const std::function<void(Settings&)>& edit) override
-    {
-        edit(prefs);
-        ++saves;
-    }
-
-    Settings prefs;
-    int saves = 0;
-};
-
 // The guard at 12:00 UTC, switched on with its helper installed, nothing
 // ringing and no alarm ahead.
 struct LidRig {
@@ -134,10 +95,10 @@ struct LidRig {
     }
 
     VirtualTime time{utc("2026-06-15T12:00:00Z")};
-    MemoryLidGuardStore store;
+    FakeLidGuardStore store;
     RecordingRequestFile file{time};
-    SettableHelperStatus helper;
-    ScriptedInstaller installer;
+    FakeLidGuardHelperStatus helper;
+    FakeLidGuardInstaller installer;
     bool ringActive = false;
     std::optional<TimePoint> nextAlarm;
     int rescans = 0;

@@ -1,0 +1,143 @@
+#include "platform/guards/PkexecLidGuardInstaller.h"
+
+#include "core/guards/LidGuardStatus.h"
+
+#include <QProcess>
+#include <QStringDecoder>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef QUELLORA_LIBEXEC_DIR_FROM_BIN
+#define QUELLORA_LIBEXEC_DIR_FROM_BIN "../libexec/dovrel"
+#endif
+
+namespace quellora::platform {
+
+namespace {
+
+constexpr const char* kInstallProgramName = "com.dovrel.lidguard-install";
+constexpr const char* kHelperName = "com.dovrel.lidguard";
+constexpr const char* kUnitNames[] = {"com.dovrel.lidguard.path", "com.dovrel.lidguard.service"};
+
+bool writableByOthers(const struct stat& info)
+{
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A regular file of `owner` that nobody else may change.
+bool isOwnedFile(const std::string& path, std::uint32_t owner, bool executable)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != owner || writableByOthers(info))
+        return false;
+    return !executable || (info.st_mode & S_IXUSR) != 0;
+}
+
+std::optional<std::string> canonical(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return std::nullopt;
+    return std::string(resolved);
+}
+
+// The file and every folder above it belong to root (or `owner`) and are
+// writable by nobody else, so only an administrator could have put it there.
+bool isInTrustedTree(const std::string& file, std::uint32_t owner)
+{
+    const auto path = canonical(file);
+    if (!path || !isOwnedFile(*path, owner, true))
+        return false;
+    std::string folder = *path;
+    while (folder.size() > 1) {
+        folder.erase(folder.find_last_of('/'));
+        if (folder.empty())
+            folder = "/";
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)
+            || (info.st_uid != 0 && info.st_uid != owner) || writableByOthers(info))
+            return false;
+    }
+    return true;
+}
+
+// pkexec's own words, or its tool's, when they decode; else the usual ones.
+std::string failureMessage(const QByteArray& errorOutput)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = QString(decoder.decode(errorOutput)).trimmed();
+    if (decoder.hasError() || text.isEmpty())
+        return std::string(lidGuardText::approvalCancelled);
+    return text.toStdString();
+}
+
+} // namespace
+
+LidGuardInstallLayout LidGuardInstallLayout::besideProgram(const std::string& programFolder)
+{
+    const std::string folder = programFolder + "/" + QUELLORA_LIBEXEC_DIR_FROM_BIN + "/";
+    return LidGuardInstallLayout{.installProgram = folder + kInstallProgramName,
+                                 .helperProgram = folder + kHelperName};
+}
+
+PkexecLidGuardInstaller::PkexecLidGuardInstaller(LidGuardInstallLayout layout, QObject* parent)
+    : QObject(parent), m_layout(std::move(layout))
+{
+}
+
+bool PkexecLidGuardInstaller::isInstalled() const
+{
+    const auto helper = canonical(m_layout.helperProgram);
+    if (!helper || !isOwnedFile(*helper, m_layout.trustedOwner, true))
+        return false;
+    for (const char* unit : kUnitNames)
+        if (!isOwnedFile(m_layout.unitFolder + "/" + unit, m_layout.trustedOwner, false))
+            return false;
+    return true;
+}
+
+std::optional<std::string> PkexecLidGuardInstaller::installBlocker() const
+{
+    if (::access(m_layout.installProgram.c_str(), X_OK) != 0)
+        return std::string(lidGuardText::buildLacksHelper);
+    if (!isInTrustedTree(m_layout.installProgram, m_layout.trustedOwner))
+        return std::string(notAnInstalledCopy);
+    if (::access(m_layout.pkexec.c_str(), X_OK) != 0)
+        return std::string(lidGuardText::approvalUnavailable) + m_layout.pkexec + " is missing.";
+    return std::nullopt;
+}
+
+void PkexecLidGuardInstaller::install(Completion done)
+{
+    auto* process = new QProcess(this);
+    process->setProgram(QString::fromStdString(m_layout.pkexec));
+    process->setArguments({QString::fromStdString(m_layout.installProgram)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    auto pending = std::make_shared<Completion>(std::move(done));
+    const auto complete = [process, pending](std::optional<std::string> failure) {
+        process->deleteLater();
+        if (auto report = std::exchange(*pending, nullptr))
+            report(std::move(failure));
+    };
+    // Queued, so that `done` never runs inside this call, even when pkexec
+    // cannot be started at all.
+    connect(process, &QProcess::errorOccurred, this, [process, complete](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            complete(std::string(lidGuardText::approvalUnavailable) + process->errorString().toStdString());
+    }, Qt::QueuedConnection);
+    connect(process, &QProcess::finished, this, [process, complete](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && exitCode == 0)
+            complete(std::nullopt);
+        else
+            complete(failureMessage(process->readAllStandardError()));
+    }, Qt::QueuedConnection);
+    process->start();
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,157 @@
+#include "platform/guards/PkexecLidGuardInstaller.h"
+
+#include "core/guards/LidGuardStatus.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace quellora::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDeadlineMs = 15000;
+
+void writeFile(const fs::path& path, const std::string& content, fs::perms mode)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << content;
+    fs::permissions(path, mode);
+}
+
+constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                             | fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kReadable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                           | fs::perms::others_read;
+
+TEST(PkexecLidGuardInstallerTest, FindsItsPiecesInTheProgramsPrefix)
+{
+    const auto layout = LidGuardInstallLayout::besideProgram("/opt/q/bin");
+    EXPECT_EQ(layout.installProgram, "/opt/q/bin/../libexec/dovrel/com.dovrel.lidguard-install");
+    EXPECT_EQ(layout.helperProgram, "/opt/q/bin/../libexec/dovrel/com.dovrel.lidguard");
+    EXPECT_EQ(layout.pkexec, "/usr/bin/pkexec");
+    EXPECT_EQ(layout.trustedOwner, 0u);
+}
+
+TEST(PkexecLidGuardInstallerTest, RefusesToAskFromABuildTree)
+{
+    testing::TempDir tree;
+    auto layout = LidGuardInstallLayout::besideProgram((tree / "bin"));
+    PkexecLidGuardInstaller missing(layout);
+    EXPECT_EQ(missing.installBlocker(), std::string(lidGuardText::buildLacksHelper));
+
+    // Built here, the install program is a file that this user could swap.
+    writeFile(layout.installProgram, "#!/bin/sh\n", kExecutable);
+    for (const std::uint32_t owner : {0u, static_cast<std::uint32_t>(::geteuid())}) {
+        layout.trustedOwner = owner;
+        PkexecLidGuardInstaller fromBuildTree(layout);
+        EXPECT_EQ(fromBuildTree.installBlocker(), std::string(PkexecLidGuardInstaller::notAnInstalledCopy)) << owner;
+    }
+}
+
+TEST(PkexecLidGuardInstallerTest, AsksFromARootOwnedTree)
+{
+    // Any root-owned program of the system stands in for the installed one.
+    LidGuardInstallLayout layout{.installProgram = "/usr/bin/env", .helperProgram = {}, .pkexec = "/usr/bin/env"};
+    EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(), std::nullopt);
+
+    layout.pkexec = "/nonexistent/pkexec";
+    EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(),
+              "Could not request administrator approval: /nonexistent/pkexec is missing.");
+}
+
+TEST(PkexecLidGuardInstallerTest, CountsAsInstalledWithTheHelperAndBothUnitsOwnedByTheSystem)
+{
+    testing::TempDir tree;
+    const std::uint32_t me = ::geteuid();
+    LidGuardInstallLayout layout{.installProgram = tree / "libexec/install",
+                                 .helperProgram = tree / "libexec/com.dovrel.lidguard",
+                                 .unitFolder = tree / "units",
+                                 .trustedOwner = me};
+    writeFile(layout.helperProgram, "#!/bin/sh\n", kExecutable);
+    writeFile(tree / "units/com.dovrel.lidguard.path", "[Path]\n", kReadable);
+    EXPECT_FALSE(PkexecLidGuardInstaller(layout).isInstalled()) << "the service unit is missing";
+
+    writeFile(tree / "units/com.dovrel.lidguard.service", "[Service]\n", kReadable);
+    EXPECT_TRUE(PkexecLidGuardInstaller(layout).isInstalled());
+
+    fs::permissions(layout.helperProgram, fs::perms::others_write, fs::perm_options::add);
+    EXPECT_FALSE(PkexecLidGuardInstaller(layout).isInstalled()) << "a helper anyone may change";
+    fs::permissions(layout.helperProgram, fs::perms::others_write, fs::perm_options::remove);
+
+    layout.trustedOwner = me + 1;
+    EXPECT_FALSE(PkexecLidGuardInstaller(layout).isInstalled()) << "files of someone else";
+}
+
+// pkexec played by a script that records its arguments, says `errorText` on
+// standard error and exits with `status`.
+struct FakePkexec {
+    FakePkexec(const std::string& errorText, int status)
+    {
+        writeFile(tree / "pkexec",
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (tree / "arguments") + "'\nprintf '" + errorText
+                      + "' >&2\nexit " + std::to_string(status) + "\n",
+                  kExecutable);
+    }
+
+    // Runs the installation to its end; what it reported.
+    std::optional<std::string> install()
+    {
+        PkexecLidGuardInstaller installer(
+            LidGuardInstallLayout{.installProgram = "/usr/libexec/dovrel/com.dovrel.lidguard-install",
+                                  .helperProgram = {},
+                                  .pkexec = tree / "pkexec"});
+        bool done = false;
+        std::optional<std::string> failure;
+        installer.install([&](std::optional<std::string> reported) {
+            done = true;
+            failure = std::move(reported);
+        });
+        EXPECT_FALSE(done) << "never inside the call";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kDeadlineMs));
+        return failure;
+    }
+
+    testing::TempDir tree;
+};
+
+TEST(PkexecLidGuardInstallerTest, RunsOnlyTheFixedInstallProgramAndReportsPkexecsWords)
+{
+    FakePkexec approved("", 0);
+    EXPECT_EQ(approved.install(), std::nullopt);
+    std::ifstream arguments(approved.tree / "arguments");
+    std::string all((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "/usr/libexec/dovrel/com.dovrel.lidguard-install\n") << "one argument, nothing else";
+
+    struct Case {
+        std::string errorText;
+        int status;
+        std::string reported;
+    };
+    for (const Case& c : {Case{"\\n  Error executing command as another user: Request dismissed \\n", 126,
+                               "Error executing command as another user: Request dismissed"},
+                          Case{"", 127, "Administrator approval was cancelled."},
+                          Case{"\\377\\376", 1, "Administrator approval was cancelled."}}) {
+        SCOPED_TRACE(c.reported);
+        EXPECT_EQ(FakePkexec(c.errorText, c.status).install(), c.reported);
+    }
+}
+
+TEST(PkexecLidGuardInstallerTest, SaysSoWhenPkexecCannotStart)
+{
+    FakePkexec unusable("", 0);
+    fs::remove(unusable.tree / "pkexec");
+    const auto failure = unusable.install();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->rfind("Could not request administrator approval: ", 0), 0u) << *failure;
+}
+
+} // namespace
+} // namespace quellora::platform
