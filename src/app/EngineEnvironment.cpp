@@ -3,7 +3,9 @@
 #include "app/StandInPorts.h"
 #include "core/engine/AlarmController.h"
 #include "core/guards/AppStateIdleGuardStore.h"
+#include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/IdleGuardManager.h"
+#include "core/guards/ZezIzozaZoduvav.h"
 #include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
 #include "core/shell/BuildInfo.h"
@@ -11,12 +13,21 @@
 #include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
+#include "platform/guards/LocaleMomentText.h"
+#include "platform/guards/OwnerMarkerHelperStatus.h"
+#include "platform/guards/PkexecLidGuardInstaller.h"
+#include "platform/guards/RequestFileWriter.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/LinuxPowerManager.h"
+#include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+
+#include <QCoreApplication>
+
+#include <unistd.h>
 
 namespace quellora::app {
 
@@ -61,6 +72,7 @@ public:
         if (m_controller) {
             m_controller->setAppDelegate(nullptr);
             m_controller->setIdleGuard(nullptr);
+            m_controller->setLidGuard(nullptr);
         }
         if (m_state)
             m_state->setIdleGuard(nullptr);
@@ -109,6 +121,7 @@ public:
             if (m_delegate)
                 m_delegate->didBecomeActive();
         });
+        startLidGuard();
         m_controller->installPowerObserversIfNeeded();
         m_controller->startAudioHealthWatch();
         m_controller->scheduler().start();
@@ -206,7 +219,11 @@ public:
         if (m_idleGuard)
             m_idleGuard->stop();
     }
-    void stopAllLidProtection() override {}
+    void stopAllLidProtection() override
+    {
+        if (m_lidGuard)
+            m_lidGuard->stopAllProtection();
+    }
     void restoreRingVolume() override { m_volume.restoreForExit(); }
     void persistState() override
     {
@@ -215,6 +232,35 @@ public:
     }
 
 private:
+    // Made with the engine and before its first look ahead, which hands the
+    // guard the next alarm for the overnight window.
+    void startLidGuard()
+    {
+        m_lidGuardStore = std::make_unique<AppStateLidGuardStore>(*m_state);
+        AlarmController& controller = *m_controller;
+        m_lidGuard = std::make_unique<ZezIzozaZoduvav>(
+            ZezIzozaZoduvav::Services{.clock = m_clock,
+                                      .timers = m_timers,
+                                      .store = *m_lidGuardStore,
+                                      .requestFile = m_lidRequest,
+                                      .helper = m_lidHelper,
+                                      .installer = m_lidInstaller,
+                                      .formatMoment = [](TimePoint moment) {
+                                          return platform::abbreviatedDateShortTime(moment);
+                                      },
+                                      .processId = static_cast<std::int32_t>(::getpid()),
+                                      .userId = static_cast<std::uint32_t>(::getuid())},
+            ZezIzozaZoduvav::Engine{
+                .isRingActive = [&controller] { return controller.isRingingActive() || controller.isSnoozePending(); },
+                .nextFireDate = [&controller](TimePoint from) -> std::optional<TimePoint> {
+                    const auto next = controller.scheduler().nextFireDate(from);
+                    return next ? std::optional<TimePoint>(next->second) : std::nullopt;
+                },
+                .rescan = [&controller] { controller.scheduler().rescan(); },
+                .syncLaunchAgentSchedule = [&controller] { controller.syncLaunchAgentSchedule(); }});
+        m_controller->setLidGuard(m_lidGuard.get());
+    }
+
     const Clock& m_clock;
     TimerService& m_timers;
     ShellCallbacks* m_delegate = nullptr;
@@ -228,7 +274,7 @@ private:
     NoRingWindows m_ringWindows;
     NoHardcorePanel m_hardcorePanel;
     NoWeather m_weather;
-    LidAlwaysOpen m_lid;
+    platform::LogindLidState m_lid;
     NoInputMonitors m_input;
     LogindSleepEvents m_sleepEvents;
     Connection m_wakeConnection;
@@ -236,9 +282,15 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
+    platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};
+    platform::OwnerMarkerHelperStatus m_lidHelper;
+    platform::PkexecLidGuardInstaller m_lidInstaller{
+        platform::LidGuardInstallLayout::besideProgram(QCoreApplication::applicationDirPath().toStdString())};
     platform::IdleGuardKeepAwake m_idleGuardHold;
     std::unique_ptr<AppStateIdleGuardStore> m_idleGuardStore;
     std::unique_ptr<IdleGuardManager> m_idleGuard;
+    std::unique_ptr<AppStateLidGuardStore> m_lidGuardStore;
+    std::unique_ptr<ZezIzozaZoduvav> m_lidGuard;
     Connection m_stateConnection;
     Connection m_moodConnection;
 };

@@ -8,7 +8,6 @@
 #include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/InputMonitor.h"
 #include "core/ports/LaunchAgent.h"
-#include "core/ports/LidState.h"
 #include "core/ports/RingingWindowController.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
@@ -48,11 +47,6 @@ public:
 
 private:
     TimerService& m_timers;
-};
-
-class LidAlwaysOpen final : public LidState {
-public:
-    bool lidIsClosed() const override { return false; }
 };
 
 class NoInputMonitors final : public InputMonitor {
