@@ -83,7 +83,8 @@ LidGuardInstallLayout LidGuardInstallLayout::besideProgram(const std::string& pr
 {
     const std::string folder = programFolder + "/" + QUELLORA_LIBEXEC_DIR_FROM_BIN + "/";
     return LidGuardInstallLayout{.installProgram = folder + kInstallProgramName,
-                                 .helperProgram = folder + kHelperName};
+                                 .helperProgram = folder + kHelperName,
+                                 .builtInstallProgram = programFolder + "/" + kInstallProgramName};
 }
 
 PkexecLidGuardInstaller::PkexecLidGuardInstaller(LidGuardInstallLayout layout, QObject* parent)
@@ -104,8 +105,11 @@ bool PkexecLidGuardInstaller::isInstalled() const
 
 std::optional<std::string> PkexecLidGuardInstaller::installBlocker() const
 {
-    if (::access(m_layout.installProgram.c_str(), X_OK) != 0)
+    if (::access(m_layout.installProgram.c_str(), X_OK) != 0) {
+        if (!m_layout.builtInstallProgram.empty() && ::access(m_layout.builtInstallProgram.c_str(), X_OK) == 0)
+            return std::string(notAnInstalledCopy);
         return std::string(lidGuardText::buildLacksHelper);
+    }
     if (!isInTrustedTree(m_layout.installProgram, m_layout.trustedOwner))
         return std::string(notAnInstalledCopy);
     if (::access(m_layout.pkexec.c_str(), X_OK) != 0)

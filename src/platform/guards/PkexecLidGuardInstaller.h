@@ -15,6 +15,8 @@ namespace quellora::platform {
 struct LidGuardInstallLayout {
     std::string installProgram;
     std::string helperProgram;
+    // Where a build tree puts the install program: beside the program itself.
+    std::string builtInstallProgram;
     std::string unitFolder = "/etc/systemd/system";
     std::string pkexec = "/usr/bin/pkexec";
     // Whose files count as the system's: root's, except in tests.

@@ -36,6 +36,7 @@ TEST(PkexecLidGuardInstallerTest, FindsItsPiecesInTheProgramsPrefix)
     const auto layout = LidGuardInstallLayout::besideProgram("/opt/q/bin");
     EXPECT_EQ(layout.installProgram, "/opt/q/bin/../libexec/dovrel/com.dovrel.lidguard-install");
     EXPECT_EQ(layout.helperProgram, "/opt/q/bin/../libexec/dovrel/com.dovrel.lidguard");
+    EXPECT_EQ(layout.builtInstallProgram, "/opt/q/bin/com.dovrel.lidguard-install");
     EXPECT_EQ(layout.pkexec, "/usr/bin/pkexec");
     EXPECT_EQ(layout.trustedOwner, 0u);
 }
@@ -47,7 +48,11 @@ TEST(PkexecLidGuardInstallerTest, RefusesToAskFromABuildTree)
     PkexecLidGuardInstaller missing(layout);
     EXPECT_EQ(missing.installBlocker(), std::string(lidGuardText::buildLacksHelper));
 
-    // Built here, the install program is a file that this user could swap.
+    // A build puts every program in bin/; the install program is found there.
+    writeFile(layout.builtInstallProgram, "#!/bin/sh\n", kExecutable);
+    EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(), std::string(PkexecLidGuardInstaller::notAnInstalledCopy));
+
+    // Where an installation puts it, but a file that this user could swap.
     writeFile(layout.installProgram, "#!/bin/sh\n", kExecutable);
     for (const std::uint32_t owner : {0u, static_cast<std::uint32_t>(::geteuid())}) {
         layout.trustedOwner = owner;
@@ -59,7 +64,8 @@ TEST(PkexecLidGuardInstallerTest, RefusesToAskFromABuildTree)
 TEST(PkexecLidGuardInstallerTest, AsksFromARootOwnedTree)
 {
     // Any root-owned program of the system stands in for the installed one.
-    LidGuardInstallLayout layout{.installProgram = "/usr/bin/env", .helperProgram = {}, .pkexec = "/usr/bin/env"};
+    LidGuardInstallLayout layout{
+        .installProgram = "/usr/bin/env", .helperProgram = {}, .builtInstallProgram = {}, .pkexec = "/usr/bin/env"};
     EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(), std::nullopt);
 
     layout.pkexec = "/nonexistent/pkexec";
@@ -73,6 +79,7 @@ TEST(PkexecLidGuardInstallerTest, CountsAsInstalledWithTheHelperAndBothUnitsOwne
     const std::uint32_t me = ::geteuid();
     LidGuardInstallLayout layout{.installProgram = tree / "libexec/install",
                                  .helperProgram = tree / "libexec/com.dovrel.lidguard",
+                                 .builtInstallProgram = {},
                                  .unitFolder = tree / "units",
                                  .trustedOwner = me};
     writeFile(layout.helperProgram, "#!/bin/sh\n", kExecutable);
@@ -107,6 +114,7 @@ struct FakePkexec {
         PkexecLidGuardInstaller installer(
             LidGuardInstallLayout{.installProgram = "/usr/libexec/dovrel/com.dovrel.lidguard-install",
                                   .helperProgram = {},
+                                  .builtInstallProgram = {},
                                   .pkexec = tree / "pkexec"});
         bool done = false;
         std::optional<std::string> failure;
