@@ -32,17 +32,17 @@ Metrics metricsFor(bool compact)
     return {uiFont(12, QFont::DemiBold), roundedFont(19, QFont::Bold), uiFont(11, QFont::DemiBold), 22, 26, 6};
 }
 
-QString rainText(std::int64_t chance)
-{
-    return chance < 30 ? QStringLiteral(" ") : QString::number(chance) + QLatin1Char('%');
-}
-
 QString temperatureText(const HourSlotLook& look)
 {
     return QString::fromStdString(WeatherInfo::degrees(look.hour.tempC, look.fahrenheit));
 }
 
 } // namespace
+
+QString hourSlotRainText(std::int64_t chance)
+{
+    return chance < 30 ? QStringLiteral(" ") : QString::number(chance) + QLatin1Char('%');
+}
 
 QSizeF hourSlotSize(const HourSlotLook& look)
 {
@@ -56,7 +56,7 @@ QSizeF hourSlotSize(const HourSlotLook& look)
         return {regularWidth, height};
     const qreal width = std::max({label.horizontalAdvance(look.label), m.symbolSize,
                                   temperature.horizontalAdvance(temperatureText(look)),
-                                  rain.horizontalAdvance(rainText(look.hour.rainChance))});
+                                  rain.horizontalAdvance(hourSlotRainText(look.hour.rainChance))});
     return {std::ceil(width), height};
 }
 
@@ -88,7 +88,7 @@ void paintHourSlot(QPainter& painter, const HourSlotLook& look, const QRectF& re
     paintWeatherSymbol(painter, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), symbol);
     y += m.symbolFrame + m.spacing;
     line(m.temperature, Qt::white, temperatureText(look));
-    line(m.rain, rainColour, rainText(look.hour.rainChance));
+    line(m.rain, rainColour, hourSlotRainText(look.hour.rainChance));
     painter.restore();
 }
 

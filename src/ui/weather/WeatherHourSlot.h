@@ -20,6 +20,8 @@ struct HourSlotLook {
 };
 
 QSizeF hourSlotSize(const HourSlotLook& look);
+// The rain line: the chance with "%" from 30 on, else a space that keeps the line's height.
+QString hourSlotRainText(std::int64_t chance);
 // Draws the column centred in `rect`.
 void paintHourSlot(QPainter& painter, const HourSlotLook& look, const QRectF& rect);
 
