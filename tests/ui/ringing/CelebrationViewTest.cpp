@@ -72,12 +72,12 @@ struct GoodMorning : ::testing::Test {
 TEST_F(GoodMorning, StreakScreenStartsTheDayOnlyByItsButton)
 {
     auto* view = new CelebrationView(fixture.session, time, {});
+    EXPECT_EQ(view->startButton()->opacity(), 0); // fades in once shown
     auto host = onDawnSky(view);
     showOffscreen(*host);
     EXPECT_EQ(view->companionLine(), "1-day streak");
     EXPECT_FALSE(view->showsWeatherCard());
     EXPECT_TRUE(view->dateText().contains(QLatin1Char(',')));
-    EXPECT_LT(view->startButton()->opacity(), 1);
     waitForReveal(*view);
     EXPECT_EQ(view->startButton()->opacity(), 1);
     render(*host, QStringLiteral("celebration-no-weather"));
