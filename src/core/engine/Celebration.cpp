@@ -45,7 +45,11 @@ Celebration::Celebration(EngineContext& context) : m_context(context) {}
 void Celebration::beginPrayer(const std::shared_ptr<RingingSession>& session, GardenBefore before)
 {
     m_context.services.power.holdAwakeForRinging();
-    const auto minutes = std::max(session->alarm().prayerMinutes.value_or(shortestPrayerMinutes), shortestPrayerMinutes);
+    // The length may come from an edited state file or a record built in
+    // code: held to the offered range before it becomes milliseconds.
+    const auto minutes = std::max(Alarm::prayerMinutesRange.clamp(
+                                      session->alarm().prayerMinutes.value_or(shortestPrayerMinutes)),
+                                  shortestPrayerMinutes);
     const Millis length = std::chrono::minutes(minutes);
     session->setPrayerMinutes(static_cast<int>(minutes));
     session->setPrayerDone(false);

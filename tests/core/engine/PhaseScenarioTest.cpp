@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quellora::testing {
 namespace {
 
@@ -122,6 +124,21 @@ TEST(PhaseScenario, UnansweredPrayerRemindsThenRingsAgainAsARecheck)
     EXPECT_EQ(h.session()->phase(), Phase::celebration); // no second prayer
     EXPECT_EQ(h.store.wakeHistory.size(), 1u);           // no second wake
     EXPECT_EQ(h.sounds.sounds(), (std::vector<AppSound>{AppSound::sunrise}));
+}
+
+TEST(PhaseScenario, AbsurdPrayerLengthIsHeldToTheLongestOffered)
+{
+    EngineHarness h;
+    Alarm alarm = h.addAlarm(6, 0);
+    alarm.prayerMinutes = std::numeric_limits<std::int64_t>::max();
+    h.controller().fire({.alarm = alarm});
+    const auto solvedAt = h.time.now();
+    h.solveAll();
+    ASSERT_EQ(h.session()->phase(), Phase::prayer);
+    EXPECT_EQ(h.session()->prayerMinutes(), 20);
+    EXPECT_EQ(h.session()->prayerEnds(), solvedAt + std::chrono::minutes(20));
+    h.advance(20 * 60);
+    EXPECT_TRUE(h.session()->prayerDone());
 }
 
 TEST(PhaseScenario, AmenAfterThePrayerTimeOpensTheCelebration)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/engine/RingingSession.h"
+#include "support/Alarms.h"
+#include "support/fakes/FakeEffectSounds.h"
+#include "ui/design/DawnBackground.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QStackedLayout>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace quellora::ui::testing {
+
+// A session in a given phase, with its effect sounds kept alongside.
+struct SessionFixture {
+    quellora::testing::FakeEffectSounds sounds;
+    std::shared_ptr<RingingSession> session;
+
+    explicit SessionFixture(RingingSession::Phase phase)
+        : session(std::make_shared<RingingSession>(quellora::testing::alarmAt(6, 30), 3, phase,
+                                                   std::vector<MissionType>{MissionType::tap}, false,
+                                                   RingingSession::Trigger::scheduled, sounds))
+    {
+    }
+};
+
+// The ring screen's sky behind `view` (which it takes), as the wake-up windows show it.
+inline std::unique_ptr<QWidget> onDawnSky(QWidget* view)
+{
+    auto host = std::make_unique<DOVDawnBackground>(DawnBackgroundModel{0.8, 0.9});
+    auto* layout = new QStackedLayout(host.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return host;
+}
+
+inline void showOffscreen(QWidget& widget, QSize size = {1920, 1080})
+{
+    widget.resize(size);
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.show();
+    QApplication::processEvents();
+}
+
+// Renders `widget` and saves it as /work/pngs/prayer/<name>.png when that
+// folder can be made (the pictures are for people to look at).
+inline QImage render(QWidget& widget, const QString& name)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    widget.render(&image);
+    const QString folder = QStringLiteral("/work/pngs/prayer");
+    if (QDir().mkpath(folder))
+        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
+
+} // namespace quellora::ui::testing
