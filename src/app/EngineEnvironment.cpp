@@ -11,6 +11,7 @@
 #include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
+#include "platform/guards/SystemdLaunchAgent.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/LinuxPowerManager.h"
@@ -100,6 +101,7 @@ public:
         });
         m_controller->setAppDelegate(m_delegate);
         m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
+        m_settingsConnection = m_state->settingsChanged.connect([this] { m_controller->settingsChanged(); });
         m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
             if (m_delegate)
                 m_delegate->refreshMoodIcons();
@@ -224,7 +226,7 @@ private:
     VolumeRestoredOnExit m_volume;
     platform::LinuxPowerManager m_power;
     platform::DesktopIdleTime m_idleTime;
-    NoLaunchAgent m_launchAgent;
+    platform::SystemdLaunchAgent m_launchAgent{m_clock, userCalendar};
     NoRingWindows m_ringWindows;
     NoHardcorePanel m_hardcorePanel;
     NoWeather m_weather;
@@ -240,6 +242,7 @@ private:
     std::unique_ptr<AppStateIdleGuardStore> m_idleGuardStore;
     std::unique_ptr<IdleGuardManager> m_idleGuard;
     Connection m_stateConnection;
+    Connection m_settingsConnection;
     Connection m_moodConnection;
 };
 
