@@ -28,10 +28,13 @@ struct LaunchCalendarEntry {
 // enabled alarm's own time, its gentle-wake start on the same day, and, with
 // an overnight lead of at least one hour, the start of the overnight
 // protection that many hours before (the day before when it crosses
-// midnight). Repeating alarms give weekly entries; a one-shot alarm gives
-// dated entries for its next occurrence after `now` in `calendar`. Alarms in
-// list order, each in the order own time, gentle start, overnight start; an
-// entry equal to an earlier one is dropped.
+// midnight). Alarms in list order, each in the order own time, gentle start,
+// overnight start; an entry equal to an earlier one is dropped.
+// A repeating alarm gives weekly entries, read on the wall clock; where a
+// clock change in the coming year would make one of them start the program
+// late or not at all, a dated entry for that start follows all the weekly
+// ones. A one-shot alarm gives dated entries for the starts of its next
+// occurrence after `now`, exact in `calendar`.
 std::vector<LaunchCalendarEntry> launchCalendarEntries(const std::vector<Alarm>& alarms,
                                                        std::optional<std::int64_t> overnightLeadHours, TimePoint now,
                                                        const Calendar& calendar);

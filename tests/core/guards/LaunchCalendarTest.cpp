@@ -173,5 +173,38 @@ TEST(LaunchCalendar, OneShotAlarmsGiveDatedEntriesForTheirNextOccurrence)
         EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, c.now, c.calendar), c.expected) << c.name;
 }
 
+TEST(LaunchCalendar, ClockChangesAheadGetDatedEntriesWhereTheWeeklyOneWouldStartTheProgramLate)
+{
+    // Berlin moves to summer time on Sunday 30 March 2025 (02:00 -> 03:00) and
+    // back on Sunday 26 October 2025; the next spring change is a year later.
+    auto early = gentle(alarmAt(7, 30, {sun}), 20);
+    const auto entries =
+        launchCalendarEntries({early, alarmAt(2, 30, {sun})}, 12, utc("2025-03-20T12:00:00Z"), testing::berlin());
+    const Entries expected = {
+        on(sun, 7, 30),
+        on(sun, 7, 10),
+        on(sat, 19, 30),
+        on(sun, 2, 30),
+        on(sat, 14, 30),
+        // 12 real hours before 07:30 summer time is 18:30 winter time; in
+        // October the weekly 19:30 comes an hour early, which needs nothing.
+        on(2025y / March / 29, 18, 30),
+        // 02:30 does not exist that day: the alarm rings at 03:00, and 12 real
+        // hours before that is 14:00.
+        on(2025y / March / 30, 3, 0),
+        on(2025y / March / 29, 14, 0),
+    };
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(LaunchCalendar, OneShotStartsAreExactAcrossAClockChange)
+{
+    auto alarm = gentle(alarmAt(7, 30), 20);
+    const auto entries = launchCalendarEntries({alarm}, 12, utc("2025-03-29T12:00:00Z"), testing::berlin());
+    const Entries expected = {on(2025y / March / 30, 7, 30), on(2025y / March / 30, 7, 10),
+                              on(2025y / March / 29, 18, 30)};
+    EXPECT_EQ(entries, expected);
+}
+
 } // namespace
 } // namespace quellora
