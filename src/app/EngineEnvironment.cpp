@@ -17,6 +17,7 @@
 #include "platform/guards/OwnerMarkerHelperStatus.h"
 #include "platform/guards/PkexecLidGuardInstaller.h"
 #include "platform/guards/RequestFileWriter.h"
+#include "platform/guards/SystemdLaunchAgent.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/LinuxPowerManager.h"
@@ -112,6 +113,7 @@ public:
         });
         m_controller->setAppDelegate(m_delegate);
         m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
+        m_settingsConnection = m_state->settingsChanged.connect([this] { m_controller->settingsChanged(); });
         m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
             if (m_delegate)
                 m_delegate->refreshMoodIcons();
@@ -270,7 +272,7 @@ private:
     VolumeRestoredOnExit m_volume;
     platform::LinuxPowerManager m_power;
     platform::DesktopIdleTime m_idleTime;
-    NoLaunchAgent m_launchAgent;
+    platform::SystemdLaunchAgent m_launchAgent{m_clock, userCalendar};
     NoRingWindows m_ringWindows;
     NoHardcorePanel m_hardcorePanel;
     NoWeather m_weather;
@@ -292,6 +294,7 @@ private:
     std::unique_ptr<AppStateLidGuardStore> m_lidGuardStore;
     std::unique_ptr<ZezIzozaZoduvav> m_lidGuard;
     Connection m_stateConnection;
+    Connection m_settingsConnection;
     Connection m_moodConnection;
 };
 

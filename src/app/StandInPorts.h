@@ -7,17 +7,11 @@
 #include "core/engine/RingingSession.h"
 #include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/InputMonitor.h"
-#include "core/ports/LaunchAgent.h"
 #include "core/ports/RingingWindowController.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class NoLaunchAgent final : public LaunchAgent {
-public:
-    void sync(LaunchAgentSchedule) override {}
-};
 
 class NoRingWindows final : public RingingWindowController {
 public:

@@ -55,6 +55,8 @@ public:
     void preview(const Alarm& alarm) { m_preview.start(alarm); }
     void skipNext(const Uuid& alarmId);
     void syncLaunchAgentSchedule() { m_upcoming.syncLaunchAgentSchedule(); }
+    // After every change of the settings.
+    void settingsChanged() { m_upcoming.settingsChanged(); }
 
     // Launch-time wiring: sleep and wake observers, the 2 s audio health watch.
     void installPowerObserversIfNeeded() { m_recovery.installPowerObservers(); }

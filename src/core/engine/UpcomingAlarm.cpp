@@ -10,7 +10,23 @@
 
 namespace quellora {
 
-UpcomingAlarm::UpcomingAlarm(EngineContext& context) : m_context(context) {}
+namespace {
+
+std::optional<std::int64_t> overnightLead(const Settings& settings)
+{
+    if (!settings.effectiveOvernightGuardEnabled())
+        return std::nullopt;
+    return settings.effectiveOvernightGuardLeadHours();
+}
+
+} // namespace
+
+UpcomingAlarm::UpcomingAlarm(EngineContext& context)
+    : m_context(context)
+    , m_launchAtLogin(context.settings().launchAtLogin)
+    , m_overnightLeadHours(overnightLead(context.settings()))
+{
+}
 
 bool UpcomingAlarm::followUpOwnsHolds() const
 {
@@ -40,7 +56,14 @@ void UpcomingAlarm::refresh()
         m_plannedWakeFor.reset();
         return;
     }
-    if (settings.wakeMacFromSleep && m_nextFire != m_plannedWakeFor) {
+    if (!settings.wakeMacFromSleep) {
+        // A wake asked for while the setting was on would still wake the
+        // computer after the user turned it off.
+        if (m_plannedWakeFor) {
+            power.cancelScheduledWakes();
+            m_plannedWakeFor.reset();
+        }
+    } else if (m_nextFire != m_plannedWakeFor) {
         power.cancelScheduledWakes();
         power.scheduleWake(*m_nextFire - std::chrono::minutes(settings.effectiveWakeLeadMinutes()));
         m_plannedWakeFor = m_nextFire;
@@ -77,9 +100,23 @@ void UpcomingAlarm::syncLaunchAgentSchedule()
         return;
     LaunchAgentSchedule schedule;
     schedule.alarms = m_context.services.store.alarms();
-    if (settings.effectiveOvernightGuardEnabled())
-        schedule.overnightLeadHours = settings.effectiveOvernightGuardLeadHours();
+    schedule.overnightLeadHours = overnightLead(settings);
     m_context.services.launchAgent.sync(std::move(schedule));
+}
+
+void UpcomingAlarm::settingsChanged()
+{
+    refresh();
+    const auto& settings = m_context.settings();
+    const auto lead = overnightLead(settings);
+    const bool launchAtLoginChanged = settings.launchAtLogin != m_launchAtLogin;
+    const bool leadChanged = lead != m_overnightLeadHours;
+    m_launchAtLogin = settings.launchAtLogin;
+    m_overnightLeadHours = lead;
+    if (launchAtLoginChanged && !settings.launchAtLogin)
+        m_context.services.launchAgent.uninstall();
+    else if (launchAtLoginChanged || leadChanged)
+        syncLaunchAgentSchedule();
 }
 
 } // namespace quellora

@@ -3,6 +3,7 @@
 #include "core/ports/Clock.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace quellora {
@@ -28,6 +29,9 @@ public:
     void refresh();
     void refreshPreAlarmHold();
     void syncLaunchAgentSchedule();
+    // The user changed a setting: the hardware wake follows "wake from sleep",
+    // and the launch agent follows launch at login and the overnight lead.
+    void settingsChanged();
 
 private:
     // A flow on screen, a pending snooze or wake-up check owns the holds and
@@ -37,6 +41,9 @@ private:
     EngineContext& m_context;
     std::optional<TimePoint> m_nextFire;
     std::optional<TimePoint> m_plannedWakeFor;
+    // What the launch agent was last set up from, to act only on a change.
+    bool m_launchAtLogin;
+    std::optional<std::int64_t> m_overnightLeadHours;
 };
 
 } // namespace quellora

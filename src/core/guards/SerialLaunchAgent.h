@@ -4,22 +4,36 @@
 #include "core/util/LatestValueWorker.h"
 
 #include <functional>
+#include <optional>
 
 namespace quellora {
 
-// A launch agent over a blocking writer (one that waits for the service
-// manager): writes run on one worker thread, always with the newest schedule.
+// A launch agent over a blocking writer and remover (ones that wait for the
+// service manager): they run on one worker thread, always with the newest
+// request, a removal being a request like a schedule.
 class SerialLaunchAgent final : public LaunchAgent {
 public:
     using Writer = std::function<void(const LaunchAgentSchedule&)>;
+    using Remover = std::function<void()>;
 
-    explicit SerialLaunchAgent(Writer writer) : m_worker(std::move(writer)) {}
+    explicit SerialLaunchAgent(Writer writer, Remover remover = {})
+        : m_worker([writer = std::move(writer), remover = std::move(remover)](
+                       const std::optional<LaunchAgentSchedule>& request) {
+            if (request)
+                writer(*request);
+            else if (remover)
+                remover();
+        })
+    {
+    }
 
     void sync(LaunchAgentSchedule schedule) override { m_worker.submit(std::move(schedule)); }
+    void uninstall() override { m_worker.submit(std::nullopt); }
     void waitUntilIdle() { m_worker.waitUntilIdle(); }
 
 private:
-    LatestValueWorker<LaunchAgentSchedule> m_worker;
+    // Absent: remove the agent.
+    LatestValueWorker<std::optional<LaunchAgentSchedule>> m_worker;
 };
 
 } // namespace quellora

@@ -26,6 +26,9 @@ public:
     virtual ~LaunchAgent() = default;
 
     virtual void sync(LaunchAgentSchedule schedule) = 0;
+    // Takes the agent away: the program is no longer started at login or at
+    // alarm times. Queued with sync(): whichever was asked last wins.
+    virtual void uninstall() = 0;
 };
 
 } // namespace quellora

@@ -1,0 +1,210 @@
+#include "core/guards/LaunchCalendar.h"
+
+#include "support/Alarms.h"
+#include "support/Calendars.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace quellora {
+
+// How gtest shows an entry in a failure.
+void PrintTo(const LaunchCalendarEntry& entry, std::ostream* out);
+
+void PrintTo(const LaunchCalendarEntry& entry, std::ostream* out)
+{
+    if (const auto* weekday = std::get_if<Weekday>(&entry.day)) {
+        *out << shortLabel(*weekday);
+    } else {
+        const auto date = std::get<std::chrono::year_month_day>(entry.day);
+        *out << int(date.year()) << "-" << unsigned(date.month()) << "-" << unsigned(date.day());
+    }
+    *out << " " << entry.hour << ":" << entry.minute;
+}
+
+namespace {
+
+using namespace std::chrono;
+using testing::alarmAt;
+using testing::utc;
+using W = Weekday;
+using Entries = std::vector<LaunchCalendarEntry>;
+
+constexpr auto mon = W::monday;
+constexpr auto tue = W::tuesday;
+constexpr auto wed = W::wednesday;
+constexpr auto sat = W::saturday;
+constexpr auto sun = W::sunday;
+
+LaunchCalendarEntry on(Weekday day, int hour, int minute)
+{
+    return {day, hour, minute};
+}
+
+LaunchCalendarEntry on(year_month_day date, int hour, int minute)
+{
+    return {date, hour, minute};
+}
+
+Alarm gentle(Alarm alarm, std::int64_t leadMinutes)
+{
+    alarm.gentleWake = true;
+    alarm.gentleWakeLeadMinutes = leadMinutes;
+    return alarm;
+}
+
+Alarm switchedOff(Alarm alarm)
+{
+    alarm.isEnabled = false;
+    return alarm;
+}
+
+// Wednesday 2025-03-05 12:00 UTC.
+const TimePoint kNow = utc("2025-03-05T12:00:00Z");
+
+TEST(LaunchCalendar, RepeatingAlarmsGiveWeeklyEntriesForTheirOwnTimeGentleStartAndOvernightLead)
+{
+    struct Case {
+        const char* name;
+        std::vector<Alarm> alarms;
+        std::optional<std::int64_t> lead;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"no alarms", {}, 12, {}},
+        {"switched off", {switchedOff(alarmAt(7, 30, {mon}))}, std::nullopt, {}},
+        {"own time on each day", {alarmAt(7, 30, {mon, wed})}, std::nullopt, {on(mon, 7, 30), on(wed, 7, 30)}},
+        {"gentle start on the same day",
+         {gentle(alarmAt(7, 30, {mon, wed}), 20)},
+         std::nullopt,
+         {on(mon, 7, 30), on(wed, 7, 30), on(mon, 7, 10), on(wed, 7, 10)}},
+        {"gentle lead of 0 repeats the own time", {gentle(alarmAt(7, 30, {mon}), 0)}, std::nullopt, {on(mon, 7, 30)}},
+        {"gentle lead below 0 repeats the own time",
+         {gentle(alarmAt(7, 30, {mon}), -4)},
+         std::nullopt,
+         {on(mon, 7, 30)}},
+        {"gentle start on the evening before is left out",
+         {gentle(alarmAt(0, 10, {mon}), 15)},
+         std::nullopt,
+         {on(mon, 0, 10)}},
+        {"gentle start at midnight stays",
+         {gentle(alarmAt(0, 10, {mon}), 10)},
+         std::nullopt,
+         {on(mon, 0, 10), on(mon, 0, 0)}},
+        {"overnight lead on the day before",
+         {alarmAt(7, 0, {mon, sun})},
+         12,
+         {on(mon, 7, 0), on(sun, 7, 0), on(sun, 19, 0), on(sat, 19, 0)}},
+        {"overnight lead on the same day",
+         {alarmAt(20, 0, {mon, sun})},
+         12,
+         {on(mon, 20, 0), on(sun, 20, 0), on(mon, 8, 0), on(sun, 8, 0)}},
+        {"overnight lead to midnight", {alarmAt(12, 0, {tue})}, 12, {on(tue, 12, 0), on(tue, 0, 0)}},
+        {"overnight lead from the own time, not the gentle start",
+         {gentle(alarmAt(7, 30, {mon}), 20)},
+         8,
+         {on(mon, 7, 30), on(mon, 7, 10), on(sun, 23, 30)}},
+        {"overnight lead of 0", {alarmAt(7, 0, {mon})}, 0, {on(mon, 7, 0)}},
+        {"no overnight lead", {alarmAt(7, 0, {mon})}, std::nullopt, {on(mon, 7, 0)}},
+        {"same time twice keeps the first",
+         {alarmAt(7, 0, {tue}), alarmAt(6, 0, {mon}), alarmAt(7, 0, {tue, wed})},
+         std::nullopt,
+         {on(tue, 7, 0), on(mon, 6, 0), on(wed, 7, 0)}},
+        {"an overnight start that equals another alarm's time",
+         {alarmAt(19, 0, {sun}), alarmAt(7, 0, {mon})},
+         12,
+         {on(sun, 19, 0), on(sun, 7, 0), on(mon, 7, 0)}},
+        {"a time no clock shows gives nothing", {alarmAt(24, 0, {mon}), alarmAt(7, 60, {mon})}, 12, {}},
+    };
+    const auto calendar = Calendar::utc();
+    for (const auto& c : cases)
+        EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, kNow, calendar), c.expected) << c.name;
+}
+
+TEST(LaunchCalendar, OneShotAlarmsGiveDatedEntriesForTheirNextOccurrence)
+{
+    auto skipped = alarmAt(7, 0);
+    skipped.skipNextDate = utc("2025-03-06T07:00:00Z");
+    struct Case {
+        const char* name;
+        std::vector<Alarm> alarms;
+        std::optional<std::int64_t> lead;
+        TimePoint now;
+        Calendar calendar;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"later today", {alarmAt(18, 0)}, std::nullopt, kNow, Calendar::utc(), {on(2025y / March / 5, 18, 0)}},
+        {"tomorrow, with its gentle start",
+         {gentle(alarmAt(7, 0), 15)},
+         std::nullopt,
+         kNow,
+         Calendar::utc(),
+         {on(2025y / March / 6, 7, 0), on(2025y / March / 6, 6, 45)}},
+        {"overnight start on the last day of the month before",
+         {alarmAt(7, 0)},
+         12,
+         utc("2025-02-28T20:00:00Z"),
+         Calendar::utc(),
+         {on(2025y / March / 1, 7, 0), on(2025y / February / 28, 19, 0)}},
+        {"overnight start in the year before",
+         {alarmAt(6, 0)},
+         8,
+         utc("2024-12-31T20:00:00Z"),
+         Calendar::utc(),
+         {on(2025y / January / 1, 6, 0), on(2024y / December / 31, 22, 0)}},
+        {"a time the clocks skip follows the ring to the end of the jump",
+         {alarmAt(2, 30)},
+         std::nullopt,
+         utc("2025-03-29T12:00:00Z"),
+         testing::berlin(),
+         {on(2025y / March / 30, 3, 0)}},
+        {"switched off", {switchedOff(alarmAt(18, 0))}, 12, kNow, Calendar::utc(), {}},
+        {"its one occurrence skipped", {skipped}, std::nullopt, kNow, Calendar::utc(), {}},
+        {"mixed with a repeating alarm at the same time",
+         {alarmAt(7, 0, {mon}), alarmAt(7, 0)},
+         std::nullopt,
+         kNow,
+         Calendar::utc(),
+         {on(mon, 7, 0), on(2025y / March / 6, 7, 0)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, c.now, c.calendar), c.expected) << c.name;
+}
+
+TEST(LaunchCalendar, ClockChangesAheadGetDatedEntriesWhereTheWeeklyOneWouldStartTheProgramLate)
+{
+    // Berlin moves to summer time on Sunday 30 March 2025 (02:00 -> 03:00) and
+    // back on Sunday 26 October 2025; the next spring change is a year later.
+    auto early = gentle(alarmAt(7, 30, {sun}), 20);
+    const auto entries =
+        launchCalendarEntries({early, alarmAt(2, 30, {sun})}, 12, utc("2025-03-20T12:00:00Z"), testing::berlin());
+    const Entries expected = {
+        on(sun, 7, 30),
+        on(sun, 7, 10),
+        on(sat, 19, 30),
+        on(sun, 2, 30),
+        on(sat, 14, 30),
+        // 12 real hours before 07:30 summer time is 18:30 winter time; in
+        // October the weekly 19:30 comes an hour early, which needs nothing.
+        on(2025y / March / 29, 18, 30),
+        // 02:30 does not exist that day: the alarm rings at 03:00, and 12 real
+        // hours before that is 14:00.
+        on(2025y / March / 30, 3, 0),
+        on(2025y / March / 29, 14, 0),
+    };
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(LaunchCalendar, OneShotStartsAreExactAcrossAClockChange)
+{
+    auto alarm = gentle(alarmAt(7, 30), 20);
+    const auto entries = launchCalendarEntries({alarm}, 12, utc("2025-03-29T12:00:00Z"), testing::berlin());
+    const Entries expected = {on(2025y / March / 30, 7, 30), on(2025y / March / 30, 7, 10),
+                              on(2025y / March / 29, 18, 30)};
+    EXPECT_EQ(entries, expected);
+}
+
+} // namespace
+} // namespace quellora
