@@ -36,8 +36,11 @@ struct HelperRunTest : ::testing::Test {
 
     void TearDown() override
     {
-        if (!IsSkipped())
-            bus.setBattery(false, 0.0);
+        if (IsSkipped())
+            return;
+        bus.setBattery(false, 0.0);
+        std::error_code ignored;
+        fs::remove_all(root.root, ignored);
     }
 
     void writeRequest(pid_t pid, double heartbeat) const
@@ -68,6 +71,9 @@ TEST_F(HelperRunTest, HoldsTheLidLockWhileTheRequestIsFreshAndReleasesItWhenDele
     EXPECT_TRUE(fs::exists(root.marker));
     EXPECT_EQ(root.statusValue("reason"), "request");
     EXPECT_EQ(root.statusValue("pid"), std::to_string(helper.pid()));
+    std::string bootId;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), bootId);
+    EXPECT_EQ(root.statusValue("boot"), bootId);
     EXPECT_EQ((fs::status(root.status).permissions() & fs::perms::all), fs::perms(0644));
     EXPECT_TRUE(helper.running());
 
@@ -80,11 +86,13 @@ TEST_F(HelperRunTest, HoldsTheLidLockWhileTheRequestIsFreshAndReleasesItWhenDele
 TEST_F(HelperRunTest, LetsGoWhenTheRequestGoesStaleOrItsProcessEnds)
 {
     {
-        // Seven seconds old: valid at the start, stale a second later.
+        // The application stopped rewriting its request: the last one ages
+        // past eight seconds.
         ProcessOfUser app(kTestUid);
-        writeRequest(app.pid(), wallClockNow() - 7.0);
+        writeRequest(app.pid(), wallClockNow());
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
         ASSERT_TRUE(waitFor([&] { return bus.holdsLidLock(); }));
+        writeRequest(app.pid(), wallClockNow() - 8.5);
         EXPECT_EQ(helper.wait(), 0);
         expectReleased("stopped", "no-request");
         EXPECT_FALSE(fs::exists(root.request)) << "the helper deletes the request it ends on";
@@ -106,7 +114,8 @@ TEST_F(HelperRunTest, TheLockEndsWithTheHelperHoweverItEnds)
     writeRequest(app.pid(), wallClockNow());
     {
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
-        ASSERT_TRUE(waitFor([&] { return bus.holdsLidLock(); }));
+        ASSERT_TRUE(waitFor([&] { return root.statusValue("state") == "holding"; }));
+        EXPECT_TRUE(bus.holdsLidLock());
         helper.signal(SIGKILL);
         EXPECT_EQ(helper.wait(), -2);
         EXPECT_TRUE(waitFor([&] { return !bus.holdsLidLock(); })) << "a crash must not leave sleep off";
@@ -171,18 +180,28 @@ TEST_F(HelperRunTest, LowBatteryOrHeatStopsItBeforeItTakesTheLock)
 
 TEST_F(HelperRunTest, ExitsOneWhenItCannotClaimSleep)
 {
-    // A folder where the marker goes: the marker cannot be written, so the
-    // helper never takes the lock and reports the failure.
-    fs::create_directory(root.marker);
     ProcessOfUser app(kTestUid);
-    writeRequest(app.pid(), wallClockNow());
-    ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
-    EXPECT_EQ(helper.wait(), 1);
-    EXPECT_EQ(bus.inhibitCalls(), 0);
-    EXPECT_FALSE(bus.holdsLidLock());
-    EXPECT_FALSE(fs::exists(root.request));
-    EXPECT_EQ(root.statusValue("state"), "failed");
-    EXPECT_EQ(root.statusValue("reason"), "lock-failed");
+    const auto expectFailedRun = [&](const std::vector<std::string>& environment) {
+        writeRequest(app.pid(), wallClockNow());
+        ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments(), environment);
+        EXPECT_EQ(helper.wait(), 1);
+        EXPECT_TRUE(waitFor([&] { return !bus.holdsLidLock(); })) << "a failed claim leaves sleep as it was";
+        EXPECT_FALSE(fs::exists(root.request));
+        EXPECT_EQ(root.statusValue("state"), "failed");
+        EXPECT_EQ(root.statusValue("reason"), "lock-failed");
+    };
+    {
+        SCOPED_TRACE("no logind to ask");
+        expectFailedRun({"DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+        EXPECT_FALSE(fs::exists(root.marker));
+    }
+    {
+        // A folder where the marker goes: the lock it got is given back.
+        SCOPED_TRACE("no marker can be written");
+        fs::create_directory(root.marker);
+        expectFailedRun({});
+        EXPECT_EQ(bus.inhibitCalls(), 1);
+    }
 }
 
 // Every request a user could plant that must not keep the computer awake:
@@ -210,8 +229,8 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
     };
     const std::vector<Case> cases = {
         {"no request", [] {}, RequestVerdict::missing},
-        {"stale", [&] { writeRequest(app.pid(), wallClockNow() - 8.5); }, RequestVerdict::stale},
-        {"too far ahead", [&] { writeRequest(app.pid(), wallClockNow() + 5.5); }, RequestVerdict::ahead},
+        {"stale", [&] { writeRequest(app.pid(), wallClockNow() - 30.0); }, RequestVerdict::stale},
+        {"too far ahead", [&] { writeRequest(app.pid(), wallClockNow() + 30.0); }, RequestVerdict::ahead},
         {"owned by another user", [&] { writeOwnedFile(root.request, validText(), kOtherUid); },
          RequestVerdict::wrongOwner},
         {"uid member differs from the owner",

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -126,7 +127,10 @@ ChildRun::ChildRun(const std::string& program, const std::vector<std::string>& a
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> environmentText = environment;
-    if (const char* bus = std::getenv("QUELLORA_TEST_SYSTEM_BUS"))
+    const bool busGiven = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
+        return entry.rfind("DBUS_SYSTEM_BUS_ADDRESS=", 0) == 0;
+    });
+    if (const char* bus = std::getenv("QUELLORA_TEST_SYSTEM_BUS"); bus && !busGiven)
         environmentText.push_back(std::string("DBUS_SYSTEM_BUS_ADDRESS=") + bus);
     std::vector<char*> envp;
     for (std::string& entry : environmentText)

@@ -66,7 +66,7 @@ private:
 };
 
 // One run of a program as a child process, with the private system bus
-// handed to it as its system bus.
+// handed to it as its system bus unless `environment` names another.
 class ChildRun {
 public:
     ChildRun(const std::string& program, const std::vector<std::string>& arguments,

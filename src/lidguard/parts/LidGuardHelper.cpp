@@ -80,17 +80,18 @@ bool LidGuardHelper::ensureOverride()
 {
     if (m_lock.held())
         return true;
-    const UniqueFd base = openRootFolderChain(m_places.base, true);
-    if (!base.valid() || !writeFileAtomically(base.get(), kMarkerName, "owned\n", 0644))
+    // The marker is written only once the lock is held, so a marker always
+    // means a lock was (or still is) there to end.
+    if (!m_lock.take(m_bus.get()))
         return false;
-    m_ownsOverride = true;
-    if (m_lock.take(m_bus.get())) {
-        reportStatus(HelperState::holding, HelperReason::request);
-        return true;
+    const UniqueFd base = openRootFolderChain(m_places.base, true);
+    if (!base.valid() || !writeFileAtomically(base.get(), kMarkerName, "owned\n", 0644)) {
+        m_lock.release();
+        return false;
     }
-    removeEntry(base.get(), kMarkerName);
-    m_ownsOverride = false;
-    return false;
+    m_ownsOverride = true;
+    reportStatus(HelperState::holding, HelperReason::request);
+    return true;
 }
 
 void LidGuardHelper::restoreIfOwned()
