@@ -58,6 +58,14 @@ TEST(PowerReadingsTest, SysfsBatteryCountsOnlySystemBatteriesWithoutAnOnlineSupp
     }
 }
 
+TEST(PowerReadingsTest, UPowersFractionalChargeCountsAsTheWholePercentShown)
+{
+    EXPECT_FALSE(isBatteryTooLow({true, 15.6}));
+    EXPECT_TRUE(isBatteryTooLow({true, 15.4}));
+    EXPECT_FALSE(isBatteryTooLow({false, 3.0}));
+    EXPECT_FALSE(isBatteryTooLow({true, std::nullopt}));
+}
+
 TEST(PowerReadingsTest, HeatStopsAtHotOrNearCriticalTripPoints)
 {
     struct Case {

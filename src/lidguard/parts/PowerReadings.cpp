@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -131,7 +132,8 @@ BatteryReading readSysfsBattery(const std::string& powerSupplyFolder)
 
 bool isBatteryTooLow(const BatteryReading& reading)
 {
-    return reading.onBattery && reading.percent && *reading.percent < kLowBatteryPercent;
+    // Compared as the whole percentage the desktop shows: 15.6 reads as 16.
+    return reading.onBattery && reading.percent && std::round(*reading.percent) < kLowBatteryPercent;
 }
 
 bool isTooHot(const std::string& thermalFolder)
