@@ -136,10 +136,9 @@ int main()
     std::string failure;
     if (!makeUserRequestFolder(LIDGUARD_BASE_FOLDER, *uid, gid, failure))
         return refuse(failure);
-    // A marker left by a helper that ended abruptly guards nothing: its
-    // logind lock ended with it.
-    if (const UniqueFd base = openRootFolderChain(LIDGUARD_BASE_FOLDER, false); base.valid())
-        removeEntry(base.get(), "owns-sleep-override");
+    // A marker left by a helper that ended abruptly stays: its logind lock
+    // ended with that helper, so it guards nothing, and the next helper run
+    // clears it. Removing it here could only confuse a helper that runs now.
 
     const std::string pathUnit = "com.dovrel.lidguard@" + std::to_string(*uid) + ".path";
     if (runProgram({LIDGUARD_SYSTEMCTL, "daemon-reload"}) != 0)

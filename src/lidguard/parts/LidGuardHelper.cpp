@@ -5,7 +5,7 @@
 
 #include <time.h>
 
-#include <cerrno>
+#include <utility>
 
 namespace quellora::lidguard {
 
