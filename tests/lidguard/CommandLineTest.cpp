@@ -8,11 +8,22 @@ namespace {
 TEST(CommandLineTest, ParsesUserIdsAsTheHelperAcceptsThem)
 {
     const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases = {
-        {"501", 501u},     {"+501", 501u},   {"-0", 0u},          {"-000", 0u},  {"0", 0u},
-        {"4294967295", 4294967295u},         {"00501", 501u},     {"-1", std::nullopt},
-        {"501a", std::nullopt},              {"4294967296", std::nullopt},        {"", std::nullopt},
-        {"+", std::nullopt},                 {"-", std::nullopt}, {"+-1", std::nullopt},
-        {" 501", std::nullopt},              {"99999999999999999999999", std::nullopt},
+        {"501", 501u},
+        {"+501", 501u},
+        {"-0", 0u},
+        {"-000", 0u},
+        {"0", 0u},
+        {"4294967295", 4294967295u},
+        {"00501", 501u},
+        {"-1", std::nullopt},
+        {"501a", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {" 501", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(parseUid(text), expected) << '"' << text << '"';

@@ -243,8 +243,9 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
         {"pid 1", [&] { writeRequest(1, wallClockNow()); }, RequestVerdict::foreignPid},
         {"missing key",
          [&] {
-             writeOwnedFile(root.request, R"({"pid":)" + std::to_string(app.pid()) + R"(,"uid":4242,"heartbeat":)"
-                                              + std::to_string(wallClockNow()) + "}",
+             writeOwnedFile(root.request,
+                            R"({"pid":)" + std::to_string(app.pid()) + R"(,"uid":4242,"heartbeat":)"
+                                + std::to_string(wallClockNow()) + "}",
                             kTestUid);
          },
          RequestVerdict::malformed},

@@ -55,7 +55,7 @@ std::string TestRoot::statusValue(const std::string& key) const
 
 double wallClockNow()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -63,8 +63,8 @@ double wallClockNow()
 std::string requestJson(pid_t pid, uid_t uid, double heartbeat, const std::string& sessionID)
 {
     char text[256];
-    std::snprintf(text, sizeof text, R"({"pid":%d,"uid":%u,"heartbeat":%.6f,"sessionID":"%s"})", pid, uid,
-                  heartbeat, sessionID.c_str());
+    std::snprintf(text, sizeof text, R"({"pid":%d,"uid":%u,"heartbeat":%.6f,"sessionID":"%s"})", pid, uid, heartbeat,
+                  sessionID.c_str());
     return text;
 }
 
@@ -97,7 +97,8 @@ ProcessOfUser::ProcessOfUser(uid_t uid)
     // Only once it has become the user does it count as the user's process.
     pollfd wait{ready[0], POLLIN, 0};
     char byte = 0;
-    if (m_pid < 0 || ::poll(&wait, 1, static_cast<int>(kDeadline.count() * 1000)) != 1 || ::read(ready[0], &byte, 1) != 1)
+    if (m_pid < 0 || ::poll(&wait, 1, static_cast<int>(kDeadline.count() * 1000)) != 1
+        || ::read(ready[0], &byte, 1) != 1)
         end();
     ::close(ready[0]);
 }
@@ -226,8 +227,8 @@ std::vector<MockSystemBus::Inhibitor> MockSystemBus::inhibitors() const
 {
     std::vector<Inhibitor> list;
     sd_bus_message* reply = nullptr;
-    if (sd_bus_call_method(m_bus, "org.freedesktop.login1", "/org/freedesktop/login1",
-                           "org.freedesktop.login1.Manager", "ListInhibitors", nullptr, &reply, "")
+    if (sd_bus_call_method(m_bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                           "ListInhibitors", nullptr, &reply, "")
         < 0)
         return list;
     if (sd_bus_message_enter_container(reply, 'a', "(ssssuu)") >= 0) {
@@ -271,10 +272,10 @@ void MockSystemBus::clearCalls() const
 
 bool MockSystemBus::setBattery(bool onBattery, double percent) const
 {
-    const int display = sd_bus_call_method(
-        m_bus, "org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Mock", "SetupDisplayDevice",
-        nullptr, nullptr, "uuddddxxbsu", 2u, onBattery ? 2u : 1u, percent, 40.0, 50.0, 10.0, int64_t{3600},
-        int64_t{0}, 1, "battery", 1u);
+    const int display =
+        sd_bus_call_method(m_bus, "org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Mock",
+                           "SetupDisplayDevice", nullptr, nullptr, "uuddddxxbsu", 2u, onBattery ? 2u : 1u, percent,
+                           40.0, 50.0, 10.0, int64_t{3600}, int64_t{0}, 1, "battery", 1u);
     const int state = sd_bus_set_property(m_bus, "org.freedesktop.UPower", "/org/freedesktop/UPower",
                                           "org.freedesktop.UPower", "OnBattery", nullptr, "b", onBattery ? 1 : 0);
     return display >= 0 && state >= 0;

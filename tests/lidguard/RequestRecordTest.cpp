@@ -34,7 +34,8 @@ TEST(RequestRecordTest, DecodesTheSharedFixturesStrictly)
 
 TEST(RequestRecordTest, RefusesWhatNoWriterProduces)
 {
-    const std::string head = R"({"pid":4321,"uid":1000,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C3301")";
+    const std::string head =
+        R"({"pid":4321,"uid":1000,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C3301")";
     ASSERT_TRUE(parseRequestRecord(head + "}"));
     for (const std::string& text : {
              head + R"(,"x":"a)" + std::string(300, 'b') + "\"}", // a string beyond the limit
@@ -46,13 +47,15 @@ TEST(RequestRecordTest, RefusesWhatNoWriterProduces)
              head + R"(,"x":tru})",                               // a misspelt literal
              head + R"(,"x":-})",                                 // half a number
              head + R"(,"x":1.})",                                // a fraction without digits
-             std::string(R"({"pid":4321,"uid":4294967296,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C3301"})"),
-             std::string(R"({"pid":2147483648,"uid":1,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C3301"})"),
-             std::string(R"({"pid":4321,"uid":1000,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C330"})"),
-             std::string(R"({"pid":4321,"uid":1000,"heartbeat":1.5,"sessionID":"3F2504E0X4F89-41D3-9D0C-0305E82C3301"})"),
-             std::string(),
-             std::string("{}"),
-             std::string(5000, ' ') + head + "}", // longer than any record
+             std::string(
+                 R"({"pid":4321,"uid":4294967296,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C3301"})"),
+             std::string(
+                 R"({"pid":2147483648,"uid":1,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C3301"})"),
+             std::string(
+                 R"({"pid":4321,"uid":1000,"heartbeat":1.5,"sessionID":"3F2504E0-4F89-41D3-9D0C-0305E82C330"})"),
+             std::string(
+                 R"({"pid":4321,"uid":1000,"heartbeat":1.5,"sessionID":"3F2504E0X4F89-41D3-9D0C-0305E82C3301"})"),
+             std::string(), std::string("{}"), std::string(5000, ' ') + head + "}", // longer than any record
          })
         EXPECT_FALSE(parseRequestRecord(text)) << text.substr(0, 120);
 }

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#if !defined(LIDGUARD_BASE_FOLDER) || !defined(LIDGUARD_INSTALLED_PROGRAM) || !defined(LIDGUARD_INSTALLED_HELPER) \
+#if !defined(LIDGUARD_BASE_FOLDER) || !defined(LIDGUARD_INSTALLED_PROGRAM) || !defined(LIDGUARD_INSTALLED_HELPER)      \
     || !defined(LIDGUARD_UNIT_FOLDER) || !defined(LIDGUARD_SYSTEMCTL)
 #error "the install program's fixed paths must be defined when it is built"
 #endif
@@ -118,7 +118,7 @@ int main()
     if (self != LIDGUARD_INSTALLED_PROGRAM || !isRootOwnedFile(self))
         return refuse("this copy runs from " + (self.empty() ? std::string("an unknown place") : self)
                       + ", not from its root-owned installed place " LIDGUARD_INSTALLED_PROGRAM
-                      "; install Quellora's package to use Razu-Rodaru");
+                        "; install Quellora's package to use Razu-Rodaru");
     for (const char* file : {LIDGUARD_INSTALLED_HELPER, LIDGUARD_UNIT_FOLDER "/com.dovrel.lidguard@.path",
                              LIDGUARD_UNIT_FOLDER "/com.dovrel.lidguard@.service"})
         if (!isRootOwnedFile(file))

@@ -14,9 +14,12 @@ namespace {
 const char* stateName(HelperState state)
 {
     switch (state) {
-    case HelperState::holding: return "holding";
-    case HelperState::stopped: return "stopped";
-    case HelperState::failed: return "failed";
+    case HelperState::holding:
+        return "holding";
+    case HelperState::stopped:
+        return "stopped";
+    case HelperState::failed:
+        return "failed";
     }
     return "failed";
 }
@@ -24,12 +27,18 @@ const char* stateName(HelperState state)
 const char* reasonName(HelperReason reason)
 {
     switch (reason) {
-    case HelperReason::request: return "request";
-    case HelperReason::noRequest: return "no-request";
-    case HelperReason::lowBattery: return "low-battery";
-    case HelperReason::tooHot: return "too-hot";
-    case HelperReason::terminated: return "terminated";
-    case HelperReason::lockFailed: return "lock-failed";
+    case HelperReason::request:
+        return "request";
+    case HelperReason::noRequest:
+        return "no-request";
+    case HelperReason::lowBattery:
+        return "low-battery";
+    case HelperReason::tooHot:
+        return "too-hot";
+    case HelperReason::terminated:
+        return "terminated";
+    case HelperReason::lockFailed:
+        return "lock-failed";
     }
     return "lock-failed";
 }
@@ -63,8 +72,8 @@ std::string formatHelperStatus(HelperState state, HelperReason reason, pid_t pid
 {
     char when[64];
     std::snprintf(when, sizeof when, "%.3f", time);
-    return std::string("state=") + stateName(state) + "\nreason=" + reasonName(reason) + "\npid="
-           + std::to_string(pid) + "\ntime=" + when + "\nboot=" + bootId + "\n";
+    return std::string("state=") + stateName(state) + "\nreason=" + reasonName(reason) + "\npid=" + std::to_string(pid)
+           + "\ntime=" + when + "\nboot=" + bootId + "\n";
 }
 
 bool writeHelperStatus(int baseFd, uid_t uid, HelperState state, HelperReason reason, double time)

@@ -15,7 +15,7 @@ constexpr long kCheckIntervalNsec = 750'000'000;
 
 double wallClockNow()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -23,7 +23,7 @@ double wallClockNow()
 // A signal cuts the wait short; the loop then sees the stop request.
 void waitOneInterval()
 {
-    timespec interval {0, kCheckIntervalNsec};
+    timespec interval{0, kCheckIntervalNsec};
     ::clock_nanosleep(CLOCK_MONOTONIC, 0, &interval, nullptr);
 }
 
@@ -32,9 +32,7 @@ void waitOneInterval()
 volatile std::sig_atomic_t LidGuardHelper::s_stopRequested = 0;
 
 LidGuardHelper::LidGuardHelper(HelperPlaces places, uid_t expectedUid)
-    : m_places(std::move(places))
-    , m_location{m_places.base, expectedUid}
-    , m_bus(m_places.busFromEnvironment)
+    : m_places(std::move(places)), m_location{m_places.base, expectedUid}, m_bus(m_places.busFromEnvironment)
 {
     m_ownsOverride = markerExists();
 }

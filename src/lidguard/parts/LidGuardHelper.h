@@ -20,8 +20,8 @@ struct HelperPlaces {
 };
 
 // Exit statuses of a run.
-constexpr int kFinished = 0;      // no valid request, low battery, heat or a stop
-constexpr int kLockFailed = 1;    // sleep could not be turned off
+constexpr int kFinished = 0;   // no valid request, low battery, heat or a stop
+constexpr int kLockFailed = 1; // sleep could not be turned off
 
 // One run of the helper: keeps logind from sleeping on a closed lid while
 // the user's request stays fresh, then lets it sleep again and exits.

@@ -94,8 +94,8 @@ std::optional<BatteryReading> readUPowerBattery(sd_bus* bus)
     sd_bus_error_free(&error);
     double percent = 0.0;
     if (result >= 0 && present) {
-        result = sd_bus_get_property_trivial(bus, "org.freedesktop.UPower", display,
-                                             "org.freedesktop.UPower.Device", "Percentage", &error, 'd', &percent);
+        result = sd_bus_get_property_trivial(bus, "org.freedesktop.UPower", display, "org.freedesktop.UPower.Device",
+                                             "Percentage", &error, 'd', &percent);
         sd_bus_error_free(&error);
         if (result >= 0)
             reading.percent = percent;

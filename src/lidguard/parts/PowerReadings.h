@@ -8,8 +8,8 @@ typedef struct sd_bus sd_bus;
 namespace quellora::lidguard {
 
 struct BatteryReading {
-    bool onBattery = false;             // the computer draws from its own battery
-    std::optional<double> percent;      // charge left, when known
+    bool onBattery = false;        // the computer draws from its own battery
+    std::optional<double> percent; // charge left, when known
 };
 
 // Below this charge on battery power the guard lets the computer sleep again.

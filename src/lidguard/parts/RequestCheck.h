@@ -21,18 +21,18 @@ struct RequestLocation {
 // Why a request counts as none; `valid` when it holds.
 enum class RequestVerdict {
     valid,
-    noFolder,     // the folder chain is missing or not as root and the user made it
-    missing,      // no entry at the path
-    notRegular,   // a link, folder, pipe or device
-    wrongOwner,   // the file belongs to another user
-    linked,       // it has more than one name
-    oversize,     // larger than a record can be
-    unreadable,   // reading failed or the file changed under the check
-    malformed,    // no strict record
-    uidMismatch,  // the record names another user than the file's owner
-    foreignPid,   // no process of that user with the record's pid
-    stale,        // heartbeat more than 8 s old
-    ahead,        // heartbeat more than 5 s in the future
+    noFolder,    // the folders are missing or not as installed: root's, then the user's
+    missing,     // no entry at the path
+    notRegular,  // a link, folder, pipe or device
+    wrongOwner,  // the file belongs to another user
+    linked,      // it has more than one name
+    oversize,    // larger than a record can be
+    unreadable,  // reading failed or the file changed under the check
+    malformed,   // no strict record
+    uidMismatch, // the record names another user than the file's owner
+    foreignPid,  // no process of that user with the record's pid
+    stale,       // heartbeat more than 8 s old
+    ahead,       // heartbeat more than 5 s in the future
 };
 
 struct RequestCheck {

@@ -13,9 +13,9 @@ bool SleepLock::take(sd_bus* bus)
         return false;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    const int result = sd_bus_call_method(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
-                                          "org.freedesktop.login1.Manager", "Inhibit", &error, &reply, "ssss", kWhat,
-                                          kWho, kWhy, "block");
+    const int result =
+        sd_bus_call_method(bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                           "Inhibit", &error, &reply, "ssss", kWhat, kWho, kWhy, "block");
     sd_bus_error_free(&error);
     if (result < 0)
         return false;
