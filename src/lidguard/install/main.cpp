@@ -114,6 +114,9 @@ int main()
 {
     if (::geteuid() != 0)
         return refuse("it must run as root, through pkexec");
+    // pkexec keeps the caller's umask; the user must be able to pass through
+    // root's folders to reach their own.
+    ::umask(022);
     const std::string self = ownPath();
     if (self != LIDGUARD_INSTALLED_PROGRAM || !isRootOwnedFile(self))
         return refuse("this copy runs from " + (self.empty() ? std::string("an unknown place") : self)
