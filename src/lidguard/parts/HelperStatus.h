@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace quellora::lidguard {
+
+// What the helper is doing, for the application's status line, in a root-owned
+// file that the user can read: "<base>/helper-status-<uid>", mode 644, replaced
+// in one step at every change. Its lines, each "key=value":
+//   state=holding|stopped|failed
+//   reason=request|no-request|low-battery|too-hot|terminated|lock-failed
+//   pid=<the helper's process id>
+//   time=<seconds since 1970 UTC, with three decimals>
+//   boot=<the kernel's boot id, /proc/sys/kernel/random/boot_id>
+// "holding" (reason "request") means the lock is held, so a closed lid does not
+// put the computer to sleep; it holds only while process `pid` of boot `boot`
+// lives, since the lock ends with it (a crash or a power cut leaves "holding"
+// behind). "stopped" and "failed" mean the lock is gone.
+enum class HelperState { holding, stopped, failed };
+enum class HelperReason { request, noRequest, lowBattery, tooHot, terminated, lockFailed };
+
+std::string helperStatusFileName(uid_t uid);
+std::string formatHelperStatus(HelperState state, HelperReason reason, pid_t pid, double time,
+                               const std::string& bootId);
+
+// Writes the status into `baseFd`, root's folder; whether that worked.
+bool writeHelperStatus(int baseFd, uid_t uid, HelperState state, HelperReason reason, double time);
+
+} // namespace quellora::lidguard

@@ -1,0 +1,140 @@
+#include "LidGuardHelper.h"
+
+#include "PowerReadings.h"
+#include "SafeFolders.h"
+
+#include <time.h>
+
+#include <utility>
+
+namespace quellora::lidguard {
+
+namespace {
+
+constexpr long kCheckIntervalNsec = 750'000'000;
+
+double wallClockNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A signal cuts the wait short; the loop then sees the stop request.
+void waitOneInterval()
+{
+    timespec interval{0, kCheckIntervalNsec};
+    ::clock_nanosleep(CLOCK_MONOTONIC, 0, &interval, nullptr);
+}
+
+} // namespace
+
+volatile std::sig_atomic_t LidGuardHelper::s_stopRequested = 0;
+
+LidGuardHelper::LidGuardHelper(HelperPlaces places, uid_t expectedUid)
+    : m_places(std::move(places)), m_location{m_places.base, expectedUid}, m_bus(m_places.busFromEnvironment)
+{
+    m_ownsOverride = markerExists();
+}
+
+int LidGuardHelper::run()
+{
+    if (!validRequest())
+        return finish(HelperState::stopped, HelperReason::noRequest, kFinished);
+    for (;;) {
+        if (batteryTooLow())
+            return finish(HelperState::stopped, HelperReason::lowBattery, kFinished);
+        if (tooHot())
+            return finish(HelperState::stopped, HelperReason::tooHot, kFinished);
+        if (s_stopRequested)
+            return finish(HelperState::stopped, HelperReason::terminated, kFinished);
+        if (!ensureOverride())
+            return finish(HelperState::failed, HelperReason::lockFailed, kLockFailed);
+        waitOneInterval();
+        if (s_stopRequested)
+            return finish(HelperState::stopped, HelperReason::terminated, kFinished);
+        if (!validRequest())
+            return finish(HelperState::stopped, HelperReason::noRequest, kFinished);
+    }
+}
+
+int LidGuardHelper::finish(HelperState state, HelperReason reason, int status)
+{
+    deleteRequest(m_location);
+    restoreIfOwned();
+    reportStatus(state, reason);
+    return status;
+}
+
+std::optional<std::string> LidGuardHelper::validRequest()
+{
+    RequestCheck check = checkRequest(m_location, wallClockNow());
+    if (check.verdict != RequestVerdict::valid)
+        return std::nullopt;
+    return std::move(check.sessionID);
+}
+
+bool LidGuardHelper::ensureOverride()
+{
+    if (m_lock.held())
+        return true;
+    // The marker is written only once the lock is held, so a marker always
+    // means a lock was (or still is) there to end.
+    if (!m_lock.take(m_bus.get()))
+        return false;
+    const UniqueFd base = openRootFolderChain(m_places.base, true);
+    if (!base.valid() || !writeFileAtomically(base.get(), kMarkerName, "owned\n", 0644)) {
+        m_lock.release();
+        return false;
+    }
+    m_ownsOverride = true;
+    reportStatus(HelperState::holding, HelperReason::request);
+    return true;
+}
+
+void LidGuardHelper::restoreIfOwned()
+{
+    if (!m_lock.held() && !m_ownsOverride && !markerExists())
+        return;
+    // Closing the lock's descriptor cannot fail to end it, and a lock of an
+    // earlier helper ended with that helper: the marker has nothing left to
+    // guard once this returns.
+    m_lock.release();
+    removeMarker();
+    m_ownsOverride = false;
+}
+
+bool LidGuardHelper::batteryTooLow()
+{
+    const std::optional<BatteryReading> upower = readUPowerBattery(m_bus.get());
+    return isBatteryTooLow(upower ? *upower : readSysfsBattery(m_places.powerSupplyFolder));
+}
+
+bool LidGuardHelper::tooHot() const
+{
+    return isTooHot(m_places.thermalFolder);
+}
+
+bool LidGuardHelper::markerExists() const
+{
+    const UniqueFd base = openRootFolderChain(m_places.base, false);
+    return base.valid() && entryExists(base.get(), kMarkerName);
+}
+
+void LidGuardHelper::removeMarker() const
+{
+    const UniqueFd base = openRootFolderChain(m_places.base, false);
+    if (base.valid())
+        removeEntry(base.get(), kMarkerName);
+}
+
+void LidGuardHelper::reportStatus(HelperState state, HelperReason reason) const
+{
+    // Only the installation and the lock make the folder: a run that found
+    // nothing to do leaves a system without it as it was.
+    const UniqueFd base = openRootFolderChain(m_places.base, false);
+    if (base.valid())
+        writeHelperStatus(base.get(), m_location.uid, state, reason, wallClockNow());
+}
+
+} // namespace quellora::lidguard

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "HelperStatus.h"
+#include "RequestCheck.h"
+#include "SleepLock.h"
+#include "SystemBus.h"
+
+#include <csignal>
+#include <string>
+
+namespace quellora::lidguard {
+
+// Where the helper looks; fixed when it is built, never taken from its
+// command line or environment, since it runs as root.
+struct HelperPlaces {
+    std::string base;              // /var/lib/Dovrel/DezAzizu
+    std::string powerSupplyFolder; // /sys/class/power_supply
+    std::string thermalFolder;     // /sys/class/thermal
+    bool busFromEnvironment = false;
+};
+
+// Exit statuses of a run.
+constexpr int kFinished = 0;   // no valid request, low battery, heat or a stop
+constexpr int kLockFailed = 1; // sleep could not be turned off
+
+// One run of the helper: keeps logind from sleeping on a closed lid while
+// the user's request stays fresh, then lets it sleep again and exits.
+class LidGuardHelper {
+public:
+    LidGuardHelper(HelperPlaces places, uid_t expectedUid);
+
+    int run();
+    // The session of a valid request, or nothing.
+    std::optional<std::string> validRequest();
+    // Whether sleep is off now (the lock is held).
+    bool ensureOverride();
+    void restoreIfOwned();
+    bool batteryTooLow();
+    bool tooHot() const;
+
+    // Set from a signal handler: ends the loop at its next check.
+    static volatile std::sig_atomic_t s_stopRequested;
+
+    static constexpr const char* kMarkerName = "owns-sleep-override";
+
+private:
+    int finish(HelperState state, HelperReason reason, int status);
+    bool markerExists() const;
+    void removeMarker() const;
+    void reportStatus(HelperState state, HelperReason reason) const;
+
+    HelperPlaces m_places;
+    RequestLocation m_location;
+    SystemBus m_bus;
+    SleepLock m_lock;
+    bool m_ownsOverride = false;
+};
+
+} // namespace quellora::lidguard

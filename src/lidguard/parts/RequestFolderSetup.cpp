@@ -1,0 +1,36 @@
+#include "RequestFolderSetup.h"
+
+#include "SafeFolders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quellora::lidguard {
+
+bool makeUserRequestFolder(const std::string& base, uid_t uid, gid_t gid, std::string& failure)
+{
+    const std::string requestsPath = base + "/requests";
+    const UniqueFd requests = openRootFolderChain(requestsPath, true);
+    if (!requests.valid()) {
+        failure = "could not create " + requestsPath + " as root's own folder";
+        return false;
+    }
+    const std::string name = std::to_string(uid);
+    if (::mkdirat(requests.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+        failure = "could not create the request folder: " + std::string(std::strerror(errno));
+        return false;
+    }
+    // Handed over through the descriptor, so what is checked is what changes.
+    const UniqueFd folder(::openat(requests.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid() || ::fchown(folder.get(), uid, gid) != 0 || ::fchmod(folder.get(), 0700) != 0) {
+        failure = requestsPath + "/" + name + " is not a folder that can be handed to its user";
+        return false;
+    }
+    return true;
+}
+
+} // namespace quellora::lidguard
