@@ -23,7 +23,14 @@ TEST(GuardRequestTest, IsOneCompactObjectOfTheFourMembers)
 // exactly what the helper is tested to accept.
 TEST(GuardRequestTest, MatchesTheSharedExampleRequest)
 {
-    EXPECT_EQ(encodeGuardRequest(kRequest), readFixture("lidguard/program-request.json"));
+    const GuardRequest example{.pid = 4321,
+                               .uid = 1000,
+                               .heartbeat = TimePoint(Millis(1765891234125)),
+                               .sessionID = "3F2504E0-4F89-41D3-9D0C-0305E82C3301"};
+    std::string written = readFixture("lidguard/valid-compact.json");
+    while (!written.empty() && written.back() == '\n')
+        written.pop_back();
+    EXPECT_EQ(encodeGuardRequest(example), written);
 }
 
 TEST(GuardRequestTest, KeepsTheHeartbeatsFractionAndTheFullRangeOfIds)
