@@ -1,5 +1,7 @@
 #include "app/EngineEnvironment.h"
 
+#include "app/PlainRingView.h"
+#include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
 #include "core/engine/AlarmController.h"
 #include "core/guards/AppStateIdleGuardStore.h"
@@ -17,6 +19,8 @@
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+#include "ui/ringing/RingingWindowController.h"
+#include "ui/ringing/ScreenImmersion.h"
 
 namespace quellora::app {
 
@@ -52,6 +56,8 @@ public:
         , m_sound(clock, timers, m_storage.directory() + "/Sounds",
                   [this] { return m_state ? m_state->settings() : Settings{}; })
         , m_volume(m_sound.systemVolume())
+        , m_immersion(makeScreenImmersion())
+        , m_ringWindows(plainRingViewFactory(), *m_immersion)
         , m_weather(timers)
     {
     }
@@ -225,7 +231,8 @@ private:
     platform::LinuxPowerManager m_power;
     platform::DesktopIdleTime m_idleTime;
     NoLaunchAgent m_launchAgent;
-    NoRingWindows m_ringWindows;
+    std::unique_ptr<ui::ScreenImmersion> m_immersion;
+    ui::RingingWindowController m_ringWindows;
     NoHardcorePanel m_hardcorePanel;
     NoWeather m_weather;
     LidAlwaysOpen m_lid;

@@ -9,7 +9,6 @@
 #include "core/ports/InputMonitor.h"
 #include "core/ports/LaunchAgent.h"
 #include "core/ports/LidState.h"
-#include "core/ports/RingingWindowController.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
@@ -18,16 +17,6 @@ namespace quellora::app {
 class NoLaunchAgent final : public LaunchAgent {
 public:
     void sync(LaunchAgentSchedule) override {}
-};
-
-class NoRingWindows final : public RingingWindowController {
-public:
-    void show(std::shared_ptr<RingingSession>, const RingScreenLook&) override {}
-    void dismiss() override {}
-    bool hasWindows() const override { return false; }
-    void teardownWindows(FrontKeeping) override {}
-    void buildWindows() override {}
-    void raiseAll() override {}
 };
 
 class NoHardcorePanel final : public HardcoreCheckWindowController {
