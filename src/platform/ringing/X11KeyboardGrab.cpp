@@ -81,10 +81,8 @@ X11KeyboardGrab::X11KeyboardGrab(xcb_connection_t* connection, std::chrono::mill
     , m_stallLimit(stallLimit)
 {
     installTerminateHandler();
-    beat();
     m_heartbeat.setInterval(std::max(stallLimit / 5, std::chrono::milliseconds(50)));
     QObject::connect(&m_heartbeat, &QTimer::timeout, &m_heartbeat, [this] { beat(); });
-    m_heartbeat.start();
     m_watchdog = std::thread([this] { watch(); });
 }
 
@@ -102,7 +100,7 @@ X11KeyboardGrab::~X11KeyboardGrab()
 bool X11KeyboardGrab::grab(quint32 window)
 {
     beat();
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_held && m_window == window)
         return true;
     auto cookie =
@@ -123,6 +121,9 @@ bool X11KeyboardGrab::grab(quint32 window)
     m_held = true;
     m_window = window;
     g_heldOn = m_connection;
+    lock.unlock();
+    m_heartbeat.start();
+    m_wake.notify_all();
     return true;
 }
 
@@ -134,6 +135,7 @@ bool X11KeyboardGrab::isHeld() const
 
 void X11KeyboardGrab::release()
 {
+    m_heartbeat.stop();
     std::lock_guard lock(m_mutex);
     ungrabLocked();
 }
@@ -143,19 +145,25 @@ void X11KeyboardGrab::ungrabLocked()
     if (!m_held)
         return;
     giveKeyboardBack(m_connection);
+    // Waits until the server has handled it: whoever learns that the ring is
+    // gone may reach for the keyboard at once, and X serves its clients in no
+    // set order.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_held = false;
     m_window = 0;
     g_heldOn = nullptr;
 }
 
-// On the main loop: it still answers. A hold the watchdog gave up is told
-// here, where logging is safe.
+// On the main loop, only while the keyboard is held: the loop still answers.
+// A hold the watchdog gave up is told here, where logging is safe.
 void X11KeyboardGrab::beat()
 {
     m_lastBeat = steadyNow();
-    if (m_givenUpByWatchdog.exchange(false))
+    if (m_givenUpByWatchdog.exchange(false)) {
+        m_heartbeat.stop();
         log::failure("holding the keyboard for the alarm window",
                      "the program stopped answering, so the keyboard was given back");
+    }
 }
 
 void X11KeyboardGrab::watch()
@@ -163,6 +171,8 @@ void X11KeyboardGrab::watch()
     const auto limit = std::chrono::duration_cast<std::chrono::nanoseconds>(m_stallLimit).count();
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
+        // Asleep while nothing is held, so an idle program stays idle.
+        m_wake.wait(lock, [this] { return m_stopping || m_held; });
         m_wake.wait_for(lock, m_stallLimit / 5);
         if (m_stopping)
             break;
