@@ -6,7 +6,9 @@
 // ended the event loop and the ring is gone (the process then stays connected
 // to the display until "exit").
 // Commands: "dismiss", "mainwindow", "hang" (the main thread blocks until the
-// next line), "exit".
+// next line), "throw" (an exception escapes a handler: the process reports
+// "terminated" from its terminate handler, which runs after the program's own,
+// and stays connected until the next line), "exit".
 #include "app/PlainRingView.h"
 #include "app/RingImmersion.h"
 #include "core/engine/RingingSession.h"
@@ -23,6 +25,9 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -65,10 +70,19 @@ protected:
     }
 };
 
+[[noreturn]] void reportTermination()
+{
+    say("terminated");
+    readLine();
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Installed first, so the program's own handler runs before it.
+    std::set_terminate(reportTermination);
     QApplication app(argc, argv);
     platform::TerminationSignals terminations;
     QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
@@ -112,6 +126,8 @@ int main(int argc, char** argv)
             mainWatch.start(20);
         } else if (command == "hang") {
             readLine();
+        } else if (command == "throw") {
+            throw std::runtime_error("a fault in the ring screen");
         } else if (command == "exit" || command.empty()) {
             commands.setEnabled(false);
             app.quit();

@@ -314,6 +314,20 @@ TEST_F(RingKeyboardGrabTest, SigtermGivesTheKeyboardBack)
     EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
 }
 
+TEST_F(RingKeyboardGrabTest, AnExceptionThatEndsTheProgramGivesTheKeyboardBackFirst)
+{
+    ASSERT_FALSE(startRing().isEmpty());
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
+
+    m_probe.send("throw");
+    ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("terminated")));
+    ASSERT_EQ(m_probe.process.state(), QProcess::Running);
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_SUCCESS);
+
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+}
+
 TEST_F(RingKeyboardGrabTest, ARingThatStopsAnsweringGivesTheKeyboardBackAndTakesItAgainWhenItAnswers)
 {
     ASSERT_FALSE(startRing().isEmpty());

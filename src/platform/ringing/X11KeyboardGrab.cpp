@@ -19,10 +19,13 @@ namespace {
 std::atomic<xcb_connection_t*> g_heldOn{nullptr};
 std::terminate_handler g_previousTerminate = nullptr;
 
+// Waits until the server has handled it: whoever learns that the ring is
+// gone may reach for the keyboard at once, and X serves its clients in no set
+// order.
 void giveKeyboardBack(xcb_connection_t* connection)
 {
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
-    xcb_flush(connection);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 [[noreturn]] void terminateGivingKeyboardBack()
@@ -145,10 +148,6 @@ void X11KeyboardGrab::ungrabLocked()
     if (!m_held)
         return;
     giveKeyboardBack(m_connection);
-    // Waits until the server has handled it: whoever learns that the ring is
-    // gone may reach for the keyboard at once, and X serves its clients in no
-    // set order.
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_held = false;
     m_window = 0;
     g_heldOn = nullptr;
