@@ -64,6 +64,9 @@ void RingingWindowController::show(std::shared_ptr<RingingSession> session, cons
     if (immersive()) {
         m_immersion.begin();
         m_frontTimer.start();
+    } else {
+        // An immersive ring kept without displays may be the one replaced.
+        m_frontTimer.stop();
     }
     raiseAll();
     m_observingDisplays = true;

@@ -344,6 +344,7 @@ TEST_F(RingWindowsTest, ASessionShownWhileNoDisplayIsListedReplacesTheKeptOne)
     EXPECT_EQ(controller->session(), next);
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_TRUE(controller->keyWindow()->allowEscape);
+    EXPECT_FALSE(controller->keepsFront());
 }
 
 TEST_F(RingWindowsTest, DisplayChangesAfterDismissDoNothing)
