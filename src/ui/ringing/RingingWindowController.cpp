@@ -51,7 +51,7 @@ RingingWindowController::~RingingWindowController()
 
 void RingingWindowController::watchScreen(QScreen* screen)
 {
-    connect(screen, &QScreen::geometryChanged, &m_displayCheck, qOverload<>(&QTimer::start));
+    connect(screen, &QScreen::geometryChanged, &m_displayCheck, qOverload<>(&QTimer::start), Qt::UniqueConnection);
 }
 
 void RingingWindowController::show(std::shared_ptr<RingingSession> session, const RingScreenLook& look)
