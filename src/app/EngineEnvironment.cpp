@@ -1,5 +1,7 @@
 #include "app/EngineEnvironment.h"
 
+#include "app/PlainRingView.h"
+#include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
 #include "core/engine/AlarmController.h"
 #include "core/guards/AppStateIdleGuardStore.h"
@@ -25,6 +27,8 @@
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+#include "ui/ringing/RingingWindowController.h"
+#include "ui/ringing/ScreenImmersion.h"
 
 #include <QCoreApplication>
 
@@ -64,6 +68,8 @@ public:
         , m_sound(clock, timers, m_storage.directory() + "/Sounds",
                   [this] { return m_state ? m_state->settings() : Settings{}; })
         , m_volume(m_sound.systemVolume())
+        , m_immersion(makeScreenImmersion())
+        , m_ringWindows(plainRingViewFactory(), *m_immersion)
         , m_weather(timers)
     {
     }
@@ -273,7 +279,8 @@ private:
     platform::LinuxPowerManager m_power;
     platform::DesktopIdleTime m_idleTime;
     platform::SystemdLaunchAgent m_launchAgent{m_clock, userCalendar};
-    NoRingWindows m_ringWindows;
+    std::unique_ptr<ui::ScreenImmersion> m_immersion;
+    ui::RingingWindowController m_ringWindows;
     NoHardcorePanel m_hardcorePanel;
     NoWeather m_weather;
     platform::LogindLidState m_lid;

@@ -7,21 +7,10 @@
 #include "core/engine/RingingSession.h"
 #include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/InputMonitor.h"
-#include "core/ports/RingingWindowController.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class NoRingWindows final : public RingingWindowController {
-public:
-    void show(std::shared_ptr<RingingSession>, const RingScreenLook&) override {}
-    void dismiss() override {}
-    bool hasWindows() const override { return false; }
-    void teardownWindows(FrontKeeping) override {}
-    void buildWindows() override {}
-    void raiseAll() override {}
-};
 
 class NoHardcorePanel final : public HardcoreCheckWindowController {
 public:

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quellora::ui {
+
+// A window of the wake-up screen. Escape never reaches anything behind it:
+// it calls `onEscape` when `allowEscape` is on and otherwise does nothing.
+// A window that does not accept input swallows every click, key and touch
+// meant for it or its content, so only the interactive display answers.
+class RingingWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RingingWindow(Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint);
+    ~RingingWindow() override;
+
+    bool allowEscape = false;
+    std::function<void()> onEscape;
+    // Runs once, right after the window was first drawn on screen.
+    std::function<void()> onFirstPaint;
+
+    // The view shown, stretched over the whole window; the window owns it.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    void setAcceptsInput(bool accepts);
+    bool acceptsInput() const { return m_acceptsInput; }
+
+    bool hasPainted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void handleEscape();
+    void notePainted();
+
+    QWidget* m_content = nullptr;
+    bool m_acceptsInput = true;
+    bool m_painted = false;
+};
+
+} // namespace quellora::ui

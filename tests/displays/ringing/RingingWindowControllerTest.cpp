@@ -1,0 +1,396 @@
+#include "core/engine/RingingSession.h"
+#include "support/Alarms.h"
+#include "support/LogCapture.h"
+#include "support/fakes/FakeEffectSounds.h"
+#include "ui/ringing/RingingWindow.h"
+#include "ui/ringing/RingingWindowController.h"
+
+#include "FakeScreenImmersion.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+namespace quellora::testing {
+namespace {
+
+using ui::RingingWindow;
+using ui::RingingWindowController;
+
+const QString kRebuilt = QStringLiteral("Dovrel: displays changed: alarm window rebuilt");
+const QString kKept = QStringLiteral("Dovrel: screen parameters changed, same displays: alarm window kept");
+
+// A ring screen that counts what reaches it.
+class ProbeView final : public QWidget {
+public:
+    explicit ProbeView(bool interactive) : isInteractive(interactive) { setFocusPolicy(Qt::StrongFocus); }
+    bool isInteractive;
+    int clicks = 0;
+    int keys = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+QScreen* left()
+{
+    return QGuiApplication::screens().at(0);
+}
+
+QScreen* right()
+{
+    return QGuiApplication::screens().at(1);
+}
+
+class RingWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the two virtual displays are missing";
+        displays = {left(), right()};
+    }
+
+    std::unique_ptr<RingingWindowController> makeController()
+    {
+        auto screens = ui::RingScreens{
+            .list = [this] { return displays; },
+            .primary = [] { return QGuiApplication::primaryScreen(); },
+            .cursor = [this] { return mouse; },
+        };
+        auto factory = [this](std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool interactive) {
+            views.push_back(new ProbeView(interactive));
+            shownSessions.push_back(session);
+            looks.push_back(look);
+            return views.back().data();
+        };
+        return std::make_unique<RingingWindowController>(factory, immersion, screens);
+    }
+
+    std::shared_ptr<RingingSession> makeSession()
+    {
+        return std::make_shared<RingingSession>(alarmAt(7, 5), 2, RingingSession::Phase::ringing,
+                                                std::vector<MissionType>{}, false, RingingSession::Trigger::scheduled,
+                                                sounds);
+    }
+
+    static RingScreenLook look(RingScreenLook::Mode mode) { return RingScreenLook{.mode = mode}; }
+
+    ProbeView* viewOf(RingingWindow* window) { return static_cast<ProbeView*>(window->content()); }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QList<QScreen*> displays;
+    QPoint mouse{2000, 500};
+    FakeScreenImmersion immersion;
+    FakeEffectSounds sounds;
+    std::vector<QPointer<ProbeView>> views;
+    std::vector<std::shared_ptr<RingingSession>> shownSessions;
+    std::vector<RingScreenLook> looks;
+};
+
+TEST_F(RingWindowsTest, OneFramelessFullScreenWindowPerDisplayWithItsExactRectangle)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+
+    ASSERT_EQ(controller->windows().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        RingingWindow* window = controller->windows()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window->screen(), displays[i]);
+        EXPECT_EQ(window->geometry(), displays[i]->geometry());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(window->content()->geometry(), QRect(QPoint(0, 0), displays[i]->geometry().size()));
+    }
+    EXPECT_EQ(controller->displays(), QStringLiteral("Left:{{0, 0}, {1920, 1080}}|Right:{{1920, 120}, {1280, 1024}}"));
+}
+
+TEST_F(RingWindowsTest, TheDisplayUnderTheMouseIsInteractiveElseThePrimaryOne)
+{
+    struct Case {
+        QPoint mouse;
+        int interactive;
+    };
+    const QPoint primaryCorner = QGuiApplication::primaryScreen()->geometry().topLeft();
+    const int primaryIndex = QGuiApplication::primaryScreen() == left() ? 0 : 1;
+    for (const Case& c :
+         {Case{{10, 10}, 0}, Case{{3000, 1100}, 1}, Case{{1919, 1079}, 0}, Case{{1920, 119}, primaryIndex},
+          Case{{-50, -50}, primaryIndex}, Case{primaryCorner, primaryIndex}}) {
+        SCOPED_TRACE(QStringLiteral("mouse at %1,%2").arg(c.mouse.x()).arg(c.mouse.y()).toStdString());
+        views.clear();
+        mouse = c.mouse;
+        auto controller = makeController();
+        controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+        ASSERT_EQ(controller->windows().size(), 2u);
+        EXPECT_EQ(controller->keyWindow(), controller->windows()[c.interactive]);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(viewOf(controller->windows()[i])->isInteractive, i == c.interactive);
+            EXPECT_EQ(controller->windows()[i]->acceptsInput(), i == c.interactive);
+        }
+    }
+}
+
+TEST_F(RingWindowsTest, OnlyTheInteractiveDisplayTakesClicksAndKeys)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
+    ASSERT_EQ(controller->windows().size(), 2u);
+    RingingWindow* quiet = controller->windows()[0];
+    RingingWindow* interactive = controller->windows()[1];
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(quiet));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(interactive));
+
+    for (RingingWindow* window : {quiet, interactive}) {
+        viewOf(window)->setFocus();
+        const QPoint middle = window->rect().center();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, middle);
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, middle);
+        QTest::keyClick(window->windowHandle(), Qt::Key_A);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    }
+    EXPECT_EQ(viewOf(quiet)->clicks, 0);
+    EXPECT_EQ(viewOf(quiet)->keys, 0);
+    EXPECT_EQ(viewOf(interactive)->clicks, 2);
+    EXPECT_EQ(viewOf(interactive)->keys, 2);
+}
+
+TEST_F(RingWindowsTest, EscapeLeavesOnlyAWindowedShowWhoseSessionCanBeLeft)
+{
+    struct Case {
+        const char* name;
+        RingScreenLook::Mode mode;
+        bool sessionHasExit;
+        int exits;
+    };
+    for (const Case& c : {Case{"immersive", RingScreenLook::Mode::immersive, true, 0},
+                          Case{"windowed", RingScreenLook::Mode::windowed, true, 1},
+                          Case{"windowed without exit", RingScreenLook::Mode::windowed, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto controller = makeController();
+        auto session = makeSession();
+        int exits = 0;
+        if (c.sessionHasExit)
+            session->onExit = [&] {
+                ++exits;
+                controller->dismiss();
+            };
+        controller->show(session, look(c.mode));
+        RingingWindow* window = controller->keyWindow();
+        ASSERT_NE(window, nullptr);
+        QPointer<ProbeView> view = viewOf(window);
+        view->setFocus();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(exits, c.exits);
+        EXPECT_EQ(controller->hasWindows(), c.exits == 0);
+        if (view) {
+            EXPECT_EQ(view->keys, 0) << "Escape reached the ring screen";
+        }
+        flushDeletes();
+    }
+}
+
+TEST_F(RingWindowsTest, ImmersionKeepsTheFrontAndHoldsTheKeyboardOnceTheInteractiveWindowIsDrawn)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    EXPECT_EQ(immersion.begun, 1);
+    EXPECT_TRUE(controller->keepsFront());
+    EXPECT_EQ(immersion.holds, 0) << "held before the window was drawn";
+    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+    EXPECT_EQ(immersion.holder, controller->keyWindow()->windowHandle());
+
+    // A hold lost meanwhile (the program stopped answering) comes back with the front tick.
+    immersion.holder = nullptr;
+    controller->frontTick();
+    EXPECT_EQ(immersion.holder, controller->keyWindow()->windowHandle());
+
+    controller->dismiss();
+    EXPECT_FALSE(immersion.holdsKeyboard());
+    EXPECT_FALSE(controller->keepsFront());
+}
+
+TEST_F(RingWindowsTest, AWindowedShowNeitherHoldsTheKeyboardNorKeepsTheFront)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->keyWindow()));
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(immersion.begun, 0);
+    EXPECT_EQ(immersion.holds, 0);
+    EXPECT_FALSE(controller->keepsFront());
+    for (RingingWindow* window : controller->windows())
+        EXPECT_TRUE(window->allowEscape);
+}
+
+TEST_F(RingWindowsTest, ShowWhileShownChangesNothing)
+{
+    auto controller = makeController();
+    auto first = makeSession();
+    controller->show(first, look(RingScreenLook::Mode::immersive));
+    const auto windows = controller->windows();
+
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
+
+    EXPECT_EQ(controller->session(), first);
+    EXPECT_EQ(controller->windows(), windows);
+    EXPECT_EQ(views.size(), 2u);
+    EXPECT_EQ(immersion.begun, 1);
+    EXPECT_TRUE(controller->keepsFront());
+    for (RingingWindow* window : controller->windows())
+        EXPECT_FALSE(window->allowEscape);
+}
+
+TEST_F(RingWindowsTest, DismissClosesEverythingAndTwiceIsHarmless)
+{
+    auto controller = makeController();
+    auto session = makeSession();
+    controller->show(session, look(RingScreenLook::Mode::immersive));
+    std::vector<QPointer<RingingWindow>> windows(controller->windows().begin(), controller->windows().end());
+    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+
+    controller->dismiss();
+    controller->dismiss();
+    flushDeletes();
+
+    EXPECT_FALSE(controller->hasWindows());
+    EXPECT_EQ(controller->keyWindow(), nullptr);
+    EXPECT_EQ(controller->session(), nullptr);
+    EXPECT_FALSE(controller->keepsFront());
+    EXPECT_FALSE(immersion.holdsKeyboard());
+    EXPECT_EQ(immersion.releases, 1);
+    for (const auto& window : windows)
+        EXPECT_TRUE(window.isNull());
+    shownSessions.clear();
+    EXPECT_EQ(session.use_count(), 1) << "the session outlived the dismiss";
+}
+
+TEST_F(RingWindowsTest, DisplayChangesRebuildOnlyWhenTheDisplaysDiffer)
+{
+    displays = {left()};
+    mouse = {100, 100};
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    ASSERT_EQ(controller->windows().size(), 1u);
+    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+    LogCapture log;
+
+    // Same displays: every window and the mission in it stay.
+    const auto before = controller->windows();
+    controller->displaysChanged();
+    EXPECT_EQ(controller->windows(), before);
+    EXPECT_EQ(log.count(kKept.toStdString()), 1u);
+
+    // A display comes, with the mouse on it: the new one is interactive.
+    displays = {left(), right()};
+    mouse = {2500, 500};
+    controller->displaysChanged();
+    EXPECT_EQ(log.count(kRebuilt.toStdString()), 1u);
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_EQ(controller->windows()[1]->geometry(), right()->geometry());
+    EXPECT_EQ(controller->keyWindow(), controller->windows()[1]);
+    EXPECT_TRUE(controller->keepsFront());
+    // The hold died with the old window and is taken again on the new one.
+    EXPECT_EQ(immersion.releases, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 2, 10000);
+    EXPECT_EQ(immersion.holder, controller->keyWindow()->windowHandle());
+
+    // The application's own screen signal leads to the same check.
+    displays = {right()};
+    emit qApp->screenRemoved(left());
+    QTRY_COMPARE_WITH_TIMEOUT(controller->windows().size(), 1u, 10000);
+    EXPECT_EQ(controller->windows()[0]->screen(), right());
+    EXPECT_EQ(log.count(kRebuilt.toStdString()), 2u);
+}
+
+TEST_F(RingWindowsTest, ARingShownWithoutDisplaysAppearsWhenADisplayComes)
+{
+    displays = {};
+    auto controller = makeController();
+    auto session = makeSession();
+    controller->show(session, look(RingScreenLook::Mode::immersive));
+    EXPECT_FALSE(controller->hasWindows());
+    EXPECT_EQ(controller->keyWindow(), nullptr);
+    EXPECT_EQ(controller->interactiveScreen(), nullptr);
+    controller->frontTick();
+    EXPECT_EQ(immersion.holds, 0);
+
+    LogCapture log;
+    displays = {left(), right()};
+    controller->displaysChanged();
+    EXPECT_EQ(log.count(kRebuilt.toStdString()), 1u);
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_EQ(controller->session(), session);
+    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+}
+
+TEST_F(RingWindowsTest, ASessionShownWhileNoDisplayIsListedReplacesTheKeptOne)
+{
+    displays = {};
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    displays = {left(), right()};
+    auto next = makeSession();
+    controller->show(next, look(RingScreenLook::Mode::windowed));
+    EXPECT_EQ(controller->session(), next);
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_TRUE(controller->keyWindow()->allowEscape);
+    EXPECT_FALSE(controller->keepsFront());
+}
+
+TEST_F(RingWindowsTest, DisplayChangesAfterDismissDoNothing)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    controller->dismiss();
+    LogCapture log;
+    displays = {left()};
+    controller->displaysChanged();
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(controller->hasWindows());
+}
+
+TEST_F(RingWindowsTest, AWindowOfOursOpenedAfterTheRingGoesBelowIt)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
+    RingingWindow* key = controller->keyWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), key, 10000);
+
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 100, 400, 300);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    mainWindow.raise();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), key, 10000);
+}
+
+TEST_F(RingWindowsTest, TheRebuildStepsOfTheEngineAfterSleep)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    QPointer<RingingWindow> old = controller->keyWindow();
+    controller->teardownWindows(RingingWindowController::FrontKeeping::keep);
+    EXPECT_FALSE(controller->hasWindows());
+    EXPECT_TRUE(controller->keepsFront());
+    controller->buildWindows();
+    controller->raiseAll();
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_NE(controller->keyWindow(), old.data());
+    QTRY_COMPARE_WITH_TIMEOUT(immersion.holder, controller->keyWindow()->windowHandle(), 10000);
+
+    controller->teardownWindows(RingingWindowController::FrontKeeping::stop);
+    EXPECT_FALSE(controller->keepsFront());
+}
+
+} // namespace
+} // namespace quellora::testing

@@ -1,0 +1,149 @@
+// A ring shown by the program's own ring windows and immersion, driven over
+// standard input for the X11 tests. It reports on standard output, one line
+// each: "held <window>" / "free" when the keyboard hold changes, "key <text>"
+// for each key that reached a ring window, "mainwindow <window>" once an
+// ordinary window opened over the ring is drawn, "stopped" once SIGTERM has
+// ended the event loop and the ring is gone (the process then stays connected
+// to the display until "exit").
+// Commands: "dismiss", "mainwindow", "hang" (the main thread blocks until the
+// next line), "throw" (an exception escapes a handler: the process reports
+// "terminated" from its terminate handler, which runs after the program's own,
+// and stays connected until the next line), "exit".
+#include "app/PlainRingView.h"
+#include "app/RingImmersion.h"
+#include "core/engine/RingingSession.h"
+#include "platform/shell/TerminationSignals.h"
+#include "support/Alarms.h"
+#include "support/fakes/FakeEffectSounds.h"
+#include "ui/ringing/RingingWindow.h"
+#include "ui/ringing/RingingWindowController.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace quellora;
+
+void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Blocks until a whole line came; empty at the end of input.
+std::string readLine()
+{
+    std::string line;
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1) {
+        if (c == '\n')
+            return line;
+        line.push_back(c);
+    }
+    return line;
+}
+
+class KeyReporter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+            && qobject_cast<ui::RingingWindow*>(static_cast<QWidget*>(watched)->window())
+            && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            say("key " + static_cast<QKeyEvent*>(event)->text().toStdString());
+        return false;
+    }
+};
+
+[[noreturn]] void reportTermination()
+{
+    say("terminated");
+    readLine();
+    std::_Exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Installed first, so the program's own handler runs before it.
+    std::set_terminate(reportTermination);
+    QApplication app(argc, argv);
+    platform::TerminationSignals terminations;
+    QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
+
+    testing::FakeEffectSounds sounds;
+    auto immersion = app::makeScreenImmersion();
+    auto controller = std::make_unique<ui::RingingWindowController>(app::plainRingViewFactory(), *immersion);
+    KeyReporter keys;
+    app.installEventFilter(&keys);
+
+    QTimer holdWatch;
+    bool held = false;
+    QObject::connect(&holdWatch, &QTimer::timeout, [&] {
+        if (immersion->holdsKeyboard() == held)
+            return;
+        held = !held;
+        auto* window = controller->keyWindow();
+        say(held && window ? "held " + std::to_string(window->winId()) : std::string("free"));
+    });
+    holdWatch.start(20);
+
+    QWidget mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("main"));
+    mainWindow.setGeometry(100, 100, 400, 300);
+
+    QTimer mainWatch;
+    QObject::connect(&mainWatch, &QTimer::timeout, [&] {
+        if (!mainWindow.windowHandle() || !mainWindow.windowHandle()->isExposed())
+            return;
+        mainWatch.stop();
+        say("mainwindow " + std::to_string(mainWindow.winId()));
+    });
+
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        const std::string command = readLine();
+        if (command == "dismiss") {
+            controller->dismiss();
+        } else if (command == "mainwindow") {
+            mainWindow.show();
+            mainWatch.start(20);
+        } else if (command == "hang") {
+            readLine();
+        } else if (command == "throw") {
+            throw std::runtime_error("a fault in the ring screen");
+        } else if (command == "exit" || command.empty()) {
+            commands.setEnabled(false);
+            app.quit();
+        }
+    });
+
+    controller->show(std::make_shared<RingingSession>(testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing,
+                                                      std::vector<MissionType>{}, false,
+                                                      RingingSession::Trigger::scheduled, sounds),
+                     RingScreenLook{.mode = RingScreenLook::Mode::immersive});
+    app.exec();
+    controller.reset();
+    if (commands.isEnabled()) {
+        say("stopped");
+        while (readLine() != "exit") {
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,349 @@
+// The ring's keyboard hold on a real X server: keys typed while a ring is up
+// reach the ring window, not the window another program has focused, and the
+// keyboard comes back on every way out.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int kDeadlineMs = 20000;
+
+// A child process that reports in lines.
+class LineProcess {
+public:
+    QProcess process;
+
+    // Waits for the next line starting with `prefix`; the lines before it are
+    // passed over. Returns the rest of the line, or nothing at the deadline.
+    std::optional<QString> waitForLine(const QString& prefix, int ms = kDeadlineMs)
+    {
+        QDeadlineTimer deadline(ms);
+        while (true) {
+            for (; m_next < m_lines.size(); ++m_next) {
+                if (m_lines[m_next].startsWith(prefix))
+                    return m_lines[m_next++].mid(prefix.size());
+            }
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return std::nullopt;
+            process.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            m_buffer += process.readAllStandardOutput();
+            qsizetype end = 0;
+            while ((end = m_buffer.indexOf('\n')) >= 0) {
+                m_lines.append(QString::fromUtf8(m_buffer.left(end)));
+                m_buffer.remove(0, end + 1);
+            }
+        }
+    }
+
+    void send(const char* command)
+    {
+        process.write(QByteArray(command) + '\n');
+        process.waitForBytesWritten(kDeadlineMs);
+    }
+
+private:
+    QStringList m_lines;
+    qsizetype m_next = 0;
+    QByteArray m_buffer;
+};
+
+// Another program on the display, with a window that has the keyboard focus.
+class OtherClient {
+public:
+    explicit OtherClient(const QByteArray& display)
+    {
+        int screenNumber = 0;
+        m_connection = xcb_connect(display.constData(), &screenNumber);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screens);
+        m_root = screens.data->root;
+        m_window = xcb_generate_id(m_connection);
+        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 200, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, XCB_CW_EVENT_MASK, &events);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+        m_mapped = waitForEvent(XCB_MAP_NOTIFY, kDeadlineMs);
+    }
+    ~OtherClient() { xcb_disconnect(m_connection); }
+
+    bool ready() const { return !xcb_connection_has_error(m_connection) && m_mapped; }
+
+    void takeFocus()
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_window, XCB_CURRENT_TIME);
+        roundTrip();
+    }
+
+    // Key presses delivered so far; every request sent before was handled.
+    int keyPressesSoFar()
+    {
+        roundTrip();
+        drain();
+        return std::exchange(m_keyPresses, 0);
+    }
+
+    bool waitForKeyPress(int ms = kDeadlineMs)
+    {
+        const bool pressed = waitForEvent(XCB_KEY_PRESS, ms);
+        m_keyPresses = 0;
+        return pressed;
+    }
+
+    // Tries to hold the keyboard, as any program may, and gives it back at once.
+    uint8_t tryGrab()
+    {
+        auto cookie =
+            xcb_grab_keyboard(m_connection, 0, m_window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+            xcb_grab_keyboard_reply(m_connection, cookie, nullptr), &std::free);
+        const uint8_t status = reply ? reply->status : uint8_t{0xff};
+        if (status == XCB_GRAB_STATUS_SUCCESS) {
+            xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+            xcb_flush(m_connection);
+        }
+        return status;
+    }
+
+    bool keyboardBecomesFree(int ms = kDeadlineMs)
+    {
+        QDeadlineTimer deadline(ms);
+        while (tryGrab() != XCB_GRAB_STATUS_SUCCESS) {
+            if (deadline.hasExpired())
+                return false;
+            waitForEvent(XCB_NONE, 50);
+        }
+        return true;
+    }
+
+    QRect geometry(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &std::free);
+        return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
+    }
+
+    // The top-level windows from bottom to top.
+    std::vector<xcb_window_t> stacking()
+    {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr), &std::free);
+        if (!tree)
+            return {};
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        return {children, children + xcb_query_tree_children_length(tree.get())};
+    }
+
+private:
+    void roundTrip() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+    bool take(xcb_generic_event_t* event, uint8_t wanted)
+    {
+        const uint8_t type = event->response_type & 0x7f;
+        std::free(event);
+        if (type == XCB_KEY_PRESS)
+            ++m_keyPresses;
+        return wanted != XCB_NONE && type == wanted;
+    }
+
+    void drain()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+            take(event, XCB_NONE);
+    }
+
+    bool waitForEvent(uint8_t wanted, int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (true) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+                if (take(event, wanted))
+                    return true;
+            if (deadline.hasExpired())
+                return false;
+            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            ::poll(&fd, 1, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        }
+    }
+
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    bool m_mapped = false;
+    int m_keyPresses = 0;
+};
+
+class RingKeyboardGrabTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        m_server.process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                        QStringLiteral("-screen"), QStringLiteral("0"),
+                                                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                                        QStringLiteral("tcp")});
+        const auto number = m_server.waitForLine(QString());
+        ASSERT_TRUE(number) << "Xvfb did not start";
+        m_display = ":" + number->trimmed().toLatin1();
+        m_client = std::make_unique<OtherClient>(m_display);
+        ASSERT_TRUE(m_client->ready());
+    }
+
+    void TearDown() override
+    {
+        for (auto* process : {&m_probe.process, &m_server.process}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->kill();
+            process->waitForFinished(kDeadlineMs);
+        }
+    }
+
+    QProcessEnvironment displayEnvironment() const
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return environment;
+    }
+
+    // The ring window's X id once it holds the keyboard.
+    QString startRing()
+    {
+        m_probe.process.setProcessEnvironment(displayEnvironment());
+        m_probe.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_probe.process.start(QStringLiteral(RING_GRAB_PROBE), {});
+        const auto window = m_probe.waitForLine(QStringLiteral("held "));
+        return window.value_or(QString());
+    }
+
+    bool type(const QStringList& keys)
+    {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(displayEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
+        return xdotool.waitForFinished(kDeadlineMs) && xdotool.exitCode() == 0;
+    }
+
+    QByteArray m_display;
+    LineProcess m_server;
+    LineProcess m_probe;
+    std::unique_ptr<OtherClient> m_client;
+};
+
+TEST_F(RingKeyboardGrabTest, KeysReachTheRingWindowAndComeBackAfterDismiss)
+{
+    m_client->takeFocus();
+    ASSERT_TRUE(type({QStringLiteral("q")}));
+    ASSERT_TRUE(m_client->waitForKeyPress()) << "typed keys do not reach the focused window at all";
+
+    const QString ring = startRing();
+    ASSERT_FALSE(ring.isEmpty()) << "the ring never held the keyboard";
+    EXPECT_EQ(m_client->geometry(ring.toUInt()), QRect(0, 0, 1280, 800)) << "the ring does not cover the display";
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
+
+    m_client->takeFocus();
+    ASSERT_TRUE(type({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_TRUE(m_probe.waitForLine(QStringLiteral("key a")));
+    EXPECT_TRUE(m_probe.waitForLine(QStringLiteral("key b")));
+    EXPECT_TRUE(m_probe.waitForLine(QStringLiteral("key c")));
+    EXPECT_EQ(m_client->keyPressesSoFar(), 0) << "keys leaked to the other program's window";
+
+    // A window of ours opened after the ring (a ring due at launch) goes below it.
+    m_probe.send("mainwindow");
+    const auto mainWindow = m_probe.waitForLine(QStringLiteral("mainwindow "));
+    ASSERT_TRUE(mainWindow);
+    QDeadlineTimer deadline(kDeadlineMs);
+    auto ringAboveMain = [&] {
+        const auto order = m_client->stacking();
+        const auto at = [&](const QString& id) {
+            return std::find(order.begin(), order.end(), id.toUInt()) - order.begin();
+        };
+        return at(ring) < static_cast<long>(order.size()) && at(ring) > at(*mainWindow);
+    };
+    while (!ringAboveMain() && !deadline.hasExpired())
+        m_client->waitForKeyPress(50);
+    EXPECT_TRUE(ringAboveMain()) << "the main window stayed above the ring";
+
+    m_probe.send("dismiss");
+    ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("free")));
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_SUCCESS);
+    m_client->takeFocus();
+    ASSERT_TRUE(type({QStringLiteral("d")}));
+    EXPECT_TRUE(m_client->waitForKeyPress());
+
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+}
+
+TEST_F(RingKeyboardGrabTest, SigtermGivesTheKeyboardBack)
+{
+    ASSERT_FALSE(startRing().isEmpty());
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
+
+    m_probe.process.terminate();
+    ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("stopped")));
+    // Still connected to the display: the hold was given back, not dropped by X.
+    ASSERT_EQ(m_probe.process.state(), QProcess::Running);
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_SUCCESS);
+    m_client->takeFocus();
+    ASSERT_TRUE(type({QStringLiteral("x")}));
+    EXPECT_TRUE(m_client->waitForKeyPress());
+
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+}
+
+TEST_F(RingKeyboardGrabTest, AnExceptionThatEndsTheProgramGivesTheKeyboardBackFirst)
+{
+    ASSERT_FALSE(startRing().isEmpty());
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
+
+    m_probe.send("throw");
+    ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("terminated")));
+    ASSERT_EQ(m_probe.process.state(), QProcess::Running);
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_SUCCESS);
+
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+}
+
+TEST_F(RingKeyboardGrabTest, ARingThatStopsAnsweringGivesTheKeyboardBackAndTakesItAgainWhenItAnswers)
+{
+    ASSERT_FALSE(startRing().isEmpty());
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
+
+    m_probe.send("hang");
+    EXPECT_TRUE(m_client->keyboardBecomesFree(30000)) << "a hung ring kept the keyboard";
+    ASSERT_EQ(m_probe.process.state(), QProcess::Running);
+
+    m_probe.send("wake");
+    ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("free")));
+    ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("held ")));
+    EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
+
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+}
+
+} // namespace
