@@ -24,6 +24,11 @@ DBusMock::~DBusMock()
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         m_process.waitForFinished(kBusDeadlineMs);
+        // The bus lets go of the name a moment after the process is gone; the
+        // next mock of the same service must not find it still taken.
+        if (m_bus.isConnected())
+            (void)QTest::qWaitFor([&] { return !m_bus.interface()->isServiceRegistered(m_service).value(); },
+                                  kBusDeadlineMs);
     }
 }
 
