@@ -164,6 +164,15 @@ void RootView::finishTransition()
     endTransition();
 }
 
+void RootView::holdTransitionAt(double progress)
+{
+    if (!m_transitioning)
+        return;
+    m_spring->jumpTo(progress);
+    m_progress = progress;
+    update();
+}
+
 void RootView::endTransition()
 {
     m_transitioning = false;

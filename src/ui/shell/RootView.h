@@ -44,6 +44,9 @@ public:
     bool isTransitioning() const;
     // Ends a running transition at its final state (tests, window hiding).
     void finishTransition();
+    // Stops a running transition part way, at `progress` (stills and tests
+    // that must not depend on how fast the main loop runs).
+    void holdTransitionAt(double progress);
     // Without animations every change is immediate (tests, reduced motion).
     void setAnimationsEnabled(bool enabled) { m_animate = enabled; }
 

@@ -152,7 +152,7 @@ void waitForTransition(RootView& view)
 {
     QElapsedTimer waited;
     waited.start();
-    while (view.isTransitioning() && waited.elapsed() < 3000)
+    while (view.isTransitioning() && waited.elapsed() < 10000)
         QTest::qWait(20);
 }
 
@@ -167,13 +167,13 @@ TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
     router.go(AppRoute::stats());
     EXPECT_TRUE(view.isTransitioning());
     EXPECT_FALSE(view.currentScreen()->isVisible()) << "a still of it moves during the transition";
-    QTest::qWait(60);
+    view.holdTransitionAt(0.3);
     const QImage forward = render(view);
     forward.save(folder + QStringLiteral("/root-view-forward.png"));
     const double leaving = brightCentroid(forward, 70, 110);
     EXPECT_GT(leaving, 0);
     EXPECT_LT(leaving, 500);
-    waitForTransition(view);
+    view.finishTransition();
     EXPECT_FALSE(view.isTransitioning());
     EXPECT_TRUE(view.currentScreen()->isVisible());
     EXPECT_EQ(view.currentScreen()->geometry(), view.rect());
@@ -181,12 +181,18 @@ TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
     // Back: the header's title (rows 20-40) leaves to the right.
     router.back();
     EXPECT_TRUE(view.isTransitioning());
-    QTest::qWait(60);
+    view.holdTransitionAt(0.3);
     const QImage backward = render(view);
     backward.save(folder + QStringLiteral("/root-view-backward.png"));
     EXPECT_GT(brightCentroid(backward, 20, 40), 580);
-    waitForTransition(view);
+    view.finishTransition();
     EXPECT_EQ(view.currentKey(), "dashboard");
+    EXPECT_TRUE(view.currentScreen()->isVisible());
+
+    // Left alone, a transition comes to rest by itself.
+    router.go(AppRoute::stats());
+    waitForTransition(view);
+    EXPECT_FALSE(view.isTransitioning());
     EXPECT_TRUE(view.currentScreen()->isVisible());
 }
 
