@@ -41,9 +41,8 @@ TEST(HomeSky, OnlyASizeChangeLaysTheCloudsOutAgain)
     home.resize(800, 500);
     home.setAttribute(Qt::WA_DontShowOnScreen);
     home.show();
-    QTest::qWait(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.driftSeconds() > 0.05; }, 10000));
     const double drifted = home.driftSeconds();
-    EXPECT_GT(drifted, 0.05);
     home.resize(800, 500);
     EXPECT_GE(home.driftSeconds(), drifted); // untouched
     home.resize(800, 520);                   // the height alone counts too

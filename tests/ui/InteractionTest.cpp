@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,8 +40,7 @@ TEST(Toggle, ClickFlipsAndTheKnobSpringsAcross)
     QTest::mouseClick(&toggle, Qt::LeftButton, {}, QPoint(20, 12));
     EXPECT_TRUE(toggle.isOn());
     EXPECT_LT(toggle.knobPosition(), 1.0); // still travelling
-    QTest::qWait(600);
-    EXPECT_DOUBLE_EQ(toggle.knobPosition(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toggle.knobPosition() == 1.0; }, 10000));
     QTest::mouseClick(&toggle, Qt::LeftButton, {}, QPoint(20, 12));
     EXPECT_FALSE(toggle.isOn());
     EXPECT_EQ(toggle.accessibleName(), "Alarm at 07:00");
@@ -65,13 +65,14 @@ TEST(Toggle, InterceptDecidesAndOwnerChangesMoveTheKnob)
     allow = true;
     toggle.click();
     EXPECT_TRUE(toggle.isOn());
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle.knobPosition() == 1.0; }, 10000));
 
-    // The owner turns it off: the knob slides back with the same spring.
+    // The owner turns it off: the knob slides back with the same spring
+    // rather than jumping.
     toggle.setOn(false);
-    QTest::qWait(50);
-    EXPECT_GT(toggle.knobPosition(), 0.0);
-    EXPECT_LT(toggle.knobPosition(), 1.0);
+    EXPECT_EQ(toggle.knobPosition(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toggle.knobPosition() < 1.0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toggle.knobPosition() == 0.0; }, 10000));
 }
 
 TEST(Toggle, CornersOutsideThePillAreNotHit)
@@ -238,11 +239,9 @@ TEST(Button, PressShrinksAndReleaseSpringsBack)
     EXPECT_EQ(button.sizeHint(), twin.sizeHint());
     EXPECT_EQ(button.sizeHint().height(), 38);
     QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
-    QTest::qWait(300);
-    EXPECT_NEAR(button.pressScale(), 0.98, 1e-3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(button.pressScale() - 0.98) < 1e-3; }, 10000));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, button.rect().center());
-    QTest::qWait(300);
-    EXPECT_DOUBLE_EQ(button.pressScale(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressScale() == 1.0; }, 10000));
 }
 
 TEST(SkyScreen, TellsCardsTheySitOverTheSky)

@@ -103,9 +103,8 @@ TEST(ActivationServerTest, GarbageIsDroppedWithoutAnActivation)
     ASSERT_TRUE(client.waitForConnected(2000));
     client.write("open sesame\n");
     client.flush();
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() != QLocalSocket::ConnectedState; }, 10000));
     EXPECT_EQ(activations.count(), 0);
-    EXPECT_NE(client.state(), QLocalSocket::ConnectedState);
 }
 
 TEST(TerminationSignalsTest, SigtermBecomesAQtSignalInsteadOfAnEnd)

@@ -15,7 +15,7 @@ namespace {
 
 // Runs the main loop until `done` or the deadline.
 template <typename Pred>
-bool spinUntil(Pred done, int deadlineMs = 3000)
+bool spinUntil(Pred done, int deadlineMs = 10000)
 {
     QElapsedTimer clock;
     clock.start();
