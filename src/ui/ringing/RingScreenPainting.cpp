@@ -13,6 +13,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quellora::ui {
 
@@ -172,7 +173,39 @@ qreal clockHeight(const ClockModel& model)
     return height;
 }
 
-void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect)
+void ClockShadowCache::paint(QPainter& painter, const QPainterPath& time)
+{
+    static constexpr qreal radius = 30;
+    static constexpr QPointF offset(0, 8);
+    const qreal scale = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
+                        std::sqrt(std::abs(painter.transform().determinant()));
+    if (m_image.isNull() || m_scale != scale || m_path != time) {
+        // The kit's shadow radius is about twice the Gaussian's sigma.
+        const qreal sigma = radius / 2;
+        const qreal margin = std::ceil(sigma * 3 + 1);
+        m_bounds = time.boundingRect().adjusted(-margin, -margin, margin, margin);
+        QImage mask(std::max(1, static_cast<int>(std::ceil(m_bounds.width() * scale))),
+                    std::max(1, static_cast<int>(std::ceil(m_bounds.height() * scale))),
+                    QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        {
+            QPainter p(&mask);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            p.translate(-m_bounds.topLeft());
+            p.fillPath(time, withOpacity(DOV::C::coral, 0.4));
+        }
+        m_image = blurred(mask, sigma * scale);
+        m_path = time;
+        m_scale = scale;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(m_bounds.topLeft() + offset, m_bounds.size()), m_image);
+    painter.restore();
+}
+
+void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, ClockShadowCache* shadow)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -191,7 +224,10 @@ void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect)
     const qreal width = clockTextWidth(model.time, timeFont, tracking);
     const QPainterPath time =
         clockTextPath(model.time, timeFont, QPointF(rect.center().x() - width / 2, y + timeMetrics.ascent()), tracking);
-    paintShadow(painter, time, withOpacity(DOV::C::coral, 0.4), 30, QPointF(0, 8));
+    if (shadow)
+        shadow->paint(painter, time);
+    else
+        paintShadow(painter, time, withOpacity(DOV::C::coral, 0.4), 30, QPointF(0, 8));
     painter.fillPath(time, Qt::white);
     y += timeMetrics.height() + clockSpacing;
 

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
@@ -52,7 +54,21 @@ struct ClockModel {
 };
 QFont clockTimeFont(qreal size);
 qreal clockHeight(const ClockModel& model);
-void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect);
+
+// The big clock's soft coral shadow, blurred once per reading instead of on
+// every paint (the reading changes once a minute).
+class ClockShadowCache {
+public:
+    void paint(QPainter& painter, const QPainterPath& time);
+
+private:
+    QRectF m_bounds;
+    QPainterPath m_path;
+    qreal m_scale = 0;
+    QImage m_image;
+};
+
+void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, ClockShadowCache* shadow = nullptr);
 
 // The compact clock above the video stage: time and date on one baseline.
 struct CompactClockModel {

@@ -82,7 +82,12 @@ RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScre
     m_sunrise.setEasingCurve(easeInOut());
     connect(&m_sunrise, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_shownDawn.progress = value.toDouble();
-        update();
+        if (backdropIsStale())
+            update();
+    });
+    connect(&m_sunrise, &QVariantAnimation::finished, this, [this] {
+        if (backdropIsStale())
+            update();
     });
 
     // The clocks read the time afresh every second.
@@ -534,22 +539,39 @@ void RingingView::layoutPreviewBar()
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
 }
 
+QRect RingingView::clockArea() const
+{
+    QRectF area;
+    for (const QRectF& rect : {m_clockRect, m_compactClockRect, m_awakeRows.time})
+        if (!rect.isEmpty())
+            area |= rect;
+    // Room for the big clock's soft shadow.
+    return area.isEmpty() ? QRect() : area.adjusted(-80, -80, 80, 80).toAlignedRect();
+}
+
 void RingingView::tick()
 {
     // Only the readings change: repaint where the time is drawn.
-    QRectF dirty;
-    for (const QRectF& rect : {m_clockRect, m_compactClockRect, m_awakeRows.time})
-        if (!rect.isEmpty())
-            dirty |= rect;
-    if (!dirty.isEmpty())
-        update(dirty.adjusted(-80, -80, 80, 80).toAlignedRect());
+    const QRect area = clockArea();
+    if (!area.isEmpty())
+        update(area);
+}
+
+bool RingingView::backdropIsStale() const
+{
+    // A long sunrise moves the sky by a hair every step; redrawing the whole
+    // sky for a change nobody can see would cost a full-screen paint each time.
+    static constexpr double visibleStep = 1.0 / 512;
+    const bool settled = m_sunrise.state() != QAbstractAnimation::Running;
+    const double moved = std::abs(m_backdropDawn.progress - m_shownDawn.progress);
+    return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleStep || (settled && moved > 0);
 }
 
 const QImage& RingingView::backdrop()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_backdrop.size() != pixels || !(m_backdropDawn == m_shownDawn)) {
+    if (m_backdrop.size() != pixels || backdropIsStale()) {
         m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_backdrop.setDevicePixelRatio(ratio);
         QPainter painter(&m_backdrop);
@@ -567,18 +589,26 @@ void RingingView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
+    // The clock and quiet bar repaint small areas often: skip what lies outside.
+    const QRectF exposed = event->rect();
+    const auto exposes = [&exposed](const QRectF& rect, qreal bleed = 0) {
+        return !rect.isEmpty() && exposed.intersects(rect.adjusted(-bleed, -bleed, bleed, bleed));
+    };
     switch (m_content) {
     case RingContent::mainColumn:
-        paintPhaseBar(painter, m_phaseBar, m_phaseBarRect);
+        if (exposes(m_phaseBarRect))
+            paintPhaseBar(painter, m_phaseBar, m_phaseBarRect);
         if (m_showsVideo) {
-            paintCompactClock(painter, CompactClockModel{timeText(), dateText()}, m_compactClockRect);
-            paintVideoStageFrame(painter, m_videoFrame);
-        } else {
-            paintClock(painter, clockModel(), m_clockRect);
+            if (exposes(m_compactClockRect))
+                paintCompactClock(painter, CompactClockModel{timeText(), dateText()}, m_compactClockRect);
+            if (exposes(m_videoFrame))
+                paintVideoStageFrame(painter, m_videoFrame);
+        } else if (exposes(m_clockRect, 80)) {
+            paintClock(painter, clockModel(), m_clockRect, &m_clockShadow);
         }
-        if (!m_headerRect.isEmpty())
+        if (exposes(m_headerRect))
             paintCentredLine(painter, m_header, eyebrowFont(), withOpacity(DOV::C::dawnSun, 0.85), m_headerRect);
-        if (!m_ambientCapsuleRect.isEmpty())
+        if (exposes(m_ambientCapsuleRect))
             paintPill(painter, ambientCapsuleLook(), m_ambientCapsuleRect);
         break;
     case RingContent::awakeCheck:
@@ -590,7 +620,7 @@ void RingingView::paintEvent(QPaintEvent* event)
     default:
         break;
     }
-    if (!m_previewBadgeRect.isEmpty())
+    if (exposes(m_previewBadgeRect))
         paintPill(painter, previewBadgeLook(), m_previewBadgeRect);
 }
 

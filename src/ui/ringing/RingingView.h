@@ -73,6 +73,8 @@ public:
     RingPillButton* snoozePill() const { return m_snooze; }
     RingPillButton* awakeButton() const { return m_awake; }
     RingPillButton* previewExitButton() const { return m_exit; }
+    // Where the time readings are drawn: what the 1 s tick repaints.
+    QRect clockArea() const;
     // The sky as drawn now (the sunrise eases towards the session's value).
     ringing::DawnLook shownDawn() const { return m_shownDawn; }
 
@@ -107,6 +109,7 @@ private:
     ClockModel clockModel() const;
     std::optional<ringing::CompanionMood> companionMoodShown() const;
     QSizeF missionViewSize() const;
+    bool backdropIsStale() const;
     const QImage& backdrop();
 
     std::shared_ptr<RingingSession> m_session;
@@ -130,6 +133,7 @@ private:
     QVariantAnimation m_sunrise;
     QImage m_backdrop;
     ringing::DawnLook m_backdropDawn{-1, -1};
+    ClockShadowCache m_clockShadow;
 
     Hosted m_screen;
     Hosted m_mission;
