@@ -9,6 +9,8 @@
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingPillButton.h"
 #include "ui/ringing/RingScreenFallbacks.h"
+#include "ui/ringing/RingTransitions.h"
+#include "ui/ringing/VideoStageFrame.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -62,10 +64,6 @@ RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScre
     setAutoFillBackground(false);
     m_now = [] { return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now()); };
 
-    m_start = new RingPillButton(startButtonLook(QString()), this);
-    m_start->setObjectName(QStringLiteral("ringStartButton"));
-    connect(m_start, &QAbstractButton::clicked, this, &RingingView::onStartClicked);
-
     m_snooze = new RingPillButton(snoozePillLook(QString(), QString()), this);
     m_snooze->setObjectName(QStringLiteral("ringSnoozePill"));
     connect(m_snooze, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onSnooze); });
@@ -98,6 +96,7 @@ RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScre
     m_shownDawn = ringing::dawnLook(m_look.sunriseEnabled, m_session->phase(), m_session->sunriseProgress());
     m_changed = m_session->changed.connect([this] { sync(); });
     sync();
+    m_settled = true;
 }
 
 RingingView::~RingingView() = default;
@@ -162,7 +161,16 @@ QString RingingView::missionIdentity() const
 QWidget* RingingView::missionView() const { return m_mission.widget; }
 QWidget* RingingView::hostedScreen() const { return m_screen.widget; }
 QWidget* RingingView::companionFigure() const { return m_companion.widget; }
-QWidget* RingingView::videoPlayer() const { return m_video.widget; }
+QWidget* RingingView::videoPlayer() const
+{
+    const auto* stage = qobject_cast<VideoStageFrame*>(m_video.widget.data());
+    return stage ? stage->player() : nullptr;
+}
+
+RingPillButton* RingingView::startButton() const
+{
+    return qobject_cast<RingPillButton*>(m_startButton.widget.data());
+}
 QuietBar* RingingView::quietBar() const { return m_quiet; }
 
 void RingingView::sync()
@@ -201,14 +209,20 @@ void RingingView::syncDawn()
     m_sunrise.start();
 }
 
-void RingingView::host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build)
+void RingingView::host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build,
+                       Transition transition)
 {
     if (slot.widget && slot.key == key)
         return;
+    const bool animated = m_settled && transition.durationMs > 0;
     if (slot.widget) {
-        // The old view may be the one whose report brought us here.
-        slot.widget->hide();
-        slot.widget->deleteLater();
+        // The old view may be the one whose report brought us here: it goes later.
+        if (animated) {
+            fadeOutAndDelete(slot.widget, transition.durationMs, transition.scale);
+        } else {
+            slot.widget->hide();
+            slot.widget->deleteLater();
+        }
     }
     slot.widget = nullptr;
     slot.key = key;
@@ -220,6 +234,8 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     widget->setParent(this);
     widget->show();
     slot.widget = widget;
+    if (animated)
+        fadeIn(widget, transition.durationMs, transition.scale);
 }
 
 std::optional<ringing::CompanionMood> RingingView::companionMoodShown() const
@@ -242,6 +258,9 @@ void RingingView::syncHosted()
         screenKey = "prayer";
     else if (m_content == RingContent::celebration)
         screenKey = "celebration";
+    // The evolution gives way to the celebration over 0.6 s; other screens fade as usual.
+    const bool evolutionHandover = m_screen.key == "evolution" || screenKey == "evolution";
+    const Transition screenTransition{evolutionHandover ? 600 : ringTransitionMs, 1.0};
     host(m_screen, screenKey, [&]() -> QWidget* {
         // A missing factory leaves the plain dawn screen.
         switch (m_content) {
@@ -262,7 +281,7 @@ void RingingView::syncHosted()
         default:
             return nullptr;
         }
-    });
+    }, screenTransition);
 
     const bool missionShown =
         m_content == RingContent::mainColumn && !m_showsVideo && m_area == MissionAreaContent::mission;
@@ -278,18 +297,19 @@ void RingingView::syncHosted()
                                     if (const auto current = weak.lock())
                                         current->missionStepSolved(outcome, step);
                                 });
-    });
+    }, Transition{ringTransitionMs, 0.96});
 
     const bool quietShown = missionShown && session->quietUntil().has_value();
     if (quietShown && !m_quiet) {
         m_quiet = new QuietBar(*session->quietUntil(), ringing::quietBarWindowSeconds, m_now, this);
         m_quiet->setObjectName(QStringLiteral("ringQuietBar"));
         m_quiet->show();
+        if (m_settled)
+            fadeIn(m_quiet);
     } else if (quietShown) {
         m_quiet->setUntil(*session->quietUntil());
     } else if (m_quiet) {
-        m_quiet->hide();
-        m_quiet->deleteLater();
+        fadeOutAndDelete(m_quiet);
         m_quiet = nullptr;
     }
 
@@ -306,14 +326,18 @@ void RingingView::syncHosted()
         }
         companionKeyNow = companionKey(companion, side);
     }
+    // The gentle panel fades in and out with its companion.
+    const bool gentlePanel = m_content == RingContent::mainColumn && m_area == MissionAreaContent::gentle;
     host(m_companion, companionKeyNow, [&] {
         QWidget* figure = buildCompanionFigure(m_parts, companion);
         figure->resize(side, side);
         return figure;
-    });
+    }, Transition{gentlePanel || m_companionInGentlePanel ? ringTransitionMs : 0, 1.0});
+    m_companionInGentlePanel = gentlePanel;
 
     const std::string videoKey = m_showsVideo ? "video:" + *session->videoID() : std::string();
-    host(m_video, videoKey, [&] { return m_parts.videoPlayer(session); });
+    host(m_video, videoKey, [&] { return new VideoStageFrame(m_parts.videoPlayer(session)); },
+         Transition{ringTransitionMs, 1.0});
 }
 
 void RingingView::syncButtons()
@@ -322,13 +346,19 @@ void RingingView::syncButtons()
     const bool mainColumn = m_content == RingContent::mainColumn;
 
     const bool startShown = mainColumn && m_interactive && (m_showsVideo || m_area == MissionAreaContent::gentle);
+    QString label;
     if (startShown) {
         const MissionType current = ringing::currentMission(session.missions(), session.missionIndex());
-        const QString label = QString::fromStdString(ringing::startButtonLabel(current, session.trigger()));
-        if (m_start->look().text != label)
-            m_start->setLook(startButtonLook(label));
+        label = QString::fromStdString(ringing::startButtonLabel(current, session.trigger()));
     }
-    m_start->setVisible(startShown);
+    // It belongs to the gentle panel or to the video block and comes and goes with them.
+    const std::string startKey = startShown ? (m_showsVideo ? "video|" : "gentle|") + label.toStdString() : "";
+    host(m_startButton, startKey, [&] {
+        auto* button = new RingPillButton(startButtonLook(label));
+        button->setObjectName(QStringLiteral("ringStartButton"));
+        connect(button, &QAbstractButton::clicked, this, &RingingView::onStartClicked);
+        return button;
+    }, Transition{ringTransitionMs, 1.0});
 
     const bool snoozeShown = showsSnoozePill();
     if (snoozeShown) {
@@ -427,8 +457,9 @@ void RingingView::layoutMainColumn()
     const QSizeF pill = pillSize(m_snooze->look());
     const bool snoozeShown = m_snooze->isVisibleTo(this);
     const qreal bottomReserve = snoozeShown ? pill.height() + 44 : 44;
-    const QSizeF start = pillSize(m_start->look());
-    const bool startShown = m_start->isVisibleTo(this);
+    RingPillButton* startButtonNow = startButton();
+    const QSizeF start = startButtonNow ? pillSize(startButtonNow->look()) : QSizeF();
+    const bool startShown = startButtonNow != nullptr;
 
     // The block between the two flexible spacers: video block or clock block.
     qreal blockHeight = 0;
@@ -473,9 +504,10 @@ void RingingView::layoutMainColumn()
         y += compactSize.height() + 18;
         m_videoFrame = centredAt(centreX, y, stage);
         if (m_video.widget)
-            m_video.widget->setGeometry(snapped(m_videoFrame.adjusted(6, 6, -6, -6)));
+            m_video.widget->setGeometry(snapped(m_videoFrame));
         y += stage.height() + 24;
-        m_start->setGeometry(m_start->geometryFor(centredAt(centreX, y, start)));
+        if (startShown)
+            startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
     } else {
         const qreal clockH = clockHeight(clock);
         m_clockRect = QRectF(40, y, columnWidth, clockH);
@@ -506,7 +538,7 @@ void RingingView::layoutMainColumn()
                     snapped(centredAt(centreX, y, QSizeF(companionGentleSide, companionGentleSide))));
             y += companionGentleSide + 24;
             if (startShown)
-                m_start->setGeometry(m_start->geometryFor(centredAt(centreX, y, start)));
+                startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
             break;
         }
     }
@@ -601,8 +633,6 @@ void RingingView::paintEvent(QPaintEvent* event)
         if (m_showsVideo) {
             if (exposes(m_compactClockRect))
                 paintCompactClock(painter, CompactClockModel{timeText(), dateText()}, m_compactClockRect);
-            if (exposes(m_videoFrame))
-                paintVideoStageFrame(painter, m_videoFrame);
         } else if (exposes(m_clockRect, 80)) {
             paintClock(painter, clockModel(), m_clockRect, &m_clockShadow);
         }

@@ -69,7 +69,7 @@ public:
     QWidget* companionFigure() const;
     QWidget* videoPlayer() const;
     QuietBar* quietBar() const;
-    RingPillButton* startButton() const { return m_start; }
+    RingPillButton* startButton() const;
     RingPillButton* snoozePill() const { return m_snooze; }
     RingPillButton* awakeButton() const { return m_awake; }
     RingPillButton* previewExitButton() const { return m_exit; }
@@ -97,7 +97,13 @@ private:
     void layoutMainColumn();
     void layoutCentredAmbient();
     void layoutPreviewBar();
-    void host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build);
+    // How a hosted view comes and goes.
+    struct Transition {
+        int durationMs = 0; // 0: at once
+        qreal scale = 1.0;  // the scale it grows from and shrinks to
+    };
+    void host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build,
+              Transition transition);
     void onStartClicked();
     void callBack(std::function<void()> RingingSession::*callback);
     void tick();
@@ -138,9 +144,10 @@ private:
     Hosted m_screen;
     Hosted m_mission;
     Hosted m_companion;
+    bool m_companionInGentlePanel = false;
     Hosted m_video;
+    Hosted m_startButton;
     QPointer<QuietBar> m_quiet;
-    RingPillButton* m_start = nullptr;
     RingPillButton* m_snooze = nullptr;
     RingPillButton* m_awake = nullptr;
     RingPillButton* m_exit = nullptr;
@@ -150,6 +157,8 @@ private:
     QRectF m_clockRect;
     QRectF m_compactClockRect;
     QRectF m_videoFrame;
+    // Until the first sync is done everything appears at once; later changes animate.
+    bool m_settled = false;
     QRectF m_headerRect;
     QRectF m_ambientCapsuleRect;
     QRectF m_goodMorningRect;

@@ -21,6 +21,7 @@ protected:
 
 void save(RingScreen& screen, const QString& name)
 {
+    ASSERT_TRUE(screen.settle());
     const QImage image = screen.render();
     ASSERT_EQ(image.size(), QSize(1920, 1080));
     EXPECT_TRUE(image.save(galleryPath(QStringLiteral("ringscreen-") + name)));

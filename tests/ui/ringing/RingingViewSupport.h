@@ -3,6 +3,7 @@
 #include "core/engine/RingingSession.h"
 #include "support/Calendars.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "ui/ringing/RingTransitions.h"
 #include "ui/ringing/RingingView.h"
 
 #include <QApplication>
@@ -50,6 +51,20 @@ struct RingScreen {
         view->show();
         QApplication::processEvents();
         return *view;
+    }
+
+    // Waits until every view that comes or goes has finished its transition.
+    bool settle() const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                for (const QWidget* child : view->findChildren<QWidget*>())
+                    if (isTransitioning(child))
+                        return false;
+                return true;
+            },
+            5000);
     }
 
     QImage render() const

@@ -76,7 +76,7 @@ TEST(RingingView, MissionAreaByDisplay)
     EXPECT_EQ(ambient.missionView(), nullptr);
     ASSERT_NE(ambient.companionFigure(), nullptr);
     EXPECT_EQ(ambient.companionFigure()->size(), QSize(130, 130));
-    EXPECT_FALSE(ambient.startButton()->isVisible());
+    EXPECT_EQ(ambient.startButton(), nullptr);
     EXPECT_FALSE(ambient.snoozePill()->isVisible());
 }
 
@@ -177,13 +177,40 @@ TEST(RingingView, RaisedMissionRoundGivesAFreshMissionView)
     EXPECT_EQ(parts.built[2]->type, MissionType::typing);
     EXPECT_EQ(view.missionView(), parts.built[2].data());
     EXPECT_EQ(view.missionHeader(), "MISSION 2 OF 2");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(parts.built[1].isNull()); // the old puzzle is gone
+    // The old puzzle fades out, taking no input, and is gone.
+    ASSERT_FALSE(parts.built[1].isNull());
+    EXPECT_TRUE(parts.built[1]->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(screen.settle());
+    EXPECT_TRUE(parts.built[1].isNull());
 
     // Any other change keeps the mission view and its puzzle.
     screen.session->setSnoozeCount(1);
     screen.session->setSunriseProgress(0.5);
     EXPECT_EQ(parts.built.size(), 3u);
+}
+
+TEST(RingingView, ChangesAnimateButTheFirstScreenAppearsAtOnce)
+{
+    ScriptedParts parts;
+    RingScreen screen({MissionType::math, MissionType::typing}, Phase::gentle);
+    RingingView& view = screen.show(true, parts.parts());
+    ASSERT_NE(view.companionFigure(), nullptr);
+    EXPECT_FALSE(isTransitioning(view.companionFigure()));
+    EXPECT_FALSE(isTransitioning(view.startButton()));
+
+    // The gentle panel fades out; the mission grows in from 96 %.
+    const QPointer<QWidget> panelCompanion = view.companionFigure();
+    screen.session->setPhase(Phase::ringing);
+    ASSERT_NE(view.missionView(), nullptr);
+    const auto* effect = qobject_cast<FadeScaleEffect*>(view.missionView()->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(effect->opacity(), 0.5);
+    EXPECT_LT(effect->scale(), 0.98);
+    EXPECT_TRUE(isTransitioning(panelCompanion));
+    EXPECT_EQ(screen.render().size(), QSize(1920, 1080)); // a frame mid-change paints
+    EXPECT_TRUE(screen.settle());
+    EXPECT_TRUE(panelCompanion.isNull());
+    EXPECT_EQ(view.missionView()->graphicsEffect(), nullptr);
 }
 
 TEST(RingingView, TapStandInEndsTheRing)
@@ -225,7 +252,7 @@ TEST(RingingView, StartButtonInTheGentlePanel)
 
     // Other displays show the panel without the button.
     RingScreen other({MissionType::math}, Phase::gentle);
-    EXPECT_FALSE(other.show(false).startButton()->isVisible());
+    EXPECT_EQ(other.show(false).startButton(), nullptr);
 }
 
 TEST(RingingView, VideoStageAndItsStartButton)
@@ -306,6 +333,7 @@ TEST(RingingView, QuietHoldShowsItsBarAndLabel)
     EXPECT_DOUBLE_EQ(view.quietBar()->fraction(), 0.25);
 
     // A quarter of the 320-point bar is filled: count the warm pixels on its middle row.
+    ASSERT_TRUE(screen.settle());
     const QImage image = screen.render();
     const QRect bar = view.quietBar()->geometry();
     int warm = 0;
