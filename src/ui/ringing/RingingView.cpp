@@ -234,6 +234,9 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     widget->setParent(this);
     widget->show();
     slot.widget = widget;
+    // Typing belongs to the mission, Return to the prayer: they take the keyboard here.
+    if (m_interactive && (&slot == &m_mission || &slot == &m_screen))
+        widget->setFocus(Qt::OtherFocusReason);
     if (animated)
         fadeIn(widget, transition.durationMs, transition.scale);
 }
