@@ -75,6 +75,10 @@ RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScre
     m_exit = new RingPillButton(previewExitLook(), this);
     m_exit->setObjectName(QStringLiteral("ringPreviewExit"));
     connect(m_exit, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onExit); });
+    m_badge = new RingPillButton(previewBadgeLook(), this);
+    m_badge->setObjectName(QStringLiteral("ringPreviewBadge"));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->unsetCursor();
 
     m_sunrise.setDuration(800);
     m_sunrise.setEasingCurve(easeInOut());
@@ -374,7 +378,14 @@ void RingingView::syncButtons()
     m_snooze->setVisible(snoozeShown);
 
     m_awake->setVisible(m_content == RingContent::awakeCheck);
-    m_exit->setVisible(showsPreviewBar());
+    // The preview bar stays above a hosted prayer screen.
+    const bool previewBar = showsPreviewBar();
+    m_exit->setVisible(previewBar);
+    m_badge->setVisible(previewBar);
+    if (previewBar) {
+        m_badge->raise();
+        m_exit->raise();
+    }
 }
 
 void RingingView::onStartClicked()
@@ -423,7 +434,7 @@ void RingingView::resizeEvent(QResizeEvent*)
 void RingingView::relayout()
 {
     for (QRectF* rect : {&m_phaseBarRect, &m_clockRect, &m_compactClockRect, &m_videoFrame, &m_headerRect,
-                         &m_ambientCapsuleRect, &m_goodMorningRect, &m_previewBadgeRect})
+                         &m_ambientCapsuleRect, &m_goodMorningRect})
         *rect = QRectF();
     m_awakeRows = {};
 
@@ -566,10 +577,11 @@ void RingingView::layoutPreviewBar()
 {
     if (!m_exit->isVisibleTo(this))
         return;
-    const QSizeF badge = pillSize(previewBadgeLook());
+    const QSizeF badge = pillSize(m_badge->look());
     const QSizeF exit = pillSize(m_exit->look());
     const qreal rowHeight = std::max(badge.height(), exit.height());
-    m_previewBadgeRect = QRectF(28, 28 + (rowHeight - badge.height()) / 2, badge.width(), badge.height());
+    m_badge->setGeometry(m_badge->geometryFor(
+        QRectF(28, 28 + (rowHeight - badge.height()) / 2, badge.width(), badge.height())));
     m_exit->setGeometry(m_exit->geometryFor(
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
 }
@@ -653,8 +665,6 @@ void RingingView::paintEvent(QPaintEvent* event)
     default:
         break;
     }
-    if (exposes(m_previewBadgeRect))
-        paintPill(painter, previewBadgeLook(), m_previewBadgeRect);
 }
 
 } // namespace quellora::ui

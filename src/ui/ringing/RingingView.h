@@ -151,6 +151,7 @@ private:
     RingPillButton* m_snooze = nullptr;
     RingPillButton* m_awake = nullptr;
     RingPillButton* m_exit = nullptr;
+    RingPillButton* m_badge = nullptr; // "PREVIEW", shown, never clicked
 
     // Where the painted parts go, worked out by relayout().
     QRectF m_phaseBarRect;
@@ -162,7 +163,6 @@ private:
     QRectF m_headerRect;
     QRectF m_ambientCapsuleRect;
     QRectF m_goodMorningRect;
-    QRectF m_previewBadgeRect;
     AwakeCheckRows m_awakeRows;
 };
 

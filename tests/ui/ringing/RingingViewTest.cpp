@@ -312,6 +312,18 @@ TEST(RingingView, AwakeCheckAndPreviewExitReachTheSession)
     ASSERT_TRUE(previewView.showsPreviewBar());
     RingScreen::click(previewView.previewExitButton());
     EXPECT_EQ(exits, 1);
+    // Over a prayer screen the bar stays on top and clickable.
+    RingScreen praying({MissionType::tap}, Phase::prayer, Alarm{}, true);
+    RingScreenParts parts;
+    parts.prayerView = [](std::shared_ptr<RingingSession>, bool) { return new QWidget; };
+    RingingView& prayerView = praying.show(true, parts);
+    ASSERT_NE(prayerView.hostedScreen(), nullptr);
+    int prayerExits = 0;
+    praying.session->onExit = [&] { ++prayerExits; };
+    const QPoint exitCentre = prayerView.previewExitButton()->geometry().center();
+    EXPECT_EQ(prayerView.childAt(exitCentre), prayerView.previewExitButton());
+    RingScreen::click(prayerView.previewExitButton());
+    EXPECT_EQ(prayerExits, 1);
     // Never on the good-morning screen, never on another display.
     preview.session->setPhase(Phase::celebration);
     EXPECT_FALSE(previewView.previewExitButton()->isVisible());
