@@ -188,6 +188,7 @@ void Celebration::presentEarlyWake(const Alarm& alarm, int fromStage, int toStag
     m_context.services.ringingWindows.show(session, RingScreenLook{.use24Hour = m_context.settings().use24HourClock,
                                                                    .gardenStage = toStage,
                                                                    .gardenWilted = false,
+                                                                   .sunriseEnabled = m_context.settings().sunriseEnabled,
                                                                    .mode = RingScreenLook::Mode::windowed});
     scheduleAutoDismiss(session);
     if (m_context.settings().showWeather)

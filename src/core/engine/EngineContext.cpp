@@ -101,6 +101,7 @@ void EngineContext::showRingWindows(const std::shared_ptr<RingingSession>& sessi
     services.ringingWindows.show(session, RingScreenLook{.use24Hour = settings().use24HourClock,
                                                          .gardenStage = services.store.garden().stage(),
                                                          .gardenWilted = services.store.garden().isWilted(),
+                                                         .sunriseEnabled = settings().sunriseEnabled,
                                                          .mode = mode});
 }
 

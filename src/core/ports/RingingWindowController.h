@@ -17,6 +17,8 @@ struct RingScreenLook {
     bool use24Hour = false;
     int gardenStage = 0;
     bool gardenWilted = false;
+    // The settings' sunrise: off keeps the ring screen's sky at night.
+    bool sunriseEnabled = true;
     Mode mode = Mode::immersive;
 };
 

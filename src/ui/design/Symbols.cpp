@@ -139,6 +139,73 @@ void speakerSlash(QPainter& p, const QColor& c)
     p.drawLine(QPointF(3, 3.5), QPointF(21, 20.5));
 }
 
+void moonZzz(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    // A crescent: a disc with a smaller disc taken out of its upper right.
+    QPainterPath moon;
+    moon.addEllipse(QRectF(2, 6, 16, 16));
+    QPainterPath bite;
+    bite.addEllipse(QRectF(8, 2.5, 14, 14));
+    p.drawPath(moon.subtracted(bite));
+    // Two small z's above it.
+    p.setPen(strokePen(c, 1.6));
+    p.setBrush(Qt::NoBrush);
+    auto zee = [&p](QPointF at, qreal size) {
+        QPainterPath z;
+        z.moveTo(at);
+        z.lineTo(at.x() + size, at.y());
+        z.lineTo(at.x(), at.y() + size);
+        z.lineTo(at.x() + size, at.y() + size);
+        p.drawPath(z);
+    };
+    zee(QPointF(13.5, 2), 4.5);
+    zee(QPointF(18.5, 8), 3.5);
+}
+
+void xmark(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 2.6));
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void eye(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath lids;
+    lids.moveTo(1.5, 12);
+    lids.cubicTo(5, 5.5, 19, 5.5, 22.5, 12);
+    lids.cubicTo(19, 18.5, 5, 18.5, 1.5, 12);
+    lids.closeSubpath();
+    QPainterPath iris;
+    iris.addEllipse(QPointF(12, 12), 4.4, 4.4);
+    QPainterPath pupil;
+    pupil.addEllipse(QPointF(12, 12), 2.1, 2.1);
+    // The iris shows as a ring cut out of the eye, the pupil solid inside it.
+    p.drawPath(lids.subtracted(iris).united(pupil));
+}
+
+void arrowOutOfApp(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2.5, 2.5, 19, 19), 5, 5);
+    QPainterPath arrow;
+    arrow.moveTo(9, 8);
+    arrow.lineTo(16, 8);
+    arrow.lineTo(16, 15);
+    arrow.lineTo(13.8, 12.8);
+    arrow.lineTo(9.6, 17);
+    arrow.lineTo(7, 14.4);
+    arrow.lineTo(11.2, 10.2);
+    arrow.closeSubpath();
+    p.drawPath(tile.subtracted(arrow));
+}
+
 const std::map<QString, Glyph>& glyphs()
 {
     static const std::map<QString, Glyph> table{
@@ -150,6 +217,10 @@ const std::map<QString, Glyph>& glyphs()
         {QStringLiteral("timer"), timer},
         {QStringLiteral("laptopcomputer"), laptop},
         {QStringLiteral("speaker.slash.fill"), speakerSlash},
+        {QStringLiteral("moon.zzz.fill"), moonZzz},
+        {QStringLiteral("xmark"), xmark},
+        {QStringLiteral("eye.fill"), eye},
+        {QStringLiteral("arrow.up.forward.app.fill"), arrowOutOfApp},
     };
     return table;
 }

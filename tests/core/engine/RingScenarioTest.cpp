@@ -34,6 +34,22 @@ TEST(RingScenario, ScheduledAlarmRingsAtItsTimeAndSolvingRecordsTheWake)
     EXPECT_TRUE(h.sounds.contains(AppSound::sunrise));
 }
 
+TEST(RingScenario, RingWindowsAreToldWhetherTheSunriseIsOn)
+{
+    for (const bool sunrise : {true, false}) {
+        EngineHarness h;
+        h.store.prefs.sunriseEnabled = sunrise;
+        h.addAlarm(7, 0);
+        h.controller().scheduler().start();
+        h.advanceTo(mondayAt(7, 0, 5));
+        ASSERT_TRUE(h.session());
+        EXPECT_EQ(h.ringingWindows.lastLook.sunriseEnabled, sunrise);
+        h.solveAll();
+        ASSERT_EQ(h.session()->phase(), Phase::celebration);
+        EXPECT_EQ(h.ringingWindows.lastLook.sunriseEnabled, sunrise);
+    }
+}
+
 struct DifficultyCase {
     std::int64_t difficulty;
     int snoozes;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/ringing/RingScreenContent.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace quellora::ui {
+
+// The painted parts of the ring screen, each a function of (painter, model,
+// rect) with a matching size function, so layout, painting and tests agree.
+
+// Dark window colour, the dawn sky and a vignette darkening the edges.
+void paintRingBackdrop(QPainter& painter, const ringing::DawnLook& dawn, const QRectF& rect);
+
+// A line of text of `font`: its height, its width, and the line drawn
+// centred horizontally in `rect` on the rect's top line.
+qreal lineHeight(const QFont& font);
+qreal lineWidth(const QFont& font, const QString& text);
+void paintCentredLine(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
+                      const QRectF& rect);
+
+// The small upper-case header style of the kit (10.5 points bold, tracking 1.5).
+QFont eyebrowFont();
+
+// A clock reading whose digits all take the width of the widest digit, so the
+// time does not shift as it changes; `tracking` is added after every
+// character but the last.
+qreal clockTextWidth(const QString& text, const QFont& font, qreal tracking = 0);
+void paintClockText(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
+                    QPointF baselineLeft, qreal tracking = 0);
+
+struct PhaseBarModel {
+    ringing::PhaseMarker marker = ringing::PhaseMarker::ringingDot;
+    QString label;
+};
+QSizeF phaseBarSize(const PhaseBarModel& model);
+void paintPhaseBar(QPainter& painter, const PhaseBarModel& model, const QRectF& rect);
+
+// The big clock: "GOOD MORNING" in the gentle phase, the time, the date and
+// the alarm's label when it has one, centred in a column.
+struct ClockModel {
+    bool goodMorning = false;
+    QString time;
+    QString date;
+    QString label;
+    qreal timeSize = 200; // min(0.16 × screen width, 200)
+};
+QFont clockTimeFont(qreal size);
+qreal clockHeight(const ClockModel& model);
+
+// The big clock's soft coral shadow, blurred once per reading instead of on
+// every paint (the reading changes once a minute).
+class ClockShadowCache {
+public:
+    void paint(QPainter& painter, const QPainterPath& time);
+
+private:
+    QRectF m_bounds;
+    QPainterPath m_path;
+    qreal m_scale = 0;
+    QImage m_image;
+};
+
+void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, ClockShadowCache* shadow = nullptr);
+
+// The compact clock above the video stage: time and date on one baseline.
+struct CompactClockModel {
+    QString time;
+    QString date;
+};
+QSizeF compactClockSize(const CompactClockModel& model);
+void paintCompactClock(QPainter& painter, const CompactClockModel& model, const QRectF& rect);
+
+// The dark rounded frame the video player sits in (the player inset by 6).
+void paintVideoStageFrame(QPainter& painter, const QRectF& frame);
+
+// The "Still awake?" texts above the button: time, eye, question, message.
+struct AwakeCheckRows {
+    QRectF time;
+    QRectF eye;
+    QRectF title;
+    QRectF message;
+    QRectF button;
+};
+AwakeCheckRows awakeCheckRows(const QRectF& screen, const QSizeF& buttonSize);
+void paintAwakeCheck(QPainter& painter, const QString& time, const AwakeCheckRows& rows);
+
+} // namespace quellora::ui

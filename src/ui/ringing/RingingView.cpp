@@ -1,0 +1,670 @@
+#include "ui/ringing/RingingView.h"
+
+#include "core/ringing/ClockText.h"
+#include "core/ringing/QuietBarFraction.h"
+#include "core/ringing/VideoStage.h"
+#include "ui/design/Dov.h"
+#include "ui/design/Easing.h"
+#include "ui/design/Fonts.h"
+#include "ui/ringing/QuietBar.h"
+#include "ui/ringing/RingPillButton.h"
+#include "ui/ringing/RingScreenFallbacks.h"
+#include "ui/ringing/RingTransitions.h"
+#include "ui/ringing/VideoStageFrame.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <chrono>
+#include <cmath>
+
+namespace quellora::ui {
+
+namespace {
+
+using ringing::MissionAreaContent;
+using ringing::RingContent;
+using Phase = RingingSession::Phase;
+
+constexpr int companionGentleSide = 150;
+constexpr int companionAmbientSide = 130;
+constexpr qreal missionAreaSpacing = 12;
+constexpr qreal quietBarWidth = 320;
+constexpr qreal quietBarHeight = 4;
+// What a hosted mission view gets when it names no size of its own.
+constexpr QSize fallbackMissionSize{480, 360};
+
+QFont goodMorningFont() { return uiFont(28, QFont::Bold); }
+
+// Whole points for child widgets, keeping their size.
+QRect snapped(const QRectF& rect)
+{
+    return QRect(qRound(rect.x()), qRound(rect.y()), qRound(rect.width()), qRound(rect.height()));
+}
+
+QRectF centredAt(qreal centreX, qreal top, const QSizeF& size)
+{
+    return QRectF(centreX - size.width() / 2, top, size.width(), size.height());
+}
+
+std::string companionKey(const RingScreenParts::Companion& companion, int side)
+{
+    return std::to_string(companion.stage) + "|" + (companion.wilted ? "w" : "-") + "|" +
+           std::to_string(static_cast<int>(companion.mood)) + "|" + std::to_string(side);
+}
+
+} // namespace
+
+RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool isInteractive,
+                         RingScreenParts parts, QWidget* parent)
+    : QWidget(parent), m_session(std::move(session)), m_look(look), m_interactive(isInteractive),
+      m_parts(std::move(parts))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    m_now = [] { return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now()); };
+
+    m_snooze = new RingPillButton(snoozePillLook(QString(), QString()), this);
+    m_snooze->setObjectName(QStringLiteral("ringSnoozePill"));
+    connect(m_snooze, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onSnooze); });
+
+    m_awake = new RingPillButton(awakeButtonLook(), this);
+    m_awake->setObjectName(QStringLiteral("ringAwakeButton"));
+    connect(m_awake, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onAwakeConfirmed); });
+
+    m_exit = new RingPillButton(previewExitLook(), this);
+    m_exit->setObjectName(QStringLiteral("ringPreviewExit"));
+    connect(m_exit, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onExit); });
+    m_badge = new RingPillButton(previewBadgeLook(), this);
+    m_badge->setObjectName(QStringLiteral("ringPreviewBadge"));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->unsetCursor();
+
+    m_sunrise.setDuration(800);
+    m_sunrise.setEasingCurve(easeInOut());
+    connect(&m_sunrise, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_shownDawn.progress = value.toDouble();
+        if (backdropIsStale())
+            update();
+    });
+    connect(&m_sunrise, &QVariantAnimation::finished, this, [this] {
+        if (backdropIsStale())
+            update();
+    });
+
+    // The clocks read the time afresh every second.
+    m_clockTick.setInterval(1000);
+    connect(&m_clockTick, &QTimer::timeout, this, &RingingView::tick);
+    m_clockTick.start();
+
+    m_shownDawn = ringing::dawnLook(m_look.sunriseEnabled, m_session->phase(), m_session->sunriseProgress());
+    m_changed = m_session->changed.connect([this] { sync(); });
+    sync();
+    m_settled = true;
+}
+
+RingingView::~RingingView() = default;
+
+void RingingView::setNow(Now now)
+{
+    m_now = std::move(now);
+    // The quiet bar reads the same time.
+    if (m_quiet) {
+        const TimePoint until = m_quiet->until();
+        delete m_quiet;
+        m_quiet = nullptr;
+        sync();
+        if (m_quiet)
+            m_quiet->setUntil(until);
+    }
+    update();
+}
+
+void RingingView::setCalendar(std::optional<Calendar> calendar)
+{
+    m_calendar = calendar;
+    update();
+}
+
+TimePoint RingingView::now() const
+{
+    return m_now();
+}
+
+Calendar RingingView::calendar() const
+{
+    return m_calendar ? *m_calendar : Calendar::current();
+}
+
+QString RingingView::timeText() const
+{
+    return QString::fromStdString(ringing::timeString(now(), calendar(), m_look.use24Hour));
+}
+
+QString RingingView::dateText() const
+{
+    return QString::fromStdString(ringing::longDateString(now(), calendar()));
+}
+
+bool RingingView::showsSnoozePill() const
+{
+    return m_content == RingContent::mainColumn &&
+           ringing::showsSnoozePill(ringing::snoozePillInputs(*m_session, m_interactive));
+}
+
+bool RingingView::showsPreviewBar() const
+{
+    return ringing::showsPreviewBar(m_session->phase(), m_interactive, m_session->isPreview());
+}
+
+QString RingingView::missionIdentity() const
+{
+    return m_mission.widget ? QString::fromStdString(m_mission.key) : QString();
+}
+
+QWidget* RingingView::missionView() const { return m_mission.widget; }
+QWidget* RingingView::hostedScreen() const { return m_screen.widget; }
+QWidget* RingingView::companionFigure() const { return m_companion.widget; }
+QWidget* RingingView::videoPlayer() const
+{
+    const auto* stage = qobject_cast<VideoStageFrame*>(m_video.widget.data());
+    return stage ? stage->player() : nullptr;
+}
+
+RingPillButton* RingingView::startButton() const
+{
+    return qobject_cast<RingPillButton*>(m_startButton.widget.data());
+}
+QuietBar* RingingView::quietBar() const { return m_quiet; }
+
+void RingingView::sync()
+{
+    const RingingSession& session = *m_session;
+    m_content = ringing::ringContent(ringing::ringContentInputs(session, m_interactive));
+    m_area = ringing::missionAreaContent(session.phase(), m_interactive);
+    // Without a player to show it, a video alarm shows the clock as if its video had left the stage.
+    m_showsVideo = m_content == RingContent::mainColumn && m_parts.videoPlayer &&
+                   ringing::showsVideo(session.phase(), m_interactive, session.videoID().has_value(),
+                                       session.videoOnStage());
+    m_phaseBar = PhaseBarModel{ringing::phaseMarker(session.phase(), session.quietUntil().has_value()),
+                               QString::fromStdString(ringing::phaseLabel(ringing::phaseLabelInputs(session)))};
+    const auto header = ringing::missionHeader(session.missionIndex(), session.missions().size());
+    m_header = header ? QString::fromStdString(*header) : QString();
+
+    syncDawn();
+    syncHosted();
+    syncButtons();
+    relayout();
+    update();
+}
+
+void RingingView::syncDawn()
+{
+    const ringing::DawnLook target =
+        ringing::dawnLook(m_look.sunriseEnabled, m_session->phase(), m_session->sunriseProgress());
+    m_shownDawn.intensity = target.intensity;
+    const double heading = m_sunrise.state() == QAbstractAnimation::Running ? m_sunrise.endValue().toDouble()
+                                                                            : m_shownDawn.progress;
+    if (heading == target.progress)
+        return;
+    m_sunrise.stop();
+    m_sunrise.setStartValue(m_shownDawn.progress);
+    m_sunrise.setEndValue(target.progress);
+    m_sunrise.start();
+}
+
+void RingingView::host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build,
+                       Transition transition)
+{
+    if (slot.widget && slot.key == key)
+        return;
+    const bool animated = m_settled && transition.durationMs > 0;
+    if (slot.widget) {
+        // The old view may be the one whose report brought us here: it goes later.
+        if (animated) {
+            fadeOutAndDelete(slot.widget, transition.durationMs, transition.scale);
+        } else {
+            slot.widget->hide();
+            slot.widget->deleteLater();
+        }
+    }
+    slot.widget = nullptr;
+    slot.key = key;
+    if (key.empty())
+        return;
+    QWidget* widget = build();
+    if (!widget)
+        return;
+    widget->setParent(this);
+    widget->show();
+    slot.widget = widget;
+    // Typing belongs to the mission, Return to the prayer: they take the keyboard here.
+    if (m_interactive && (&slot == &m_mission || &slot == &m_screen))
+        widget->setFocus(Qt::OtherFocusReason);
+    if (animated)
+        fadeIn(widget, transition.durationMs, transition.scale);
+}
+
+std::optional<ringing::CompanionMood> RingingView::companionMoodShown() const
+{
+    if (m_content == RingContent::celebrationAmbient)
+        return ringing::CompanionMood::happy;
+    if (m_content == RingContent::mainColumn && !m_showsVideo && m_area != MissionAreaContent::mission)
+        return ringing::panelCompanionMood(m_session->snoozeCount());
+    return std::nullopt;
+}
+
+void RingingView::syncHosted()
+{
+    const auto session = m_session;
+
+    std::string screenKey;
+    if (m_content == RingContent::evolution)
+        screenKey = "evolution";
+    else if (m_content == RingContent::prayer)
+        screenKey = "prayer";
+    else if (m_content == RingContent::celebration)
+        screenKey = "celebration";
+    // The evolution gives way to the celebration over 0.6 s; other screens fade as usual.
+    const bool evolutionHandover = m_screen.key == "evolution" || screenKey == "evolution";
+    const Transition screenTransition{evolutionHandover ? 600 : ringTransitionMs, 1.0};
+    host(m_screen, screenKey, [&]() -> QWidget* {
+        // A missing factory leaves the plain dawn screen.
+        switch (m_content) {
+        case RingContent::evolution: {
+            if (!m_parts.evolutionSequence)
+                return nullptr;
+            std::weak_ptr<RingingSession> weak = session;
+            return m_parts.evolutionSequence(session->oldStage(), session->newStage(), *session->evolutionStart(),
+                                             m_interactive, [weak] {
+                                                 if (const auto current = weak.lock())
+                                                     current->setEvolutionFinished(true);
+                                             });
+        }
+        case RingContent::prayer:
+            return m_parts.prayerView ? m_parts.prayerView(session, m_interactive) : nullptr;
+        case RingContent::celebration:
+            return m_parts.celebrationView ? m_parts.celebrationView(session) : nullptr;
+        default:
+            return nullptr;
+        }
+    }, screenTransition);
+
+    const bool missionShown =
+        m_content == RingContent::mainColumn && !m_showsVideo && m_area == MissionAreaContent::mission;
+    const std::string missionKey =
+        missionShown ? ringing::missionIdentity(session->missionIndex(), session->missionRound()) : std::string();
+    host(m_mission, missionKey, [&] {
+        // The step is fixed when the view is built: a late report of a step
+        // already left behind must not count for the next one.
+        const int step = session->missionIndex();
+        std::weak_ptr<RingingSession> weak = session;
+        return buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
+                                session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
+                                    if (const auto current = weak.lock())
+                                        current->missionStepSolved(outcome, step);
+                                });
+    }, Transition{ringTransitionMs, 0.96});
+
+    const bool quietShown = missionShown && session->quietUntil().has_value();
+    if (quietShown && !m_quiet) {
+        m_quiet = new QuietBar(*session->quietUntil(), ringing::quietBarWindowSeconds, m_now, this);
+        m_quiet->setObjectName(QStringLiteral("ringQuietBar"));
+        m_quiet->show();
+        if (m_settled)
+            fadeIn(m_quiet);
+    } else if (quietShown) {
+        m_quiet->setUntil(*session->quietUntil());
+    } else if (m_quiet) {
+        fadeOutAndDelete(m_quiet);
+        m_quiet = nullptr;
+    }
+
+    std::string companionKeyNow;
+    RingScreenParts::Companion companion;
+    int side = companionGentleSide;
+    if (const auto mood = companionMoodShown()) {
+        if (m_content == RingContent::celebrationAmbient) {
+            companion = {session->newStage(), false, *mood, true};
+        } else {
+            companion = {m_look.gardenStage, m_look.gardenWilted, *mood, true};
+            if (m_area == MissionAreaContent::ambient)
+                side = companionAmbientSide;
+        }
+        companionKeyNow = companionKey(companion, side);
+    }
+    // The gentle panel fades in and out with its companion.
+    const bool gentlePanel = m_content == RingContent::mainColumn && m_area == MissionAreaContent::gentle;
+    host(m_companion, companionKeyNow, [&] {
+        QWidget* figure = buildCompanionFigure(m_parts, companion);
+        figure->resize(side, side);
+        return figure;
+    }, Transition{gentlePanel || m_companionInGentlePanel ? ringTransitionMs : 0, 1.0});
+    m_companionInGentlePanel = gentlePanel;
+
+    const std::string videoKey = m_showsVideo ? "video:" + *session->videoID() : std::string();
+    host(m_video, videoKey, [&] { return new VideoStageFrame(m_parts.videoPlayer(session)); },
+         Transition{ringTransitionMs, 1.0});
+}
+
+void RingingView::syncButtons()
+{
+    const RingingSession& session = *m_session;
+    const bool mainColumn = m_content == RingContent::mainColumn;
+
+    const bool startShown = mainColumn && m_interactive && (m_showsVideo || m_area == MissionAreaContent::gentle);
+    QString label;
+    if (startShown) {
+        const MissionType current = ringing::currentMission(session.missions(), session.missionIndex());
+        label = QString::fromStdString(ringing::startButtonLabel(current, session.trigger()));
+    }
+    // It belongs to the gentle panel or to the video block and comes and goes with them.
+    const std::string startKey = startShown ? (m_showsVideo ? "video|" : "gentle|") + label.toStdString() : "";
+    host(m_startButton, startKey, [&] {
+        auto* button = new RingPillButton(startButtonLook(label));
+        button->setObjectName(QStringLiteral("ringStartButton"));
+        connect(button, &QAbstractButton::clicked, this, &RingingView::onStartClicked);
+        return button;
+    }, Transition{ringTransitionMs, 1.0});
+
+    const bool snoozeShown = showsSnoozePill();
+    if (snoozeShown) {
+        const auto text = ringing::snoozePillText(ringing::snoozePillInputs(session, m_interactive));
+        const QString main = QString::fromStdString(text.main);
+        const QString left = text.left ? QString::fromStdString(*text.left) : QString();
+        if (m_snooze->look().text != main || m_snooze->look().trailing != left)
+            m_snooze->setLook(snoozePillLook(main, left));
+    }
+    m_snooze->setVisible(snoozeShown);
+
+    m_awake->setVisible(m_content == RingContent::awakeCheck);
+    // The preview bar stays above a hosted prayer screen.
+    const bool previewBar = showsPreviewBar();
+    m_exit->setVisible(previewBar);
+    m_badge->setVisible(previewBar);
+    if (previewBar) {
+        m_badge->raise();
+        m_exit->raise();
+    }
+}
+
+void RingingView::onStartClicked()
+{
+    // Hold the session: a callback may end the ring and drop the windows.
+    const auto session = m_session;
+    const MissionType current = ringing::currentMission(session->missions(), session->missionIndex());
+    if (ringing::startButtonAction(current) == ringing::StartButtonAction::solveTap) {
+        if (session->onSolved)
+            session->onSolved(MissionOutcome{0});
+        return;
+    }
+    callBack(m_showsVideo ? &RingingSession::onLeaveVideoStage : &RingingSession::onStartMission);
+}
+
+void RingingView::callBack(std::function<void()> RingingSession::*callback)
+{
+    // Hold the session and the callback: calling it may end the ring.
+    const auto held = m_session;
+    if (const auto copy = (*held).*callback)
+        copy();
+}
+
+ClockModel RingingView::clockModel() const
+{
+    return ClockModel{m_session->phase() == Phase::gentle, timeText(), dateText(),
+                      QString::fromStdString(m_session->alarm().label),
+                      std::min(0.16 * width(), 200.0)};
+}
+
+QSizeF RingingView::missionViewSize() const
+{
+    if (!m_mission.widget)
+        return {};
+    QSize size = m_mission.widget->sizeHint();
+    if (!size.isValid())
+        size = fallbackMissionSize;
+    return QSizeF(std::min<qreal>(size.width(), std::max(0, width() - 80)), size.height());
+}
+
+void RingingView::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void RingingView::relayout()
+{
+    for (QRectF* rect : {&m_phaseBarRect, &m_clockRect, &m_compactClockRect, &m_videoFrame, &m_headerRect,
+                         &m_ambientCapsuleRect, &m_goodMorningRect})
+        *rect = QRectF();
+    m_awakeRows = {};
+
+    if (m_screen.widget)
+        m_screen.widget->setGeometry(rect());
+
+    switch (m_content) {
+    case RingContent::mainColumn:
+        layoutMainColumn();
+        break;
+    case RingContent::celebrationAmbient:
+        layoutCentredAmbient();
+        break;
+    case RingContent::awakeCheck:
+        m_awakeRows = awakeCheckRows(QRectF(rect()), pillSize(m_awake->look()));
+        m_awake->setGeometry(m_awake->geometryFor(m_awakeRows.button));
+        break;
+    default:
+        break;
+    }
+    layoutPreviewBar();
+}
+
+void RingingView::layoutMainColumn()
+{
+    const qreal w = width();
+    const qreal h = height();
+    const qreal centreX = w / 2;
+    const qreal columnWidth = std::max(0.0, w - 80);
+
+    const QSizeF phaseBar = phaseBarSize(m_phaseBar);
+    m_phaseBarRect = centredAt(centreX, 36, phaseBar);
+
+    const QSizeF pill = pillSize(m_snooze->look());
+    const bool snoozeShown = m_snooze->isVisibleTo(this);
+    const qreal bottomReserve = snoozeShown ? pill.height() + 44 : 44;
+    RingPillButton* startButtonNow = startButton();
+    const QSizeF start = startButtonNow ? pillSize(startButtonNow->look()) : QSizeF();
+    const bool startShown = startButtonNow != nullptr;
+
+    // The block between the two flexible spacers: video block or clock block.
+    qreal blockHeight = 0;
+    CompactClockModel compact;
+    QSizeF stage;
+    ClockModel clock;
+    qreal areaHeight = 0;
+    const QSizeF missionSize = missionViewSize();
+    const QSizeF capsule = pillSize(ambientCapsuleLook());
+    if (m_showsVideo) {
+        compact = CompactClockModel{timeText(), dateText()};
+        const design::Size size = ringing::videoStageSize(h);
+        stage = QSizeF(size.width + 12, size.height + 12);
+        blockHeight = compactClockSize(compact).height() + 18 + stage.height() + 24 + start.height();
+    } else {
+        clock = clockModel();
+        switch (m_area) {
+        case MissionAreaContent::mission:
+            if (m_quiet)
+                areaHeight += quietBarHeight + missionAreaSpacing;
+            if (!m_header.isEmpty())
+                areaHeight += lineHeight(eyebrowFont()) + missionAreaSpacing;
+            areaHeight += missionSize.height();
+            break;
+        case MissionAreaContent::ambient:
+            areaHeight = companionAmbientSide + 20 + capsule.height();
+            break;
+        case MissionAreaContent::gentle:
+            areaHeight = companionGentleSide + (startShown ? 24 + start.height() : 0);
+            break;
+        }
+        blockHeight = clockHeight(clock) + 28 + areaHeight;
+    }
+
+    const qreal spaceTop = m_phaseBarRect.bottom();
+    const qreal spaceBottom = h - bottomReserve;
+    qreal y = spaceTop + std::max(0.0, (spaceBottom - spaceTop - blockHeight) / 2);
+
+    if (m_showsVideo) {
+        const QSizeF compactSize = compactClockSize(compact);
+        m_compactClockRect = QRectF(40, y, columnWidth, compactSize.height());
+        y += compactSize.height() + 18;
+        m_videoFrame = centredAt(centreX, y, stage);
+        if (m_video.widget)
+            m_video.widget->setGeometry(snapped(m_videoFrame));
+        y += stage.height() + 24;
+        if (startShown)
+            startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
+    } else {
+        const qreal clockH = clockHeight(clock);
+        m_clockRect = QRectF(40, y, columnWidth, clockH);
+        y += clockH + 28;
+        switch (m_area) {
+        case MissionAreaContent::mission:
+            if (m_quiet) {
+                m_quiet->setGeometry(snapped(centredAt(centreX, y, QSizeF(quietBarWidth, quietBarHeight))));
+                y += quietBarHeight + missionAreaSpacing;
+            }
+            if (!m_header.isEmpty()) {
+                m_headerRect = QRectF(40, y, columnWidth, lineHeight(eyebrowFont()));
+                y += m_headerRect.height() + missionAreaSpacing;
+            }
+            if (m_mission.widget)
+                m_mission.widget->setGeometry(snapped(centredAt(centreX, y, missionSize)));
+            break;
+        case MissionAreaContent::ambient:
+            if (m_companion.widget)
+                m_companion.widget->setGeometry(
+                    snapped(centredAt(centreX, y, QSizeF(companionAmbientSide, companionAmbientSide))));
+            y += companionAmbientSide + 20;
+            m_ambientCapsuleRect = centredAt(centreX, y, capsule);
+            break;
+        case MissionAreaContent::gentle:
+            if (m_companion.widget)
+                m_companion.widget->setGeometry(
+                    snapped(centredAt(centreX, y, QSizeF(companionGentleSide, companionGentleSide))));
+            y += companionGentleSide + 24;
+            if (startShown)
+                startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
+            break;
+        }
+    }
+
+    if (snoozeShown)
+        m_snooze->setGeometry(m_snooze->geometryFor(centredAt(centreX, h - 44 - pill.height(), pill)));
+}
+
+void RingingView::layoutCentredAmbient()
+{
+    const QFont font = goodMorningFont();
+    const qreal total = companionGentleSide + 18 + lineHeight(font);
+    qreal y = height() / 2.0 - total / 2;
+    if (m_companion.widget)
+        m_companion.widget->setGeometry(
+            snapped(centredAt(width() / 2.0, y, QSizeF(companionGentleSide, companionGentleSide))));
+    y += companionGentleSide + 18;
+    m_goodMorningRect = QRectF(0, y, width(), lineHeight(font));
+}
+
+void RingingView::layoutPreviewBar()
+{
+    if (!m_exit->isVisibleTo(this))
+        return;
+    const QSizeF badge = pillSize(m_badge->look());
+    const QSizeF exit = pillSize(m_exit->look());
+    const qreal rowHeight = std::max(badge.height(), exit.height());
+    m_badge->setGeometry(m_badge->geometryFor(
+        QRectF(28, 28 + (rowHeight - badge.height()) / 2, badge.width(), badge.height())));
+    m_exit->setGeometry(m_exit->geometryFor(
+        QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
+}
+
+QRect RingingView::clockArea() const
+{
+    QRectF area;
+    for (const QRectF& rect : {m_clockRect, m_compactClockRect, m_awakeRows.time})
+        if (!rect.isEmpty())
+            area |= rect;
+    // Room for the big clock's soft shadow.
+    return area.isEmpty() ? QRect() : area.adjusted(-80, -80, 80, 80).toAlignedRect();
+}
+
+void RingingView::tick()
+{
+    // Only the readings change: repaint where the time is drawn.
+    const QRect area = clockArea();
+    if (!area.isEmpty())
+        update(area);
+}
+
+bool RingingView::backdropIsStale() const
+{
+    // A long sunrise moves the sky by a hair every step; redrawing the whole
+    // sky for a change nobody can see would cost a full-screen paint each time.
+    static constexpr double visibleStep = 1.0 / 512;
+    const bool settled = m_sunrise.state() != QAbstractAnimation::Running;
+    const double moved = std::abs(m_backdropDawn.progress - m_shownDawn.progress);
+    return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleStep || (settled && moved > 0);
+}
+
+const QImage& RingingView::backdrop()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_backdrop.size() != pixels || backdropIsStale()) {
+        m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_backdrop.setDevicePixelRatio(ratio);
+        QPainter painter(&m_backdrop);
+        paintRingBackdrop(painter, m_shownDawn, QRectF(QPointF(0, 0), QSizeF(size())));
+        m_backdropDawn = m_shownDawn;
+    }
+    return m_backdrop;
+}
+
+void RingingView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), backdrop());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The clock and quiet bar repaint small areas often: skip what lies outside.
+    const QRectF exposed = event->rect();
+    const auto exposes = [&exposed](const QRectF& rect, qreal bleed = 0) {
+        return !rect.isEmpty() && exposed.intersects(rect.adjusted(-bleed, -bleed, bleed, bleed));
+    };
+    switch (m_content) {
+    case RingContent::mainColumn:
+        if (exposes(m_phaseBarRect))
+            paintPhaseBar(painter, m_phaseBar, m_phaseBarRect);
+        if (m_showsVideo) {
+            if (exposes(m_compactClockRect))
+                paintCompactClock(painter, CompactClockModel{timeText(), dateText()}, m_compactClockRect);
+        } else if (exposes(m_clockRect, 80)) {
+            paintClock(painter, clockModel(), m_clockRect, &m_clockShadow);
+        }
+        if (exposes(m_headerRect))
+            paintCentredLine(painter, m_header, eyebrowFont(), withOpacity(DOV::C::dawnSun, 0.85), m_headerRect);
+        if (exposes(m_ambientCapsuleRect))
+            paintPill(painter, ambientCapsuleLook(), m_ambientCapsuleRect);
+        break;
+    case RingContent::awakeCheck:
+        paintAwakeCheck(painter, timeText(), m_awakeRows);
+        break;
+    case RingContent::celebrationAmbient:
+        paintCentredLine(painter, QStringLiteral("Good morning"), goodMorningFont(), Qt::white, m_goodMorningRect);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace quellora::ui

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "core/engine/RingingSession.h"
+#include "core/ports/RingingWindowController.h"
+#include "core/ringing/MissionArea.h"
+#include "core/ringing/RingScreenContent.h"
+#include "core/time/Calendar.h"
+#include "ui/ringing/RingScreenPainting.h"
+#include "ui/ringing/RingScreenParts.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quellora::ui {
+
+class QuietBar;
+class RingPillButton;
+
+// The full-screen ring screen of one display: the dawn sky and, by the ring's
+// phase, the main column (phase bar, clock or video stage, mission area,
+// snooze pill), the "Still awake?" check, the good-morning screens or the
+// hosted prayer, celebration and evolution views. It changes nothing itself:
+// it follows the session's `changed` and acts only through the session's
+// callbacks and missionStepSolved.
+class RingingView : public QWidget {
+    Q_OBJECT
+public:
+    using Now = std::function<TimePoint()>;
+
+    // `look` gives the clock format, the companion's stage and wilt and
+    // whether the sunrise shows; `isInteractive` marks the display that takes
+    // input. `parts` builds the hosted views; absent factories get stand-ins.
+    RingingView(std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool isInteractive,
+                RingScreenParts parts = {}, QWidget* parent = nullptr);
+    ~RingingView() override;
+
+    // Where the clocks and the quiet bar read the time: the wall clock unless
+    // a test says otherwise.
+    void setNow(Now now);
+    // The zone the clocks read in: the user's current zone, looked up at each
+    // paint, unless one is set here.
+    void setCalendar(std::optional<Calendar> calendar);
+
+    const std::shared_ptr<RingingSession>& session() const { return m_session; }
+    bool isInteractive() const { return m_interactive; }
+
+    // What is on screen now.
+    ringing::RingContent content() const { return m_content; }
+    bool showsVideoBlock() const { return m_showsVideo; }
+    ringing::MissionAreaContent missionArea() const { return m_area; }
+    bool showsSnoozePill() const;
+    bool showsPreviewBar() const;
+    QString phaseLabel() const { return m_phaseBar.label; }
+    // The mission header ("MISSION 2 OF 3"); empty when there is none.
+    QString missionHeader() const { return m_header; }
+    // The identity ("1-0") of the mission view on screen; empty when none.
+    QString missionIdentity() const;
+    QWidget* missionView() const;
+    // The hosted prayer, celebration or evolution view.
+    QWidget* hostedScreen() const;
+    QWidget* companionFigure() const;
+    QWidget* videoPlayer() const;
+    QuietBar* quietBar() const;
+    RingPillButton* startButton() const;
+    RingPillButton* snoozePill() const { return m_snooze; }
+    RingPillButton* awakeButton() const { return m_awake; }
+    RingPillButton* previewExitButton() const { return m_exit; }
+    // Where the time readings are drawn: what the 1 s tick repaints.
+    QRect clockArea() const;
+    // The sky as drawn now (the sunrise eases towards the session's value).
+    ringing::DawnLook shownDawn() const { return m_shownDawn; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A view built by a factory, kept while its key stays the same.
+    struct Hosted {
+        QPointer<QWidget> widget;
+        std::string key;
+    };
+
+    void sync();
+    void syncDawn();
+    void syncHosted();
+    void syncButtons();
+    void relayout();
+    void layoutMainColumn();
+    void layoutCentredAmbient();
+    void layoutPreviewBar();
+    // How a hosted view comes and goes.
+    struct Transition {
+        int durationMs = 0; // 0: at once
+        qreal scale = 1.0;  // the scale it grows from and shrinks to
+    };
+    void host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build,
+              Transition transition);
+    void onStartClicked();
+    void callBack(std::function<void()> RingingSession::*callback);
+    void tick();
+
+    TimePoint now() const;
+    Calendar calendar() const;
+    QString timeText() const;
+    QString dateText() const;
+    ClockModel clockModel() const;
+    std::optional<ringing::CompanionMood> companionMoodShown() const;
+    QSizeF missionViewSize() const;
+    bool backdropIsStale() const;
+    const QImage& backdrop();
+
+    std::shared_ptr<RingingSession> m_session;
+    RingScreenLook m_look;
+    bool m_interactive;
+    RingScreenParts m_parts;
+    Connection m_changed;
+    Now m_now;
+    std::optional<Calendar> m_calendar;
+    QTimer m_clockTick;
+
+    // What the session asks for, worked out by sync().
+    ringing::RingContent m_content = ringing::RingContent::mainColumn;
+    ringing::MissionAreaContent m_area = ringing::MissionAreaContent::mission;
+    bool m_showsVideo = false;
+    PhaseBarModel m_phaseBar;
+    QString m_header;
+
+    // The sky, eased towards the session's sunrise and cached as an image.
+    ringing::DawnLook m_shownDawn;
+    QVariantAnimation m_sunrise;
+    QImage m_backdrop;
+    ringing::DawnLook m_backdropDawn{-1, -1};
+    ClockShadowCache m_clockShadow;
+
+    Hosted m_screen;
+    Hosted m_mission;
+    Hosted m_companion;
+    bool m_companionInGentlePanel = false;
+    Hosted m_video;
+    Hosted m_startButton;
+    QPointer<QuietBar> m_quiet;
+    RingPillButton* m_snooze = nullptr;
+    RingPillButton* m_awake = nullptr;
+    RingPillButton* m_exit = nullptr;
+    RingPillButton* m_badge = nullptr; // "PREVIEW", shown, never clicked
+
+    // Where the painted parts go, worked out by relayout().
+    QRectF m_phaseBarRect;
+    QRectF m_clockRect;
+    QRectF m_compactClockRect;
+    QRectF m_videoFrame;
+    // Until the first sync is done everything appears at once; later changes animate.
+    bool m_settled = false;
+    QRectF m_headerRect;
+    QRectF m_ambientCapsuleRect;
+    QRectF m_goodMorningRect;
+    AwakeCheckRows m_awakeRows;
+};
+
+} // namespace quellora::ui

@@ -1,0 +1,109 @@
+// Pictures of the ring screen in each phase at 1920 × 1080, saved under the
+// build's gallery folder to be looked at; each also checks the sky is drawn.
+#include "../GallerySupport.h"
+#include "RingingViewSupport.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quellora::ui::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Phase = RingingSession::Phase;
+
+// A dark stand-in for the video player, so the stage shows where it sits.
+class StillPlayer : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x20, 0x20, 0x28)); }
+};
+
+void save(RingScreen& screen, const QString& name)
+{
+    ASSERT_TRUE(screen.settle());
+    const QImage image = screen.render();
+    ASSERT_EQ(image.size(), QSize(1920, 1080));
+    EXPECT_TRUE(image.save(galleryPath(QStringLiteral("ringscreen-") + name)));
+}
+
+Alarm labelled()
+{
+    Alarm alarm;
+    alarm.label = "Morning run";
+    alarm.gentleWake = true;
+    alarm.gentleWakeLeadMinutes = 10;
+    alarm.snoozeLimit = 3;
+    return alarm;
+}
+
+TEST(RingScreenGallery, EveryPhase)
+{
+    {
+        RingScreen screen({MissionType::tap}, Phase::gentle, labelled());
+        screen.session->setSunriseProgress(0.35);
+        screen.show();
+        save(screen, QStringLiteral("gentle"));
+    }
+    {
+        RingScreen screen({MissionType::tap}, Phase::ringing, labelled());
+        screen.session->setSnoozeCount(1);
+        screen.show();
+        save(screen, QStringLiteral("ringing-tap"));
+    }
+    {
+        RingScreen screen({MissionType::math, MissionType::typing, MissionType::aim}, Phase::ringing);
+        ScriptedParts parts;
+        screen.show(true, parts.parts());
+        parts.built[0]->report();
+        screen.session->setQuietUntil(screen.now + 25s);
+        save(screen, QStringLiteral("ringing-quiet-missions"));
+    }
+    {
+        RingScreen screen({MissionType::math}, Phase::ringing, labelled());
+        screen.show(false);
+        save(screen, QStringLiteral("ringing-other-display"));
+    }
+    {
+        RingScreen screen({MissionType::math}, Phase::ringing);
+        screen.session->setVideoID("dQw4w9WgXcQ");
+        RingScreenParts parts;
+        parts.videoPlayer = [](std::shared_ptr<RingingSession>) { return new StillPlayer; };
+        screen.show(true, parts);
+        save(screen, QStringLiteral("ringing-video"));
+    }
+    {
+        RingScreen screen({MissionType::tap}, Phase::ringing, Alarm{}, false, RingingSession::Trigger::idleGuard);
+        screen.session->setIdleMinutes(45);
+        screen.show(true, {}, RingScreenLook{.use24Hour = true, .sunriseEnabled = false});
+        save(screen, QStringLiteral("ringing-idle-guard-no-sunrise"));
+    }
+    {
+        RingScreen screen({MissionType::math}, Phase::ringing, Alarm{}, true);
+        screen.show();
+        save(screen, QStringLiteral("ringing-preview"));
+    }
+    {
+        RingScreen screen({MissionType::math}, Phase::hardcoreCheck);
+        screen.show();
+        save(screen, QStringLiteral("hardcore-check"));
+    }
+    {
+        RingScreen screen({MissionType::tap}, Phase::prayer);
+        screen.show();
+        save(screen, QStringLiteral("prayer-without-view"));
+    }
+    {
+        RingScreen screen({MissionType::tap}, Phase::celebration);
+        screen.show(false);
+        save(screen, QStringLiteral("celebration-other-display"));
+    }
+    {
+        RingScreen screen({MissionType::tap}, Phase::awakeCheck);
+        screen.show();
+        save(screen, QStringLiteral("awake-check"));
+    }
+}
+
+} // namespace
+} // namespace quellora::ui::testing

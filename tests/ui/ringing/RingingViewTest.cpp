@@ -1,0 +1,444 @@
+// The ring screen of one display, offscreen at 1920 × 1080: what each phase
+// shows, and the session callbacks its buttons and mission views reach.
+#include "RingingViewSupport.h"
+
+#include "core/ringing/VideoStage.h"
+#include "ui/ringing/QuietBar.h"
+#include "ui/ringing/RingPillButton.h"
+#include "ui/ringing/RingScreenFallbacks.h"
+
+#include <gtest/gtest.h>
+
+namespace quellora::ui::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ringing::MissionAreaContent;
+using ringing::RingContent;
+using Phase = RingingSession::Phase;
+using Trigger = RingingSession::Trigger;
+
+Alarm snoozingAlarm(std::int64_t limit)
+{
+    Alarm alarm;
+    alarm.snoozeEnabled = true;
+    alarm.snoozeLimit = limit;
+    alarm.snoozeMinutes = 9;
+    return alarm;
+}
+
+TEST(RingingView, EachPhaseShowsItsContent)
+{
+    struct Case {
+        Phase phase;
+        bool interactive;
+        RingContent content;
+    };
+    const Case cases[] = {
+        {Phase::gentle, true, RingContent::mainColumn},     {Phase::ringing, true, RingContent::mainColumn},
+        {Phase::ringing, false, RingContent::mainColumn},   {Phase::hardcoreCheck, true, RingContent::mainColumn},
+        {Phase::prayer, true, RingContent::prayer},         {Phase::prayer, false, RingContent::prayer},
+        {Phase::celebration, true, RingContent::celebration},
+        {Phase::celebration, false, RingContent::celebrationAmbient},
+        {Phase::awakeCheck, true, RingContent::awakeCheck}, {Phase::awakeCheck, false, RingContent::celebrationAmbient},
+    };
+    for (const auto& c : cases) {
+        RingScreen screen({MissionType::tap}, c.phase);
+        RingingView& view = screen.show(c.interactive);
+        SCOPED_TRACE(static_cast<int>(c.phase) * 10 + c.interactive);
+        EXPECT_EQ(view.content(), c.content);
+        const bool mainColumn = c.content == RingContent::mainColumn;
+        EXPECT_EQ(view.missionView() != nullptr, mainColumn && c.phase == Phase::ringing && c.interactive);
+        EXPECT_EQ(view.awakeButton()->isVisible(), c.content == RingContent::awakeCheck);
+        const bool companion = (mainColumn && !(c.phase == Phase::ringing && c.interactive)) ||
+                               c.content == RingContent::celebrationAmbient;
+        EXPECT_EQ(view.companionFigure() != nullptr, companion);
+        // No prayer or celebration factory: a plain dawn screen.
+        EXPECT_EQ(view.hostedScreen(), nullptr);
+    }
+}
+
+TEST(RingingView, MissionAreaByDisplay)
+{
+    RingScreen screen({MissionType::math, MissionType::typing, MissionType::aim});
+    RingingView& main = screen.show(true);
+    EXPECT_EQ(main.missionArea(), MissionAreaContent::mission);
+    EXPECT_EQ(main.missionHeader(), "MISSION 1 OF 3");
+    EXPECT_EQ(main.missionIdentity(), "0-0");
+    // Without a mission factory every mission is the single "I'm Awake" button.
+    EXPECT_NE(qobject_cast<AwakeTapButton*>(main.missionView()), nullptr);
+    EXPECT_EQ(main.companionFigure(), nullptr);
+
+    RingScreen other({MissionType::math});
+    RingingView& ambient = other.show(false);
+    EXPECT_EQ(ambient.missionArea(), MissionAreaContent::ambient);
+    EXPECT_EQ(ambient.missionHeader(), "");
+    EXPECT_EQ(ambient.missionView(), nullptr);
+    ASSERT_NE(ambient.companionFigure(), nullptr);
+    EXPECT_EQ(ambient.companionFigure()->size(), QSize(130, 130));
+    EXPECT_EQ(ambient.startButton(), nullptr);
+    EXPECT_FALSE(ambient.snoozePill()->isVisible());
+}
+
+TEST(RingingView, SnoozePillFollowsItsRule)
+{
+    struct Case {
+        std::int64_t limit;
+        int snoozes;
+        bool enabled;
+        Phase phase;
+        bool interactive;
+        bool shown;
+        const char* left;
+    };
+    const Case cases[] = {
+        {3, 2, true, Phase::ringing, true, true, "· 1 left"},
+        {3, 3, true, Phase::ringing, true, false, ""},
+        {0, 12, true, Phase::ringing, true, true, ""},
+        {3, 0, false, Phase::ringing, true, false, ""},
+        {3, 0, true, Phase::gentle, true, false, ""},
+        {3, 0, true, Phase::celebration, true, false, ""},
+        {3, 0, true, Phase::ringing, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        Alarm alarm = snoozingAlarm(c.limit);
+        alarm.snoozeEnabled = c.enabled;
+        RingScreen screen({MissionType::tap}, c.phase, alarm);
+        screen.session->setSnoozeCount(c.snoozes);
+        RingingView& view = screen.show(c.interactive);
+        SCOPED_TRACE(::testing::Message() << c.limit << "/" << c.snoozes << " phase " << static_cast<int>(c.phase));
+        EXPECT_EQ(view.snoozePill()->isVisible(), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(view.snoozePill()->look().text, "Snooze · 9 min");
+        EXPECT_EQ(view.snoozePill()->look().trailing, c.left);
+        // The pill sits 44 points above the bottom edge, centred.
+        const QRectF pill = view.snoozePill()->geometry();
+        EXPECT_NEAR(pill.bottom() + 1, 1080 - 44, 1.0);
+        EXPECT_NEAR(pill.center().x(), 960, 1.0);
+    }
+}
+
+TEST(RingingView, SnoozePillGoesWhenTheLastSnoozeIsUsed)
+{
+    RingScreen screen({MissionType::tap}, Phase::ringing, snoozingAlarm(3));
+    screen.session->setSnoozeCount(2);
+    RingingView& view = screen.show();
+    int snoozed = 0;
+    screen.session->onSnooze = [&] { ++snoozed; };
+    RingScreen::click(view.snoozePill());
+    EXPECT_EQ(snoozed, 1);
+    screen.session->setSnoozeCount(3);
+    EXPECT_FALSE(view.snoozePill()->isVisible());
+}
+
+TEST(RingingView, MissionViewReportingTwiceAdvancesOnce)
+{
+    ScriptedParts parts;
+    RingScreen screen({MissionType::math, MissionType::typing});
+    RingingView& view = screen.show(true, parts.parts());
+    ASSERT_EQ(parts.built.size(), 1u);
+    EXPECT_EQ(parts.built[0]->type, MissionType::math);
+    EXPECT_EQ(parts.lastDifficulty, 3);
+    int solved = 0;
+    screen.session->onSolved = [&](MissionOutcome) { ++solved; };
+
+    const QPointer<ScriptedMission> first = parts.built[0];
+    first->report();
+    first->report();
+    EXPECT_EQ(screen.session->missionIndex(), 1);
+    EXPECT_EQ(view.missionHeader(), "MISSION 2 OF 2");
+    EXPECT_EQ(view.missionIdentity(), "1-0");
+    ASSERT_EQ(parts.built.size(), 2u);
+    EXPECT_EQ(parts.built[1]->type, MissionType::typing);
+    EXPECT_EQ(view.missionView(), parts.built[1].data());
+
+    // The first view's late report was for step 0: it does not solve step 1.
+    if (first)
+        first->report();
+    EXPECT_EQ(solved, 0);
+    parts.built[1]->report(2);
+    parts.built[1]->report(2);
+    EXPECT_EQ(solved, 1);
+}
+
+TEST(RingingView, RaisedMissionRoundGivesAFreshMissionView)
+{
+    ScriptedParts parts;
+    RingScreen screen({MissionType::math, MissionType::typing});
+    RingingView& view = screen.show(true, parts.parts());
+    parts.built[0]->report();
+    ASSERT_EQ(view.missionIdentity(), "1-0");
+    ASSERT_EQ(parts.built.size(), 2u);
+
+    screen.session->restartMission();
+    EXPECT_EQ(view.missionIdentity(), "1-1");
+    ASSERT_EQ(parts.built.size(), 3u);
+    EXPECT_EQ(parts.built[2]->type, MissionType::typing);
+    EXPECT_EQ(view.missionView(), parts.built[2].data());
+    EXPECT_EQ(view.missionHeader(), "MISSION 2 OF 2");
+    // The old puzzle fades out, taking no input, and is gone.
+    ASSERT_FALSE(parts.built[1].isNull());
+    EXPECT_TRUE(parts.built[1]->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(screen.settle());
+    EXPECT_TRUE(parts.built[1].isNull());
+
+    // Any other change keeps the mission view and its puzzle.
+    screen.session->setSnoozeCount(1);
+    screen.session->setSunriseProgress(0.5);
+    EXPECT_EQ(parts.built.size(), 3u);
+}
+
+TEST(RingingView, ChangesAnimateButTheFirstScreenAppearsAtOnce)
+{
+    ScriptedParts parts;
+    RingScreen screen({MissionType::math, MissionType::typing}, Phase::gentle);
+    RingingView& view = screen.show(true, parts.parts());
+    ASSERT_NE(view.companionFigure(), nullptr);
+    EXPECT_FALSE(isTransitioning(view.companionFigure()));
+    EXPECT_FALSE(isTransitioning(view.startButton()));
+
+    // The gentle panel fades out; the mission grows in from 96 %.
+    const QPointer<QWidget> panelCompanion = view.companionFigure();
+    screen.session->setPhase(Phase::ringing);
+    ASSERT_NE(view.missionView(), nullptr);
+    const auto* effect = qobject_cast<FadeScaleEffect*>(view.missionView()->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(effect->opacity(), 0.5);
+    EXPECT_LT(effect->scale(), 0.98);
+    EXPECT_TRUE(isTransitioning(panelCompanion));
+    EXPECT_EQ(screen.render().size(), QSize(1920, 1080)); // a frame mid-change paints
+    EXPECT_TRUE(screen.settle());
+    EXPECT_TRUE(panelCompanion.isNull());
+    EXPECT_EQ(view.missionView()->graphicsEffect(), nullptr);
+}
+
+TEST(RingingView, TapStandInEndsTheRing)
+{
+    RingScreen screen({MissionType::tap});
+    RingingView& view = screen.show();
+    std::optional<MissionOutcome> solved;
+    screen.session->onSolved = [&](MissionOutcome outcome) { solved = outcome; };
+    RingScreen::click(view.missionView());
+    ASSERT_TRUE(solved);
+    EXPECT_EQ(solved->extraClicks, 0);
+}
+
+TEST(RingingView, StartButtonInTheGentlePanel)
+{
+    struct Case {
+        MissionType mission;
+        Trigger trigger;
+        const char* label;
+        bool solves;
+    };
+    const Case cases[] = {
+        {MissionType::tap, Trigger::scheduled, "I'm Awake", true},
+        {MissionType::tap, Trigger::idleGuard, "Back to work", true},
+        {MissionType::math, Trigger::scheduled, "Start mission", false},
+    };
+    for (const auto& c : cases) {
+        RingScreen screen({c.mission}, Phase::gentle, Alarm{}, false, c.trigger);
+        RingingView& view = screen.show();
+        int solved = 0;
+        int started = 0;
+        screen.session->onSolved = [&](MissionOutcome) { ++solved; };
+        screen.session->onStartMission = [&] { ++started; };
+        EXPECT_EQ(view.startButton()->look().text, c.label);
+        RingScreen::click(view.startButton());
+        EXPECT_EQ(solved, c.solves ? 1 : 0) << c.label;
+        EXPECT_EQ(started, c.solves ? 0 : 1) << c.label;
+    }
+
+    // Other displays show the panel without the button.
+    RingScreen other({MissionType::math}, Phase::gentle);
+    EXPECT_EQ(other.show(false).startButton(), nullptr);
+}
+
+TEST(RingingView, VideoStageAndItsStartButton)
+{
+    Alarm alarm;
+    RingScreen screen({MissionType::math}, Phase::ringing, alarm);
+    screen.session->setVideoID("dQw4w9WgXcQ");
+    RingScreenParts parts;
+    int players = 0;
+    parts.videoPlayer = [&](std::shared_ptr<RingingSession>) {
+        ++players;
+        return new QWidget;
+    };
+    RingingView& view = screen.show(true, parts);
+    ASSERT_TRUE(view.showsVideoBlock());
+    ASSERT_NE(view.videoPlayer(), nullptr);
+    const design::Size stage = ringing::videoStageSize(1080);
+    EXPECT_EQ(view.videoPlayer()->size(), QSize(static_cast<int>(stage.width), static_cast<int>(stage.height)));
+    EXPECT_EQ(view.missionView(), nullptr);
+    EXPECT_EQ(view.startButton()->look().text, "Start mission");
+
+    int left = 0;
+    screen.session->onLeaveVideoStage = [&] {
+        ++left;
+        screen.session->setVideoOnStage(false);
+    };
+    RingScreen::click(view.startButton());
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(view.showsVideoBlock());
+    EXPECT_NE(view.missionView(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(view.videoPlayer(), nullptr);
+    EXPECT_EQ(players, 1);
+
+    // No player to show it: the clock and the mission, as if off stage.
+    RingScreen bare({MissionType::math});
+    bare.session->setVideoID("dQw4w9WgXcQ");
+    RingingView& plain = bare.show(true);
+    EXPECT_FALSE(plain.showsVideoBlock());
+    EXPECT_NE(plain.missionView(), nullptr);
+}
+
+TEST(RingingView, AwakeCheckAndPreviewExitReachTheSession)
+{
+    RingScreen check({MissionType::tap}, Phase::awakeCheck);
+    RingingView& view = check.show();
+    int confirmed = 0;
+    check.session->onAwakeConfirmed = [&] { ++confirmed; };
+    RingScreen::click(view.awakeButton());
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(view.previewExitButton()->isVisible());
+
+    RingScreen preview({MissionType::tap}, Phase::ringing, Alarm{}, true);
+    RingingView& previewView = preview.show();
+    int exits = 0;
+    preview.session->onExit = [&] { ++exits; };
+    ASSERT_TRUE(previewView.showsPreviewBar());
+    RingScreen::click(previewView.previewExitButton());
+    EXPECT_EQ(exits, 1);
+    // Over a prayer screen the bar stays on top and clickable.
+    RingScreen praying({MissionType::tap}, Phase::prayer, Alarm{}, true);
+    RingScreenParts parts;
+    parts.prayerView = [](std::shared_ptr<RingingSession>, bool) { return new QWidget; };
+    RingingView& prayerView = praying.show(true, parts);
+    ASSERT_NE(prayerView.hostedScreen(), nullptr);
+    int prayerExits = 0;
+    praying.session->onExit = [&] { ++prayerExits; };
+    const QPoint exitCentre = prayerView.previewExitButton()->geometry().center();
+    EXPECT_EQ(prayerView.childAt(exitCentre), prayerView.previewExitButton());
+    RingScreen::click(prayerView.previewExitButton());
+    EXPECT_EQ(prayerExits, 1);
+    // Never on the good-morning screen, never on another display.
+    preview.session->setPhase(Phase::celebration);
+    EXPECT_FALSE(previewView.previewExitButton()->isVisible());
+    RingScreen otherPreview({MissionType::tap}, Phase::ringing, Alarm{}, true);
+    EXPECT_FALSE(otherPreview.show(false).previewExitButton()->isVisible());
+}
+
+TEST(RingingView, QuietHoldShowsItsBarAndLabel)
+{
+    RingScreen screen({MissionType::math});
+    RingingView& view = screen.show(true, {}, RingScreenLook{.sunriseEnabled = false});
+    EXPECT_EQ(view.phaseLabel(), "Alarm ringing");
+    EXPECT_EQ(view.quietBar(), nullptr);
+
+    screen.session->setQuietUntil(screen.now + 10s);
+    EXPECT_EQ(view.phaseLabel(), "Quiet while you solve");
+    ASSERT_NE(view.quietBar(), nullptr);
+    EXPECT_EQ(view.quietBar()->width(), 320);
+    EXPECT_DOUBLE_EQ(view.quietBar()->fraction(), 0.25);
+
+    // A quarter of the 320-point bar is filled: count the warm pixels on its middle row.
+    ASSERT_TRUE(screen.settle());
+    const QImage image = screen.render();
+    const QRect bar = view.quietBar()->geometry();
+    int warm = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x)
+        if (image.pixelColor(x, bar.center().y()).red() > 180)
+            ++warm;
+    EXPECT_NEAR(warm, 80, 3);
+
+    screen.now += 20s; // the hold has run out
+    view.quietBar()->repaint();
+    EXPECT_DOUBLE_EQ(view.quietBar()->fraction(), 0.0);
+
+    screen.session->setQuietUntil(std::nullopt);
+    EXPECT_EQ(view.phaseLabel(), "Alarm ringing");
+    EXPECT_EQ(view.quietBar(), nullptr);
+}
+
+TEST(RingingView, EvolutionShowsUntilItReportsTheEnd)
+{
+    RingScreen screen({MissionType::tap}, Phase::ringing);
+    screen.session->setDidEvolve(true);
+    screen.session->setOldStage(2);
+    screen.session->setNewStage(3);
+    RingScreenParts parts;
+    std::function<void()> finish;
+    bool withSound = false;
+    parts.evolutionSequence = [&](int, int, TimePoint, bool sound, std::function<void()> onFinished) {
+        finish = std::move(onFinished);
+        withSound = sound;
+        return new QWidget;
+    };
+    parts.celebrationView = [](std::shared_ptr<RingingSession>) {
+        auto* celebration = new QWidget;
+        celebration->setObjectName(QStringLiteral("celebration"));
+        return celebration;
+    };
+    RingingView& view = screen.show(true, parts);
+    screen.session->setEvolutionStart(screen.now);
+    screen.session->setPhase(Phase::celebration);
+    EXPECT_EQ(view.content(), RingContent::evolution);
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(withSound);
+    ASSERT_NE(view.hostedScreen(), nullptr);
+    EXPECT_EQ(view.hostedScreen()->geometry(), view.rect());
+
+    finish();
+    EXPECT_TRUE(screen.session->evolutionFinished());
+    EXPECT_EQ(view.content(), RingContent::celebration);
+    ASSERT_NE(view.hostedScreen(), nullptr);
+    EXPECT_EQ(view.hostedScreen()->objectName(), "celebration");
+}
+
+TEST(RingingView, SkyFollowsTheSunriseSetting)
+{
+    RingScreen on({MissionType::tap}, Phase::gentle);
+    on.session->setSunriseProgress(0.4);
+    EXPECT_EQ(on.show(true).shownDawn(), (ringing::DawnLook{0.4, 1.0}));
+
+    RingScreen off({MissionType::tap}, Phase::celebration);
+    EXPECT_EQ(off.show(true, {}, RingScreenLook{.sunriseEnabled = false}).shownDawn(),
+              (ringing::DawnLook{0.12, 0.0}));
+
+    // A change eases over 0.8 s to the new value.
+    on.session->setSunriseProgress(0.9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return on.view->shownDawn().progress == 0.9; }, 5000));
+}
+
+TEST(RingingView, CompanionFollowsSnoozesAndTheGoodMorning)
+{
+    std::vector<RingScreenParts::Companion> drawn;
+    RingScreenParts parts;
+    parts.companionFigure = [&](const RingScreenParts::Companion& companion) {
+        drawn.push_back(companion);
+        return new QWidget;
+    };
+    RingScreen screen({MissionType::math}, Phase::ringing);
+    screen.session->setNewStage(5);
+    screen.show(false, parts, RingScreenLook{.gardenStage = 4, .gardenWilted = true});
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn.back().stage, 4);
+    EXPECT_TRUE(drawn.back().wilted);
+    EXPECT_EQ(drawn.back().mood, ringing::CompanionMood::waking);
+
+    screen.session->setSnoozeCount(1);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn.back().mood, ringing::CompanionMood::unimpressed);
+
+    screen.session->setPhase(Phase::celebration);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn.back().stage, 5);
+    EXPECT_FALSE(drawn.back().wilted);
+    EXPECT_EQ(drawn.back().mood, ringing::CompanionMood::happy);
+}
+
+} // namespace
+} // namespace quellora::ui::testing
