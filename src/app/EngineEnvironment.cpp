@@ -1,6 +1,6 @@
 #include "app/EngineEnvironment.h"
 
-#include "app/PlainRingView.h"
+#include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
 #include "core/engine/AlarmController.h"
@@ -69,7 +69,7 @@ public:
                   [this] { return m_state ? m_state->settings() : Settings{}; })
         , m_volume(m_sound.systemVolume())
         , m_immersion(makeScreenImmersion())
-        , m_ringWindows(plainRingViewFactory(), *m_immersion)
+        , m_ringWindows(ringScreenFactory(clock, [this] { return m_state ? m_state->settings() : Settings{}; }), *m_immersion)
         , m_weather(timers)
     {
     }

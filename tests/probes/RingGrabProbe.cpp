@@ -9,10 +9,11 @@
 // next line), "throw" (an exception escapes a handler: the process reports
 // "terminated" from its terminate handler, which runs after the program's own,
 // and stays connected until the next line), "exit".
-#include "app/PlainRingView.h"
+#include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
 #include "core/engine/RingingSession.h"
 #include "platform/shell/TerminationSignals.h"
+#include "platform/time/QtTime.h"
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "ui/ringing/RingingWindow.h"
@@ -89,7 +90,8 @@ int main(int argc, char** argv)
 
     testing::FakeEffectSounds sounds;
     auto immersion = app::makeScreenImmersion();
-    auto controller = std::make_unique<ui::RingingWindowController>(app::plainRingViewFactory(), *immersion);
+    platform::SystemClock clock;
+    auto controller = std::make_unique<ui::RingingWindowController>(app::ringScreenFactory(clock, {}), *immersion);
     KeyReporter keys;
     app.installEventFilter(&keys);
 

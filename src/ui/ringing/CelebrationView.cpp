@@ -101,14 +101,6 @@ CelebrationView::CelebrationView(std::shared_ptr<RingingSession> session, const 
             onStartDay();
     });
 
-    if (playsEvolution()) {
-        const TimePoint start = m_session->evolutionStart().value_or(m_clock.now());
-        m_evolution = m_figures.evolution(std::clamp(m_session->oldStage(), 0, lastStage), m_displayedStage, start,
-                                          [this] { endEvolution(); });
-        if (m_evolution)
-            m_evolution->setParent(this);
-    }
-
     m_frames.setInterval(frameMillis);
     connect(&m_frames, &QTimer::timeout, this, [this] {
         placeChildren();
@@ -122,44 +114,15 @@ CelebrationView::CelebrationView(std::shared_ptr<RingingSession> session, const 
 
 CelebrationView::~CelebrationView() = default;
 
-bool CelebrationView::playsEvolution() const
-{
-    return m_figures.evolution && m_session->didEvolve() && !m_session->evolutionFinished();
-}
-
-void CelebrationView::endEvolution()
-{
-    // The scene reports from its own handlers: let it return before it goes.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_session->evolutionFinished())
-            m_session->setEvolutionFinished(true);
-        refresh();
-    });
-}
-
 void CelebrationView::refresh()
 {
-    if (m_evolution && m_session->evolutionFinished()) {
-        m_evolution->hide();
-        m_evolution->deleteLater();
-        m_evolution = nullptr;
-        if (isVisible())
-            startReveal();
-    }
-    const bool content = m_evolution == nullptr;
-    m_start->setVisible(content);
-    if (m_companion)
-        m_companion->setVisible(content);
-    if (m_sunMark)
-        m_sunMark->setVisible(content);
     placeChildren();
     update();
 }
 
 void CelebrationView::showEvent(QShowEvent*)
 {
-    if (!m_evolution)
-        startReveal();
+    startReveal();
 }
 
 void CelebrationView::startReveal()
@@ -253,10 +216,6 @@ CelebrationView::Layout CelebrationView::layout() const
 
 void CelebrationView::placeChildren()
 {
-    if (m_evolution) {
-        m_evolution->setGeometry(rect());
-        return;
-    }
     const Layout parts = layout();
     if (m_companion)
         m_companion->setGeometry(parts.companion.toRect());
@@ -278,8 +237,6 @@ void CelebrationView::resizeEvent(QResizeEvent*)
 
 void CelebrationView::paintEvent(QPaintEvent*)
 {
-    if (m_evolution)
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -22,17 +22,13 @@ struct MorningWeatherCard;
 
 // The figures of the good-morning screen that other parts of the program
 // draw. Each factory returns a new widget, which the view parents and owns;
-// an absent factory leaves a simple warm sun disc in its place (the
-// evolution: no scene, the screen shows at once).
+// an absent factory leaves a simple warm sun disc in its place.
 struct CelebrationFigures {
     // The companion at `stage` (0-7), proud after an evolution, else happy;
     // placed in a 180 × 180 frame.
     std::function<QWidget*(int stage, bool proud)> companion;
     // The small sun glyph beside the streak, `size` points square.
     std::function<QWidget*(qreal size)> sunMark;
-    // The evolution scene from `fromStage` to `toStage` timed from `start`;
-    // calls `onFinished` once when it is over. Fills the view while it plays.
-    std::function<QWidget*(int fromStage, int toStage, TimePoint start, std::function<void()> onFinished)> evolution;
 };
 
 // The user's settings the screen follows.
@@ -44,9 +40,9 @@ struct CelebrationLook {
 // The good-morning screen that ends a successful wake-up on the interactive
 // display: greeting and date, today's weather when a forecast has come, the
 // companion with its streak or its evolution, the progress towards its next
-// stage, and "Start my day", which calls the session's onStartDay. After an
-// evolution the scene plays first (when a factory is given) and the screen
-// follows when it ends. Draws no backdrop: it sits on the ring screen's.
+// stage, and "Start my day", which calls the session's onStartDay. The ring
+// screen plays an evolution before it shows this view. Draws no backdrop: it
+// sits on the ring screen's.
 class CelebrationView : public QWidget {
     Q_OBJECT
 public:
@@ -55,8 +51,6 @@ public:
     ~CelebrationView() override;
 
     WarmCapsuleButton* startButton() const { return m_start; }
-    // The evolution scene while it plays.
-    QWidget* evolutionScene() const { return m_evolution; }
     QWidget* companion() const { return m_companion; }
     // The texts as drawn (plain text).
     QString dateText() const;
@@ -76,8 +70,6 @@ private:
     void refresh();
     void placeChildren();
     void startReveal();
-    void endEvolution();
-    bool playsEvolution() const;
     double revealSeconds() const;
     std::optional<MorningWeatherCard> weatherCard() const;
 
@@ -91,7 +83,6 @@ private:
     bool m_evolved = false;
     QWidget* m_companion = nullptr;
     QWidget* m_sunMark = nullptr;
-    QWidget* m_evolution = nullptr;
     WarmCapsuleButton* m_start = nullptr;
     bool m_revealStarted = false;
     QElapsedTimer m_reveal;

@@ -14,6 +14,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <chrono>
 #include <cmath>
@@ -272,14 +273,19 @@ void RingingView::syncHosted()
         // A missing factory leaves the plain dawn screen.
         switch (m_content) {
         case RingContent::evolution: {
-            if (!m_parts.evolutionSequence)
-                return nullptr;
             std::weak_ptr<RingingSession> weak = session;
+            auto finished = [weak] {
+                if (const auto current = weak.lock())
+                    current->setEvolutionFinished(true);
+            };
+            if (!m_parts.evolutionSequence) {
+                // Nothing to play: the celebration must not wait for an end
+                // that never comes.
+                QTimer::singleShot(0, this, finished);
+                return nullptr;
+            }
             return m_parts.evolutionSequence(session->oldStage(), session->newStage(), *session->evolutionStart(),
-                                             m_interactive, [weak] {
-                                                 if (const auto current = weak.lock())
-                                                     current->setEvolutionFinished(true);
-                                             });
+                                             m_interactive, finished);
         }
         case RingContent::prayer:
             return m_parts.prayerView ? m_parts.prayerView(session, m_interactive) : nullptr;

@@ -1,6 +1,6 @@
 // The good-morning screen offscreen: the streak or evolution line, the
 // weather card when a forecast arrives, the figures from their factories,
-// the evolution scene first, and "Start my day" reaching onStartDay.
+// and "Start my day" reaching onStartDay.
 #include "core/design/HomeClock.h"
 #include "support/Calendars.h"
 #include "support/VirtualTime.h"
@@ -164,40 +164,6 @@ TEST_F(GoodMorning, EvolutionShowsThePrideAndNoStreak)
     EXPECT_EQ(view->companion()->size(), QSize(180, 180));
     waitForReveal(*view);
     render(*host, QStringLiteral("celebration-evolved"));
-}
-
-TEST_F(GoodMorning, EvolutionScenePlaysFirstThenTheScreenFollows)
-{
-    session.setDidEvolve(true);
-    session.setOldStage(4);
-    session.setNewStage(5);
-    session.setEvolutionStart(time.now() + Millis(600));
-    std::function<void()> finish;
-    std::optional<TimePoint> sceneStart;
-    CelebrationFigures figures;
-    figures.evolution = [&](int from, int to, TimePoint start, std::function<void()> onFinished) -> QWidget* {
-        EXPECT_EQ(from, 4);
-        EXPECT_EQ(to, 5);
-        sceneStart = start;
-        finish = std::move(onFinished);
-        return new Figure;
-    };
-    auto* view = new CelebrationView(fixture.session, time, {}, figures);
-    auto host = onDawnSky(view);
-    showOffscreen(*host);
-    ASSERT_NE(view->evolutionScene(), nullptr);
-    EXPECT_EQ(sceneStart, time.now() + Millis(600));
-    EXPECT_EQ(view->evolutionScene()->geometry(), view->rect());
-    EXPECT_FALSE(view->startButton()->isVisible());
-    EXPECT_TRUE(view->revealing()); // not started while the scene plays
-
-    finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->evolutionScene() == nullptr; }, 5000));
-    EXPECT_TRUE(session.evolutionFinished());
-    EXPECT_TRUE(view->startButton()->isVisible());
-    waitForReveal(*view);
-    QTest::mouseClick(view->startButton(), Qt::LeftButton);
-    EXPECT_EQ(startDays, 1);
 }
 
 TEST_F(GoodMorning, WithoutCallbackTheButtonDoesNothing)
