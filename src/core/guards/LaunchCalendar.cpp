@@ -111,23 +111,13 @@ void addEntries(const Alarm& alarm, std::optional<std::int64_t> overnightLeadHou
     // The engine never rings a time that no clock shows; neither does the agent.
     if (alarm.hour < 0 || alarm.hour > 23 || alarm.minute < 0 || alarm.minute > 59)
         return;
-    if (!alarm.repeatDays.empty()) {
-        const auto minuteOfDay = alarm.hour * 60 + alarm.minute;
-        const auto starts = startsBefore(alarm, minuteOfDay, overnightLeadHours);
-        addWeeklyStarts(alarm.repeatDays, minuteOfDay, starts, out);
-        addClockChangeStarts(alarm, starts, now, calendar, corrections);
+    // A one-shot alarm is left to the running program.
+    if (alarm.repeatDays.empty())
         return;
-    }
-    const auto next = alarm.nextFireDate(now, calendar);
-    if (!next)
-        return;
-    // One occurrence: each start is exact, wherever a clock change falls.
-    const auto local = calendar.components(*next);
-    const auto minuteOfDay = std::int64_t{local.hour} * 60 + local.minute;
-    for (const auto before : startsBefore(alarm, minuteOfDay, overnightLeadHours)) {
-        const auto start = calendar.components(*next - std::chrono::minutes(before));
-        out.push_back({dateOf(start), start.hour, start.minute});
-    }
+    const auto minuteOfDay = alarm.hour * 60 + alarm.minute;
+    const auto starts = startsBefore(alarm, minuteOfDay, overnightLeadHours);
+    addWeeklyStarts(alarm.repeatDays, minuteOfDay, starts, out);
+    addClockChangeStarts(alarm, starts, now, calendar, corrections);
 }
 
 } // namespace

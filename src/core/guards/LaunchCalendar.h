@@ -15,7 +15,8 @@ namespace quellora {
 class Calendar;
 
 // A local time of day at which the launch agent starts the program: every
-// week on `day`, or once on a calendar date (a one-shot alarm's occurrence).
+// week on `day`, or once on a calendar date (a start that a clock change
+// moves).
 struct LaunchCalendarEntry {
     std::variant<Weekday, std::chrono::year_month_day> day;
     int hour = 0;   // 0-23
@@ -25,7 +26,7 @@ struct LaunchCalendarEntry {
 };
 
 // The times at which the program must be running for these alarms: each
-// enabled alarm's own time, its gentle-wake start on the same day, and, with
+// enabled repeating alarm's own time, its gentle-wake start on the same day, and, with
 // an overnight lead of at least one hour, the start of the overnight
 // protection that many hours before (the day before when it crosses
 // midnight). Alarms in list order, each in the order own time, gentle start,
@@ -33,8 +34,7 @@ struct LaunchCalendarEntry {
 // A repeating alarm gives weekly entries, read on the wall clock; where a
 // clock change in the coming year would make one of them start the program
 // late or not at all, a dated entry for that start follows all the weekly
-// ones. A one-shot alarm gives dated entries for the starts of its next
-// occurrence after `now`, exact in `calendar`.
+// ones. A one-shot alarm gives no entry.
 std::vector<LaunchCalendarEntry> launchCalendarEntries(const std::vector<Alarm>& alarms,
                                                        std::optional<std::int64_t> overnightLeadHours, TimePoint now,
                                                        const Calendar& calendar);

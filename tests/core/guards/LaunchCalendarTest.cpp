@@ -122,55 +122,30 @@ TEST(LaunchCalendar, RepeatingAlarmsGiveWeeklyEntriesForTheirOwnTimeGentleStartA
         EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, kNow, calendar), c.expected) << c.name;
 }
 
-TEST(LaunchCalendar, OneShotAlarmsGiveDatedEntriesForTheirNextOccurrence)
+TEST(LaunchCalendar, OneShotAlarmsGiveNoEntries)
 {
-    auto skipped = alarmAt(7, 0);
-    skipped.skipNextDate = utc("2025-03-06T07:00:00Z");
     struct Case {
         const char* name;
         std::vector<Alarm> alarms;
-        std::optional<std::int64_t> lead;
         TimePoint now;
         Calendar calendar;
         Entries expected;
     };
     const Case cases[] = {
-        {"later today", {alarmAt(18, 0)}, std::nullopt, kNow, Calendar::utc(), {on(2025y / March / 5, 18, 0)}},
-        {"tomorrow, with its gentle start",
-         {gentle(alarmAt(7, 0), 15)},
-         std::nullopt,
+        {"later today, with its gentle and overnight starts",
+         {gentle(alarmAt(18, 0), 15)},
          kNow,
          Calendar::utc(),
-         {on(2025y / March / 6, 7, 0), on(2025y / March / 6, 6, 45)}},
-        {"overnight start on the last day of the month before",
-         {alarmAt(7, 0)},
-         12,
-         utc("2025-02-28T20:00:00Z"),
-         Calendar::utc(),
-         {on(2025y / March / 1, 7, 0), on(2025y / February / 28, 19, 0)}},
-        {"overnight start in the year before",
-         {alarmAt(6, 0)},
-         8,
-         utc("2024-12-31T20:00:00Z"),
-         Calendar::utc(),
-         {on(2025y / January / 1, 6, 0), on(2024y / December / 31, 22, 0)}},
-        {"a time the clocks skip follows the ring to the end of the jump",
-         {alarmAt(2, 30)},
-         std::nullopt,
-         utc("2025-03-29T12:00:00Z"),
-         testing::berlin(),
-         {on(2025y / March / 30, 3, 0)}},
-        {"switched off", {switchedOff(alarmAt(18, 0))}, 12, kNow, Calendar::utc(), {}},
-        {"its one occurrence skipped", {skipped}, std::nullopt, kNow, Calendar::utc(), {}},
-        {"mixed with a repeating alarm at the same time",
+         {}},
+        {"across a clock change", {gentle(alarmAt(7, 30), 20)}, utc("2025-03-29T12:00:00Z"), testing::berlin(), {}},
+        {"next to a repeating alarm at the same time",
          {alarmAt(7, 0, {mon}), alarmAt(7, 0)},
-         std::nullopt,
          kNow,
          Calendar::utc(),
-         {on(mon, 7, 0), on(2025y / March / 6, 7, 0)}},
+         {on(mon, 7, 0), on(sun, 19, 0)}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, c.now, c.calendar), c.expected) << c.name;
+        EXPECT_EQ(launchCalendarEntries(c.alarms, 12, c.now, c.calendar), c.expected) << c.name;
 }
 
 TEST(LaunchCalendar, ClockChangesAheadGetDatedEntriesWhereTheWeeklyOneWouldStartTheProgramLate)
@@ -194,15 +169,6 @@ TEST(LaunchCalendar, ClockChangesAheadGetDatedEntriesWhereTheWeeklyOneWouldStart
         on(2025y / March / 30, 3, 0),
         on(2025y / March / 29, 14, 0),
     };
-    EXPECT_EQ(entries, expected);
-}
-
-TEST(LaunchCalendar, OneShotStartsAreExactAcrossAClockChange)
-{
-    auto alarm = gentle(alarmAt(7, 30), 20);
-    const auto entries = launchCalendarEntries({alarm}, 12, utc("2025-03-29T12:00:00Z"), testing::berlin());
-    const Entries expected = {on(2025y / March / 30, 7, 30), on(2025y / March / 30, 7, 10),
-                              on(2025y / March / 29, 18, 30)};
     EXPECT_EQ(entries, expected);
 }
 

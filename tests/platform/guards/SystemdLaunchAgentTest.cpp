@@ -140,8 +140,7 @@ TEST_F(LaunchAgentUnits, SyncWritesEnablesAndVerifiesTheUnitsWithTheOvernightLea
     const std::vector<std::string> expected = {
         "Mon *-*-* 07:00:00",  "Sun *-*-* 07:00:00",  "Mon *-*-* 06:40:00",
         "Sun *-*-* 06:40:00",  "Sun *-*-* 19:00:00",  "Sat *-*-* 19:00:00", // 12 hours before, on the day before
-        "2025-03-05 18:00:00", "2025-03-05 06:00:00",                       // the one-shot alarm today
-        "Tue *-*-* 06:00:00",  "Mon *-*-* 18:00:00",
+        "Tue *-*-* 06:00:00",  "Mon *-*-* 18:00:00",                        // nothing for the one-shot alarm
     };
     EXPECT_EQ(calendarLines(timer), expected) << timer;
     EXPECT_NE(timer.find("\nAccuracySec=1s\n"), std::string::npos) << timer;
