@@ -110,7 +110,10 @@ TEST_P(SystemdCalendarJudge, EveryLineElapsesWhenTheEngineNeedsTheProgram)
     // systemd-analyze counts from its own now: the comparison starts after it.
     const platform::SystemClock clock;
     const auto before = clock.now();
-    const auto entries = launchCalendarEntries(alarms, kOvernightLeadHours, before, calendar);
+    // The timer's lines: the weekly entries, then the clock-change ones.
+    auto entries = calendarEntries(alarms, kOvernightLeadHours);
+    const auto corrections = clockChangeEntries(alarms, kOvernightLeadHours, before, calendar);
+    entries.insert(entries.end(), corrections.begin(), corrections.end());
     const auto elapses = systemdElapses(analyze, entries, zoneName, 60);
     const auto after = clock.now() + seconds(1);
     const auto until = before + weeks(52);

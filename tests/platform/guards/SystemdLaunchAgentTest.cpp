@@ -154,6 +154,23 @@ TEST_F(LaunchAgentUnits, SyncWritesEnablesAndVerifiesTheUnitsWithTheOvernightLea
     EXPECT_TRUE(fs::is_symlink(wants("timers.target", "com.dovrel.app.timer")));
 }
 
+TEST_F(LaunchAgentUnits, StartsThatAClockChangeMovesGetDatedLinesAfterTheWeeklyOnes)
+{
+    // Berlin moves to summer time on Sunday 30 March 2025: 12 real hours
+    // before 07:00 that morning is 18:00 on Saturday, an hour before the
+    // weekly line.
+    VirtualTime time(utc("2025-03-20T12:00:00Z"));
+    SystemdLaunchAgent agent(
+        time, [] { return berlin(); }, setup());
+    agent.sync({{alarmAt(7, 0, {Weekday::sunday})}, 12});
+    agent.waitUntilIdle();
+
+    const auto timer = readFile(unitFolder() / "com.dovrel.app.timer");
+    const std::vector<std::string> expected = {"Sun *-*-* 07:00:00", "Sat *-*-* 19:00:00", "2025-03-29 18:00:00"};
+    EXPECT_EQ(calendarLines(timer), expected) << timer;
+    expectVerified({unitFolder() / "com.dovrel.app.service", unitFolder() / "com.dovrel.app.timer"});
+}
+
 TEST_F(LaunchAgentUnits, AProgramPathThatSystemdRefusesRunsThroughEnvAndStillVerifies)
 {
     executable = makeProgram("it's \"quoted\" \\ 100%/dovrel");
