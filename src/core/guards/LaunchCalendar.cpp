@@ -104,51 +104,57 @@ void addClockChangeStarts(const Alarm& alarm, const std::vector<std::int64_t>& s
     }
 }
 
-void addEntries(const Alarm& alarm, std::optional<std::int64_t> overnightLeadHours, TimePoint now,
-                const Calendar& calendar, std::vector<LaunchCalendarEntry>& out,
-                std::vector<LaunchCalendarEntry>& corrections)
+// How long before each occurrence the agent starts the program for `alarm`;
+// nothing for an alarm that the agent leaves alone.
+std::vector<std::int64_t> agentStartsBefore(const Alarm& alarm, std::optional<std::int64_t> overnightLeadHours)
 {
+    // A one-shot alarm is left to the running program, like a switched-off one.
+    if (!alarm.isEnabled || alarm.repeatDays.empty())
+        return {};
     // The engine never rings a time that no clock shows; neither does the agent.
     if (alarm.hour < 0 || alarm.hour > 23 || alarm.minute < 0 || alarm.minute > 59)
-        return;
-    if (!alarm.repeatDays.empty()) {
-        const auto minuteOfDay = alarm.hour * 60 + alarm.minute;
-        const auto starts = startsBefore(alarm, minuteOfDay, overnightLeadHours);
-        addWeeklyStarts(alarm.repeatDays, minuteOfDay, starts, out);
-        addClockChangeStarts(alarm, starts, now, calendar, corrections);
-        return;
-    }
-    const auto next = alarm.nextFireDate(now, calendar);
-    if (!next)
-        return;
-    // One occurrence: each start is exact, wherever a clock change falls.
-    const auto local = calendar.components(*next);
-    const auto minuteOfDay = std::int64_t{local.hour} * 60 + local.minute;
-    for (const auto before : startsBefore(alarm, minuteOfDay, overnightLeadHours)) {
-        const auto start = calendar.components(*next - std::chrono::minutes(before));
-        out.push_back({dateOf(start), start.hour, start.minute});
-    }
+        return {};
+    return startsBefore(alarm, alarm.hour * 60 + alarm.minute, overnightLeadHours);
 }
 
-} // namespace
-
-std::vector<LaunchCalendarEntry> launchCalendarEntries(const std::vector<Alarm>& alarms,
-                                                       std::optional<std::int64_t> overnightLeadHours, TimePoint now,
-                                                       const Calendar& calendar)
+std::vector<LaunchCalendarEntry> withoutRepeats(std::vector<LaunchCalendarEntry> entries)
 {
-    std::vector<LaunchCalendarEntry> all;
-    std::vector<LaunchCalendarEntry> corrections;
-    for (const auto& alarm : alarms) {
-        if (alarm.isEnabled)
-            addEntries(alarm, overnightLeadHours, now, calendar, all, corrections);
-    }
-    all.insert(all.end(), corrections.begin(), corrections.end());
     std::vector<LaunchCalendarEntry> unique;
-    for (auto& entry : all) {
+    for (auto& entry : entries) {
         if (std::find(unique.begin(), unique.end(), entry) == unique.end())
             unique.push_back(std::move(entry));
     }
     return unique;
+}
+
+} // namespace
+
+int launchWeekdayNumber(Weekday day)
+{
+    return weekdayNumber(day) - 1;
+}
+
+std::vector<LaunchCalendarEntry> calendarEntries(const std::vector<Alarm>& alarms,
+                                                 std::optional<std::int64_t> overnightLeadHours)
+{
+    std::vector<LaunchCalendarEntry> entries;
+    for (const auto& alarm : alarms)
+        addWeeklyStarts(alarm.repeatDays, alarm.hour * 60 + alarm.minute, agentStartsBefore(alarm, overnightLeadHours),
+                        entries);
+    return withoutRepeats(std::move(entries));
+}
+
+std::vector<LaunchCalendarEntry> clockChangeEntries(const std::vector<Alarm>& alarms,
+                                                    std::optional<std::int64_t> overnightLeadHours, TimePoint now,
+                                                    const Calendar& calendar)
+{
+    std::vector<LaunchCalendarEntry> entries;
+    for (const auto& alarm : alarms) {
+        const auto starts = agentStartsBefore(alarm, overnightLeadHours);
+        if (!starts.empty())
+            addClockChangeStarts(alarm, starts, now, calendar, entries);
+    }
+    return withoutRepeats(std::move(entries));
 }
 
 } // namespace quellora

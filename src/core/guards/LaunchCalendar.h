@@ -15,7 +15,8 @@ namespace quellora {
 class Calendar;
 
 // A local time of day at which the launch agent starts the program: every
-// week on `day`, or once on a calendar date (a one-shot alarm's occurrence).
+// week on `day`, or once on a calendar date (a start that a clock change
+// moves).
 struct LaunchCalendarEntry {
     std::variant<Weekday, std::chrono::year_month_day> day;
     int hour = 0;   // 0-23
@@ -24,19 +25,28 @@ struct LaunchCalendarEntry {
     bool operator==(const LaunchCalendarEntry&) const = default;
 };
 
-// The times at which the program must be running for these alarms: each
-// enabled alarm's own time, its gentle-wake start on the same day, and, with
-// an overnight lead of at least one hour, the start of the overnight
-// protection that many hours before (the day before when it crosses
+// The launch agent's weekday number: Sunday 0, Monday 1, ..., Saturday 6.
+int launchWeekdayNumber(Weekday day);
+
+// The weekly times at which the program must be running for these alarms:
+// each enabled repeating alarm's own time on each of its days, its gentle-wake
+// start on the same day (none when it falls on the day before), and, with an
+// overnight lead of at least one hour, the start of the overnight protection
+// that many hours before its own time (the day before when it crosses
 // midnight). Alarms in list order, each in the order own time, gentle start,
-// overnight start; an entry equal to an earlier one is dropped.
-// A repeating alarm gives weekly entries, read on the wall clock; where a
-// clock change in the coming year would make one of them start the program
-// late or not at all, a dated entry for that start follows all the weekly
-// ones. A one-shot alarm gives dated entries for the starts of its next
-// occurrence after `now`, exact in `calendar`.
-std::vector<LaunchCalendarEntry> launchCalendarEntries(const std::vector<Alarm>& alarms,
-                                                       std::optional<std::int64_t> overnightLeadHours, TimePoint now,
-                                                       const Calendar& calendar);
+// overnight start; an entry equal to an earlier one is dropped. A one-shot
+// alarm gives no entry. The entries are read on the wall clock, so they do not
+// depend on the time zone.
+std::vector<LaunchCalendarEntry> calendarEntries(const std::vector<Alarm>& alarms,
+                                                 std::optional<std::int64_t> overnightLeadHours);
+
+// What the weekly entries of calendarEntries() miss: they read the wall clock
+// while the engine counts real time, so where a clock change in the coming
+// year after `now` would make one of them start the program late or not at
+// all, a dated entry for that start, exact in `calendar`. Empty where the
+// clocks never change. The launch agent lists these after the weekly entries.
+std::vector<LaunchCalendarEntry> clockChangeEntries(const std::vector<Alarm>& alarms,
+                                                    std::optional<std::int64_t> overnightLeadHours, TimePoint now,
+                                                    const Calendar& calendar);
 
 } // namespace quellora

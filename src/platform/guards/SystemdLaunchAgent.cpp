@@ -10,8 +10,11 @@ SystemdLaunchAgent::SystemdLaunchAgent(const Clock& clock, CalendarSource calend
     , m_units(std::move(setup))
     , m_serial(
           [this](const LaunchAgentSchedule& schedule) {
-              m_units.install(
-                  launchCalendarEntries(schedule.alarms, schedule.overnightLeadHours, m_clock.now(), m_calendar()));
+              auto entries = calendarEntries(schedule.alarms, schedule.overnightLeadHours);
+              const auto corrections =
+                  clockChangeEntries(schedule.alarms, schedule.overnightLeadHours, m_clock.now(), m_calendar());
+              entries.insert(entries.end(), corrections.begin(), corrections.end());
+              m_units.install(entries);
           },
           [this] { m_units.uninstall(); })
 {

@@ -11,7 +11,8 @@ namespace quellora::platform {
 
 // The launch agent as systemd user units. The calendar entries are worked out
 // when the units are written, against the clock and the user's calendar of
-// that moment, so a one-shot alarm gets its next occurrence as of the write.
+// that moment, so the clock changes they allow for are those of the coming
+// year as of the write.
 class SystemdLaunchAgent final : public LaunchAgent {
 public:
     using CalendarSource = std::function<Calendar()>;

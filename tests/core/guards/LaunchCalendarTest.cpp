@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace quellora {
@@ -60,9 +61,6 @@ Alarm switchedOff(Alarm alarm)
     return alarm;
 }
 
-// Wednesday 2025-03-05 12:00 UTC.
-const TimePoint kNow = utc("2025-03-05T12:00:00Z");
-
 TEST(LaunchCalendar, RepeatingAlarmsGiveWeeklyEntriesForTheirOwnTimeGentleStartAndOvernightLead)
 {
     struct Case {
@@ -117,75 +115,28 @@ TEST(LaunchCalendar, RepeatingAlarmsGiveWeeklyEntriesForTheirOwnTimeGentleStartA
          {on(sun, 19, 0), on(sun, 7, 0), on(mon, 7, 0)}},
         {"a time no clock shows gives nothing", {alarmAt(24, 0, {mon}), alarmAt(7, 60, {mon})}, 12, {}},
     };
-    const auto calendar = Calendar::utc();
     for (const auto& c : cases)
-        EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, kNow, calendar), c.expected) << c.name;
+        EXPECT_EQ(calendarEntries(c.alarms, c.lead), c.expected) << c.name;
 }
 
-TEST(LaunchCalendar, OneShotAlarmsGiveDatedEntriesForTheirNextOccurrence)
+TEST(LaunchCalendar, OneShotAlarmsGiveNoEntriesNotEvenAcrossAClockChange)
 {
-    auto skipped = alarmAt(7, 0);
-    skipped.skipNextDate = utc("2025-03-06T07:00:00Z");
-    struct Case {
-        const char* name;
-        std::vector<Alarm> alarms;
-        std::optional<std::int64_t> lead;
-        TimePoint now;
-        Calendar calendar;
-        Entries expected;
-    };
-    const Case cases[] = {
-        {"later today", {alarmAt(18, 0)}, std::nullopt, kNow, Calendar::utc(), {on(2025y / March / 5, 18, 0)}},
-        {"tomorrow, with its gentle start",
-         {gentle(alarmAt(7, 0), 15)},
-         std::nullopt,
-         kNow,
-         Calendar::utc(),
-         {on(2025y / March / 6, 7, 0), on(2025y / March / 6, 6, 45)}},
-        {"overnight start on the last day of the month before",
-         {alarmAt(7, 0)},
-         12,
-         utc("2025-02-28T20:00:00Z"),
-         Calendar::utc(),
-         {on(2025y / March / 1, 7, 0), on(2025y / February / 28, 19, 0)}},
-        {"overnight start in the year before",
-         {alarmAt(6, 0)},
-         8,
-         utc("2024-12-31T20:00:00Z"),
-         Calendar::utc(),
-         {on(2025y / January / 1, 6, 0), on(2024y / December / 31, 22, 0)}},
-        {"a time the clocks skip follows the ring to the end of the jump",
-         {alarmAt(2, 30)},
-         std::nullopt,
-         utc("2025-03-29T12:00:00Z"),
-         testing::berlin(),
-         {on(2025y / March / 30, 3, 0)}},
-        {"switched off", {switchedOff(alarmAt(18, 0))}, 12, kNow, Calendar::utc(), {}},
-        {"its one occurrence skipped", {skipped}, std::nullopt, kNow, Calendar::utc(), {}},
-        {"mixed with a repeating alarm at the same time",
-         {alarmAt(7, 0, {mon}), alarmAt(7, 0)},
-         std::nullopt,
-         kNow,
-         Calendar::utc(),
-         {on(mon, 7, 0), on(2025y / March / 6, 7, 0)}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(launchCalendarEntries(c.alarms, c.lead, c.now, c.calendar), c.expected) << c.name;
+    const auto oneShot = gentle(alarmAt(7, 30), 20);
+    const auto now = utc("2025-03-29T12:00:00Z"); // the night Berlin moves to summer time
+    EXPECT_EQ(calendarEntries({oneShot}, 12), Entries{});
+    EXPECT_EQ(clockChangeEntries({oneShot}, 12, now, testing::berlin()), Entries{});
+    EXPECT_EQ(calendarEntries({alarmAt(7, 0, {mon}), alarmAt(7, 0)}, 12), (Entries{on(mon, 7, 0), on(sun, 19, 0)}));
 }
 
+// Berlin moves to summer time on Sunday 30 March 2025 (02:00 -> 03:00) and
+// back on Sunday 26 October 2025; the next spring change is a year later.
 TEST(LaunchCalendar, ClockChangesAheadGetDatedEntriesWhereTheWeeklyOneWouldStartTheProgramLate)
 {
-    // Berlin moves to summer time on Sunday 30 March 2025 (02:00 -> 03:00) and
-    // back on Sunday 26 October 2025; the next spring change is a year later.
-    auto early = gentle(alarmAt(7, 30, {sun}), 20);
-    const auto entries =
-        launchCalendarEntries({early, alarmAt(2, 30, {sun})}, 12, utc("2025-03-20T12:00:00Z"), testing::berlin());
-    const Entries expected = {
-        on(sun, 7, 30),
-        on(sun, 7, 10),
-        on(sat, 19, 30),
-        on(sun, 2, 30),
-        on(sat, 14, 30),
+    const std::vector<Alarm> alarms = {gentle(alarmAt(7, 30, {sun}), 20), alarmAt(2, 30, {sun})};
+    const auto now = utc("2025-03-20T12:00:00Z");
+    const Entries weekly = {on(sun, 7, 30), on(sun, 7, 10), on(sat, 19, 30), on(sun, 2, 30), on(sat, 14, 30)};
+    EXPECT_EQ(calendarEntries(alarms, 12), weekly);
+    const Entries dated = {
         // 12 real hours before 07:30 summer time is 18:30 winter time; in
         // October the weekly 19:30 comes an hour early, which needs nothing.
         on(2025y / March / 29, 18, 30),
@@ -194,16 +145,53 @@ TEST(LaunchCalendar, ClockChangesAheadGetDatedEntriesWhereTheWeeklyOneWouldStart
         on(2025y / March / 30, 3, 0),
         on(2025y / March / 29, 14, 0),
     };
-    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(clockChangeEntries(alarms, 12, now, testing::berlin()), dated);
+
+    EXPECT_EQ(clockChangeEntries(alarms, 12, now, Calendar::utc()), Entries{}) << "no clock changes";
+    EXPECT_EQ(clockChangeEntries({switchedOff(alarms[1])}, 12, now, testing::berlin()), Entries{}) << "switched off";
+    EXPECT_EQ(clockChangeEntries({alarms[1], alarms[1]}, std::nullopt, now, testing::berlin()),
+              Entries{on(2025y / March / 30, 3, 0)})
+        << "one entry for the same start twice";
 }
 
-TEST(LaunchCalendar, OneShotStartsAreExactAcrossAClockChange)
+// The checks the program's self-test runs on the weekly alarm (07:00 Monday
+// and Wednesday, gentle start 5 minutes early) and a one-shot alarm at 08:00.
+TEST(LaunchCalendar, SelfTestChecksHold)
 {
-    auto alarm = gentle(alarmAt(7, 30), 20);
-    const auto entries = launchCalendarEntries({alarm}, 12, utc("2025-03-29T12:00:00Z"), testing::berlin());
-    const Entries expected = {on(2025y / March / 30, 7, 30), on(2025y / March / 30, 7, 10),
-                              on(2025y / March / 29, 18, 30)};
-    EXPECT_EQ(entries, expected);
+    const auto weekly = gentle(alarmAt(7, 0, {mon, wed}), 5);
+    const auto oneShot = alarmAt(8, 0);
+    const auto plain = calendarEntries({weekly}, std::nullopt);
+    const auto overnight = calendarEntries({weekly}, 12);
+    const auto oneShotOnly = calendarEntries({oneShot}, std::nullopt);
+
+    const auto any = [](const Entries& entries, auto matches) {
+        return std::any_of(entries.begin(), entries.end(), matches);
+    };
+    const auto at = [](int hour, int minute) {
+        return [=](const LaunchCalendarEntry& e) { return e.hour == hour && e.minute == minute; };
+    };
+    const auto onDay = [](int number) {
+        return [=](const LaunchCalendarEntry& e) {
+            const auto* day = std::get_if<Weekday>(&e.day);
+            return day && launchWeekdayNumber(*day) == number;
+        };
+    };
+    const std::pair<const char*, bool> checks[] = {
+        {"calendar entries = 2 days \u00d7 2 times", plain.size() == 4},
+        {"calendar has gentle 06:55", any(plain, at(6, 55))},
+        {"calendar has fire 07:00", any(plain, at(7, 0))},
+        {"monday maps to launchd weekday 1", any(plain, onDay(1))},
+        {"wednesday maps to launchd weekday 3", any(plain, onDay(3))},
+        {"overnight adds one launch per repeat day", overnight.size() == 6},
+        {"overnight 12h before 07:00 is 19:00", any(overnight, at(19, 0))},
+        {"overnight crossing midnight shifts to prior weekday",
+         any(overnight, [&](const LaunchCalendarEntry& e) { return e.hour == 19 && onDay(0)(e); })},
+        {"one-shot adds no calendar entries", oneShotOnly.empty()},
+    };
+    for (const auto& [description, holds] : checks)
+        EXPECT_TRUE(holds) << description;
+    EXPECT_EQ(overnight,
+              (Entries{on(mon, 7, 0), on(wed, 7, 0), on(mon, 6, 55), on(wed, 6, 55), on(sun, 19, 0), on(tue, 19, 0)}));
 }
 
 } // namespace

@@ -51,19 +51,20 @@ std::set<TimePoint> systemdElapses(const QString& analyze, const std::vector<Lau
     return elapses;
 }
 
-// The moments at which the engine needs the program for `alarm` between
-// `from` and `until`: each occurrence, its gentle start, its overnight start.
+// The moments at which the engine needs the program started for `alarm`
+// between `from` and `until`: each occurrence, its gentle start, its overnight
+// start. A one-shot alarm needs no start: the program that set it rings it.
 void addEngineStarts(const Alarm& alarm, TimePoint from, TimePoint until, const Calendar& calendar,
                      std::set<TimePoint>& out)
 {
+    if (alarm.repeatDays.empty())
+        return;
     for (auto occurrence = alarm.nextFireDate(from, calendar); occurrence && *occurrence <= until;
          occurrence = alarm.nextFireDate(*occurrence, calendar)) {
         out.insert(*occurrence);
         if (alarm.gentleWake)
             out.insert(AlarmScheduler::gentleStart(alarm, *occurrence));
         out.insert(*occurrence - hours(kOvernightLeadHours));
-        if (alarm.repeatDays.empty())
-            break;
     }
 }
 
@@ -103,13 +104,16 @@ TEST_P(SystemdCalendarJudge, EveryLineElapsesWhenTheEngineNeedsTheProgram)
         alarmAt(2, 30, {Weekday::sunday}), // a time the spring change skips
         alarmAt(1, 30, {Weekday::sunday}), // a time the autumn change repeats
         alarmAt(23, 15, {Weekday::wednesday, Weekday::saturday}),
-        alarmAt(6, 45), // one-shot
+        alarmAt(6, 45), // one-shot: no line may elapse for it
     };
 
     // systemd-analyze counts from its own now: the comparison starts after it.
     const platform::SystemClock clock;
     const auto before = clock.now();
-    const auto entries = launchCalendarEntries(alarms, kOvernightLeadHours, before, calendar);
+    // The timer's lines: the weekly entries, then the clock-change ones.
+    auto entries = calendarEntries(alarms, kOvernightLeadHours);
+    const auto corrections = clockChangeEntries(alarms, kOvernightLeadHours, before, calendar);
+    entries.insert(entries.end(), corrections.begin(), corrections.end());
     const auto elapses = systemdElapses(analyze, entries, zoneName, 60);
     const auto after = clock.now() + seconds(1);
     const auto until = before + weeks(52);

@@ -140,8 +140,7 @@ TEST_F(LaunchAgentUnits, SyncWritesEnablesAndVerifiesTheUnitsWithTheOvernightLea
     const std::vector<std::string> expected = {
         "Mon *-*-* 07:00:00",  "Sun *-*-* 07:00:00",  "Mon *-*-* 06:40:00",
         "Sun *-*-* 06:40:00",  "Sun *-*-* 19:00:00",  "Sat *-*-* 19:00:00", // 12 hours before, on the day before
-        "2025-03-05 18:00:00", "2025-03-05 06:00:00",                       // the one-shot alarm today
-        "Tue *-*-* 06:00:00",  "Mon *-*-* 18:00:00",
+        "Tue *-*-* 06:00:00",  "Mon *-*-* 18:00:00",                        // nothing for the one-shot alarm
     };
     EXPECT_EQ(calendarLines(timer), expected) << timer;
     EXPECT_NE(timer.find("\nAccuracySec=1s\n"), std::string::npos) << timer;
@@ -153,6 +152,23 @@ TEST_F(LaunchAgentUnits, SyncWritesEnablesAndVerifiesTheUnitsWithTheOvernightLea
         GTEST_SKIP() << "no systemctl to enable the units";
     EXPECT_TRUE(fs::is_symlink(wants("graphical-session.target", "com.dovrel.app.service")));
     EXPECT_TRUE(fs::is_symlink(wants("timers.target", "com.dovrel.app.timer")));
+}
+
+TEST_F(LaunchAgentUnits, StartsThatAClockChangeMovesGetDatedLinesAfterTheWeeklyOnes)
+{
+    // Berlin moves to summer time on Sunday 30 March 2025: 12 real hours
+    // before 07:00 that morning is 18:00 on Saturday, an hour before the
+    // weekly line.
+    VirtualTime time(utc("2025-03-20T12:00:00Z"));
+    SystemdLaunchAgent agent(
+        time, [] { return berlin(); }, setup());
+    agent.sync({{alarmAt(7, 0, {Weekday::sunday})}, 12});
+    agent.waitUntilIdle();
+
+    const auto timer = readFile(unitFolder() / "com.dovrel.app.timer");
+    const std::vector<std::string> expected = {"Sun *-*-* 07:00:00", "Sat *-*-* 19:00:00", "2025-03-29 18:00:00"};
+    EXPECT_EQ(calendarLines(timer), expected) << timer;
+    expectVerified({unitFolder() / "com.dovrel.app.service", unitFolder() / "com.dovrel.app.timer"});
 }
 
 TEST_F(LaunchAgentUnits, AProgramPathThatSystemdRefusesRunsThroughEnvAndStillVerifies)
