@@ -294,7 +294,8 @@ private:
     platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};
     platform::OwnerMarkerHelperStatus m_lidHelper;
     platform::PkexecLidGuardInstaller m_lidInstaller{
-        platform::LidGuardInstallLayout::besideProgram(QCoreApplication::applicationDirPath().toStdString())};
+        platform::LidGuardInstallLayout::besideProgram(QCoreApplication::applicationDirPath().toStdString()),
+        static_cast<std::uint32_t>(::getuid())};
     platform::IdleGuardKeepAwake m_idleGuardHold;
     std::unique_ptr<AppStateIdleGuardStore> m_idleGuardStore;
     std::unique_ptr<IdleGuardManager> m_idleGuard;
