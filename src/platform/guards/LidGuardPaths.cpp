@@ -1,6 +1,6 @@
 #include "platform/guards/LidGuardPaths.h"
 
-#if !defined(QUELLORA_LIDGUARD_BASE) || !defined(QUELLORA_LIDGUARD_PROGRAM_DIR_FROM_BIN)                              \
+#if !defined(QUELLORA_LIDGUARD_BASE) || !defined(QUELLORA_LIDGUARD_PROGRAM_DIR_FROM_BIN)                               \
     || !defined(QUELLORA_LIDGUARD_UNIT_DIR)
 #error "the lid guard's places come from cmake/LidGuardPaths.cmake"
 #endif

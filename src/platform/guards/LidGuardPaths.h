@@ -51,10 +51,4 @@ inline std::string helperStatusFile(const std::string& base, std::uint32_t uid)
     return base + "/helper-status-" + std::to_string(uid);
 }
 
-// Present only while the helper keeps the computer from sleeping.
-inline std::string ownerMarker(const std::string& base)
-{
-    return base + "/owns-sleep-override";
-}
-
 } // namespace quellora::platform::lidguard

@@ -62,7 +62,8 @@ TEST(PkexecLidGuardInstallerTest, RefusesToAskFromABuildTree)
 
     // A build puts every program in bin/; the install program is found there.
     writeFile(layout.builtInstallProgram, "#!/bin/sh\n", kExecutable);
-    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(), std::string(PkexecLidGuardInstaller::notAnInstalledCopy));
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(),
+              std::string(PkexecLidGuardInstaller::notAnInstalledCopy));
 
     // Where an installation puts it, but a file that this user could swap.
     writeFile(layout.installProgram, "#!/bin/sh\n", kExecutable);
