@@ -16,9 +16,9 @@
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
 #include "platform/guards/LocaleMomentText.h"
-#include "platform/guards/OwnerMarkerHelperStatus.h"
 #include "platform/guards/PkexecLidGuardInstaller.h"
 #include "platform/guards/RequestFileWriter.h"
+#include "platform/guards/StatusFileHelperStatus.h"
 #include "platform/guards/SystemdLaunchAgent.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
@@ -292,9 +292,10 @@ private:
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
     platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};
-    platform::OwnerMarkerHelperStatus m_lidHelper;
+    platform::StatusFileHelperStatus m_lidHelper{static_cast<std::uint32_t>(::getuid())};
     platform::PkexecLidGuardInstaller m_lidInstaller{
-        platform::LidGuardInstallLayout::besideProgram(QCoreApplication::applicationDirPath().toStdString())};
+        platform::LidGuardInstallLayout::besideProgram(QCoreApplication::applicationDirPath().toStdString()),
+        static_cast<std::uint32_t>(::getuid())};
     platform::IdleGuardKeepAwake m_idleGuardHold;
     std::unique_ptr<AppStateIdleGuardStore> m_idleGuardStore;
     std::unique_ptr<IdleGuardManager> m_idleGuard;

@@ -9,7 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
 
 namespace quellora::lidguard::testing {
 namespace {
@@ -20,6 +25,27 @@ namespace fs = std::filesystem;
 // against its own compiled-in folders and the private system bus's logind and
 // UPower mocks. All these tests share that folder and those mocks, so ctest
 // runs them one at a time.
+// The application's heartbeat: `renew` every second until it goes, so a
+// request stays fresh however long a test waits.
+class ApplicationHeartbeat {
+public:
+    explicit ApplicationHeartbeat(std::function<void()> renew)
+        : m_thread([this, renew = std::move(renew)](std::stop_token stop) {
+            std::unique_lock lock(m_mutex);
+            while (!stop.stop_requested()) {
+                renew();
+                m_wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+            }
+        })
+    {
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_thread;
+};
+
 struct HelperRunTest : ::testing::Test {
     TestRoot root;
     MockSystemBus bus;
@@ -46,6 +72,15 @@ struct HelperRunTest : ::testing::Test {
     void writeRequest(pid_t pid, double heartbeat) const
     {
         writeOwnedFile(root.request, requestJson(pid, kTestUid, heartbeat), kTestUid);
+    }
+
+    // A fresh request put in place in one step, as the application does, so a
+    // running helper never reads a half-written one.
+    void renewRequest(pid_t pid) const
+    {
+        const fs::path next = root.userFolder / "request.json.next";
+        writeOwnedFile(next, requestJson(pid, kTestUid, wallClockNow()), kTestUid);
+        fs::rename(next, root.request);
     }
 
     // Once the helper has ended: no lock left, no marker, and the status it
@@ -140,42 +175,58 @@ TEST_F(HelperRunTest, TheLockEndsWithTheHelperHoweverItEnds)
     }
 }
 
-TEST_F(HelperRunTest, LowBatteryOrHeatStopsItBeforeItTakesTheLock)
+// A low battery or heat lets sleep back in at once, but the helper keeps
+// running and checking: ending would only have the path unit start it again
+// at every rewrite of the request until systemd's start limit gave up on it.
+TEST_F(HelperRunTest, LowBatteryOrHeatLetsSleepBackInUntilItPasses)
 {
     ProcessOfUser app(kTestUid);
+    const auto setHeat = [&](int milliDegrees) {
+        fs::create_directories(root.root / "thermal/thermal_zone0");
+        std::ofstream(root.root / "thermal/thermal_zone0/temp") << milliDegrees << "\n";
+        std::ofstream(root.root / "thermal/thermal_zone0/trip_point_0_type") << "critical\n";
+        std::ofstream(root.root / "thermal/thermal_zone0/trip_point_0_temp") << "105000\n";
+    };
+    const auto expectLetGo = [&](const std::string& reason) {
+        ASSERT_TRUE(waitFor([&] { return root.statusValue("reason") == reason; }));
+        EXPECT_EQ(root.statusValue("state"), "stopped");
+        EXPECT_TRUE(waitFor([&] { return !bus.holdsLidLock(); }));
+        EXPECT_FALSE(fs::exists(root.marker));
+        EXPECT_TRUE(fs::exists(root.request)) << "the request stays while the application wants it";
+    };
+    const auto expectHolding = [&] {
+        ASSERT_TRUE(waitFor([&] { return root.statusValue("state") == "holding"; }));
+        EXPECT_TRUE(bus.holdsLidLock());
+        EXPECT_TRUE(fs::exists(root.marker));
+    };
 
     ASSERT_TRUE(bus.setBattery(true, 15.0));
     writeRequest(app.pid(), wallClockNow());
-    {
-        ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
-        EXPECT_EQ(helper.wait(), 0);
-    }
-    expectReleased("stopped", "low-battery");
-    EXPECT_EQ(bus.inhibitCalls(), 0);
-    EXPECT_FALSE(fs::exists(root.request));
+    std::optional<ApplicationHeartbeat> heartbeat(std::in_place, [&] { renewRequest(app.pid()); });
+    ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
+    expectLetGo("low-battery");
+    EXPECT_EQ(bus.inhibitCalls(), 0) << "never held on a low battery";
 
     ASSERT_TRUE(bus.setBattery(true, 16.0));
-    writeRequest(app.pid(), wallClockNow());
-    {
-        ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
-        EXPECT_TRUE(waitFor([&] { return bus.holdsLidLock(); })) << "16 percent lets protection go on";
-        fs::remove(root.request);
-        EXPECT_EQ(helper.wait(), 0);
-    }
+    expectHolding();
+    EXPECT_EQ(bus.inhibitCalls(), 1) << "16 percent lets protection go on";
 
-    ASSERT_TRUE(bus.setBattery(false, 0.0));
-    bus.clearCalls();
-    fs::create_directories(root.root / "thermal/thermal_zone0");
-    std::ofstream(root.root / "thermal/thermal_zone0/temp") << "101000\n";
-    std::ofstream(root.root / "thermal/thermal_zone0/trip_point_0_type") << "critical\n";
-    std::ofstream(root.root / "thermal/thermal_zone0/trip_point_0_temp") << "105000\n";
-    writeRequest(app.pid(), wallClockNow());
-    {
-        ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
-        EXPECT_EQ(helper.wait(), 0);
-    }
-    expectReleased("stopped", "too-hot");
-    EXPECT_EQ(bus.inhibitCalls(), 0);
+    setHeat(101000);
+    expectLetGo("too-hot");
+    setHeat(60000);
+    expectHolding();
+    EXPECT_EQ(bus.inhibitCalls(), 2);
+
+    ASSERT_TRUE(bus.setBattery(true, 10.0));
+    expectLetGo("low-battery");
+    EXPECT_TRUE(helper.running()) << "one run throughout";
+
+    // The application ends protection while the battery is still low.
+    heartbeat.reset();
+    fs::remove(root.request);
+    EXPECT_EQ(helper.wait(), 0);
+    expectReleased("stopped", "no-request");
+    EXPECT_EQ(bus.inhibitCalls(), 2);
 }
 
 TEST_F(HelperRunTest, ExitsOneWhenItCannotClaimSleep)

@@ -17,7 +17,9 @@ namespace quellora::lidguard {
 // "holding" (reason "request") means the lock is held, so a closed lid does not
 // put the computer to sleep; it holds only while process `pid` of boot `boot`
 // lives, since the lock ends with it (a crash or a power cut leaves "holding"
-// behind). "stopped" and "failed" mean the lock is gone.
+// behind). "stopped" and "failed" mean the lock is gone; "stopped" for
+// "low-battery" or "too-hot" comes from a helper that goes on running and
+// reports "holding" again once the reason passes.
 enum class HelperState { holding, stopped, failed };
 enum class HelperReason { request, noRequest, lowBattery, tooHot, terminated, lockFailed };
 

@@ -42,13 +42,11 @@ int LidGuardHelper::run()
     if (!validRequest())
         return finish(HelperState::stopped, HelperReason::noRequest, kFinished);
     for (;;) {
-        if (batteryTooLow())
-            return finish(HelperState::stopped, HelperReason::lowBattery, kFinished);
-        if (tooHot())
-            return finish(HelperState::stopped, HelperReason::tooHot, kFinished);
         if (s_stopRequested)
             return finish(HelperState::stopped, HelperReason::terminated, kFinished);
-        if (!ensureOverride())
+        if (const std::optional<HelperReason> reason = reasonToLetGo())
+            letGo(*reason);
+        else if (!ensureOverride())
             return finish(HelperState::failed, HelperReason::lockFailed, kLockFailed);
         waitOneInterval();
         if (s_stopRequested)
@@ -56,6 +54,29 @@ int LidGuardHelper::run()
         if (!validRequest())
             return finish(HelperState::stopped, HelperReason::noRequest, kFinished);
     }
+}
+
+std::optional<HelperReason> LidGuardHelper::reasonToLetGo()
+{
+    if (batteryTooLow())
+        return HelperReason::lowBattery;
+    if (tooHot())
+        return HelperReason::tooHot;
+    return std::nullopt;
+}
+
+// Sleep comes back at once, but the run goes on: ending it would only have the
+// path unit start it again at the application's next rewrite, every two
+// seconds for as long as the battery stays low, until systemd's start limit
+// stopped the path unit for good. Staying also takes the lock again as soon
+// as the reason passes.
+void LidGuardHelper::letGo(HelperReason reason)
+{
+    if (m_lettingGoFor == reason)
+        return;
+    restoreIfOwned();
+    reportStatus(HelperState::stopped, reason);
+    m_lettingGoFor = reason;
 }
 
 int LidGuardHelper::finish(HelperState state, HelperReason reason, int status)
@@ -88,6 +109,7 @@ bool LidGuardHelper::ensureOverride()
         return false;
     }
     m_ownsOverride = true;
+    m_lettingGoFor.reset();
     reportStatus(HelperState::holding, HelperReason::request);
     return true;
 }

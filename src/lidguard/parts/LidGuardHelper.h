@@ -6,6 +6,7 @@
 #include "SystemBus.h"
 
 #include <csignal>
+#include <optional>
 #include <string>
 
 namespace quellora::lidguard {
@@ -20,11 +21,13 @@ struct HelperPlaces {
 };
 
 // Exit statuses of a run.
-constexpr int kFinished = 0;   // no valid request, low battery, heat or a stop
+constexpr int kFinished = 0;   // no valid request (any more), or a stop
 constexpr int kLockFailed = 1; // sleep could not be turned off
 
 // One run of the helper: keeps logind from sleeping on a closed lid while
-// the user's request stays fresh, then lets it sleep again and exits.
+// the user's request stays fresh, then lets it sleep again and exits. While
+// the battery is low or the computer runs hot it lets sleep come back but
+// keeps running and checking, and holds sleep off again once that passes.
 class LidGuardHelper {
 public:
     LidGuardHelper(HelperPlaces places, uid_t expectedUid);
@@ -45,6 +48,8 @@ public:
 
 private:
     int finish(HelperState state, HelperReason reason, int status);
+    std::optional<HelperReason> reasonToLetGo();
+    void letGo(HelperReason reason);
     bool markerExists() const;
     void removeMarker() const;
     void reportStatus(HelperState state, HelperReason reason) const;
@@ -54,6 +59,8 @@ private:
     SystemBus m_bus;
     SleepLock m_lock;
     bool m_ownsOverride = false;
+    // Why sleep was let back in, while that lasts.
+    std::optional<HelperReason> m_lettingGoFor;
 };
 
 } // namespace quellora::lidguard

@@ -5,9 +5,34 @@
 
 namespace quellora::platform::lidguard {
 
-// The folder that the root helper and its install program share with the
-// program. Fixed: the helper's side is compiled in and never moves.
-inline constexpr const char* kBaseFolder = "/var/lib/Dovrel/DezAzizu";
+// The places the program shares with the root helper and its install program,
+// built in from the same definition as theirs (cmake/LidGuardPaths.cmake), so
+// the two sides cannot drift apart.
+
+// The folder the helper works in. Fixed: the helper's side is compiled in and
+// never moves.
+extern const char* const kBaseFolder;
+// Where the helper and its install program sit, relative to the folder of the
+// program's own executable (its bin/): one installed tree finds them under
+// /usr, /usr/local or any other prefix.
+extern const char* const kProgramFolderFromBin;
+// Where the package puts the helper's systemd units.
+extern const char* const kSystemUnitFolder;
+// Where `systemctl enable` links an instance of the path unit (its
+// WantedBy=paths.target).
+inline constexpr const char* kEnabledPathUnitFolder = "/etc/systemd/system/paths.target.wants";
+
+inline constexpr const char* kHelperName = "com.dovrel.lidguard";
+inline constexpr const char* kInstallProgramName = "com.dovrel.lidguard-install";
+inline constexpr const char* kPathUnitTemplate = "com.dovrel.lidguard@.path";
+inline constexpr const char* kServiceUnitTemplate = "com.dovrel.lidguard@.service";
+
+// "com.dovrel.lidguard@<uid>.path": the one instance that watches this user's
+// request, enabled by the install program for the user pkexec named.
+inline std::string pathUnitInstance(std::uint32_t uid)
+{
+    return "com.dovrel.lidguard@" + std::to_string(uid) + ".path";
+}
 
 // "<base>/requests/<uid>": the one folder of that user, made by the install program.
 inline std::string requestFolder(const std::string& base, std::uint32_t uid)
@@ -20,10 +45,10 @@ inline std::string requestFile(const std::string& base, std::uint32_t uid)
     return requestFolder(base, uid) + "/request.json";
 }
 
-// Present only while the helper keeps the computer from sleeping.
-inline std::string ownerMarker(const std::string& base)
+// What the helper serving `uid` last reported: root's, readable by everyone.
+inline std::string helperStatusFile(const std::string& base, std::uint32_t uid)
 {
-    return base + "/owns-sleep-override";
+    return base + "/helper-status-" + std::to_string(uid);
 }
 
 } // namespace quellora::platform::lidguard

@@ -13,17 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef QUELLORA_LIBEXEC_DIR_FROM_BIN
-#define QUELLORA_LIBEXEC_DIR_FROM_BIN "../libexec/dovrel"
-#endif
-
 namespace quellora::platform {
 
 namespace {
-
-constexpr const char* kInstallProgramName = "com.dovrel.lidguard-install";
-constexpr const char* kHelperName = "com.dovrel.lidguard";
-constexpr const char* kUnitNames[] = {"com.dovrel.lidguard.path", "com.dovrel.lidguard.service"};
 
 bool writableByOthers(const struct stat& info)
 {
@@ -81,14 +73,14 @@ std::string failureMessage(const QByteArray& errorOutput)
 
 LidGuardInstallLayout LidGuardInstallLayout::besideProgram(const std::string& programFolder)
 {
-    const std::string folder = programFolder + "/" + QUELLORA_LIBEXEC_DIR_FROM_BIN + "/";
-    return LidGuardInstallLayout{.installProgram = folder + kInstallProgramName,
-                                 .helperProgram = folder + kHelperName,
-                                 .builtInstallProgram = programFolder + "/" + kInstallProgramName};
+    const std::string folder = programFolder + "/" + lidguard::kProgramFolderFromBin + "/";
+    return LidGuardInstallLayout{.installProgram = folder + lidguard::kInstallProgramName,
+                                 .helperProgram = folder + lidguard::kHelperName,
+                                 .builtInstallProgram = programFolder + "/" + lidguard::kInstallProgramName};
 }
 
-PkexecLidGuardInstaller::PkexecLidGuardInstaller(LidGuardInstallLayout layout, QObject* parent)
-    : QObject(parent), m_layout(std::move(layout))
+PkexecLidGuardInstaller::PkexecLidGuardInstaller(LidGuardInstallLayout layout, std::uint32_t user, QObject* parent)
+    : QObject(parent), m_layout(std::move(layout)), m_user(user)
 {
 }
 
@@ -97,10 +89,24 @@ bool PkexecLidGuardInstaller::isInstalled() const
     const auto helper = canonical(m_layout.helperProgram);
     if (!helper || !isOwnedFile(*helper, m_layout.trustedOwner, true))
         return false;
-    for (const char* unit : kUnitNames)
+    for (const char* unit : {lidguard::kPathUnitTemplate, lidguard::kServiceUnitTemplate})
         if (!isOwnedFile(m_layout.unitFolder + "/" + unit, m_layout.trustedOwner, false))
             return false;
-    return true;
+    return isPathUnitEnabled();
+}
+
+// `systemctl enable` of the user's instance leaves a link of root's in the
+// wants folder that leads to the installed template; nothing else counts.
+bool PkexecLidGuardInstaller::isPathUnitEnabled() const
+{
+    const std::string link = m_layout.enabledUnitFolder + "/" + lidguard::pathUnitInstance(m_user);
+    struct stat linkInfo {};
+    struct stat linked {};
+    struct stat unit {};
+    return ::lstat(link.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)
+           && linkInfo.st_uid == m_layout.trustedOwner && ::stat(link.c_str(), &linked) == 0
+           && ::stat((m_layout.unitFolder + "/" + lidguard::kPathUnitTemplate).c_str(), &unit) == 0
+           && linked.st_dev == unit.st_dev && linked.st_ino == unit.st_ino;
 }
 
 std::optional<std::string> PkexecLidGuardInstaller::installBlocker() const

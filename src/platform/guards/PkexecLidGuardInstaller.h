@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/LidGuardInstaller.h"
+#include "platform/guards/LidGuardPaths.h"
 
 #include <QObject>
 
@@ -11,13 +12,15 @@
 namespace quellora::platform {
 
 // Where the lid guard's root-owned pieces live. The package installs the
-// helper and its install program; the install program writes the units.
+// helper, its install program and the unit templates; the install program
+// enables this user's instance of the path unit.
 struct LidGuardInstallLayout {
     std::string installProgram;
     std::string helperProgram;
     // Where a build tree puts the install program: beside the program itself.
     std::string builtInstallProgram;
-    std::string unitFolder = "/etc/systemd/system";
+    std::string unitFolder = lidguard::kSystemUnitFolder;
+    std::string enabledUnitFolder = lidguard::kEnabledPathUnitFolder;
     std::string pkexec = "/usr/bin/pkexec";
     // Whose files count as the system's: root's, except in tests.
     std::uint32_t trustedOwner = 0;
@@ -37,14 +40,21 @@ public:
     static constexpr std::string_view notAnInstalledCopy =
         "Razu-Rodaru can only be installed from an installed copy of Quellora, not from a build folder.";
 
-    explicit PkexecLidGuardInstaller(LidGuardInstallLayout layout, QObject* parent = nullptr);
+    // `user`: whose instance of the path unit counts (the program's own user).
+    PkexecLidGuardInstaller(LidGuardInstallLayout layout, std::uint32_t user, QObject* parent = nullptr);
 
+    // What the install program leaves behind for this user: the helper and
+    // both unit templates as the system's own files, and this user's path
+    // unit enabled, linked to that template.
     bool isInstalled() const override;
     std::optional<std::string> installBlocker() const override;
     void install(Completion done) override;
 
 private:
+    bool isPathUnitEnabled() const;
+
     LidGuardInstallLayout m_layout;
+    std::uint32_t m_user;
 };
 
 } // namespace quellora::platform

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDeadlineMs = 15000;
+constexpr std::uint32_t kUser = 4242;
 
 void writeFile(const fs::path& path, const std::string& content, fs::perms mode)
 {
@@ -33,6 +34,7 @@ constexpr auto kReadable = fs::perms::owner_read | fs::perms::owner_write | fs::
 
 TEST(PkexecLidGuardInstallerTest, FindsItsPiecesInTheProgramsPrefix)
 {
+    // The install rules put both programs in the prefix's libexec/dovrel.
     const auto layout = LidGuardInstallLayout::besideProgram("/opt/q/bin");
     EXPECT_EQ(layout.installProgram, "/opt/q/bin/../libexec/dovrel/com.dovrel.lidguard-install");
     EXPECT_EQ(layout.helperProgram, "/opt/q/bin/../libexec/dovrel/com.dovrel.lidguard");
@@ -41,22 +43,33 @@ TEST(PkexecLidGuardInstallerTest, FindsItsPiecesInTheProgramsPrefix)
     EXPECT_EQ(layout.trustedOwner, 0u);
 }
 
+// From the installed bin/, the program reaches exactly the files the install
+// rules put in place and that the units and the polkit action name.
+TEST(PkexecLidGuardInstallerTest, AgreesWithTheInstallRules)
+{
+    const auto layout = LidGuardInstallLayout::besideProgram(QUELLORA_INSTALLED_BIN_DIR);
+    EXPECT_EQ(fs::path(layout.helperProgram).lexically_normal(), QUELLORA_INSTALLED_LIDGUARD_HELPER);
+    EXPECT_EQ(fs::path(layout.installProgram).lexically_normal(), QUELLORA_INSTALLED_LIDGUARD_INSTALL_PROGRAM);
+    EXPECT_EQ(layout.unitFolder, QUELLORA_INSTALLED_LIDGUARD_UNIT_DIR);
+}
+
 TEST(PkexecLidGuardInstallerTest, RefusesToAskFromABuildTree)
 {
     testing::TempDir tree;
     auto layout = LidGuardInstallLayout::besideProgram((tree / "bin"));
-    PkexecLidGuardInstaller missing(layout);
+    PkexecLidGuardInstaller missing(layout, kUser);
     EXPECT_EQ(missing.installBlocker(), std::string(lidGuardText::buildLacksHelper));
 
     // A build puts every program in bin/; the install program is found there.
     writeFile(layout.builtInstallProgram, "#!/bin/sh\n", kExecutable);
-    EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(), std::string(PkexecLidGuardInstaller::notAnInstalledCopy));
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(),
+              std::string(PkexecLidGuardInstaller::notAnInstalledCopy));
 
     // Where an installation puts it, but a file that this user could swap.
     writeFile(layout.installProgram, "#!/bin/sh\n", kExecutable);
     for (const std::uint32_t owner : {0u, static_cast<std::uint32_t>(::geteuid())}) {
         layout.trustedOwner = owner;
-        PkexecLidGuardInstaller fromBuildTree(layout);
+        PkexecLidGuardInstaller fromBuildTree(layout, kUser);
         EXPECT_EQ(fromBuildTree.installBlocker(), std::string(PkexecLidGuardInstaller::notAnInstalledCopy)) << owner;
     }
 }
@@ -66,14 +79,16 @@ TEST(PkexecLidGuardInstallerTest, AsksFromARootOwnedTree)
     // Any root-owned program of the system stands in for the installed one.
     LidGuardInstallLayout layout{
         .installProgram = "/usr/bin/env", .helperProgram = {}, .builtInstallProgram = {}, .pkexec = "/usr/bin/env"};
-    EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(), std::nullopt);
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(), std::nullopt);
 
     layout.pkexec = "/nonexistent/pkexec";
-    EXPECT_EQ(PkexecLidGuardInstaller(layout).installBlocker(),
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(),
               "Could not request administrator approval: /nonexistent/pkexec is missing.");
 }
 
-TEST(PkexecLidGuardInstallerTest, CountsAsInstalledWithTheHelperAndBothUnitsOwnedByTheSystem)
+// What the install program leaves: the helper and both templates as the
+// system's files, and this user's instance of the path unit enabled.
+TEST(PkexecLidGuardInstallerTest, CountsAsInstalledOnlyWithTheSystemsFilesAndThisUsersInstanceEnabled)
 {
     testing::TempDir tree;
     const std::uint32_t me = ::geteuid();
@@ -81,20 +96,44 @@ TEST(PkexecLidGuardInstallerTest, CountsAsInstalledWithTheHelperAndBothUnitsOwne
                                  .helperProgram = tree / "libexec/com.dovrel.lidguard",
                                  .builtInstallProgram = {},
                                  .unitFolder = tree / "units",
+                                 .enabledUnitFolder = tree / "units/paths.target.wants",
                                  .trustedOwner = me};
+    const fs::path pathUnit = tree / "units/com.dovrel.lidguard@.path";
+    const fs::path enabled = tree / "units/paths.target.wants/com.dovrel.lidguard@4242.path";
+    const auto installed = [&] { return PkexecLidGuardInstaller(layout, kUser).isInstalled(); };
     writeFile(layout.helperProgram, "#!/bin/sh\n", kExecutable);
-    writeFile(tree / "units/com.dovrel.lidguard.path", "[Path]\n", kReadable);
-    EXPECT_FALSE(PkexecLidGuardInstaller(layout).isInstalled()) << "the service unit is missing";
+    writeFile(pathUnit, "[Path]\n", kReadable);
+    writeFile(tree / "units/com.dovrel.lidguard@.service", "[Service]\n", kReadable);
+    fs::create_directories(enabled.parent_path());
+    EXPECT_FALSE(installed()) << "installed, but not enabled for this user";
 
-    writeFile(tree / "units/com.dovrel.lidguard.service", "[Service]\n", kReadable);
-    EXPECT_TRUE(PkexecLidGuardInstaller(layout).isInstalled());
+    fs::create_symlink("../com.dovrel.lidguard@.path", enabled);
+    EXPECT_TRUE(installed());
+    EXPECT_FALSE(PkexecLidGuardInstaller(layout, kUser + 1).isInstalled()) << "enabled for another user only";
 
     fs::permissions(layout.helperProgram, fs::perms::others_write, fs::perm_options::add);
-    EXPECT_FALSE(PkexecLidGuardInstaller(layout).isInstalled()) << "a helper anyone may change";
+    EXPECT_FALSE(installed()) << "a helper anyone may change";
     fs::permissions(layout.helperProgram, fs::perms::others_write, fs::perm_options::remove);
 
+    fs::rename(tree / "units/com.dovrel.lidguard@.service", tree / "units/elsewhere");
+    EXPECT_FALSE(installed()) << "the service template is missing";
+    fs::rename(tree / "units/elsewhere", tree / "units/com.dovrel.lidguard@.service");
+
+    // A link to some other unit, or a plain file where the link goes, is not
+    // what systemctl leaves.
+    fs::remove(enabled);
+    writeFile(tree / "units/other.path", "[Path]\n", kReadable);
+    fs::create_symlink("../other.path", enabled);
+    EXPECT_FALSE(installed()) << "a link to another unit";
+    fs::remove(enabled);
+    fs::copy_file(pathUnit, enabled);
+    EXPECT_FALSE(installed()) << "a copy, not a link";
+    fs::remove(enabled);
+    fs::create_symlink("../com.dovrel.lidguard@.path", enabled);
+    ASSERT_TRUE(installed());
+
     layout.trustedOwner = me + 1;
-    EXPECT_FALSE(PkexecLidGuardInstaller(layout).isInstalled()) << "files of someone else";
+    EXPECT_FALSE(installed()) << "files of someone else";
 }
 
 // pkexec played by a script that records its arguments, says `errorText` on
@@ -115,7 +154,8 @@ struct FakePkexec {
             LidGuardInstallLayout{.installProgram = "/usr/libexec/dovrel/com.dovrel.lidguard-install",
                                   .helperProgram = {},
                                   .builtInstallProgram = {},
-                                  .pkexec = tree / "pkexec"});
+                                  .pkexec = tree / "pkexec"},
+            kUser);
         bool done = false;
         std::optional<std::string> failure;
         installer.install([&](std::optional<std::string> reported) {
