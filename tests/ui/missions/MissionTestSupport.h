@@ -46,6 +46,8 @@ struct MissionHarness {
         view->resize(640, 760);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();
+        // The mission's own focus requests need an active window.
+        QApplication::setActiveWindow(view.get());
         QApplication::processEvents();
         return view;
     }
