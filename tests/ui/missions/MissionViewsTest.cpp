@@ -14,6 +14,9 @@
 #include "ui/missions/TapMissionView.h"
 #include "ui/missions/TypingMissionView.h"
 
+#include "core/engine/RingingSession.h"
+
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -274,6 +277,18 @@ TEST(TypingMissionViewTest, CapitalsAndAPasteCutBackSolve)
     EXPECT_TRUE(harness.sounds.played.empty()) << "typing has no sounds";
 }
 
+TEST(TypingMissionViewTest, PastingThePhraseWithOneMoreCharacterSolves)
+{
+    MissionHarness harness;
+    auto container = harness.make(MissionType::typing, 4);
+    auto* typing = viewOf<TypingMissionView>(*container);
+    const QString phrase = QString::fromStdString(typing->mission().phrase());
+    QApplication::clipboard()->setText(phrase + QStringLiteral("x"));
+    typing->field()->paste();
+    EXPECT_EQ(typing->field()->text(), phrase);
+    EXPECT_EQ(harness.reports.size(), 1u);
+}
+
 TEST(TypingMissionViewTest, AClickOnTheContentGivesTheFieldTheFocusBack)
 {
     MissionHarness harness;
@@ -508,6 +523,50 @@ TEST(ClickMissionViewTest, AGivenCompanionIsUsedAndReadsTheLook)
     EXPECT_EQ(seen[0].stage, 7);
     EXPECT_EQ(seen[0].mood, CompanionLook::Mood::asleep);
     EXPECT_FALSE(seen[0].fills);
+}
+
+// The ring's own session behind two containers, the way the ring screen wires
+// them: each report carries the step that was current when it was built.
+TEST(MissionReports, TheSessionMovesOneStepPerMission)
+{
+    MissionHarness harness;
+    RingingSession session(Alarm{}, 1, RingingSession::Phase::ringing, {MissionType::tap, MissionType::clicks}, false,
+                           RingingSession::Trigger::scheduled, harness.sounds);
+    int solved = 0;
+    int extraClicks = 0;
+    session.onSolved = [&](MissionOutcome outcome) {
+        ++solved;
+        extraClicks = outcome.extraClicks;
+    };
+    auto containerFor = [&] {
+        const int step = session.missionIndex();
+        auto container = std::make_unique<MissionContainerView>(
+            session.missions()[static_cast<std::size_t>(step)], session.effectiveDifficulty(),
+            [&session, step](MissionOutcome outcome) { session.missionStepSolved(outcome, step); },
+            harness.services());
+        container->resize(640, 760);
+        container->setAttribute(Qt::WA_DontShowOnScreen);
+        container->show();
+        return container;
+    };
+
+    auto first = containerFor();
+    auto* tap = viewOf<TapMissionView>(*first);
+    for (int i = 0; i < 3; ++i)
+        clickAt(tap->button(), QRectF(tap->button()->rect()).center());
+    harness.time.advance(Millis(500));
+    EXPECT_EQ(session.missionIndex(), 1);
+
+    auto second = containerFor();
+    auto* clicks = viewOf<ClickMissionView>(*second);
+    for (int i = 0; i < 20; ++i)
+        clickAt(clicks->ring(), QRectF(clicks->ring()->rect()).center());
+    // A late report of the first step changes nothing.
+    clickAt(tap->button(), QRectF(tap->button()->rect()).center());
+    harness.time.advance(Millis(500));
+    EXPECT_EQ(solved, 1);
+    EXPECT_EQ(extraClicks, 15);
+    EXPECT_EQ(harness.sounds.sounds(), (std::vector<AppSound>{AppSound::right1}));
 }
 
 } // namespace
