@@ -169,10 +169,42 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
               QStringList{QStringLiteral("state.json")});
 }
 
+// Difficulty 1 asks two sums of digits 1 to 9. Without reading the screen,
+// every answer from 2 to 18 is tried on a cleared entry, three times over:
+// each problem is solved at the latest when its own answer comes round.
+TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
+{
+    auto preview = startPreview({QStringLiteral("math"), QStringLiteral("--difficulty"), QStringLiteral("1")});
+    QByteArray said;
+    const QString windowLine = waitForLine(*preview, said, "window ", 20000);
+    ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
+    const QString window = windowLine.mid(7);
+    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Math \u00B7 preview"));
+    run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
+
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")};
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int answer = 2; answer <= 18; ++answer) {
+            keys << QStringLiteral("BackSpace") << QStringLiteral("BackSpace");
+            for (const QChar digit : QString::number(answer))
+                keys << QString(digit);
+        }
+    }
+    run(xdotool, keys, display);
+
+    EXPECT_EQ(waitForLine(*preview, said, "SOLVED", 20000), QStringLiteral("SOLVED")) << said.toStdString();
+    ASSERT_TRUE(preview->waitForFinished(20000));
+    EXPECT_EQ(preview->exitCode(), 0);
+    said += preview->readAllStandardOutput();
+    EXPECT_EQ(said.count("SOLVED"), 1);
+    QFile state(stateFile());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), stateBefore);
+}
+
 TEST_F(MissionPreviewXvfbTest, ArgumentsPickTheMissionShownInTheTitle)
 {
     for (const auto& [arguments, title] : std::vector<std::pair<QStringList, QString>>{
-             {{QStringLiteral("math"), QStringLiteral("--difficulty"), QStringLiteral("1")}, QStringLiteral("Math")},
              {{QStringLiteral("aim"), QStringLiteral("--difficulty"), QStringLiteral("9")}, QStringLiteral("Aim Trainer")},
              {{QStringLiteral("clicks")}, QStringLiteral("Math")},
          }) {
