@@ -1,12 +1,12 @@
 #include "app/MissionPreview.h"
 
 #include "core/missions/MissionPreviewOptions.h"
+#include "core/sound/SoundBank.h"
 #include "core/store/PersistedState.h"
 #include "platform/sound/LazyAudioDecoder.h"
 #include "platform/sound/PulseAudioOutputs.h"
 #include "platform/sound/PulseEffectSounds.h"
 #include "platform/sound/PulseSoundServer.h"
-#include "core/sound/SoundBank.h"
 #include "platform/store/PosixStateStorage.h"
 #include "platform/time/QtTime.h"
 #include "ui/design/DawnBackground.h"
@@ -69,7 +69,8 @@ private:
 
 int runMissionPreview(int argc, char** argv)
 {
-    const MissionPreviewOptions options = MissionPreviewOptions::fromArguments(std::vector<std::string>(argv, argv + argc));
+    const MissionPreviewOptions options =
+        MissionPreviewOptions::fromArguments(std::vector<std::string>(argv, argv + argc));
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));

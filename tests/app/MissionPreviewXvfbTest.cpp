@@ -130,7 +130,8 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
     const QString windowLine = waitForLine(*preview, said, "window ", 20000);
     ASSERT_FALSE(windowLine.isEmpty()) << said.toStdString() << preview->readAllStandardError().toStdString();
     const QString window = windowLine.mid(7);
-    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Tap to Stop \u00B7 preview"));
+    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display),
+              QStringLiteral("Tap to Stop \u00B7 preview"));
 
     // Escape does nothing.
     run(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")}, display);
@@ -138,7 +139,8 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
 
     // The round button fills the middle of the card, which sits in the
     // middle of the full-screen window.
-    const QString geometry = run(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
+    const QString geometry =
+        run(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
     // "X=0", "Y=0", "WIDTH=1280", "HEIGHT=800", one a line.
     QMap<QString, int> box;
     for (const QString& line : geometry.split(QLatin1Char('\n')))
@@ -150,8 +152,9 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
     ASSERT_GT(width, 400) << geometry.toStdString();
     const QString clickX = QString::number(x + width / 2);
     const QString clickY = QString::number(y + height / 2 + 20);
-    run(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), clickX, clickY, QStringLiteral("click"),
-                  QStringLiteral("1")},
+    run(xdotool,
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), clickX, clickY, QStringLiteral("click"),
+         QStringLiteral("1")},
         display);
 
     const QString solved = waitForLine(*preview, said, "SOLVED", 20000);
@@ -205,7 +208,8 @@ TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
 TEST_F(MissionPreviewXvfbTest, ArgumentsPickTheMissionShownInTheTitle)
 {
     for (const auto& [arguments, title] : std::vector<std::pair<QStringList, QString>>{
-             {{QStringLiteral("aim"), QStringLiteral("--difficulty"), QStringLiteral("9")}, QStringLiteral("Aim Trainer")},
+             {{QStringLiteral("aim"), QStringLiteral("--difficulty"), QStringLiteral("9")},
+              QStringLiteral("Aim Trainer")},
              {{QStringLiteral("clicks")}, QStringLiteral("Math")},
          }) {
         auto preview = startPreview(arguments);

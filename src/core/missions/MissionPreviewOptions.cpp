@@ -22,14 +22,21 @@ std::optional<std::string_view> flagValue(const std::vector<std::string>& argume
 std::string_view displayName(MissionType mission)
 {
     switch (mission) {
-    case MissionType::tap: return "Tap to Stop";
-    case MissionType::math: return "Math";
-    case MissionType::typing: return "Typing";
-    case MissionType::missingSymbol: return "Missing Symbol";
-    case MissionType::colorTiles: return "Color Tiles";
-    case MissionType::aim: return "Aim Trainer";
+    case MissionType::tap:
+        return "Tap to Stop";
+    case MissionType::math:
+        return "Math";
+    case MissionType::typing:
+        return "Typing";
+    case MissionType::missingSymbol:
+        return "Missing Symbol";
+    case MissionType::colorTiles:
+        return "Color Tiles";
+    case MissionType::aim:
+        return "Aim Trainer";
     // The preview shows math in its place; named for completeness.
-    case MissionType::clicks: return "Clicks";
+    case MissionType::clicks:
+        return "Clicks";
     }
     return "Math";
 }

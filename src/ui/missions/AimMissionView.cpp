@@ -41,7 +41,10 @@ constexpr double kTransitionScale = 0.3;
 constexpr double kBreathMs = 900;
 constexpr double kBurstGrowMs = 420;
 
-QFont counterFont() { return roundedFont(18, QFont::Bold); }
+QFont counterFont()
+{
+    return roundedFont(18, QFont::Bold);
+}
 
 // The target bubble, its glow, ring and "z", centred at `centre`.
 void paintTarget(QPainter& painter, QPointF centre, double diameter, std::optional<double> left, double scale,
@@ -356,7 +359,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(m_view.rowOffset(), 0);
         const AimRound& round = m_view.m_mission->round();
-        const QString counter = QString::number(round.hits()) + QStringLiteral(" / ") + QString::number(round.level().goal);
+        const QString counter =
+            QString::number(round.hits()) + QStringLiteral(" / ") + QString::number(round.level().goal);
         painter.setFont(counterFont());
         const int counterWidth = std::max(kCounterMinWidth, QFontMetrics(counterFont()).horizontalAdvance(counter));
         const QRectF counterRect(width() - counterWidth, 0, counterWidth, height());
@@ -381,9 +385,9 @@ AimMissionView::AimMissionView(const MissionServices& services, std::function<vo
     setObjectName(QStringLiteral("aimMission"));
     m_stage = [growth = services.growthPoints] { return companionStage(growth); };
     EffectSounds& sounds = services.sounds;
-    m_mission = std::make_unique<AimMission>(std::move(round), services.timers, sounds,
-                                             [&sounds](double progress) { sounds.hit(progress); },
-                                             std::move(onComplete));
+    m_mission = std::make_unique<AimMission>(
+        std::move(round), services.timers, sounds, [&sounds](double progress) { sounds.hit(progress); },
+        std::move(onComplete));
 
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);

@@ -24,7 +24,10 @@ constexpr int kSpacing = 22;
 // The ring's stroke straddles the frame's edge: room for its outer half.
 constexpr int kBleed = 6;
 
-QFont counterFont() { return roundedFont(22, QFont::Bold); }
+QFont counterFont()
+{
+    return roundedFont(22, QFont::Bold);
+}
 
 } // namespace
 
@@ -78,10 +81,10 @@ private:
 
 ClickMissionView::ClickMissionView(int difficulty, const MissionServices& services,
                                    std::function<void(MissionOutcome)> onComplete, QWidget* parent)
-    : QWidget(parent),
-      m_mission(difficulty, std::move(onComplete)),
-      m_stage([growth = services.growthPoints] { return companionStage(growth); }),
-      m_pop(design::SpringParameters{0.22, 0.5}, 1.0, this)
+    : QWidget(parent)
+    , m_mission(difficulty, std::move(onComplete))
+    , m_stage([growth = services.growthPoints] { return companionStage(growth); })
+    , m_pop(design::SpringParameters{0.22, 0.5}, 1.0, this)
 {
     setObjectName(QStringLiteral("clickMission"));
     setFocusPolicy(Qt::StrongFocus);

@@ -3,6 +3,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
+#include "ui/missions/MissionColours.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
 #include "ui/missions/MissionText.h"
@@ -146,15 +147,15 @@ private:
 
 ColorTilesMissionView::ColorTilesMissionView(int difficulty, const MissionServices& services,
                                              std::function<void(MissionOutcome)> onComplete, QWidget* parent)
-    : QWidget(parent),
-      m_mission(difficulty, SplitMix64{missionSeed(services)}, services.timers, services.sounds, std::move(onComplete))
+    : QWidget(parent)
+    , m_mission(difficulty, SplitMix64{missionSeed(services)}, services.timers, services.sounds, std::move(onComplete))
 {
     setObjectName(QStringLiteral("colorTilesMission"));
     setFocusPolicy(Qt::StrongFocus);
     m_grid = new Grid(*this);
-    m_scaffold = new MissionScaffold(qtText(ColorTilesMission::title), qtText(m_mission.instruction()),
-                                     MissionScaffold::Progress{0, ColorTilesMission::roundCount(difficulty)}, 480,
-                                     m_grid, this);
+    m_scaffold =
+        new MissionScaffold(qtText(ColorTilesMission::title), qtText(m_mission.instruction()),
+                            MissionScaffold::Progress{0, ColorTilesMission::roundCount(difficulty)}, 480, m_grid, this);
     m_changed = m_mission.changed.connect([this] { changed(); });
 }
 
@@ -171,9 +172,12 @@ QPointF ColorTilesMissionView::tileCentre(int index) const
 QColor ColorTilesMissionView::fillColour(ColorTilesMission::TileFill fill)
 {
     switch (fill) {
-    case ColorTilesMission::TileFill::lit: return Theme::accent;
-    case ColorTilesMission::TileFill::wrong: return withOpacity(colorFromHex(0xFF453A), 0.7);
-    case ColorTilesMission::TileFill::dark: return whiteAt(0.07);
+    case ColorTilesMission::TileFill::lit:
+        return Theme::accent;
+    case ColorTilesMission::TileFill::wrong:
+        return withOpacity(systemRed, 0.7);
+    case ColorTilesMission::TileFill::dark:
+        return whiteAt(0.07);
     }
     return whiteAt(0.07);
 }
@@ -195,10 +199,18 @@ void ColorTilesMissionView::keyPressEvent(QKeyEvent* event)
     const int at = m_cursor < 0 ? 0 : m_cursor;
     int next = -2;
     switch (event->key()) {
-    case Qt::Key_Left: next = at % side == 0 ? at : at - 1; break;
-    case Qt::Key_Right: next = at % side == side - 1 ? at : at + 1; break;
-    case Qt::Key_Up: next = at - side < 0 ? at : at - side; break;
-    case Qt::Key_Down: next = at + side >= count ? at : at + side; break;
+    case Qt::Key_Left:
+        next = at % side == 0 ? at : at - 1;
+        break;
+    case Qt::Key_Right:
+        next = at % side == side - 1 ? at : at + 1;
+        break;
+    case Qt::Key_Up:
+        next = at - side < 0 ? at : at - side;
+        break;
+    case Qt::Key_Down:
+        next = at + side >= count ? at : at + side;
+        break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -208,7 +220,8 @@ void ColorTilesMissionView::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (next == -2) {
         QWidget::keyPressEvent(event);

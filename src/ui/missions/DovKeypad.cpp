@@ -45,29 +45,33 @@ DovKeypad::DovKeypad(std::function<void(int)> onDigit, std::function<void()> onD
         m_rows.push_back(std::move(keys));
     }
     m_rows.push_back({
-        addKey(QStringLiteral("C"), true, [onClear] {
-            if (onClear)
-                onClear();
-        }),
-        addKey(QStringLiteral("0"), false, [onDigit] {
-            if (onDigit)
-                onDigit(0);
-        }),
-        addKey(QStringLiteral("\u232B"), true, [onDelete] {
-            if (onDelete)
-                onDelete();
-        }),
+        addKey(QStringLiteral("C"), true,
+               [onClear] {
+                   if (onClear)
+                       onClear();
+               }),
+        addKey(QStringLiteral("0"), false,
+               [onDigit] {
+                   if (onDigit)
+                       onDigit(0);
+               }),
+        addKey(QStringLiteral("\u232B"), true,
+               [onDelete] {
+                   if (onDelete)
+                       onDelete();
+               }),
     });
     placeKeys();
 }
 
 MissionButton* DovKeypad::addKey(const QString& label, bool secondary, std::function<void()> action)
 {
-    auto* key = new MissionButton(QSize(keyWidth, keyHeight),
-                                  [label, secondary](QPainter& painter, const QRectF& rect, bool down) {
-                                      paintKey(painter, rect, down, label, secondary);
-                                  },
-                                  this);
+    auto* key = new MissionButton(
+        QSize(keyWidth, keyHeight),
+        [label, secondary](QPainter& painter, const QRectF& rect, bool down) {
+            paintKey(painter, rect, down, label, secondary);
+        },
+        this);
     key->setText(label);
     key->setAccessibleName(label == QStringLiteral("\u232B") ? QStringLiteral("Delete") : label);
     // Keyboard entry belongs to the mission, never to a key.
@@ -92,7 +96,8 @@ QSize DovKeypad::sizeHint() const
         widest = std::max(widest, row.size());
     const int columns = static_cast<int>(widest);
     const int lines = static_cast<int>(m_rows.size());
-    return {columns * keyWidth + std::max(0, columns - 1) * spacing, lines * keyHeight + std::max(0, lines - 1) * spacing};
+    return {columns * keyWidth + std::max(0, columns - 1) * spacing,
+            lines * keyHeight + std::max(0, lines - 1) * spacing};
 }
 
 void DovKeypad::resizeEvent(QResizeEvent*)
@@ -111,7 +116,7 @@ void DovKeypad::placeKeys()
         const int left = (width() - rowWidth) / 2;
         for (int k = 0; k < count; ++k)
             row[static_cast<std::size_t>(k)]->move(left + k * (keyWidth + spacing),
-                                                    top + static_cast<int>(r) * (keyHeight + spacing));
+                                                   top + static_cast<int>(r) * (keyHeight + spacing));
     }
 }
 

@@ -22,8 +22,14 @@ namespace {
 constexpr int kSpacing = 18;
 constexpr int kEntryHeight = 42;
 
-QFont promptFont() { return roundedFont(40, QFont::Bold); }
-int promptHeight() { return QFontMetrics(promptFont()).height(); }
+QFont promptFont()
+{
+    return roundedFont(40, QFont::Bold);
+}
+int promptHeight()
+{
+    return QFontMetrics(promptFont()).height();
+}
 
 } // namespace
 
@@ -86,25 +92,26 @@ MathMissionView::MathMissionView(int difficulty, const MissionServices& services
     std::vector<std::vector<int>> rows;
     for (const auto& row : MathMission::keypadRows)
         rows.emplace_back(std::begin(row), std::end(row));
-    m_keypad = new DovKeypad([this](int digit) {
-                                 const QPointer<MathMissionView> alive(this);
-                                 m_mission->typeDigit(digit);
-                                 if (alive)
-                                     refresh();
-                             },
-                             [this] {
-                                 m_mission->deleteLast();
-                                 refresh();
-                             },
-                             [this] {
-                                 m_mission->clear();
-                                 refresh();
-                             },
-                             std::move(rows), m_content);
+    m_keypad = new DovKeypad(
+        [this](int digit) {
+            const QPointer<MathMissionView> alive(this);
+            m_mission->typeDigit(digit);
+            if (alive)
+                refresh();
+        },
+        [this] {
+            m_mission->deleteLast();
+            refresh();
+        },
+        [this] {
+            m_mission->clear();
+            refresh();
+        },
+        std::move(rows), m_content);
     m_content->place();
     m_scaffold = new MissionScaffold(qtText(MathMission::title), qtText(MathMission::instruction),
-                                     MissionScaffold::Progress{0, static_cast<int>(m_mission->problems().size())},
-                                     480, m_content, this);
+                                     MissionScaffold::Progress{0, static_cast<int>(m_mission->problems().size())}, 480,
+                                     m_content, this);
     connect(m_shake, &ShakeEffect::moved, m_content, qOverload<>(&QWidget::update));
 }
 
@@ -121,8 +128,8 @@ void MathMissionView::refresh()
         m_shakeShown = m_mission->shake();
         m_shake->setTarget(m_shakeShown);
     }
-    m_scaffold->setProgress(
-        MissionScaffold::Progress{static_cast<int>(m_mission->index()), static_cast<int>(m_mission->problems().size())});
+    m_scaffold->setProgress(MissionScaffold::Progress{static_cast<int>(m_mission->index()),
+                                                      static_cast<int>(m_mission->problems().size())});
     m_content->update();
 }
 

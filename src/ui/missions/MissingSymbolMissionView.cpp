@@ -4,6 +4,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/missions/MissionButton.h"
+#include "ui/missions/MissionColours.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
 #include "ui/missions/MissionText.h"
@@ -21,7 +22,10 @@ constexpr int kItemSpacing = 12;
 constexpr int kSlotSide = 54;
 constexpr QSize kOptionSize(72, 64);
 
-QFont equationFont() { return roundedFont(38, QFont::Bold); }
+QFont equationFont()
+{
+    return roundedFont(38, QFont::Bold);
+}
 
 int equationHeight()
 {
@@ -151,7 +155,7 @@ void MissingSymbolMissionView::rebuildOptions()
                 const bool wrong = m_mission.wrongPick() && *m_mission.wrongPick() == symbol;
                 painter.setOpacity(down ? 0.7 : 1.0);
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(wrong ? withOpacity(colorFromHex(0xFF453A), 0.6) : whiteAt(0.1));
+                painter.setBrush(wrong ? withOpacity(systemRed, 0.6) : whiteAt(0.1));
                 painter.drawPath(continuousRoundedRect(rect, 14));
                 painter.setPen(Qt::white);
                 painter.setFont(roundedFont(30, QFont::Bold));

@@ -9,8 +9,7 @@
 
 namespace quellora::ui {
 
-SunDiscCompanion::SunDiscCompanion(CompanionLookSource look, QWidget* parent)
-    : QWidget(parent), m_look(std::move(look))
+SunDiscCompanion::SunDiscCompanion(CompanionLookSource look, QWidget* parent) : QWidget(parent), m_look(std::move(look))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -18,9 +17,9 @@ SunDiscCompanion::SunDiscCompanion(CompanionLookSource look, QWidget* parent)
 void SunDiscCompanion::paintEvent(QPaintEvent*)
 {
     const CompanionLook look = m_look ? m_look() : CompanionLook{};
-    const qreal glow = look.mood == CompanionLook::Mood::asleep ? 0.45
+    const qreal glow = look.mood == CompanionLook::Mood::asleep   ? 0.45
                        : look.mood == CompanionLook::Mood::waking ? 0.75
-                                                                   : 1.0;
+                                                                  : 1.0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect());

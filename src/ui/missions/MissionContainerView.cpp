@@ -39,10 +39,9 @@ QWidget* MissionContainerView::build(std::function<void(MissionOutcome)> onCompl
     case MissionType::colorTiles:
         return new ColorTilesMissionView(m_difficulty, m_services, std::move(onComplete), this);
     case MissionType::aim:
-        return new AimMissionView(m_services, std::move(onComplete),
-                                  AimRound(AimRound::level(m_difficulty), {aimFieldWidth, aimFieldHeight},
-                                           missionSeed(m_services)),
-                                  this);
+        return new AimMissionView(
+            m_services, std::move(onComplete),
+            AimRound(AimRound::level(m_difficulty), {aimFieldWidth, aimFieldHeight}, missionSeed(m_services)), this);
     case MissionType::clicks:
         return new ClickMissionView(m_difficulty, m_services, std::move(onComplete), this);
     }

@@ -17,8 +17,14 @@ namespace {
 
 constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
-QFont titleFont() { return uiFont(26, QFont::Bold); }
-QFont instructionFont() { return uiFont(15, QFont::Medium); }
+QFont titleFont()
+{
+    return uiFont(26, QFont::Bold);
+}
+QFont instructionFont()
+{
+    return uiFont(15, QFont::Medium);
+}
 
 qreal wrappedHeight(const QFont& font, const QString& text, qreal width)
 {
@@ -29,14 +35,14 @@ qreal wrappedHeight(const QFont& font, const QString& text, qreal width)
 
 } // namespace
 
-MissionScaffold::MissionScaffold(QString title, QString instruction, std::optional<Progress> progress,
-                                 qreal maxWidth, QWidget* content, QWidget* parent)
-    : QWidget(parent),
-      m_title(std::move(title)),
-      m_instruction(std::move(instruction)),
-      m_progress(progress),
-      m_maxWidth(maxWidth),
-      m_content(content)
+MissionScaffold::MissionScaffold(QString title, QString instruction, std::optional<Progress> progress, qreal maxWidth,
+                                 QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_title(std::move(title))
+    , m_instruction(std::move(instruction))
+    , m_progress(progress)
+    , m_maxWidth(maxWidth)
+    , m_content(content)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_content)
@@ -180,7 +186,8 @@ void MissionScaffold::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         for (int i = 0; i < m_progress->total; ++i) {
             painter.setBrush(i < m_progress->done ? DOV::C::dawnSun : DOV::C::glass3);
-            const QPointF centre(layout.dots.left() + dotSize / 2 + i * (dotSize + dotSpacing), layout.dots.center().y());
+            const QPointF centre(layout.dots.left() + dotSize / 2 + i * (dotSize + dotSpacing),
+                                 layout.dots.center().y());
             painter.drawEllipse(centre, dotSize / 2, dotSize / 2);
         }
     }

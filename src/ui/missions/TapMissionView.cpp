@@ -46,9 +46,9 @@ void paintAwakeButton(QPainter& painter, const QRectF& rect, qreal scale)
 
 TapMissionView::TapMissionView(const MissionServices& services, std::function<void(MissionOutcome)> onComplete,
                                QWidget* parent)
-    : QWidget(parent),
-      m_mission(services.timers, std::move(onComplete)),
-      m_scale(design::SpringParameters{0.25, 0.6}, 1.0, this)
+    : QWidget(parent)
+    , m_mission(services.timers, std::move(onComplete))
+    , m_scale(design::SpringParameters{0.25, 0.6}, 1.0, this)
 {
     setObjectName(QStringLiteral("tapMission"));
     // The button sits in a slot a little larger than itself so its glow
@@ -56,12 +56,12 @@ TapMissionView::TapMissionView(const MissionServices& services, std::function<vo
     auto* content = new QWidget;
     constexpr int bleed = 48;
     content->setFixedHeight(buttonSide + 2 * bleed);
-    m_button = new MissionButton(QSize(buttonSide + 2 * bleed, buttonSide + 2 * bleed),
-                                 [this](QPainter& painter, const QRectF& rect, bool) {
-                                     paintAwakeButton(painter, rect.adjusted(bleed, bleed, -bleed, -bleed),
-                                                      m_scale.value());
-                                 },
-                                 content);
+    m_button = new MissionButton(
+        QSize(buttonSide + 2 * bleed, buttonSide + 2 * bleed),
+        [this](QPainter& painter, const QRectF& rect, bool) {
+            paintAwakeButton(painter, rect.adjusted(bleed, bleed, -bleed, -bleed), m_scale.value());
+        },
+        content);
     m_button->setRound(true, bleed);
     m_button->setText(qtText(TapMission::buttonLabel));
     m_button->setObjectName(QStringLiteral("awakeButton"));

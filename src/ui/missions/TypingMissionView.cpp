@@ -28,16 +28,26 @@ std::string pickPhrase(int difficulty, const MissionServices& services)
     return std::string(TypingMission::pickPhrase(difficulty, draw));
 }
 
-QFont phraseFont() { return serifFont(30, QFont::Medium); }
-QFont counterFont() { return uiFont(13, QFont::DemiBold); }
+QFont phraseFont()
+{
+    return serifFont(30, QFont::Medium);
+}
+QFont counterFont()
+{
+    return uiFont(13, QFont::DemiBold);
+}
 
 QColor colourOf(TypingMark mark)
 {
     switch (mark) {
-    case TypingMark::typedRight: return Qt::white;
-    case TypingMark::typedWrong: return colorFromHex(0xFF6B6B);
-    case TypingMark::next: return DOV::C::dawnSun;
-    case TypingMark::ahead: return DOV::C::fg3;
+    case TypingMark::typedRight:
+        return Qt::white;
+    case TypingMark::typedWrong:
+        return colorFromHex(0xFF6B6B);
+    case TypingMark::next:
+        return DOV::C::dawnSun;
+    case TypingMark::ahead:
+        return DOV::C::fg3;
     }
     return DOV::C::fg3;
 }
@@ -187,7 +197,8 @@ void TypingMissionView::showEvent(QShowEvent* event)
     if (m_appeared || event->spontaneous())
         return;
     m_appeared = true;
-    QTimer::singleShot(TypingMission::focusDelay, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(TypingMission::focusDelay, m_field,
+                       [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 void TypingMissionView::resizeEvent(QResizeEvent*)

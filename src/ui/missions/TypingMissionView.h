@@ -23,8 +23,8 @@ public:
     static constexpr qreal phrasePadding = 8;
     static constexpr int spacing = 18;
 
-    TypingMissionView(int difficulty, const MissionServices& services,
-                      std::function<void(MissionOutcome)> onComplete, QWidget* parent = nullptr);
+    TypingMissionView(int difficulty, const MissionServices& services, std::function<void(MissionOutcome)> onComplete,
+                      QWidget* parent = nullptr);
 
     const TypingMission& mission() const { return m_mission; }
     QLineEdit* field() const { return m_field; }

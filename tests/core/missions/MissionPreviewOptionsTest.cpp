@@ -27,8 +27,10 @@ TEST(MissionPreviewOptions, ArgumentTable)
         {{"dovrel", "--preview-mission", "tap", "--difficulty", "-7"}, MissionType::tap, 1},
         {{"dovrel", "--preview-mission", "tap", "--difficulty", "+3"}, MissionType::tap, 3},
         // The first occurrence counts.
-        {{"dovrel", "--preview-mission", "typing", "--preview-mission", "aim", "--difficulty", "1", "--difficulty", "5"},
-         MissionType::typing, 1},
+        {{"dovrel", "--preview-mission", "typing", "--preview-mission", "aim", "--difficulty", "1", "--difficulty",
+          "5"},
+         MissionType::typing,
+         1},
         // Strict numbers: nothing around the digits, nothing beyond 64 bits.
         {{"dovrel", "--preview-mission", "math", "--difficulty", " 4"}, MissionType::math, 2},
         {{"dovrel", "--preview-mission", "math", "--difficulty", "4.0"}, MissionType::math, 2},

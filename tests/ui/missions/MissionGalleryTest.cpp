@@ -1,13 +1,13 @@
 // Pictures of every mission at a gentle and a hard difficulty, for looking at.
-#include "MissionTestSupport.h"
 #include "../GallerySupport.h"
+#include "MissionTestSupport.h"
 
 #include "ui/missions/AimMissionView.h"
 #include "ui/missions/ClickMissionView.h"
 #include "ui/missions/ColorTilesMissionView.h"
 #include "ui/missions/MathMissionView.h"
-#include "ui/missions/MissionButton.h"
 #include "ui/missions/MissingSymbolMissionView.h"
+#include "ui/missions/MissionButton.h"
 #include "ui/missions/TypingMissionView.h"
 
 #include <QLineEdit>
@@ -62,8 +62,8 @@ TEST(MissionGallery, EveryMissionAtTwoDifficulties)
             auto container = harness.make(mission, difficulty);
             playABit(*container, harness);
             const QImage image = renderOnDawn(*container);
-            const QString name = QStringLiteral("mission-%1-%2").arg(QString::fromLatin1(rawValue(mission).data()))
-                                     .arg(difficulty);
+            const QString name =
+                QStringLiteral("mission-%1-%2").arg(QString::fromLatin1(rawValue(mission).data())).arg(difficulty);
             image.save(galleryPath(name));
             const QByteArray folder = qgetenv("QUELLORA_MISSION_PNGS");
             if (!folder.isEmpty())

@@ -124,7 +124,8 @@ TEST(MissionScaffoldView, DotsOnlyForTwoStepsOrMore)
 
 TEST(MissionScaffoldView, ANarrowHostShrinksTheCardAndLongTextWraps)
 {
-    const QString longInstruction = QStringLiteral("A long instruction that cannot possibly fit on one line of a card.");
+    const QString longInstruction =
+        QStringLiteral("A long instruction that cannot possibly fit on one line of a card.");
     MissionScaffold card(QStringLiteral("Title"), longInstruction, std::nullopt, 480, nullptr);
     card.resize(800, 600);
     EXPECT_DOUBLE_EQ(card.cardRect().width(), 480);
@@ -542,8 +543,7 @@ TEST(MissionReports, TheSessionMovesOneStepPerMission)
         const int step = session.missionIndex();
         auto container = std::make_unique<MissionContainerView>(
             session.missions()[static_cast<std::size_t>(step)], session.effectiveDifficulty(),
-            [&session, step](MissionOutcome outcome) { session.missionStepSolved(outcome, step); },
-            harness.services());
+            [&session, step](MissionOutcome outcome) { session.missionStepSolved(outcome, step); }, harness.services());
         container->resize(640, 760);
         container->setAttribute(Qt::WA_DontShowOnScreen);
         container->show();
