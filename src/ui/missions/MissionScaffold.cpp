@@ -159,6 +159,26 @@ void MissionScaffold::relayout()
     update();
 }
 
+void MissionScaffold::paintCardShadow(QPainter& painter, const QRectF& card)
+{
+    constexpr qreal blur = 40;
+    constexpr QPointF offset(0, 18);
+    const qreal reach = blur * 1.5 + 2;
+    const QRectF area = card.adjusted(-reach, -reach, reach, reach).translated(offset);
+    const qreal ratio = devicePixelRatioF();
+    if (m_shadow.isNull() || m_shadowCard.size() != card.size() || m_shadow.devicePixelRatio() != ratio) {
+        m_shadow = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_shadow.setDevicePixelRatio(ratio);
+        m_shadow.fill(Qt::transparent);
+        QPainter shadow(&m_shadow);
+        shadow.setRenderHint(QPainter::Antialiasing);
+        shadow.translate(-area.topLeft());
+        paintShadow(shadow, continuousRoundedRect(card, cornerRadius), withOpacity(Qt::black, 0.5), blur, offset);
+        m_shadowCard = card;
+    }
+    painter.drawImage(area.topLeft(), m_shadow);
+}
+
 void MissionScaffold::paintEvent(QPaintEvent*)
 {
     const Layout layout = layoutFor(size());
@@ -166,8 +186,7 @@ void MissionScaffold::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const QPainterPath shape = continuousRoundedRect(layout.card, cornerRadius);
-    paintShadow(painter, shape, withOpacity(Qt::black, 0.5), 40, QPointF(0, 18));
+    paintCardShadow(painter, layout.card);
     // The ultra-thin material: a faint frost lifting the card off what lies
     // behind, then the glass fill over it.
     paintPlainGlassFill(painter, layout.card, cornerRadius, GlassWeight::strong, GlassFrost::frosted);

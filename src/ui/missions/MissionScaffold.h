@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -67,6 +68,7 @@ private:
     Layout layoutFor(QSizeF area) const;
     qreal contentHeight(qreal width) const;
     void relayout();
+    void paintCardShadow(QPainter& painter, const QRectF& card);
 
     QString m_title;
     QString m_instruction;
@@ -74,6 +76,10 @@ private:
     qreal m_maxWidth;
     QWidget* m_content;
     int m_bleed = 0;
+    // The card's soft shadow, blurred once per card size: the missions
+    // repaint often, the card's shape seldom changes.
+    QImage m_shadow;
+    QRectF m_shadowCard;
 };
 
 } // namespace quellora::ui
