@@ -15,6 +15,7 @@
 #include "ui/missions/MissionText.h"
 #include "ui/missions/ResizeHook.h"
 #include "ui/missions/ShakeEffect.h"
+#include "ui/missions/TabularText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -361,14 +362,13 @@ protected:
         const AimRound& round = m_view.m_mission->round();
         const QString counter =
             QString::number(round.hits()) + QStringLiteral(" / ") + QString::number(round.level().goal);
-        painter.setFont(counterFont());
-        const int counterWidth = std::max(kCounterMinWidth, QFontMetrics(counterFont()).horizontalAdvance(counter));
+        const qreal counterWidth = std::max<qreal>(kCounterMinWidth, tabularWidth(counterFont(), counter));
         const QRectF counterRect(width() - counterWidth, 0, counterWidth, height());
         const qreal barLeft = kRowHeight + kRowSpacing;
         const QRectF bar(barLeft, (height() - 8) / 2.0, counterRect.left() - kRowSpacing - barLeft, 8);
         paintProgressBar(painter, bar, m_shown);
         painter.setPen(DOV::C::fg1);
-        painter.drawText(counterRect, Qt::AlignRight | Qt::AlignVCenter, counter);
+        drawTabularText(painter, counterRect, Qt::AlignRight | Qt::AlignVCenter, counterFont(), counter);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "ui/missions/MissionServices.h"
 #include "ui/missions/MissionText.h"
 #include "ui/missions/ResizeHook.h"
+#include "ui/missions/TabularText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -139,8 +140,8 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
             QPainter painter(this);
             painter.setRenderHint(QPainter::TextAntialiasing);
             painter.setPen(DOV::C::fg1);
-            painter.setFont(counterFont());
-            painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, qtText(m_mission.counter()));
+            drawTabularText(painter, rect(), Qt::AlignHCenter | Qt::AlignTop, counterFont(),
+                            qtText(m_mission.counter()));
         }
 
     private:

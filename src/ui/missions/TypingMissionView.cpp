@@ -7,6 +7,7 @@
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
 #include "ui/missions/MissionText.h"
+#include "ui/missions/TabularText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -140,9 +141,8 @@ protected:
 
         const qreal block = phrase.height + 2 * phrasePadding;
         painter.setPen(DOV::C::fg3);
-        painter.setFont(counterFont());
-        painter.drawText(QRectF(0, block + spacing, width(), counterHeight()), Qt::AlignHCenter | Qt::AlignTop,
-                         qtText(m_view.m_mission.counter()));
+        drawTabularText(painter, QRectF(0, block + spacing, width(), counterHeight()), Qt::AlignHCenter | Qt::AlignTop,
+                        counterFont(), qtText(m_view.m_mission.counter()));
     }
 
 private:
