@@ -402,12 +402,7 @@ AimMissionView::AimMissionView(const MissionServices& services, std::function<vo
     m_companion = makeCompanion(
         services.companion,
         [this] {
-            const AimCompanionMood mood = m_mission->mood();
-            return CompanionLook{m_stage(),
-                                 mood == AimCompanionMood::asleep   ? CompanionLook::Mood::asleep
-                                 : mood == AimCompanionMood::waking ? CompanionLook::Mood::waking
-                                                                    : CompanionLook::Mood::happy,
-                                 true};
+            return CompanionLook{m_stage(), m_mission->mood(), true};
         },
         m_row);
     onResize(m_content, [this] {

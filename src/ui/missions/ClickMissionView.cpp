@@ -100,12 +100,7 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
     m_companion = makeCompanion(
         services.companion,
         [this] {
-            const ClickMissionMood mood = m_mission.mood();
-            return CompanionLook{m_stage(),
-                                 mood == ClickMissionMood::asleep   ? CompanionLook::Mood::asleep
-                                 : mood == ClickMissionMood::waking ? CompanionLook::Mood::waking
-                                                                    : CompanionLook::Mood::happy,
-                                 false};
+            return CompanionLook{m_stage(), m_mission.mood(), false};
         },
         m_ring);
     // Clicks belong to the ring: the companion never swallows one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionCompanionMood.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -8,7 +10,7 @@ namespace quellora::ui {
 
 // How a mission wants its companion drawn right now.
 struct CompanionLook {
-    enum class Mood { asleep, waking, happy };
+    using Mood = MissionCompanionMood;
     int stage = 0;
     Mood mood = Mood::asleep;
     // Whether the companion is drawn with its colour fills (Aim) or as a
