@@ -110,6 +110,9 @@ public:
         connect(&m_frames, &QTimer::timeout, this, [this] {
             prune();
             update();
+            // A finished round with its last marks gone has nothing left to move.
+            if (m_view.m_mission->round().targets().empty() && m_leaving.empty() && m_markBorn.empty())
+                m_frames.stop();
         });
     }
 
@@ -120,6 +123,7 @@ public:
         // lifetime and breathing begin.
         for (const AimRound::Target& target : m_view.m_mission->round().targets())
             m_born.try_emplace(target.id, Birth{now, false});
+        m_started = true;
         m_frames.start();
     }
 
@@ -148,6 +152,8 @@ public:
             m_markBorn.try_emplace(mark.id, now);
         for (const AimMission::Mark& mark : m_view.m_mission->misses())
             m_markBorn.try_emplace(mark.id, now);
+        if (m_started && !m_frames.isActive())
+            m_frames.start();
         update();
     }
 
@@ -310,6 +316,7 @@ private:
     AimMissionView& m_view;
     QElapsedTimer m_clock;
     QTimer m_frames;
+    bool m_started = false;
     std::map<int, Birth> m_born;
     std::map<int, AimRound::Target> m_lastTargets;
     std::vector<Leaving> m_leaving;
