@@ -1,5 +1,6 @@
 #include "app/CommandLineModes.h"
 
+#include "app/MissionPreview.h"
 #include "app/Program.h"
 
 #include <cstdio>
@@ -18,12 +19,13 @@ int unavailable(CommandLineMode mode)
 
 } // namespace
 
-int runCommandLineMode(CommandLineMode mode, int /*argc*/, char** /*argv*/)
+int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
 {
     switch (mode) {
+    case CommandLineMode::previewMission:
+        return runMissionPreview(argc, argv);
     case CommandLineMode::selfTest:
     case CommandLineMode::previewHardcoreCheck:
-    case CommandLineMode::previewMission:
     case CommandLineMode::renderEvolution:
     case CommandLineMode::previewEvolution:
         return unavailable(mode);

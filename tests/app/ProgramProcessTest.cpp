@@ -133,14 +133,24 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first));
 
-    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution",
-                             "--preview-evolution"}) {
+    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--render-evolution", "--preview-evolution"}) {
         QProcess& mode = start({QString::fromLatin1(flag)});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
         EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;
         const QString said = QString::fromLocal8Bit(mode.readAllStandardError());
         EXPECT_EQ(said, QStringLiteral("Quellora: %1 is not available in this build.\n").arg(QLatin1String(flag)));
     }
+    // The mission preview opens its own window beside the running clock.
+    QProcess& preview = start({QStringLiteral("--preview-mission"), QStringLiteral("tap")});
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray said;
+    while (!said.contains("\n") && preview.state() == QProcess::Running && waited.elapsed() < 10000) {
+        preview.waitForReadyRead(100);
+        said += preview.readAllStandardOutput();
+    }
+    EXPECT_TRUE(said.startsWith("window ")) << said.toStdString() << preview.readAllStandardError().toStdString();
+    EXPECT_EQ(preview.state(), QProcess::Running);
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

@@ -97,11 +97,11 @@ double AimMission::progress() const
     return static_cast<double>(m_round.hits()) / static_cast<double>(m_round.level().goal);
 }
 
-AimCompanionMood AimMission::mood() const
+MissionCompanionMood AimMission::mood() const
 {
     if (m_round.isDone())
-        return AimCompanionMood::happy;
-    return progress() < 0.5 ? AimCompanionMood::asleep : AimCompanionMood::waking;
+        return MissionCompanionMood::happy;
+    return progress() < 0.5 ? MissionCompanionMood::asleep : MissionCompanionMood::waking;
 }
 
 std::string AimMission::instruction() const

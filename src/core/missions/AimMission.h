@@ -2,6 +2,7 @@
 
 #include "core/engine/RingingSession.h"
 #include "core/missions/AimRound.h"
+#include "core/missions/MissionCompanionMood.h"
 #include "core/ports/TimerService.h"
 #include "core/util/Signal.h"
 
@@ -15,10 +16,6 @@
 namespace quellora {
 
 class EffectSounds;
-
-// How the companion beside the aim field looks at the round's progress.
-// Meant to become the companion's own mood type once the core has one.
-enum class AimCompanionMood { asleep, waking, happy };
 
 // What the aim mission's view drives around its round: clicks and their
 // feedback marks, the lifetimes of the targets, the sounds and the report.
@@ -65,7 +62,7 @@ public:
 
     // hits / goal.
     double progress() const;
-    AimCompanionMood mood() const;
+    MissionCompanionMood mood() const;
     std::string instruction() const;
     std::string accessibilityLabel() const;
 

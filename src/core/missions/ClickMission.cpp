@@ -56,12 +56,12 @@ double ClickMission::cappedProgress() const
     return std::min(progress(), 1.0);
 }
 
-ClickMissionMood ClickMission::mood() const
+MissionCompanionMood ClickMission::mood() const
 {
     const double p = progress();
     if (p < 0.5)
-        return ClickMissionMood::asleep;
-    return p < 1.0 ? ClickMissionMood::waking : ClickMissionMood::happy;
+        return MissionCompanionMood::asleep;
+    return p < 1.0 ? MissionCompanionMood::waking : MissionCompanionMood::happy;
 }
 
 double ClickMission::companionScale() const

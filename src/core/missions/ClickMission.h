@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine/RingingSession.h"
+#include "core/missions/MissionCompanionMood.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,9 +9,6 @@
 #include <string_view>
 
 namespace quellora {
-
-// How the companion looks while it is being clicked awake.
-enum class ClickMissionMood { asleep, waking, happy };
 
 // The companion is clicked awake: the clicks needed grow with the difficulty,
 // and the click that reaches them reports the count, once; later clicks
@@ -46,7 +44,7 @@ public:
     double progress() const;
     // How much of the ring is drawn, 0 to 1.
     double cappedProgress() const;
-    ClickMissionMood mood() const;
+    MissionCompanionMood mood() const;
     // The companion's size against its full size: it grows over the mission
     // and bounces on each click.
     double companionScale() const;

@@ -2,6 +2,8 @@
 
 #include "core/ports/Clock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,16 @@ constexpr std::string_view appSoundName(AppSound sound)
     return {};
 }
 
+// The answer chime that a task's progress (0...1) has climbed to: right1 below
+// a fifth, right5 from four fifths on.
+inline AppSound answerChimeForProgress(double progress)
+{
+    constexpr AppSound chimes[] = {AppSound::right1, AppSound::right2, AppSound::right3, AppSound::right4,
+                                   AppSound::right5};
+    const double scaled = std::isfinite(progress) ? std::trunc(progress * 5.0) : 0.0;
+    return chimes[static_cast<std::size_t>(std::clamp(scaled, 0.0, 4.0))];
+}
+
 // Plays the effect sounds, gated by the user's sound settings.
 class EffectSounds {
 public:
@@ -61,6 +73,9 @@ public:
     virtual void playAnswerChime() = 0;
     // A new ring or preview starts its answer chimes again at right1.
     virtual void resetAnswerChimes() = 0;
+    // An answer chime that rises with the fraction of a task done; it leaves
+    // the ring's chime count alone.
+    virtual void hit(double progress) { play(answerChimeForProgress(progress), 0.9f); }
 };
 
 } // namespace quellora

@@ -3,7 +3,6 @@
 #include "core/model/Settings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <random>
 
@@ -53,13 +52,6 @@ void SoundBank::playAnswerChime()
 {
     play(kAnswerChimes[std::min(m_climb, 4)], 1.0f);
     ++m_climb;
-}
-
-void SoundBank::hit(double progress)
-{
-    const double scaled = std::isfinite(progress) ? std::trunc(progress * 5.0) : 0.0;
-    const auto index = static_cast<std::size_t>(std::clamp(scaled, 0.0, 4.0));
-    play(kAnswerChimes[index], 0.9f);
 }
 
 void SoundBank::companionTouched(bool asleep, bool wilted)

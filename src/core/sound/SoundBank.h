@@ -39,8 +39,6 @@ public:
     void playAnswerChime() override;
     void resetAnswerChimes() override { m_climb = 0; }
 
-    // An answer chime that rises with the fraction of a task done.
-    void hit(double progress);
     // A boop (never the same one twice in a row), then the companion's voice.
     void companionTouched(bool asleep, bool wilted);
 

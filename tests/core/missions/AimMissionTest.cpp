@@ -98,13 +98,13 @@ TEST_F(AimMissionTest, MissesShowTheirCostAndShakeOnlyWhenItCostSomething)
 TEST_F(AimMissionTest, CompanionWakesWithProgressAndTheGoalReportsAgainAndAgain)
 {
     AimMission& aim = start(1);
-    std::vector<AimCompanionMood> moods;
+    std::vector<MissionCompanionMood> moods;
     for (int i = 0; i < 8; ++i) {
         moods.push_back(aim.mood());
         shootFirst();
     }
     moods.push_back(aim.mood());
-    using M = AimCompanionMood;
+    using M = MissionCompanionMood;
     EXPECT_EQ(moods, (std::vector<M>{M::asleep, M::asleep, M::asleep, M::asleep, M::waking, M::waking, M::waking,
                                      M::waking, M::happy}));
     // Seven climbing hit sounds; the finishing hit plays none.

@@ -26,16 +26,16 @@ TEST(ClickMission, TheCompanionWakesAtHalfwayAndReportsTheCountAtTheGoal)
     ClickMission mission(3, [&reports](MissionOutcome outcome) { reports.push_back(outcome); });
     for (int click = 1; click <= 19; ++click)
         mission.tap();
-    EXPECT_EQ(mission.mood(), ClickMissionMood::asleep);
+    EXPECT_EQ(mission.mood(), MissionCompanionMood::asleep);
     mission.tap();
-    EXPECT_EQ(mission.mood(), ClickMissionMood::waking);
+    EXPECT_EQ(mission.mood(), MissionCompanionMood::waking);
     for (int click = 21; click <= 39; ++click)
         mission.tap();
-    EXPECT_EQ(mission.mood(), ClickMissionMood::waking);
+    EXPECT_EQ(mission.mood(), MissionCompanionMood::waking);
     EXPECT_TRUE(reports.empty());
 
     mission.tap();
-    EXPECT_EQ(mission.mood(), ClickMissionMood::happy);
+    EXPECT_EQ(mission.mood(), MissionCompanionMood::happy);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].extraClicks, 40);
     EXPECT_EQ(mission.counter(), "40 / 40");

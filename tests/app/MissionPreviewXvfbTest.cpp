@@ -1,0 +1,228 @@
+// The real dovrel program's mission preview on an X server of the test's own
+// (Xvfb), driven with xdotool the way a user would.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
+const QString kStateFixture = QStringLiteral(QUELLORA_FIXTURES_DIR "/state/good/full.json");
+
+// Reads from `process` until a whole line starting with `prefix` arrives.
+QString waitForLine(QProcess& process, QByteArray& buffer, const QByteArray& prefix, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        for (const QByteArray& line : buffer.split('\n')) {
+            if (line.startsWith(prefix) && buffer.contains(line + '\n'))
+                return QString::fromUtf8(line);
+        }
+        if (process.state() == QProcess::NotRunning && process.bytesAvailable() == 0)
+            break;
+        process.waitForReadyRead(100);
+        buffer += process.readAllStandardOutput();
+    }
+    return {};
+}
+
+QString run(const QString& program, const QStringList& arguments, const QString& display)
+{
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(15000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+struct MissionPreviewXvfbTest : ::testing::Test {
+    QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    std::unique_ptr<QProcess> server;
+    QString display;
+    QTemporaryDir home;
+    QByteArray stateBefore;
+
+    void SetUp() override
+    {
+        if (xvfb.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        // -displayfd picks a free display number and writes it to stdout.
+        server = std::make_unique<QProcess>();
+        server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        ASSERT_TRUE(server->waitForStarted(10000));
+        QByteArray said;
+        const QString number = waitForLine(*server, said, "", 20000);
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb named no display: " << server->readAllStandardError().toStdString();
+        display = QLatin1Char(':') + number.trimmed();
+
+        ASSERT_TRUE(home.isValid());
+        for (const char* sub : {"data/Dovrel", "config", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile fixture(kStateFixture);
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        stateBefore = fixture.readAll();
+        QFile state(stateFile());
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        state.write(stateBefore);
+    }
+
+    void TearDown() override
+    {
+        if (server && server->state() != QProcess::NotRunning) {
+            server->terminate();
+            if (!server->waitForFinished(5000)) {
+                server->kill();
+                server->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString stateFile() const { return home.filePath(QStringLiteral("data/Dovrel/state.json")); }
+
+    std::unique_ptr<QProcess> startPreview(const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        process->setProcessEnvironment(env);
+        process->start(kProgram, QStringList{QStringLiteral("--preview-mission")} + arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    static void stop(QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStateAlone)
+{
+    auto preview = startPreview({QStringLiteral("tap"), QStringLiteral("--difficulty"), QStringLiteral("1")});
+    QByteArray said;
+    const QString windowLine = waitForLine(*preview, said, "window ", 20000);
+    ASSERT_FALSE(windowLine.isEmpty()) << said.toStdString() << preview->readAllStandardError().toStdString();
+    const QString window = windowLine.mid(7);
+    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display),
+              QStringLiteral("Tap to Stop \u00B7 preview"));
+
+    // Escape does nothing.
+    run(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")}, display);
+    EXPECT_FALSE(preview->waitForFinished(500));
+
+    // The round button fills the middle of the card, which sits in the
+    // middle of the full-screen window.
+    const QString geometry =
+        run(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
+    // "X=0", "Y=0", "WIDTH=1280", "HEIGHT=800", one a line.
+    QMap<QString, int> box;
+    for (const QString& line : geometry.split(QLatin1Char('\n')))
+        box[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
+    const int x = box.value(QStringLiteral("X"));
+    const int y = box.value(QStringLiteral("Y"));
+    const int width = box.value(QStringLiteral("WIDTH"));
+    const int height = box.value(QStringLiteral("HEIGHT"));
+    ASSERT_GT(width, 400) << geometry.toStdString();
+    const QString clickX = QString::number(x + width / 2);
+    const QString clickY = QString::number(y + height / 2 + 20);
+    run(xdotool,
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), clickX, clickY, QStringLiteral("click"),
+         QStringLiteral("1")},
+        display);
+
+    const QString solved = waitForLine(*preview, said, "SOLVED", 20000);
+    EXPECT_EQ(solved, QStringLiteral("SOLVED")) << said.toStdString();
+    ASSERT_TRUE(preview->waitForFinished(20000));
+    EXPECT_EQ(preview->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(preview->exitCode(), 0);
+    said += preview->readAllStandardOutput();
+    EXPECT_EQ(said.count("SOLVED"), 1) << said.toStdString();
+
+    QFile state(stateFile());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), stateBefore) << "a preview never writes the state file";
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("data/Dovrel"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QStringLiteral("state.json")});
+}
+
+// Difficulty 1 asks two sums of digits 1 to 9. Without reading the screen,
+// every answer from 2 to 18 is tried on a cleared entry, three times over:
+// each problem is solved at the latest when its own answer comes round.
+TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
+{
+    auto preview = startPreview({QStringLiteral("math"), QStringLiteral("--difficulty"), QStringLiteral("1")});
+    QByteArray said;
+    const QString windowLine = waitForLine(*preview, said, "window ", 20000);
+    ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
+    const QString window = windowLine.mid(7);
+    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Math \u00B7 preview"));
+    run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
+
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")};
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int answer = 2; answer <= 18; ++answer) {
+            keys << QStringLiteral("BackSpace") << QStringLiteral("BackSpace");
+            for (const QChar digit : QString::number(answer))
+                keys << QString(digit);
+        }
+    }
+    run(xdotool, keys, display);
+
+    EXPECT_EQ(waitForLine(*preview, said, "SOLVED", 20000), QStringLiteral("SOLVED")) << said.toStdString();
+    ASSERT_TRUE(preview->waitForFinished(20000));
+    EXPECT_EQ(preview->exitCode(), 0);
+    said += preview->readAllStandardOutput();
+    EXPECT_EQ(said.count("SOLVED"), 1);
+    QFile state(stateFile());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), stateBefore);
+}
+
+TEST_F(MissionPreviewXvfbTest, ArgumentsPickTheMissionShownInTheTitle)
+{
+    for (const auto& [arguments, title] : std::vector<std::pair<QStringList, QString>>{
+             {{QStringLiteral("aim"), QStringLiteral("--difficulty"), QStringLiteral("9")},
+              QStringLiteral("Aim Trainer")},
+             {{QStringLiteral("clicks")}, QStringLiteral("Math")},
+         }) {
+        auto preview = startPreview(arguments);
+        QByteArray said;
+        const QString windowLine = waitForLine(*preview, said, "window ", 20000);
+        ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
+        EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), windowLine.mid(7)}, display),
+                  title + QStringLiteral(" \u00B7 preview"));
+        stop(*preview);
+    }
+    QFile state(stateFile());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), stateBefore);
+}
+
+} // namespace
