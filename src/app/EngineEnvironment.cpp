@@ -69,7 +69,14 @@ public:
                   [this] { return m_state ? m_state->settings() : Settings{}; })
         , m_volume(m_sound.systemVolume())
         , m_immersion(makeScreenImmersion())
-        , m_ringWindows(ringScreenFactory(clock, [this] { return m_state ? m_state->settings() : Settings{}; }), *m_immersion)
+        , m_ringWindows(ringScreenFactory(RingScreenServices{
+                            .clock = clock,
+                            .timers = timers,
+                            .sounds = m_sound.effectSounds(),
+                            .settings = [this] { return m_state ? m_state->settings() : Settings{}; },
+                            .growthPoints = [this] { return m_state ? m_state->garden().growthPoints : 0; },
+                        }),
+                        *m_immersion)
         , m_weather(timers)
     {
     }

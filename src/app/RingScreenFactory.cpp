@@ -1,6 +1,7 @@
 #include "app/RingScreenFactory.h"
 
 #include "core/engine/RingingSession.h"
+#include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/CelebrationView.h"
 #include "ui/ringing/PrayerView.h"
 #include "ui/ringing/RingScreenParts.h"
@@ -10,16 +11,24 @@
 
 namespace quellora::app {
 
-ui::RingViewFactory ringScreenFactory(const Clock& clock, std::function<Settings()> settings)
+ui::RingViewFactory ringScreenFactory(RingScreenServices services)
 {
-    return [&clock, settings = std::move(settings)](std::shared_ptr<RingingSession> session,
-                                                    const RingScreenLook& look, bool isInteractive) -> QWidget* {
+    return [services = std::move(services)](std::shared_ptr<RingingSession> session, const RingScreenLook& look,
+                                            bool isInteractive) -> QWidget* {
+        const Clock& clock = services.clock;
         ui::RingScreenParts parts;
+        parts.missionView = [services](MissionType mission, int difficulty,
+                                       std::function<void(MissionOutcome)> onComplete) -> QWidget* {
+            return new ui::MissionContainerView(mission, difficulty, std::move(onComplete),
+                                                ui::MissionServices{.timers = services.timers,
+                                                                    .sounds = services.sounds,
+                                                                    .growthPoints = services.growthPoints});
+        };
         parts.prayerView = [&clock](std::shared_ptr<RingingSession> shown, bool interactive) -> QWidget* {
             return new ui::PrayerView(std::move(shown), interactive, clock);
         };
-        const ui::CelebrationLook celebrationLook{.use24Hour = look.use24Hour,
-                                                  .fahrenheit = settings ? settings().useFahrenheit : false};
+        const Settings settings = services.settings ? services.settings() : Settings{};
+        const ui::CelebrationLook celebrationLook{.use24Hour = look.use24Hour, .fahrenheit = settings.useFahrenheit};
         parts.celebrationView = [&clock, celebrationLook](std::shared_ptr<RingingSession> shown) -> QWidget* {
             return new ui::CelebrationView(std::move(shown), clock, celebrationLook);
         };

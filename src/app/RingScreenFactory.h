@@ -4,12 +4,30 @@
 #include "core/ports/Clock.h"
 #include "ui/ringing/RingingWindowController.h"
 
+#include <cstdint>
 #include <functional>
+
+namespace quellora {
+class EffectSounds;
+class TimerService;
+} // namespace quellora
 
 namespace quellora::app {
 
+// What the wake-up screen reads while it is built and shown. The clock, the
+// timers and the sounds outlive every ring window.
+struct RingScreenServices {
+    const Clock& clock;
+    TimerService& timers;
+    EffectSounds& sounds;
+    // Read each time a screen is built; none given reads the defaults.
+    std::function<Settings()> settings;
+    // The garden's growth points, for the companion in the missions.
+    std::function<std::int64_t()> growthPoints;
+};
+
 // The wake-up screen each ring window shows, with the screens it hosts that
-// other parts of the program draw. `settings` is read when a screen is built.
-ui::RingViewFactory ringScreenFactory(const Clock& clock, std::function<Settings()> settings);
+// other parts of the program draw: missions, prayer and good morning.
+ui::RingViewFactory ringScreenFactory(RingScreenServices services);
 
 } // namespace quellora::app

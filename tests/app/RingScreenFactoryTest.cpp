@@ -3,6 +3,7 @@
 #include "support/Alarms.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/CelebrationView.h"
 #include "ui/ringing/PrayerView.h"
 #include "ui/ringing/RingingView.h"
@@ -17,8 +18,8 @@ namespace quellora::testing {
 namespace {
 
 // The program's ring windows show the full wake-up screen, and it hosts the
-// prayer and the good-morning screens the program draws.
-TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsPrayerAndCelebration)
+// missions, the prayer and the good-morning screens the program draws.
+TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsMissionPrayerAndCelebration)
 {
     VirtualTime time(TimePoint{});
     FakeEffectSounds sounds;
@@ -27,13 +28,15 @@ TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsPrayerAndCelebration)
                                                     RingingSession::Trigger::scheduled, sounds);
     Settings settings;
     settings.useFahrenheit = true;
-    const auto factory = app::ringScreenFactory(time, [&] { return settings; });
+    const auto factory = app::ringScreenFactory({.clock = time, .timers = time, .sounds = sounds, .settings = [&] { return settings; }});
     std::unique_ptr<QWidget> widget(factory(session, RingScreenLook{.use24Hour = true}, true));
     auto* view = qobject_cast<ui::RingingView*>(widget.get());
     ASSERT_NE(view, nullptr);
     widget->resize(1280, 800);
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->show();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<ui::MissionContainerView*>(view->missionView()) != nullptr; }, 10000));
 
     session->setPrayerEnds(time.now() + std::chrono::minutes(5));
     session->setPhase(RingingSession::Phase::prayer);
@@ -57,7 +60,7 @@ TEST(RingScreenFactoryTest, AnEvolutionWithNothingToPlayGoesStraightToTheCelebra
     session->setOldStage(2);
     session->setNewStage(3);
     session->setEvolutionStart(time.now());
-    std::unique_ptr<QWidget> widget(app::ringScreenFactory(time, {})(session, RingScreenLook{}, true));
+    std::unique_ptr<QWidget> widget(app::ringScreenFactory({.clock = time, .timers = time, .sounds = sounds})(session, RingScreenLook{}, true));
     auto* view = qobject_cast<ui::RingingView*>(widget.get());
     ASSERT_NE(view, nullptr);
     widget->resize(1280, 800);

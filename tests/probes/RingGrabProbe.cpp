@@ -91,7 +91,8 @@ int main(int argc, char** argv)
     testing::FakeEffectSounds sounds;
     auto immersion = app::makeScreenImmersion();
     platform::SystemClock clock;
-    auto controller = std::make_unique<ui::RingingWindowController>(app::ringScreenFactory(clock, {}), *immersion);
+    platform::QtTimerService timers;
+    auto controller = std::make_unique<ui::RingingWindowController>(app::ringScreenFactory({.clock = clock, .timers = timers, .sounds = sounds}), *immersion);
     KeyReporter keys;
     app.installEventFilter(&keys);
 
