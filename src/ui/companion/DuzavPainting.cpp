@@ -95,16 +95,17 @@ void paintOrbits(QPainter& p, const Scene& s)
     const QColor base = s.duzav.silhouette ? QColor(Qt::white)
                                            : colorFromHex(s.duzav.wilted ? 0xB8AFA2 : 0xFFD696);
     const auto& orbits = s.look.form->orbits;
+    p.save();
+    p.translate(s.c);
+    p.rotate(companion::orbitTilt * 180 / pi);
+    p.setBrush(Qt::NoBrush);
     for (std::size_t k = 0; k < orbits.size(); ++k) {
         const double a = orbits[k].radius * s.R;
-        QPainterPath ellipse;
-        ellipse.addEllipse(QPointF(0, 0), a, orbits[k].flatten * a);
-        QTransform place;
-        place.translate(s.c.x(), s.c.y());
-        place.rotateRadians(companion::orbitTilt);
         const double opacity = (k == 0 ? 0.6 : 0.4) * (s.duzav.wilted ? 0.5 : 1.0);
-        p.strokePath(place.map(ellipse), QPen(withOpacity(base, opacity), std::max(0.02 * s.R, 0.75)));
+        p.setPen(QPen(withOpacity(base, opacity), std::max(0.02 * s.R, 0.75)));
+        p.drawEllipse(QPointF(0, 0), a, orbits[k].flatten * a);
     }
+    p.restore();
 }
 
 void paintRiders(QPainter& p, const Scene& s)
