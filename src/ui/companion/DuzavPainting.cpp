@@ -271,6 +271,24 @@ void paintSleepLetters(QPainter& p, const Scene& s)
     }
 }
 
+void paintGlowLayers(QPainter& p, const Scene& s)
+{
+    if (s.duzav.silhouette || s.duzav.bare)
+        return;
+    const double pulse = companion::flarePulse(s.t, s.look.moving);
+    if (s.look.form->flare && !s.look.dormant)
+        paintFlare(p, s, pulse);
+    paintGlow(p, s, pulse);
+}
+
+Scene sceneFor(const Duzav& duzav, const companion::DuzavLook& look, double t)
+{
+    std::array<QColor, 4> colours;
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        colours[k] = duzav.silhouette ? QColor(Qt::white) : colorFromHex(look.palette[k]);
+    return Scene{duzav, look, colours, t, look.R, QPointF(look.centre.x, look.centre.y)};
+}
+
 void paintFront(QPainter& p, const Scene& s)
 {
     const Duzav& duzav = s.duzav;
@@ -309,10 +327,7 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
     if (!std::isfinite(t))
         t = 0;
     const auto look = companion::deriveLook(duzav, rect.width(), rect.height(), t);
-    std::array<QColor, 4> colours;
-    for (std::size_t k = 0; k < colours.size(); ++k)
-        colours[k] = duzav.silhouette ? QColor(Qt::white) : colorFromHex(look.palette[k]);
-    const Scene scene{duzav, look, colours, t, look.R, QPointF(look.centre.x, look.centre.y)};
+    const Scene scene = sceneFor(duzav, look, t);
 
     painter.save();
     painter.translate(rect.topLeft());
@@ -326,12 +341,8 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
     // letters keep a visible size.
     const bool room = scene.R > 0;
 
-    if (room && back && !duzav.silhouette && !duzav.bare) {
-        const double pulse = companion::flarePulse(t, look.moving);
-        if (look.form->flare && !look.dormant)
-            paintFlare(painter, scene, pulse);
-        paintGlow(painter, scene, pulse);
-    }
+    if (room && back)
+        paintGlowLayers(painter, scene);
     if (room && back)
         paintOrbits(painter, scene);
     if (room && riders && !duzav.wilted)
@@ -342,6 +353,21 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
         if (look.sleepLetters && !duzav.bare && !duzav.silhouette)
             paintSleepLetters(painter, scene);
     }
+    painter.restore();
+}
+
+void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    const auto look = companion::deriveLook(duzav, rect.width(), rect.height(), t);
+    if (!(look.R > 0))
+        return;
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paintGlowLayers(painter, sceneFor(duzav, look, t));
     painter.restore();
 }
 

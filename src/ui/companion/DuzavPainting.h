@@ -20,6 +20,10 @@ namespace quellora::ui {
 // and the sun mark.
 void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
 
+// Only the flare and glow behind the body (nothing with silhouette or bare):
+// the part of the back layer whose opacity pulses.
+void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
+
 // The expression: eyes, mouth, cheeks and drops for a face of radius r.
 // `look` is the gaze offset already scaled; without t nothing blinks.
 void paintDuzavFace(QPainter& painter, Duzav::Face face, QPointF look, QPointF centre, double r, double cheeks,

@@ -1,5 +1,6 @@
 #include "ui/companion/LiveDuzav.h"
 
+#include "core/companion/DuzavLook.h"
 #include "ui/design/Dov.h"
 #include "ui/design/SpringAnimator.h"
 
@@ -41,6 +42,8 @@ LiveDuzav::~LiveDuzav() = default;
 void LiveDuzav::setDuzav(Duzav duzav)
 {
     m_duzav = std::move(duzav);
+    m_restGlow = QImage();
+    m_restOrbits = QImage();
     setAccessibleName(companionAccessibleName(m_duzav.stage, m_duzav.wilted));
     // Redraw at once, so a companion that just wilted loses its riders before
     // the fast pacer goes.
@@ -84,7 +87,7 @@ double LiveDuzav::now() const
     return m_timeSource ? m_timeSource() : companionClockSeconds();
 }
 
-QImage LiveDuzav::layer(Duzav::Part part, double t) const
+QImage LiveDuzav::blank() const
 {
     const qreal scale = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
@@ -93,19 +96,65 @@ QImage LiveDuzav::layer(Duzav::Part part, double t) const
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
-    Duzav duzav = m_duzav;
-    duzav.part = part;
-    duzav.time = t;
-    QPainter painter(&image);
-    paintDuzav(painter, duzav, QRectF(0, 0, width(), height()), t);
     return image;
+}
+
+QImage LiveDuzav::picture(const Duzav& duzav, bool glowOnly) const
+{
+    QImage image = blank();
+    if (image.isNull())
+        return image;
+    QPainter painter(&image);
+    const QRectF canvas(0, 0, width(), height());
+    if (glowOnly)
+        paintDuzavGlow(painter, duzav, canvas, duzav.time.value_or(0));
+    else
+        paintDuzav(painter, duzav, canvas, duzav.time.value_or(0));
+    return image;
+}
+
+QImage LiveDuzav::backAt(double t, const Duzav& moving) const
+{
+    QImage image = blank();
+    const double restRadius = m_duzav.bodyRadius(width(), height());
+    if (image.isNull() || !(restRadius > 0))
+        return image;
+    const auto look = companion::deriveLook(moving, width(), height(), t);
+    const double breathing = look.R / restRadius;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(look.centre.x, look.centre.y);
+    painter.scale(breathing, breathing);
+    painter.translate(-width() / 2.0, -height() / 2.0);
+    painter.setOpacity(companion::flarePulse(t, true));
+    painter.drawImage(QPointF(0, 0), m_restGlow);
+    painter.setOpacity(1);
+    painter.drawImage(QPointF(0, 0), m_restOrbits);
+    return image;
+}
+
+void LiveDuzav::ensureRestPictures()
+{
+    if (!m_restGlow.isNull() || !m_restOrbits.isNull())
+        return;
+    Duzav rest = m_duzav;
+    rest.animated = false;
+    rest.time.reset();
+    rest.part = Duzav::Part::back;
+    m_restGlow = picture(rest, true);
+    rest.bare = true;
+    m_restOrbits = picture(rest, false);
 }
 
 void LiveDuzav::drawSlow()
 {
     const double t = now();
-    m_back = layer(Duzav::Part::back, t);
-    m_front = layer(Duzav::Part::front, t);
+    ensureRestPictures();
+    Duzav moving = m_duzav;
+    moving.time = t;
+    m_back = backAt(t, moving);
+    moving.part = Duzav::Part::front;
+    m_front = picture(moving, false);
     update();
 }
 
@@ -159,6 +208,8 @@ void LiveDuzav::paintEvent(QPaintEvent*)
 void LiveDuzav::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_restGlow = QImage();
+    m_restOrbits = QImage();
     drawSlow();
     drawFast();
 }

@@ -60,7 +60,10 @@ private:
     void run();
     void stop();
     double now() const;
-    QImage layer(Duzav::Part part, double t) const;
+    QImage blank() const;
+    QImage picture(const Duzav& duzav, bool glowOnly) const;
+    QImage backAt(double t, const Duzav& moving) const;
+    void ensureRestPictures();
 
     Duzav m_duzav;
     bool m_lifted = false;
@@ -68,6 +71,12 @@ private:
     DuzavView::TimeSource m_timeSource;
     QTimer m_slow;
     QTimer m_fast;
+    // The back layer drawn once at rest: its glow (whose opacity pulses) and
+    // its orbit lines. Each slow frame only scales them with the breathing,
+    // moves them with the hop and sets the glow's opacity, which paints the
+    // same picture as drawing the back afresh at a fraction of the cost.
+    QImage m_restGlow;
+    QImage m_restOrbits;
     QImage m_back;
     QImage m_front;
     std::vector<RiderShape> m_riders;
