@@ -87,41 +87,43 @@ double LiveDuzav::now() const
     return m_timeSource ? m_timeSource() : companionClockSeconds();
 }
 
-QImage LiveDuzav::blank() const
+bool LiveDuzav::clear(QImage& image) const
 {
+    // The layers are redrawn 30 times a second: keep their memory.
     const qreal scale = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
-    if (pixels.isEmpty())
-        return {};
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
+    if (pixels.isEmpty()) {
+        image = QImage();
+        return false;
+    }
+    if (image.size() != pixels || image.devicePixelRatio() != scale) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+    }
     image.fill(Qt::transparent);
-    return image;
+    return true;
 }
 
-QImage LiveDuzav::picture(const Duzav& duzav, bool glowOnly) const
+void LiveDuzav::paintPicture(QImage& image, const Duzav& duzav, bool glowOnly) const
 {
-    QImage image = blank();
-    if (image.isNull())
-        return image;
+    if (!clear(image))
+        return;
     QPainter painter(&image);
     const QRectF canvas(0, 0, width(), height());
     if (glowOnly)
         paintDuzavGlow(painter, duzav, canvas, duzav.time.value_or(0));
     else
         paintDuzav(painter, duzav, canvas, duzav.time.value_or(0));
-    return image;
 }
 
-QImage LiveDuzav::backAt(double t, const Duzav& moving) const
+void LiveDuzav::paintBack(double t, const Duzav& moving)
 {
-    QImage image = blank();
     const double restRadius = m_duzav.bodyRadius(width(), height());
-    if (image.isNull() || !(restRadius > 0))
-        return image;
+    if (!clear(m_back) || !(restRadius > 0))
+        return;
     const auto look = companion::deriveLook(moving, width(), height(), t);
     const double breathing = look.R / restRadius;
-    QPainter painter(&image);
+    QPainter painter(&m_back);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(look.centre.x, look.centre.y);
     painter.scale(breathing, breathing);
@@ -130,7 +132,6 @@ QImage LiveDuzav::backAt(double t, const Duzav& moving) const
     painter.drawImage(QPointF(0, 0), m_restGlow);
     painter.setOpacity(1);
     painter.drawImage(QPointF(0, 0), m_restOrbits);
-    return image;
 }
 
 void LiveDuzav::ensureRestPictures()
@@ -141,9 +142,9 @@ void LiveDuzav::ensureRestPictures()
     rest.animated = false;
     rest.time.reset();
     rest.part = Duzav::Part::back;
-    m_restGlow = picture(rest, true);
+    paintPicture(m_restGlow, rest, true);
     rest.bare = true;
-    m_restOrbits = picture(rest, false);
+    paintPicture(m_restOrbits, rest, false);
 }
 
 void LiveDuzav::drawSlow()
@@ -152,16 +153,33 @@ void LiveDuzav::drawSlow()
     ensureRestPictures();
     Duzav moving = m_duzav;
     moving.time = t;
-    m_back = backAt(t, moving);
+    paintBack(t, moving);
     moving.part = Duzav::Part::front;
-    m_front = picture(moving, false);
+    paintPicture(m_front, moving, false);
     update();
+}
+
+QRegion LiveDuzav::riderArea() const
+{
+    // Where the riders show, through the lift, with a pixel of antialiasing.
+    const double scale = liftScale();
+    const QPointF centre = QRectF(rect()).center();
+    QRegion area;
+    for (const RiderShape& rider : m_riders) {
+        const QRectF box = rider.path.boundingRect();
+        const QRectF shown((box.topLeft() - centre) * scale + centre, box.size() * scale);
+        area += shown.toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    return area;
 }
 
 void LiveDuzav::drawFast()
 {
+    // Only the riders move at this pace: repaint where they were and are.
+    const QRegion before = riderArea();
     m_riders = m_duzav.movesRiders() ? riderShapes(m_duzav, QSizeF(size()), now()) : std::vector<RiderShape>{};
-    update();
+    m_lastFastArea = before + riderArea();
+    update(m_lastFastArea);
 }
 
 void LiveDuzav::run()

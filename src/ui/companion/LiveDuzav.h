@@ -5,6 +5,7 @@
 #include "ui/companion/DuzavView.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +48,8 @@ public:
     // One frame of each pace, as the pacers call them.
     void drawSlow();
     void drawFast();
+    // What the last fast frame asked to repaint.
+    QRegion lastFastArea() const { return m_lastFastArea; }
 
     QSize sizeHint() const override { return {200, 200}; }
 
@@ -60,9 +63,10 @@ private:
     void run();
     void stop();
     double now() const;
-    QImage blank() const;
-    QImage picture(const Duzav& duzav, bool glowOnly) const;
-    QImage backAt(double t, const Duzav& moving) const;
+    bool clear(QImage& image) const;
+    QRegion riderArea() const;
+    void paintPicture(QImage& image, const Duzav& duzav, bool glowOnly) const;
+    void paintBack(double t, const Duzav& moving);
     void ensureRestPictures();
 
     Duzav m_duzav;
@@ -80,6 +84,7 @@ private:
     QImage m_back;
     QImage m_front;
     std::vector<RiderShape> m_riders;
+    QRegion m_lastFastArea;
     SpringAnimator* m_lift = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace quellora::ui {
 namespace {
@@ -140,23 +141,32 @@ TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
 // timings on a loaded machine say nothing about faults.
 TEST_F(LiveFixture, FrameCost)
 {
-    live->setDuzav(companionAt(7));
-    live->resize(300, 300);
-    QImage target(300, 300, QImage::Format_ARGB32_Premultiplied);
+    // The companion page's hero: 380 points square, the body at its own size.
+    Duzav hero = companionAt(7);
+    hero.fills = false;
+    hero.lively = true;
+    live->setDuzav(hero);
+    live->resize(380, 380);
+    QImage target(380, 380, QImage::Format_ARGB32_Premultiplied);
     constexpr int frames = 60;
-    QElapsedTimer clock;
-    clock.start();
+    // Processor time of this thread, so other work on the machine counts less.
+    const auto cpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    double started = cpuMs();
     for (int k = 0; k < frames; ++k)
         live->drawSlow();
-    const double slowMs = static_cast<double>(clock.nsecsElapsed()) / 1e6 / frames;
-    clock.restart();
+    const double slowMs = (cpuMs() - started) / frames;
+    started = cpuMs();
     for (int k = 0; k < frames; ++k) {
         live->drawFast();
-        live->render(&target);
+        live->render(&target, QPoint(), live->lastFastArea());
     }
-    const double fastMs = static_cast<double>(clock.nsecsElapsed()) / 1e6 / frames;
+    const double fastMs = (cpuMs() - started) / frames;
     const double share = (30 * slowMs + 60 * fastMs) / 1000;
-    std::printf("live companion 300x300: slow frame %.2f ms, fast frame + composite %.2f ms, %.1f%% of a core\n",
+    std::printf("live companion 380x380: slow frame %.2f ms, fast frame + composite %.2f ms, %.1f%% of a core\n",
                 slowMs, fastMs, share * 100);
     RecordProperty("slowFrameMicros", static_cast<int>(slowMs * 1000));
     RecordProperty("fastFrameMicros", static_cast<int>(fastMs * 1000));
