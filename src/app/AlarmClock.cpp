@@ -72,7 +72,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
 
     m_environment = makeEngineEnvironment(m_clock, m_timers);
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
-    m_screens = std::make_unique<Screens>(m_router, newAlarmRoute);
+    m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
+                                          [environment = m_environment.get()] { return environment->garden(); },
+                                          &m_environment->stateChanged);
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

@@ -3,12 +3,14 @@
 #include "core/shell/Router.h"
 #include "core/shell/StatusItemRules.h"
 #include "core/design/Formatting.h"
+#include "ui/companion/MenuBarSun.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/StatusGlyph.h"
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
@@ -17,13 +19,10 @@ namespace quellora::app {
 
 namespace {
 
-// The icon of a wilted companion, loaded once; absent when the build has none.
+// The icon of a wilted companion, drawn once on first use.
 const std::optional<QIcon>& sadTaskbarIcon()
 {
-    static const std::optional<QIcon> icon = [] {
-        QIcon loaded(QStringLiteral(":/icons/AppIconSad.png"));
-        return loaded.isNull() || loaded.availableSizes().isEmpty() ? std::nullopt : std::optional<QIcon>(loaded);
-    }();
+    static const std::optional<QIcon> icon = ui::applicationIcon(true);
     return icon;
 }
 
@@ -275,7 +274,7 @@ QIcon AppDelegate::menuBarImage()
     const int stage = m_deps.environment.companionStage();
     const MenuBarMood mood = menuBarMood();
     m_menuBarShown = std::make_pair(stage, mood);
-    return ui::statusGlyphIcon(stage, mood);
+    return ui::menuBarSunIcon(stage, mood, ui::trayTint(QGuiApplication::palette()));
 }
 
 void AppDelegate::refreshStatusTitle()

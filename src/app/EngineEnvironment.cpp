@@ -200,6 +200,7 @@ public:
     bool onboardingComplete() const override { return m_state && m_state->settings().hasCompletedOnboarding; }
     int companionStage() const override { return m_state ? m_state->garden().stage() : 0; }
     bool gardenWilted() const override { return m_state && m_state->garden().isWilted(); }
+    Garden garden() const override { return m_state ? m_state->garden() : Garden{}; }
     std::optional<std::string> idleGuardStatus() const override
     {
         if (!m_idleGuard || !m_idleGuard->isOn())

@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "core/shell/Router.h"
+#include "ui/companion/GardenView.h"
 #include "ui/design/Dov.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootBackground.h"
@@ -37,8 +38,10 @@ private:
 
 } // namespace
 
-Screens::Screens(Router& router, std::function<AppRoute()> newAlarmRoute)
-    : m_router(router), m_newAlarmRoute(std::move(newAlarmRoute))
+Screens::Screens(Router& router, std::function<AppRoute()> newAlarmRoute, std::function<Garden()> garden,
+                 Signal<>* stateChanged)
+    : m_router(router), m_newAlarmRoute(std::move(newAlarmRoute)), m_garden(std::move(garden)),
+      m_stateChanged(stateChanged)
 {
 }
 
@@ -59,7 +62,7 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
     case AppRoute::Kind::editor:
         return new ui::PlaceholderScreen(QStringLiteral("Alarm"), router, {}, parent);
     case AppRoute::Kind::companion:
-        return new ui::PlaceholderScreen(QStringLiteral("Companion"), router, {}, parent);
+        return new ui::GardenView(*router, m_garden, m_stateChanged, {}, parent);
     case AppRoute::Kind::settings:
         return new ui::PlaceholderScreen(QStringLiteral("Settings"), router, {}, parent);
     case AppRoute::Kind::stats:

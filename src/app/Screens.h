@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/model/Garden.h"
 #include "core/shell/AppRoute.h"
+#include "core/util/Signal.h"
 
 #include <functional>
 
@@ -16,7 +18,9 @@ namespace quellora::app {
 // labelled stand-ins; the navigation between them is real.
 class Screens {
 public:
-    Screens(Router& router, std::function<AppRoute()> newAlarmRoute);
+    // The companion page reads `garden` and follows `stateChanged`.
+    Screens(Router& router, std::function<AppRoute()> newAlarmRoute, std::function<Garden()> garden = {},
+            Signal<>* stateChanged = nullptr);
 
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // The first-run layer; `finish` marks it done.
@@ -25,6 +29,8 @@ public:
 private:
     Router& m_router;
     std::function<AppRoute()> m_newAlarmRoute;
+    std::function<Garden()> m_garden;
+    Signal<>* m_stateChanged;
 };
 
 } // namespace quellora::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/Garden.h"
 #include "core/ports/AppDelegateHooks.h"
 #include "core/ports/Clock.h"
 #include "core/util/Signal.h"
@@ -58,6 +59,7 @@ public:
     virtual bool onboardingComplete() const = 0;
     virtual int companionStage() const = 0;
     virtual bool gardenWilted() const = 0;
+    virtual Garden garden() const = 0;
     virtual std::optional<std::string> idleGuardStatus() const = 0; // present while the Idle Guard is on
     virtual std::optional<UpdateOffer> updateOffer() const = 0;
     virtual bool hasUpdateFeed() const = 0;

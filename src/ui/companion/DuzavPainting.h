@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/companion/Duzav.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace quellora::ui {
+
+// Paints the layers of `duzav` that its `part` selects into `rect` at time t
+// (the fixed time, the clock's seconds since 1 January 2001, or 0 for a
+// still). Every companion of the program is drawn here except the tray glyph
+// and the sun mark.
+void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
+
+// Only the flare and glow behind the body (nothing with silhouette or bare):
+// the part of the back layer whose opacity pulses.
+void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
+
+// The expression: eyes, mouth, cheeks and drops for a face of radius r.
+// `look` is the gaze offset already scaled; without t nothing blinks.
+void paintDuzavFace(QPainter& painter, Duzav::Face face, QPointF look, QPointF centre, double r, double cheeks,
+                    std::optional<double> t);
+
+// The four-point star of riders and twinkles, outer radius s.
+QPainterPath duzavStar(QPointF centre, double s);
+
+// The tilted ring floating over the stage-2 companion.
+QPainterPath haloRing(QPointF centre, double r, double t);
+
+// The outline of one rider, in the coordinates of the canvas it was made for.
+struct RiderShape {
+    QPainterPath path;
+    bool star = false;
+};
+
+// What the whole drawing would paint for the riders at t in a canvas of
+// `size`, for a layer that moves them on its own; empty without riders.
+std::vector<RiderShape> riderShapes(const Duzav& duzav, QSizeF size, double t);
+
+} // namespace quellora::ui

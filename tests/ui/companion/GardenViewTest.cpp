@@ -1,0 +1,134 @@
+#include "ui/companion/GardenView.h"
+
+#include "core/design/HomeClock.h"
+#include "core/shell/Router.h"
+#include "../GallerySupport.h"
+#include "ui/companion/CompanionForms.h"
+#include "ui/companion/LiveDuzav.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <chrono>
+#include <memory>
+
+namespace quellora::ui {
+namespace {
+
+// A moment at a local hour today.
+GardenView::Now atLocalHour(int hour, int minute)
+{
+    return [hour, minute] {
+        using namespace std::chrono;
+        const auto now = time_point_cast<Millis>(system_clock::now());
+        const auto shift = minutes(hour * 60 + minute - static_cast<int>(std::lround(HomeClock::hour(now) * 60)));
+        return now + duration_cast<Millis>(shift);
+    };
+}
+
+struct GardenPage : ::testing::Test {
+    std::unique_ptr<GardenView> show(Garden garden, const QString& picture, int hour = 22)
+    {
+        m_garden = garden;
+        auto view = std::make_unique<GardenView>(router, [this] { return m_garden; }, &changed, atLocalHour(hour, 0));
+        const QImage image = testing::snapshot(view.get(), QSize(700, 1500), picture);
+        image.save(QStringLiteral("/work/pngs/companion/%1.png").arg(picture));
+        return view;
+    }
+
+    QString text(const QWidget& view, const char* name) const
+    {
+        const auto* found = view.findChild<QLabel*>(QString::fromLatin1(name));
+        return found ? found->text() : QStringLiteral("<none>");
+    }
+
+    int hiddenForms(const QWidget& view) const
+    {
+        int hidden = 0;
+        for (const auto* form : view.findChildren<CompanionForm*>())
+            hidden += form->isHidden() ? 1 : 0;
+        return hidden;
+    }
+
+    Router router;
+    Signal<> changed;
+    Garden m_garden;
+};
+
+TEST_F(GardenPage, NewUserSeesTheSeed)
+{
+    const auto view = show(Garden{}, QStringLiteral("garden-new-user"));
+    EXPECT_EQ(text(*view, "gardenEyebrow"), QStringLiteral("STAGE 1 OF 8"));
+    EXPECT_EQ(text(*view, "gardenStageName"), QStringLiteral("Seed"));
+    EXPECT_EQ(text(*view, "gardenStatus"), QStringLiteral("0 mornings in a row"));
+    EXPECT_EQ(text(*view, "gardenSunrisesLeft"), QStringLiteral("2 sunrises left"));
+    EXPECT_EQ(text(*view, "gardenPercent"), QStringLiteral("0% there"));
+    // Seven hidden cells in the map and the next form in the progress card.
+    EXPECT_EQ(hiddenForms(*view), 8);
+    EXPECT_EQ(view->findChild<DecayWarning*>(), nullptr);
+    EXPECT_TRUE(view->hero()->isVisible());
+    EXPECT_GT(view->hero()->slowPace(), 0);
+}
+
+TEST_F(GardenPage, WiltingWarnsOnlyWhenThereIsAStageToLose)
+{
+    Garden seed;
+    seed.growthPoints = 20;
+    seed.totalWakeUps = 2;
+    auto view = show(seed, QStringLiteral("garden-wilted-seed"));
+    EXPECT_EQ(text(*view, "gardenStatus"), QStringLiteral("Wake up tomorrow to bring it back."));
+    EXPECT_EQ(view->findChild<DecayWarning*>(), nullptr);
+
+    Garden orbit = seed;
+    orbit.growthPoints = 250;
+    view = show(orbit, QStringLiteral("garden-wilted-orbit"));
+    EXPECT_NE(view->findChild<DecayWarning*>(), nullptr);
+    EXPECT_EQ(text(*view, "gardenEyebrow"), QStringLiteral("STAGE 4 OF 8"));
+}
+
+TEST_F(GardenPage, LegendaryShowsItsFinalFormAndEveryStage)
+{
+    Garden legendary;
+    legendary.growthPoints = 2400;
+    legendary.currentStreak = 31;
+    legendary.longestStreak = 40;
+    legendary.totalWakeUps = 160;
+    const auto view = show(legendary, QStringLiteral("garden-legendary"), 12);
+    EXPECT_EQ(text(*view, "gardenEyebrow"), QStringLiteral("STAGE 8 OF 8"));
+    EXPECT_EQ(text(*view, "gardenFinalForm"), QStringLiteral("Its final form."));
+    EXPECT_EQ(hiddenForms(*view), 0);
+    EXPECT_TRUE(view->hero()->duzav().daylight);
+}
+
+TEST_F(GardenPage, FollowsTheGardenAndTruncatesThePercentage)
+{
+    Garden garden;
+    garden.growthPoints = 0;
+    const auto view = show(garden, QStringLiteral("garden-progress"));
+    // 29.97 of the 30 points to the spark.
+    m_garden.growthPoints = 29;
+    m_garden.currentStreak = 3;
+    m_garden.totalWakeUps = 3;
+    changed.notify();
+    QApplication::processEvents();
+    EXPECT_EQ(text(*view, "gardenStatus"), QStringLiteral("3 mornings in a row"));
+    EXPECT_EQ(text(*view, "gardenPercent"), QStringLiteral("96% there"));
+}
+
+TEST(GardenViewRules, StageNamesAndDaylight)
+{
+    EXPECT_EQ(GardenView::stageName(0), QStringLiteral("Seed"));
+    EXPECT_EQ(GardenView::stageName(7), QStringLiteral("Legendary"));
+    EXPECT_EQ(GardenView::stageName(12), QStringLiteral("Legendary"));
+    EXPECT_EQ(GardenView::stageName(-1), QStringLiteral("Seed"));
+    for (int stage = 0; stage < 8; ++stage)
+        EXPECT_EQ(GardenView::stageName(stage).toStdString(), Garden::stageName(stage));
+    EXPECT_FALSE(GardenView::isDaylight(7.5));
+    EXPECT_TRUE(GardenView::isDaylight(7.5 + 1.0 / 60));
+    EXPECT_FALSE(GardenView::isDaylight(18.0));
+}
+
+} // namespace
+} // namespace quellora::ui
