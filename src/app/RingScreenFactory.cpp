@@ -1,6 +1,9 @@
 #include "app/RingScreenFactory.h"
 
 #include "core/engine/RingingSession.h"
+#include "ui/companion/DuzavView.h"
+#include "ui/companion/MissionDuzav.h"
+#include "ui/companion/SunMark.h"
 #include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/CelebrationView.h"
 #include "ui/ringing/PrayerView.h"
@@ -10,6 +13,35 @@
 #include <utility>
 
 namespace quellora::app {
+
+namespace {
+
+DuzavMood duzavMood(ringing::CompanionMood mood)
+{
+    switch (mood) {
+    case ringing::CompanionMood::waking: return DuzavMood::waking;
+    case ringing::CompanionMood::unimpressed: return DuzavMood::unimpressed;
+    case ringing::CompanionMood::happy: return DuzavMood::happy;
+    }
+    return DuzavMood::waking;
+}
+
+QWidget* missionCompanion(ui::CompanionLookSource look, QWidget* parent)
+{
+    return new ui::MissionDuzav(std::move(look), parent);
+}
+
+ui::CelebrationFigures celebrationFigures()
+{
+    return {
+        .companion = [](int stage, bool proud) -> QWidget* {
+            return ui::DuzavView::figure(stage, false, proud ? DuzavMood::proud : DuzavMood::happy);
+        },
+        .sunMark = [](qreal size) -> QWidget* { return new ui::SunMark(size); },
+    };
+}
+
+} // namespace
 
 ui::RingViewFactory ringScreenFactory(RingScreenServices services)
 {
@@ -22,7 +54,8 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
             return new ui::MissionContainerView(mission, difficulty, std::move(onComplete),
                                                 ui::MissionServices{.timers = services.timers,
                                                                     .sounds = services.sounds,
-                                                                    .growthPoints = services.growthPoints});
+                                                                    .growthPoints = services.growthPoints,
+                                                                    .companion = missionCompanion});
         };
         parts.prayerView = [&clock](std::shared_ptr<RingingSession> shown, bool interactive) -> QWidget* {
             return new ui::PrayerView(std::move(shown), interactive, clock);
@@ -30,7 +63,13 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
         const Settings settings = services.settings ? services.settings() : Settings{};
         const ui::CelebrationLook celebrationLook{.use24Hour = look.use24Hour, .fahrenheit = settings.useFahrenheit};
         parts.celebrationView = [&clock, celebrationLook](std::shared_ptr<RingingSession> shown) -> QWidget* {
-            return new ui::CelebrationView(std::move(shown), clock, celebrationLook);
+            return new ui::CelebrationView(std::move(shown), clock, celebrationLook, celebrationFigures());
+        };
+        parts.companionFigure = [](const ui::RingScreenParts::Companion& companion) -> QWidget* {
+            auto* figure = ui::DuzavView::figure(companion.stage, companion.wilted, duzavMood(companion.mood));
+            if (!companion.animated)
+                figure->setAnimated(false, 30);
+            return figure;
         };
         auto* view = new ui::RingingView(std::move(session), look, isInteractive, std::move(parts));
         view->setNow([&clock] { return clock.now(); });

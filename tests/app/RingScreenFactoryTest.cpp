@@ -3,6 +3,7 @@
 #include "support/Alarms.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "ui/companion/DuzavView.h"
 #include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/CelebrationView.h"
 #include "ui/ringing/PrayerView.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -24,7 +26,7 @@ TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsMissionPrayerAndCelebrat
     VirtualTime time(TimePoint{});
     FakeEffectSounds sounds;
     auto session = std::make_shared<RingingSession>(alarmAt(7, 5), 1, RingingSession::Phase::ringing,
-                                                    std::vector<MissionType>{MissionType::tap}, false,
+                                                    std::vector<MissionType>{MissionType::clicks}, false,
                                                     RingingSession::Trigger::scheduled, sounds);
     Settings settings;
     settings.useFahrenheit = true;
@@ -32,11 +34,14 @@ TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsMissionPrayerAndCelebrat
     std::unique_ptr<QWidget> widget(factory(session, RingScreenLook{.use24Hour = true}, true));
     auto* view = qobject_cast<ui::RingingView*>(widget.get());
     ASSERT_NE(view, nullptr);
-    widget->resize(1280, 800);
+    widget->resize(1920, 1080);
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->show();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return qobject_cast<ui::MissionContainerView*>(view->missionView()) != nullptr; }, 10000));
+    const QString gallery = QStringLiteral(QUELLORA_BINARY_DIR "/gallery");
+    QDir().mkpath(gallery);
+    widget->grab().save(gallery + QStringLiteral("/ring-screen-wired.png"));
 
     session->setPrayerEnds(time.now() + std::chrono::minutes(5));
     session->setPhase(RingingSession::Phase::prayer);
@@ -70,6 +75,45 @@ TEST(RingScreenFactoryTest, AnEvolutionWithNothingToPlayGoesStraightToTheCelebra
     EXPECT_TRUE(QTest::qWaitFor([&] { return session->evolutionFinished(); }, 10000));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return qobject_cast<ui::CelebrationView*>(view->hostedScreen()) != nullptr; }, 10000));
+}
+
+// The other displays show the companion itself, and the good-morning screen
+// shows it proud after an evolution.
+TEST(RingScreenFactoryTest, DrawsTheCompanionOnTheOtherDisplaysAndInTheCelebration)
+{
+    VirtualTime time(TimePoint{});
+    FakeEffectSounds sounds;
+    auto session = std::make_shared<RingingSession>(alarmAt(7, 5), 1, RingingSession::Phase::ringing,
+                                                    std::vector<MissionType>{MissionType::math}, false,
+                                                    RingingSession::Trigger::scheduled, sounds);
+    const auto factory = app::ringScreenFactory({.clock = time, .timers = time, .sounds = sounds});
+    std::unique_ptr<QWidget> other(factory(session, RingScreenLook{.gardenStage = 4}, false));
+    auto* ambient = qobject_cast<ui::RingingView*>(other.get());
+    ASSERT_NE(ambient, nullptr);
+    other->resize(1280, 800);
+    other->setAttribute(Qt::WA_DontShowOnScreen);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ambient->companionFigure() != nullptr; }, 10000));
+    auto* figure = qobject_cast<ui::DuzavView*>(ambient->companionFigure());
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->duzav().stage, 4);
+
+    session->setDidEvolve(true);
+    session->setNewStage(5);
+    session->setEvolutionFinished(true);
+    std::unique_ptr<QWidget> main(factory(session, RingScreenLook{.gardenStage = 5}, true));
+    auto* view = qobject_cast<ui::RingingView*>(main.get());
+    main->resize(1280, 800);
+    main->setAttribute(Qt::WA_DontShowOnScreen);
+    main->show();
+    session->setPhase(RingingSession::Phase::celebration);
+    ui::CelebrationView* celebration = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (celebration = qobject_cast<ui::CelebrationView*>(view->hostedScreen())) != nullptr; }, 10000));
+    auto* proud = qobject_cast<ui::DuzavView*>(celebration->companion());
+    ASSERT_NE(proud, nullptr);
+    EXPECT_EQ(proud->duzav().stage, 5);
+    EXPECT_EQ(proud->duzav().mood, DuzavMood::proud);
 }
 
 } // namespace

@@ -34,6 +34,10 @@ constexpr qreal quietBarWidth = 320;
 constexpr qreal quietBarHeight = 4;
 // What a hosted mission view gets when it names no size of its own.
 constexpr QSize fallbackMissionSize{480, 360};
+// A mission card casts its shadow past its own edges; the view hosting it gets
+// that much room on every side (the card stays centred in it) so the shadow is
+// not cut off square.
+constexpr int missionShadowRoom = 64;
 
 QFont goodMorningFont() { return uiFont(28, QFont::Bold); }
 
@@ -543,7 +547,9 @@ void RingingView::layoutMainColumn()
                 y += m_headerRect.height() + missionAreaSpacing;
             }
             if (m_mission.widget)
-                m_mission.widget->setGeometry(snapped(centredAt(centreX, y, missionSize)));
+                m_mission.widget->setGeometry(snapped(centredAt(centreX, y, missionSize))
+                                                  .adjusted(-missionShadowRoom, -missionShadowRoom,
+                                                            missionShadowRoom, missionShadowRoom));
             break;
         case MissionAreaContent::ambient:
             if (m_companion.widget)
