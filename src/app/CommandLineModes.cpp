@@ -1,5 +1,6 @@
 #include "app/CommandLineModes.h"
 
+#include "app/HardcoreCheckPreview.h"
 #include "app/Program.h"
 
 #include <cstdio>
@@ -18,11 +19,12 @@ int unavailable(CommandLineMode mode)
 
 } // namespace
 
-int runCommandLineMode(CommandLineMode mode, int /*argc*/, char** /*argv*/)
+int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
 {
     switch (mode) {
-    case CommandLineMode::selfTest:
     case CommandLineMode::previewHardcoreCheck:
+        return runHardcoreCheckPreview(argc, argv);
+    case CommandLineMode::selfTest:
     case CommandLineMode::previewMission:
     case CommandLineMode::renderEvolution:
     case CommandLineMode::previewEvolution:

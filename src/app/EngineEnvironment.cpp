@@ -1,5 +1,6 @@
 #include "app/EngineEnvironment.h"
 
+#include "app/HardcoreDesktop.h"
 #include "app/PlainRingView.h"
 #include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
@@ -27,6 +28,8 @@
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+#include "ui/ringing/HardcoreCheckPanel.h"
+#include "ui/ringing/HardcorePositionMemory.h"
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/ringing/ScreenImmersion.h"
 
@@ -70,6 +73,12 @@ public:
         , m_volume(m_sound.systemVolume())
         , m_immersion(makeScreenImmersion())
         , m_ringWindows(plainRingViewFactory(), *m_immersion)
+        , m_hardcorePanel({.sounds = m_sound.effectSounds(),
+                           .clock = clock,
+                           .timers = timers,
+                           .otherWindows = *m_otherWindows,
+                           .memory = m_userDefaults,
+                           .processId = static_cast<std::int64_t>(::getpid())})
         , m_weather(timers)
     {
     }
@@ -281,7 +290,9 @@ private:
     platform::SystemdLaunchAgent m_launchAgent{m_clock, userCalendar};
     std::unique_ptr<ui::ScreenImmersion> m_immersion;
     ui::RingingWindowController m_ringWindows;
-    NoHardcorePanel m_hardcorePanel;
+    std::unique_ptr<OtherWindowList> m_otherWindows = makeOtherWindowList();
+    ui::HardcorePositionMemory m_userDefaults{userDefaultsFile(m_storage.directory())};
+    ui::HardcoreCheckPanel m_hardcorePanel;
     NoWeather m_weather;
     platform::LogindLidState m_lid;
     NoInputMonitors m_input;

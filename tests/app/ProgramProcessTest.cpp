@@ -133,14 +133,18 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first));
 
-    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution",
-                             "--preview-evolution"}) {
+    for (const char* flag : {"--selftest", "--preview-mission", "--render-evolution", "--preview-evolution"}) {
         QProcess& mode = start({QString::fromLatin1(flag)});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
         EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;
         const QString said = QString::fromLocal8Bit(mode.readAllStandardError());
         EXPECT_EQ(said, QStringLiteral("Quellora: %1 is not available in this build.\n").arg(QLatin1String(flag)));
     }
+    QProcess& preview = start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--seconds"),
+                               QStringLiteral("1")});
+    ASSERT_TRUE(preview.waitForFinished(20000));
+    EXPECT_EQ(preview.exitCode(), 0);
+    EXPECT_TRUE(preview.readAllStandardOutput().startsWith("HUD frame ("));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
