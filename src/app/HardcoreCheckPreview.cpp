@@ -40,13 +40,6 @@ QPalette darkPalette()
     return palette;
 }
 
-// The look of the desktop: light text on a dark window.
-bool desktopIsDark()
-{
-    const QPalette palette = QApplication::palette();
-    return palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness();
-}
-
 } // namespace
 
 int runHardcoreCheckPreview(int argc, char** argv)
@@ -71,7 +64,8 @@ int runHardcoreCheckPreview(int argc, char** argv)
                                   .otherWindows = *otherWindows,
                                   .memory = memory,
                                   .processId = static_cast<std::int64_t>(::getpid())});
-    panel.setDark(options.dark || desktopIsDark());
+    if (options.dark)
+        panel.setDark(true);
 
     auto session = std::make_shared<RingingSession>(Alarm{}, 1, RingingSession::Phase::hardcoreCheck,
                                                     std::vector<MissionType>{MissionType::tap}, true,

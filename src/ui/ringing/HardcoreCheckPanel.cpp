@@ -8,6 +8,7 @@
 #include "ui/ringing/HardcorePositionMemory.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -33,6 +34,13 @@ Rect rectOf(const QRect& rect)
 bool windowPositionsAreKnown()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Light text on a dark window is the desktop's dark appearance.
+bool desktopIsDark()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness();
 }
 
 } // namespace
@@ -68,7 +76,7 @@ void HardcoreCheckPanel::show(std::shared_ptr<RingingSession> session)
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_hud = new HardcoreHud(session, m_services.sounds, m_services.clock, m_services.timers, window);
-    m_hud->setDark(m_dark);
+    m_hud->setDark(m_dark.value_or(desktopIsDark()));
     layout->addWidget(m_hud);
     place(*window);
     window->show();

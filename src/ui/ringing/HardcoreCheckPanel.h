@@ -50,6 +50,7 @@ public:
 
     // The display to place the panel on; none means the display in use.
     void setScreen(QScreen* screen) { m_screen = screen; }
+    // Forces the dark look; else the HUD follows the desktop's palette.
     void setDark(bool dark) { m_dark = dark; }
 
     // The window's frame with the primary display's top-left as origin;
@@ -69,7 +70,7 @@ private:
 
     Services m_services;
     QPointer<QScreen> m_screen;
-    bool m_dark = true;
+    std::optional<bool> m_dark;
     QPointer<HardcorePanelWindow> m_window;
     HardcoreHud* m_hud = nullptr;
     std::shared_ptr<RingingSession> m_session;

@@ -101,6 +101,28 @@ TEST_F(HardcoreCheckPanelTest, SameSessionKeepsThePanelAnotherReplacesIt)
     panel.dismiss();
 }
 
+TEST_F(HardcoreCheckPanelTest, DraggingAnywhereMovesThePanelAndRemembersWhereItWasLeft)
+{
+    panel.show(first.session);
+    QWidget* window = panel.window();
+    const QPoint before = window->pos();
+    // The HUD lets presses through to the window: a press on the orb drags too.
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 50));
+    QTest::mouseMove(window, QPoint(40 - 100, 50 - 60));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40 - 100, 50 - 60));
+    EXPECT_EQ(window->pos(), before - QPoint(100, 60));
+    const auto stored = memory.read();
+    ASSERT_TRUE(stored);
+    EXPECT_NEAR(stored->fx, (window->geometry().x() + 160.0 - screen().x()) / screen().width(), 1e-9);
+    EXPECT_NEAR(stored->fy, (screen().y() + screen().height() - window->geometry().y() - 54.0) / screen().height(),
+                1e-9);
+
+    // The next panel comes back there.
+    panel.dismiss();
+    panel.show(second.session);
+    EXPECT_EQ(panel.window()->pos(), before - QPoint(100, 60));
+}
+
 TEST_F(HardcoreCheckPanelTest, RememberedPositionIsReadOnEveryPlacementAndMalformedOnesAreIgnored)
 {
     storeRaw(QStringList{QStringLiteral("0.5"), QStringLiteral("0")});
