@@ -76,6 +76,9 @@ TEST_F(HardcoreHudTest, ShowsEachLookFromTheSession)
     const QColor calm = filling.pixelColor(2 * 190, 2 * 76);
     const QColor red = warning.pixelColor(2 * 190, 2 * 76);
     EXPECT_GT(red.red() - red.blue(), calm.red() - calm.blue() + 20);
+    hud->setDark(false);
+    picture(*hud, QStringLiteral("hud-warning-light"), QColor(0xdd, 0xe3, 0xea));
+    hud->setDark(true);
 
     session.setHardcoreProgress(1.0);
     session.setHardcoreCompleted(true);
