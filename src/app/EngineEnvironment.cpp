@@ -78,7 +78,8 @@ public:
                            .timers = timers,
                            .otherWindows = *m_otherWindows,
                            .memory = m_userDefaults,
-                           .processId = static_cast<std::int64_t>(::getpid())})
+                           .processId = static_cast<std::int64_t>(::getpid()),
+                           .keepOnEveryDesktop = everyDesktopKeeper()})
         , m_weather(timers)
     {
     }

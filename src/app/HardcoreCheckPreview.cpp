@@ -63,7 +63,8 @@ int runHardcoreCheckPreview(int argc, char** argv)
                                   .timers = timers,
                                   .otherWindows = *otherWindows,
                                   .memory = memory,
-                                  .processId = static_cast<std::int64_t>(::getpid())});
+                                  .processId = static_cast<std::int64_t>(::getpid()),
+                                  .keepOnEveryDesktop = everyDesktopKeeper()});
     if (options.dark)
         panel.setDark(true);
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -52,6 +53,64 @@ private:
 
 // A bar of another program docked along the bottom edge, as a panel or
 // taskbar declares itself to the desktop.
+// What a window manager reads of a client's top-level windows.
+class WindowProbe {
+public:
+    explicit WindowProbe(const QByteArray& display) { m_connection = xcb_connect(display.constData(), nullptr); }
+    ~WindowProbe() { xcb_disconnect(m_connection); }
+
+    // The mapped top-level window of process `pid` sized `size`, or 0.
+    xcb_window_t find(qint64 pid, uint16_t width, uint16_t height)
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, screen->root), nullptr), &std::free);
+        if (!tree)
+            return 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const xcb_window_t window = children[i];
+            Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
+                                                nullptr),
+                &std::free);
+            Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &std::free);
+            const auto owner = cardinals(window, "_NET_WM_PID");
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry && geometry->width == width
+                && geometry->height == height && owner.size() == 1 && owner[0] == pid)
+                return window;
+        }
+        return 0;
+    }
+
+    std::vector<uint32_t> cardinals(xcb_window_t window, const char* name)
+    {
+        Reply<xcb_intern_atom_reply_t> atom(
+            xcb_intern_atom_reply(m_connection,
+                                  xcb_intern_atom(m_connection, 1, static_cast<uint16_t>(std::strlen(name)), name),
+                                  nullptr),
+            &std::free);
+        if (!atom || atom->atom == XCB_ATOM_NONE)
+            return {};
+        Reply<xcb_get_property_reply_t> property(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 16),
+                                   nullptr),
+            &std::free);
+        if (!property || property->format != 32)
+            return {};
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+        return {data, data + xcb_get_property_value_length(property.get()) / 4};
+    }
+
+private:
+    template <typename T>
+    using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+    xcb_connection_t* m_connection = nullptr;
+};
+
 class DockBar {
 public:
     DockBar(const QByteArray& display, int y, int height)
@@ -109,9 +168,8 @@ protected:
         ASSERT_FALSE(m_server->display().isEmpty()) << "Xvfb did not start";
     }
 
-    PreviewRun preview(const QStringList& options)
+    void startPreview(QProcess& program, const QStringList& options)
     {
-        QProcess program;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_server->display()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -119,9 +177,15 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(DOVREL_PROGRAM), QStringList{QStringLiteral("--preview-hardcore-check")} + options);
+    }
+
+    PreviewRun preview(const QStringList& options)
+    {
+        QProcess program;
         QElapsedTimer clock;
         clock.start();
-        program.start(QStringLiteral(DOVREL_PROGRAM), QStringList{QStringLiteral("--preview-hardcore-check")} + options);
+        startPreview(program, options);
         PreviewRun run;
         run.finished = program.waitForFinished(kDeadlineMs);
         run.milliseconds = clock.elapsed();
@@ -161,6 +225,27 @@ TEST_F(HardcorePreviewTest, AvoidsAnotherProgramsBottomBarAndSurvivesNumbersThat
     EXPECT_EQ(run.exitCode, 0);
     // The body's bottom 20 above the bar's top (760): 760 - 20 + 24 - 108.
     EXPECT_EQ(run.output, QStringLiteral("HUD frame (480.0, 656.0, 320.0, 108.0)\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HardcorePreviewTest, PanelStaysOnEveryDesktop)
+{
+    QProcess program;
+    startPreview(program, {QStringLiteral("--seconds"), QStringLiteral("3")});
+    ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
+    WindowProbe probe(m_server->display());
+    QDeadlineTimer deadline(kDeadlineMs);
+    xcb_window_t panel = 0;
+    while (!(panel = probe.find(program.processId(), 320, 108)) && !deadline.hasExpired()
+           && program.state() == QProcess::Running)
+        program.waitForFinished(50);
+    ASSERT_NE(panel, 0u) << "no panel window appeared";
+    EXPECT_EQ(probe.cardinals(panel, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
+    EXPECT_TRUE(program.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

@@ -78,6 +78,10 @@ void HardcoreCheckPanel::show(std::shared_ptr<RingingSession> session)
     m_hud = new HardcoreHud(session, m_services.sounds, m_services.clock, m_services.timers, window);
     m_hud->setDark(m_dark.value_or(desktopIsDark()));
     layout->addWidget(m_hud);
+    if (m_services.keepOnEveryDesktop) {
+        window->winId();
+        m_services.keepOnEveryDesktop(*window);
+    }
     place(*window);
     window->show();
     window->raise();

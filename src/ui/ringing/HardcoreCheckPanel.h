@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,9 @@ public:
         const OtherWindowList& otherWindows;
         HardcorePositionMemory& memory;
         std::int64_t processId = 0;
+        // Keeps the new window on every virtual desktop where the desktop
+        // has them; may be empty.
+        std::function<void(QWidget&)> keepOnEveryDesktop = {};
     };
 
     static constexpr Millis finishHold{1800};

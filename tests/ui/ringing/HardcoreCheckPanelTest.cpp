@@ -37,12 +37,16 @@ struct HardcoreCheckPanelTest : ::testing::Test {
     HardcorePositionMemory memory{QString::fromStdString(folder / "UserDefaults.ini")};
     SessionFixture first{Phase::hardcoreCheck};
     SessionFixture second{Phase::hardcoreCheck};
+    std::vector<QWidget*> keptOnEveryDesktop;
     HardcoreCheckPanel panel{{.sounds = first.sounds,
                               .clock = time,
                               .timers = time,
                               .otherWindows = others,
                               .memory = memory,
-                              .processId = ownPid}};
+                              .processId = ownPid,
+                              .keepOnEveryDesktop = [this](QWidget& window) {
+                                  keptOnEveryDesktop.push_back(&window);
+                              }}};
 
     QRect screen() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
     QPoint centre() const { return panel.window()->geometry().center() + QPoint(1, 1); }
@@ -65,6 +69,7 @@ TEST_F(HardcoreCheckPanelTest, WindowFloatsWithoutTakingFocusAndSitsAboveTheBott
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(320, 108));
+    EXPECT_EQ(keptOnEveryDesktop, std::vector<QWidget*>{window});
     EXPECT_EQ(centre().x(), screen().center().x() + 1);
     EXPECT_EQ(window->geometry().bottom() + 1, screen().bottom() + 1 - 20 + 24) << "the body 20 above the bottom";
     const auto frame = panel.frameForCapture();
