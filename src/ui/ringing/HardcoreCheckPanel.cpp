@@ -130,6 +130,8 @@ void HardcoreCheckPanel::dismiss()
     m_fade.reset();
     if (m_window) {
         m_window->onMoved = nullptr;
+        if (m_hud)
+            m_hud->stopObserving();
         m_window->hide();
         // Later: dismiss may run inside one of the window's own events.
         m_window->deleteLater();

@@ -65,6 +65,13 @@ void HardcoreHud::setDark(bool dark)
     update();
 }
 
+void HardcoreHud::stopObserving()
+{
+    m_changed.reset();
+    m_frames.reset();
+    m_observing = false;
+}
+
 Inputs HardcoreHud::inputs() const
 {
     return Inputs{m_session->hardcoreProgress(), m_session->hardcoreElapsedSeconds(),
@@ -95,7 +102,8 @@ double HardcoreHud::valueOf(const Tween& tween) const
 {
     const double seconds = secondsBetween(tween.start, m_clock.now());
     const double progress = std::clamp(seconds / tween.seconds, 0.0, 1.0);
-    return tween.from + (tween.to - tween.from) * easeInOut().valueForProgress(progress);
+    static const QEasingCurve curve = easeInOut();
+    return tween.from + (tween.to - tween.from) * curve.valueForProgress(progress);
 }
 
 void HardcoreHud::retarget(Tween& tween, double to)
@@ -141,7 +149,7 @@ void HardcoreHud::paintEvent(QPaintEvent*)
 void HardcoreHud::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_frames.armed())
+    if (m_observing && !m_frames.armed())
         m_frames = m_timers.repeating(frameInterval, [this] { update(); });
 }
 

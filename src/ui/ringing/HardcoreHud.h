@@ -35,6 +35,8 @@ public:
 
     // Light text on dark glass (the default), or the light look.
     void setDark(bool dark);
+    // For a HUD on its way out: no more sounds, frames or repaints.
+    void stopObserving();
 
     HardcoreHudRules::Look look() const;
     QString titleText() const;
@@ -67,6 +69,7 @@ private:
     const Clock& m_clock;
     TimerService& m_timers;
     bool m_dark = true;
+    bool m_observing = true;
     HardcoreHudRules::WarningBell m_bell;
     Tween m_level;
     Tween m_warning;

@@ -193,6 +193,15 @@ TEST_F(HardcoreCheckPanelTest, FinishShowsDoneThenFadesAndDismisses)
     EXPECT_EQ(panel.session(), nullptr);
 }
 
+TEST_F(HardcoreCheckPanelTest, ADismissedHudPlaysNothingMore)
+{
+    panel.show(first.session);
+    panel.dismiss();
+    first.session->setHardcoreIdleRemainingSeconds(10);
+    QApplication::processEvents();
+    EXPECT_TRUE(first.sounds.played.empty());
+}
+
 TEST_F(HardcoreCheckPanelTest, AnEarlierFinishNeverTouchesTheNextPanel)
 {
     panel.show(first.session);
