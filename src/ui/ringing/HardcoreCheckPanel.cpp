@@ -154,8 +154,10 @@ QScreen* HardcoreCheckPanel::displayForPlacement() const
 {
     if (m_screen)
         return m_screen;
-    // The display the user works on: the one with the focused window.
-    if (const QWindow* focused = QGuiApplication::focusWindow(); focused && focused->screen())
+    // The display the user works on: the one with the focused window (never
+    // a panel, which some platforms focus despite its asking not to be).
+    if (const QWindow* focused = QGuiApplication::focusWindow();
+        focused && focused->screen() && !focused->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return focused->screen();
     return QGuiApplication::primaryScreen();
 }
@@ -187,7 +189,10 @@ void HardcoreCheckPanel::remember(HardcorePanelWindow& window)
     if (!windowPositionsAreKnown() || (m_placedAt && window.pos() == *m_placedAt))
         return;
     m_placedAt.reset();
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    // Where the window is now: the window system tells its own screen change later.
+    QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     if (const auto fractions = HardcorePlacement::fractionsOf(rectOf(window.geometry()),
