@@ -13,7 +13,6 @@ namespace quellora {
 // its own, filled by simulated progress.
 namespace HardcorePreview {
 
-inline constexpr std::string_view flag = "--preview-hardcore-check";
 inline constexpr Millis tickInterval{1000};
 // From the moment the orb is full to the end of the process: the panel's
 // finish (1.8 s) and fade (0.35 s) with a little room.

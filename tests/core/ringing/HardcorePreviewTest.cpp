@@ -11,7 +11,7 @@ using namespace HardcorePreview;
 
 Options parsed(std::vector<std::string> arguments)
 {
-    arguments.insert(arguments.begin(), {"dovrel", std::string(flag)});
+    arguments.insert(arguments.begin(), {"dovrel", "--preview-hardcore-check"});
     return parse(arguments);
 }
 
