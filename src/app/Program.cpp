@@ -52,6 +52,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 int runProgram(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
+    g_previousHandler = qInstallMessageHandler(messageHandler);
     // Modes come first and never hand off: they run even beside a running
     // alarm clock.
     if (const auto mode = findCommandLineMode(arguments))
@@ -69,7 +70,6 @@ int runProgram(int argc, char** argv)
         return kNoDisplay;
     }
 
-    g_previousHandler = qInstallMessageHandler(messageHandler);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
