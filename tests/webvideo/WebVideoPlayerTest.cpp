@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
@@ -241,6 +242,47 @@ TEST_F(WebVideoPlayerTest, TheWebViewSurvivesARebuildAndGoesWithTheRing)
     ASSERT_NE(m_setup.session->phase(), RingingSession::Phase::ringing);
     player.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view && !page && !profile; }, kWaitMs));
+}
+
+// What a hostile script in the page might try: leave the page, open a window,
+// ask for permissions, start a download.
+TEST_F(WebVideoPlayerTest, TheContentCannotLeaveOpenWindowsOrGetPermissions)
+{
+    auto player = makePlayer();
+    ASSERT_TRUE(player);
+    QWebEnginePage* page = pageOf(*player);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitForPage(*page, "window.fakePlayer !== undefined"));
+    int downloads = 0;
+    bool downloadCancelled = false;
+    QObject::connect(page->profile(), &QWebEngineProfile::downloadRequested, page,
+                     [&](QWebEngineDownloadRequest* download) {
+                         ++downloads;
+                         downloadCancelled = download->state() == QWebEngineDownloadRequest::DownloadCancelled;
+                     });
+
+    EXPECT_TRUE(evaluate(*page, "window.open('/popup') === null").toBool());
+    evaluate(*page, R"(
+        window.sameDocument = true;
+        Notification.requestPermission().then(function (r) { window.notice = r; });
+        navigator.geolocation.getCurrentPosition(function () { window.where = 'granted'; },
+                                                 function (e) { window.where = e.code; });
+        var link = document.createElement('a');
+        link.href = 'data:text/plain,hello';
+        link.download = 'hello.txt';
+        document.body.appendChild(link);
+        link.click();
+        location.href = '/elsewhere';
+        setTimeout(function () { fetch('/after'); }, 500);
+    )");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.contains("/after"); }, kWaitMs));
+    EXPECT_TRUE(evaluate(*page, "window.sameDocument === true").toBool());
+    EXPECT_FALSE(m_server->targets.contains("/elsewhere"));
+    EXPECT_FALSE(m_server->targets.contains("/popup"));
+    EXPECT_TRUE(waitForPage(*page, "window.notice === 'denied'"));
+    EXPECT_TRUE(waitForPage(*page, "window.where === 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > 0; }, kWaitMs));
+    EXPECT_TRUE(downloadCancelled);
 }
 
 TEST_F(WebVideoPlayerTest, AStoredIdThatIsNoIdRingsWithTheSound)
