@@ -244,6 +244,29 @@ TEST_F(WebVideoPlayerTest, TheWebViewSurvivesARebuildAndGoesWithTheRing)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view && !page && !profile; }, kWaitMs));
 }
 
+TEST_F(WebVideoPlayerTest, ANewRingWithTheSameVideoGetsANewWebView)
+{
+    auto player = makePlayer();
+    ASSERT_TRUE(player);
+    QPointer<QWebEngineView> view = player->findChild<QWebEngineView*>();
+    ASSERT_TRUE(view);
+    QPointer<QWebEngineProfile> profile = view->page()->profile();
+    player.reset();
+
+    auto next = std::make_shared<RingingSession>(m_setup.session->alarm(), 1, RingingSession::Phase::ringing,
+                                                 std::vector<MissionType>{}, false,
+                                                 RingingSession::Trigger::scheduled, m_harness.sounds);
+    next->setVideoID(kVideoId);
+    VideoPlayerSetup nextSetup = m_setup;
+    nextSetup.session = next;
+    std::unique_ptr<QWidget> nextPlayer(module().createPlayer(nextSetup));
+    ASSERT_TRUE(nextPlayer);
+    EXPECT_FALSE(view) << "the old ring's view was not torn down first";
+    EXPECT_TRUE(nextPlayer->findChild<QWebEngineView*>());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !profile; }, kWaitMs));
+    nextPlayer.reset();
+}
+
 // What a hostile script in the page might try: leave the page, open a window,
 // ask for permissions, start a download.
 TEST_F(WebVideoPlayerTest, TheContentCannotLeaveOpenWindowsOrGetPermissions)
