@@ -70,6 +70,10 @@ int runProgram(int argc, char** argv)
         return kNoDisplay;
     }
 
+    // The video alarm's web engine, loaded late from its module, shares GL
+    // contexts with the windows, which has to be asked for before the
+    // application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
