@@ -72,7 +72,8 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
 
     m_environment = makeEngineEnvironment(m_clock, m_timers);
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
-    m_screens = std::make_unique<Screens>(m_router, newAlarmRoute);
+    m_screens = std::make_unique<Screens>(
+        m_router, newAlarmRoute, [this](QWidget* parent) { return m_environment->buildHomeScreen(m_router, m_memory, parent); });
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

@@ -16,7 +16,10 @@ namespace quellora::app {
 // labelled stand-ins; the navigation between them is real.
 class Screens {
 public:
-    Screens(Router& router, std::function<AppRoute()> newAlarmRoute);
+    // `home` builds the home screen, or gives null while it cannot yet.
+    using HomeBuilder = std::function<QWidget*(QWidget* parent)>;
+
+    Screens(Router& router, std::function<AppRoute()> newAlarmRoute, HomeBuilder home = {});
 
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // The first-run layer; `finish` marks it done.
@@ -25,6 +28,7 @@ public:
 private:
     Router& m_router;
     std::function<AppRoute()> m_newAlarmRoute;
+    HomeBuilder m_home;
 };
 
 } // namespace quellora::app
