@@ -3,7 +3,6 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/FourPointStar.h"
-#include "ui/design/Blur.h"
 #include "ui/home/HomeSymbols.h"
 #include "ui/home/HomePainting.h"
 
@@ -191,9 +190,15 @@ void WeekStars::paintEvent(QPaintEvent*)
         const QPointF c = cell.center();
         switch (m_week[i].mark) {
         case home::DayMark::star: {
-            const QPainterPath star = fourPointStar(cell);
-            paintShadow(painter, star, withOpacity(DOV::C::orange, 0.7), 5, QPointF(0, 0));
-            painter.fillPath(star, DOV::C::dawnSun);
+            // A radial glow looks like the blurred shadow and costs nothing to
+            // repaint while clouds drift behind the row.
+            QRadialGradient glow(c, 14);
+            glow.setColorAt(0, withOpacity(DOV::C::orange, 0.55));
+            glow.setColorAt(1, withOpacity(DOV::C::orange, 0));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawEllipse(c, 14, 14);
+            painter.fillPath(fourPointStar(cell), DOV::C::dawnSun);
             break;
         }
         case home::DayMark::today:
@@ -249,7 +254,7 @@ QSize CompanionCard::sizeHint() const
     double h = m_canvas + kStageLine + kLineGap + kNameLine + kLineGap + kStatusLine;
     if (m_garden.totalWakeUps >= 1)
         h += kStarsGap + kStarsHeight;
-    return {static_cast<int>(std::max(m_canvas, 360.0)), static_cast<int>(h)};
+    return {static_cast<int>(std::max(m_canvas, 420.0)), static_cast<int>(h)};
 }
 
 void CompanionCard::resizeEvent(QResizeEvent*)

@@ -313,7 +313,10 @@ void DashboardView::layOut()
     const int block = static_cast<int>(home::bottomBlock(guardOn));
     const QSize card = m_card->sizeHint();
     const int space = std::max(0, h - kTopBarHeight - block - card.height());
-    m_card->setGeometry(0, kTopBarHeight + space / 2, w, card.height());
+    // Only as wide as its content: the sky's drifting clouds repaint what lies
+    // over them, so a narrow card is repainted less.
+    const int cardWidth = std::min(w, card.width());
+    m_card->setGeometry((w - cardWidth) / 2, kTopBarHeight + space / 2, cardWidth, card.height());
 
     const QSize dock = m_dock->sizeHint();
     const int margin = HomeDock::shadowMargin;

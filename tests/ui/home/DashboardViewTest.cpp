@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,32 @@ TEST(DashboardViewTest, AnimatesOnlyWhileShown)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_FALSE(view.isAnimating());
+}
+
+TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
+{
+    HomeFixture home;
+    int frameRate = 0;
+    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const CompanionLook& look) { frameRate = look.frameRate; };
+    DashboardView& view = home.shown();
+    const QRect screen = view.window()->screen()->geometry();
+    QCursor::setPos(screen.center());
+    view.pulse();
+    EXPECT_TRUE(view.attentive());
+    EXPECT_EQ(frameRate, 30);
+
+    home.time.jumpTo(home.time.now() + Millis(11'000));
+    view.pulse();
+    EXPECT_TRUE(view.attentive());
+    home.time.jumpTo(home.time.now() + Millis(1'000));
+    view.pulse();
+    EXPECT_FALSE(view.attentive());
+    EXPECT_EQ(frameRate, 15);
+
+    QCursor::setPos(screen.center() + QPoint(3, 3));
+    view.pulse();
+    EXPECT_TRUE(view.attentive());
 }
 
 TEST(DashboardViewTest, WiltSoundsPlayOncePerEpisode)
