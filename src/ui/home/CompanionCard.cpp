@@ -87,12 +87,14 @@ void CompanionButton::paintEvent(QPaintEvent*)
 {
     if (m_drawing)
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
-    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
     const double scale = m_pressed && !m_dragging ? 0.94 : (m_hovering ? 1.05 : 1.0);
-    paintSunDisc(painter, square, m_look, scale);
+    const CompanionLook look = m_look;
+    QPainter painter(this);
+    m_cache.draw(painter, this, {scale, static_cast<double>(look.mood), look.wilted ? 1.0 : 0.0}, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const double side = std::min(width(), height());
+        paintSunDisc(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side), look, scale);
+    });
 }
 
 QPointF CompanionButton::inScreen(QPointF local) const
@@ -238,6 +240,7 @@ void CompanionCard::setContent(const Garden& garden, const std::vector<home::Wee
     m_canvas = canvas;
     m_stars->setContent(week, dayTone);
     m_stars->setVisible(garden.totalWakeUps >= 1);
+    ++m_revision;
     if (resized)
         updateGeometry();
     layOut();
@@ -274,6 +277,11 @@ void CompanionCard::layOut()
 void CompanionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    m_cache.draw(painter, this, {m_revision}, [this](QPainter& p) { paintLines(p); });
+}
+
+void CompanionCard::paintLines(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const bool wilted = m_garden.isWilted();
     double y = linesTop();

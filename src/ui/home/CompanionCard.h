@@ -3,6 +3,7 @@
 #include "core/home/HomeRules.h"
 #include "core/model/Garden.h"
 #include "ui/home/HomeServices.h"
+#include "ui/home/PaintCache.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -42,6 +43,7 @@ private:
 
     const CompanionHooks& m_hooks;
     QWidget* m_drawing = nullptr;
+    PaintCache m_cache;
     CompanionLook m_look;
     bool m_hovering = false;
     bool m_pressed = false;
@@ -86,12 +88,15 @@ protected:
 private:
     void layOut();
     double linesTop() const;
+    void paintLines(QPainter& painter);
 
     CompanionButton* m_companion;
     WeekStars* m_stars;
     Garden m_garden;
     bool m_day = false;
     double m_canvas = 200;
+    double m_revision = 0;
+    PaintCache m_cache;
 };
 
 } // namespace quellora::ui
