@@ -18,6 +18,7 @@
 #include "ui/home/HomeDock.h"
 #include "ui/home/HomePainting.h"
 #include "ui/home/HomeTopBar.h"
+#include "ui/home/PanelPresence.h"
 #include "ui/home/ReadinessViews.h"
 
 #include <QCursor>
@@ -124,6 +125,9 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     , m_readinessCard(new ReadinessCard(this))
     , m_readiness(new ReadinessPanel([this](home::ReadinessFix fix) { m_services.actions.applyFix(fix); },
                                      m_readinessCard))
+    , m_dimPresence(new PanelPresence(m_dim, 1.0))
+    , m_alarmPresence(new PanelPresence(m_alarmPanel, 0.96))
+    , m_readinessPresence(new PanelPresence(m_readinessCard, 0.96))
 {
     setObjectName(QStringLiteral("dashboard"));
     setFocusPolicy(Qt::StrongFocus);
@@ -172,6 +176,11 @@ void DashboardView::showPanel(std::optional<Panel> panel)
 {
     m_panel = panel == m_panel ? std::nullopt : panel;
     refresh();
+}
+
+bool DashboardView::panelsSettled() const
+{
+    return !m_dimPresence->isMoving() && !m_alarmPresence->isMoving() && !m_readinessPresence->isMoving();
 }
 
 void DashboardView::askToDelete(const Alarm& alarm)
@@ -270,9 +279,9 @@ void DashboardView::refresh()
 
     m_alarmPanel->setAlarms(state.alarms(), settings.use24HourClock);
     m_readiness->setContent(QString::fromStdString(home::readinessTitle(nextTime)), items);
-    m_dim->setVisible(m_panel.has_value());
-    m_alarmPanel->setVisible(m_panel == Panel::alarms);
-    m_readinessCard->setVisible(m_panel == Panel::readiness);
+    m_dimPresence->setPresent(m_panel.has_value());
+    m_alarmPresence->setPresent(m_panel == Panel::alarms);
+    m_readinessPresence->setPresent(m_panel == Panel::readiness);
     layOut();
 }
 

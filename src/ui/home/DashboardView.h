@@ -21,6 +21,7 @@ class HomeDock;
 class HomeSky;
 class HomeTopBar;
 class IdleGuardChip;
+class PanelPresence;
 class ReadinessPanel;
 
 // The home screen: the sky of the hour, the top bar, the companion with its
@@ -47,6 +48,8 @@ public:
     bool windowVisible() const { return m_windowVisible; }
     bool attentive() const { return m_attentive; }
     bool isAnimating() const { return m_timeline.isActive() || m_pulse.isActive(); }
+    // No panel or dim layer is still fading in or out.
+    bool panelsSettled() const;
 
     HomeTopBar* topBar() const { return m_topBar; }
     CompanionCard* companionCard() const { return m_card; }
@@ -101,6 +104,9 @@ private:
     AlarmListPanel* m_alarmPanel;
     QWidget* m_readinessCard;
     ReadinessPanel* m_readiness;
+    PanelPresence* m_dimPresence;
+    PanelPresence* m_alarmPresence;
+    PanelPresence* m_readinessPresence;
     QPointer<QMessageBox> m_dialog;
     QPointer<QWidget> m_watchedWindow;
 

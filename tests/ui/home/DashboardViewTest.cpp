@@ -8,6 +8,7 @@
 #include "ui/home/ReadinessViews.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +33,16 @@ void click(QWidget* widget, QPoint at = {})
     ASSERT_TRUE(widget->isVisible());
     const QPoint point = at.isNull() ? widget->rect().center() : at;
     QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
+// Panels fade in and out on a spring: waits until `done` holds.
+bool settles(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 // The confirmation's own buttons, pressed as the dialog's window would.
@@ -64,13 +75,14 @@ TEST(DashboardViewTest, PanelsOpenSwitchAndCloseByEscapeAndTheDimLayer)
 
     view.showPanel(Panel::readiness);
     EXPECT_EQ(view.panel(), Panel::readiness);
-    EXPECT_FALSE(view.alarmPanel()->isVisible());
     EXPECT_TRUE(view.readinessCard()->isVisible());
+    EXPECT_TRUE(settles([&] { return !view.alarmPanel()->isVisible(); }));
     EXPECT_FALSE(view.dock()->nextAlarm()->chevronDown());
 
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(view.panel());
     EXPECT_TRUE(view.idleGuardChip()->isVisible());
+    EXPECT_TRUE(settles([&] { return !view.dimLayer()->isVisible() && !view.readinessCard()->isVisible(); }));
 
     click(view.dock()->nextAlarm());
     click(view.dock()->nextAlarm()); // asking again closes

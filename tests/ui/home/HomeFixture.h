@@ -14,6 +14,7 @@
 #include "ui/home/DashboardView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <map>
 #include <memory>
@@ -105,6 +106,10 @@ struct HomeFixture {
     QImage render(const QString& name)
     {
         DashboardView& v = shown();
+        QElapsedTimer waited;
+        waited.start();
+        while (!v.panelsSettled() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
         QImage image(v.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
