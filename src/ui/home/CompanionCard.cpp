@@ -1,11 +1,14 @@
 #include "ui/home/CompanionCard.h"
 
+#include "core/home/Gaze.h"
+
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/FourPointStar.h"
 #include "ui/home/HomeSymbols.h"
 #include "ui/home/HomePainting.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,14 +69,15 @@ CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent) :
     }
 }
 
-void CompanionButton::setLook(const CompanionLook& look)
+void CompanionButton::setLook(const CompanionLook& next)
 {
-    m_look = look;
-    const QString name = QString::fromUtf8(Garden::stageName(look.stage).data());
+    m_look = next;
+    m_look.gaze = [this] { return look(); };
+    const QString name = QString::fromUtf8(Garden::stageName(next.stage).data());
     setToolTip(QStringLiteral("Open ") + name + QStringLiteral("'s page"));
     setAccessibleName(name + QStringLiteral(", your companion. Open its page"));
     if (m_drawing && m_hooks.update)
-        m_hooks.update(m_drawing, look);
+        m_hooks.update(m_drawing, m_look);
     update();
 }
 
@@ -88,13 +92,25 @@ void CompanionButton::paintEvent(QPaintEvent*)
     if (m_drawing)
         return;
     const double scale = m_pressed && !m_dragging ? 0.94 : (m_hovering ? 1.05 : 1.0);
-    const CompanionLook look = m_look;
+    const CompanionLook shown = m_look;
     QPainter painter(this);
-    m_cache.draw(painter, this, {scale, static_cast<double>(look.mood), look.wilted ? 1.0 : 0.0}, [&](QPainter& p) {
+    m_cache.draw(painter, this, {scale, static_cast<double>(shown.mood), shown.wilted ? 1.0 : 0.0}, [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         const double side = std::min(width(), height());
-        paintSunDisc(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side), look, scale);
+        paintSunDisc(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side), shown, scale);
     });
+}
+
+QPointF CompanionButton::look()
+{
+    home::GazeVector target;
+    if (window() && window()->isVisible()) {
+        const QPointF offset = QPointF(mapFromGlobal(QCursor::pos())) - QRectF(rect()).center();
+        target = home::gazeTarget({offset.x(), offset.y()});
+    }
+    const auto step = home::gazeStep({m_gaze.x(), m_gaze.y()}, target);
+    m_gaze = QPointF(step.x, step.y);
+    return m_gaze;
 }
 
 QPointF CompanionButton::inScreen(QPointF local) const

@@ -18,10 +18,13 @@ public:
     static constexpr double dragThreshold = 6.0;
 
     CompanionButton(const CompanionHooks& hooks, QWidget* parent = nullptr);
-    void setLook(const CompanionLook& look);
+    void setLook(const CompanionLook& next);
     const CompanionLook& look() const { return m_look; }
     bool isHovering() const { return m_hovering; }
     bool isDragging() const { return m_dragging; }
+    // One step of the eyes towards the pointer (the window's pointer position
+    // against this button's centre).
+    QPointF look();
     // The drawing the companion's code made, or null when the sun stands in.
     QWidget* drawing() const { return m_drawing; }
 
@@ -49,6 +52,7 @@ private:
     bool m_pressed = false;
     bool m_dragging = false;
     QPointF m_pressAt;
+    QPointF m_gaze;
 };
 
 // This week's mornings: a star on each day woken, a ring on today.

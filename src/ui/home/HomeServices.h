@@ -38,6 +38,9 @@ struct CompanionLook {
     int frameRate = 30; // 15 while the user is away from the computer
     bool daylight = false;
     bool drowsy = false;
+    // Where the eyes look, a vector shorter than 1 (y down); each call is one
+    // smoothing step, so ask it once per drawn frame.
+    std::function<QPointF()> gaze;
 };
 
 // The companion's drawing and its picked-up life, supplied by the companion's

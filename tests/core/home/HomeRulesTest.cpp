@@ -1,8 +1,11 @@
+#include "core/home/Gaze.h"
 #include "core/home/HomeRules.h"
 #include "support/Alarms.h"
 #include "support/Calendars.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace quellora;
 using namespace quellora::home;
@@ -182,6 +185,26 @@ TEST(HomeRulesTest, CompanionBaseFollowsTheWindowHeight)
     EXPECT_NEAR(companionBase(746.4), 620, 1e-9);
     EXPECT_DOUBLE_EQ(companionBase(1000), 620);
     EXPECT_NEAR(companionBase(660), 500, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HomeRulesTest, GazeTurnsHalfwayAt240PointsAndSettlesInSteps)
+{
+    EXPECT_EQ(gazeTarget({0.5, 0.5}), (GazeVector{}));
+    const auto half = gazeTarget({240, 0});
+    EXPECT_DOUBLE_EQ(half.x, 0.5);
+    EXPECT_DOUBLE_EQ(half.y, 0.0);
+    const auto down = gazeTarget({0, -480});
+    EXPECT_NEAR(down.y, -2.0 / 3.0, 1e-12);
+    const auto far = gazeTarget({1e6, 1e6});
+    EXPECT_LT(std::hypot(far.x, far.y), 1.0);
+    auto current = gazeStep({}, {1, 0});
+    EXPECT_DOUBLE_EQ(current.x, 0.16);
+    current = gazeStep(current, {1, 0});
+    EXPECT_NEAR(current.x, 0.16 + 0.84 * 0.16, 1e-12);
 }
 
 } // namespace

@@ -265,6 +265,22 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
     EXPECT_TRUE(view.attentive());
 }
 
+TEST(DashboardViewTest, TheEyesTurnTowardsThePointerStepByStep)
+{
+    HomeFixture home;
+    CompanionLook seen;
+    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const CompanionLook& look) { seen = look; };
+    DashboardView& view = home.shown();
+    ASSERT_TRUE(seen.gaze);
+    CompanionButton* companion = view.companionCard()->companion();
+    QCursor::setPos(companion->mapToGlobal(companion->rect().center() + QPoint(240, 0)));
+    const QPointF first = seen.gaze();
+    EXPECT_NEAR(first.x(), 0.16 * 0.5, 0.01);
+    EXPECT_NEAR(first.y(), 0.0, 0.01);
+    EXPECT_GT(seen.gaze().x(), first.x());
+}
+
 TEST(DashboardViewTest, WiltSoundsPlayOncePerEpisode)
 {
     HomeFixture home;
