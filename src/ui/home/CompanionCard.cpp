@@ -2,6 +2,7 @@
 
 #include "core/home/Gaze.h"
 
+#include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/FourPointStar.h"
@@ -293,7 +294,29 @@ void CompanionCard::layOut()
 void CompanionCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_cache.draw(painter, this, {m_revision}, [this](QPainter& p) { paintLines(p); });
+    m_cache.draw(painter, this, {m_revision}, [this](QPainter& p) {
+        if (!m_day) {
+            paintLines(p);
+            return;
+        }
+        // By day the lines stand on a soft dark shadow against the bright sky.
+        const qreal ratio = devicePixelRatioF();
+        QImage lines(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        lines.setDevicePixelRatio(ratio);
+        lines.fill(Qt::transparent);
+        QPainter inner(&lines);
+        paintLines(inner);
+        inner.end();
+        QImage shadow = lines;
+        QPainter tint(&shadow);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shadow.rect(), withOpacity(QColor(Qt::black), 0.22));
+        tint.end();
+        shadow = blurred(shadow, 7 * ratio / 2);
+        shadow.setDevicePixelRatio(ratio);
+        p.drawImage(QPointF(0, 1), shadow);
+        p.drawImage(QPointF(0, 0), lines);
+    });
 }
 
 void CompanionCard::paintLines(QPainter& painter)
