@@ -72,9 +72,10 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
 
     m_environment = makeEngineEnvironment(m_clock, m_timers);
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
-    m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
-                                          [environment = m_environment.get()] { return environment->garden(); },
-                                          &m_environment->stateChanged);
+    m_screens = std::make_unique<Screens>(
+        m_router, newAlarmRoute,
+        [this](QWidget* parent) { return m_environment->buildHomeScreen(m_router, m_memory, parent); },
+        [environment = m_environment.get()] { return environment->garden(); }, &m_environment->stateChanged);
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

@@ -9,6 +9,11 @@
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/IdleGuardManager.h"
 #include "core/guards/ZezIzozaZoduvav.h"
+#include "core/design/HomeClock.h"
+#include "core/home/HomeActions.h"
+#include "core/home/HomeEngine.h"
+#include "core/ports/WeatherPreference.h"
+#include "core/weather/HomeWeather.h"
 #include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
 #include "core/shell/BuildInfo.h"
@@ -26,14 +31,17 @@
 #include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
+#include "platform/power/SysfsPowerSource.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
 #include "ui/ringing/HardcorePositionMemory.h"
 #include "ui/ringing/RingingWindowController.h"
+#include "ui/home/DashboardView.h"
 #include "ui/ringing/ScreenImmersion.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <unistd.h>
 
@@ -61,6 +69,15 @@ public:
 
 private:
     AppState& m_state;
+};
+
+class SettingsWeatherPreference final : public WeatherPreference {
+public:
+    explicit SettingsWeatherPreference(const std::unique_ptr<AppState>& state) : m_state(state) {}
+    bool showWeather() const override { return m_state && m_state->settings().showWeather; }
+
+private:
+    const std::unique_ptr<AppState>& m_state;
 };
 
 class EngineEnvironment final : public ShellEnvironment {
@@ -257,6 +274,52 @@ public:
             m_state->persist();
     }
 
+    QWidget* buildHomeScreen(Router& router, QSettings& memory, QWidget* parent) override
+    {
+        if (!m_state || !m_controller)
+            return nullptr;
+        if (!m_homeActions) {
+            m_homeEngine = std::make_unique<home::EngineForHome>(*m_controller);
+            m_homeActions = std::make_unique<home::HomeActions>(*m_state, *m_homeEngine, m_sound.effectSounds());
+            m_homeWeather = std::make_unique<HomeWeather>(m_weather, m_location, m_weatherPreference, m_clock);
+        }
+        SoundBank& sounds = m_sound.effectSounds();
+        return new ui::DashboardView(
+            ui::HomeServices{
+                .state = *m_state,
+                .engine = *m_homeEngine,
+                .actions = *m_homeActions,
+                .sounds = sounds,
+                .router = router,
+                .clock = m_clock,
+                .calendar = userCalendar,
+                .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
+                .power = m_powerSource,
+                .lidGuardInstalled = [this] { return m_lidGuard && m_lidGuard->isInstalled(); },
+                .idleGuard = [this] {
+                    ui::IdleGuardSnapshot snapshot;
+                    if (m_idleGuard && m_idleGuard->isOn()) {
+                        const IdleGuardState& state = m_idleGuard->state();
+                        snapshot.on = true;
+                        snapshot.countingDown = state.kind == IdleGuardState::Kind::watching && state.idle >= 60;
+                        snapshot.status = m_idleGuard->shortStatus();
+                    }
+                    return snapshot;
+                },
+                .weather = m_homeWeather.get(),
+                .recall = [&memory](const std::string& key) -> std::optional<std::string> {
+                    const QVariant value = memory.value(QString::fromStdString(key));
+                    return value.isValid() ? std::optional(value.toString().toStdString()) : std::nullopt;
+                },
+                .remember = [&memory](const std::string& key, const std::string& value) {
+                    memory.setValue(QString::fromStdString(key), QString::fromStdString(value));
+                },
+                .companionTouched = [&sounds](bool asleep, bool wilted) { sounds.companionTouched(asleep, wilted); },
+                .companion = {},
+            },
+            std::nullopt, parent);
+    }
+
 private:
     // Made with the engine and before its first look ahead, which hands the
     // guard the next alarm for the overnight window.
@@ -303,6 +366,9 @@ private:
     ui::HardcorePositionMemory m_userDefaults{userDefaultsFile(m_storage.directory())};
     ui::HardcoreCheckPanel m_hardcorePanel;
     NoWeather m_weather;
+    NoLocation m_location;
+    SettingsWeatherPreference m_weatherPreference{m_state};
+    platform::SysfsPowerSource m_powerSource;
     platform::LogindLidState m_lid;
     NoInputMonitors m_input;
     LogindSleepEvents m_sleepEvents;
@@ -324,6 +390,10 @@ private:
     Connection m_stateConnection;
     Connection m_settingsConnection;
     Connection m_moodConnection;
+    // The home screen's view of the engine, made with its first screen.
+    std::unique_ptr<home::EngineForHome> m_homeEngine;
+    std::unique_ptr<home::HomeActions> m_homeActions;
+    std::unique_ptr<HomeWeather> m_homeWeather;
 };
 
 } // namespace

@@ -38,9 +38,9 @@ private:
 
 } // namespace
 
-Screens::Screens(Router& router, std::function<AppRoute()> newAlarmRoute, std::function<Garden()> garden,
-                 Signal<>* stateChanged)
-    : m_router(router), m_newAlarmRoute(std::move(newAlarmRoute)), m_garden(std::move(garden)),
+Screens::Screens(Router& router, std::function<AppRoute()> newAlarmRoute, HomeBuilder home,
+                 std::function<Garden()> garden, Signal<>* stateChanged)
+    : m_router(router), m_newAlarmRoute(std::move(newAlarmRoute)), m_home(std::move(home)), m_garden(std::move(garden)),
       m_stateChanged(stateChanged)
 {
 }
@@ -50,6 +50,10 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
     Router* router = &m_router;
     switch (route.kind()) {
     case AppRoute::Kind::dashboard: {
+        if (m_home) {
+            if (QWidget* home = m_home(parent))
+                return home;
+        }
         std::vector<ui::PlaceholderScreen::Link> links;
         if (m_newAlarmRoute)
             links.emplace_back(QStringLiteral("New alarm"), [router, make = m_newAlarmRoute] { router->go(make()); });

@@ -18,9 +18,12 @@ namespace quellora::app {
 // labelled stand-ins; the navigation between them is real.
 class Screens {
 public:
-    // The companion page reads `garden` and follows `stateChanged`.
-    Screens(Router& router, std::function<AppRoute()> newAlarmRoute, std::function<Garden()> garden = {},
-            Signal<>* stateChanged = nullptr);
+    // `home` builds the home screen, or gives null while it cannot yet. The
+    // companion page reads `garden` and follows `stateChanged`.
+    using HomeBuilder = std::function<QWidget*(QWidget* parent)>;
+
+    Screens(Router& router, std::function<AppRoute()> newAlarmRoute, HomeBuilder home = {},
+            std::function<Garden()> garden = {}, Signal<>* stateChanged = nullptr);
 
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // The first-run layer; `finish` marks it done.
@@ -29,6 +32,7 @@ public:
 private:
     Router& m_router;
     std::function<AppRoute()> m_newAlarmRoute;
+    HomeBuilder m_home;
     std::function<Garden()> m_garden;
     Signal<>* m_stateChanged;
 };

@@ -9,6 +9,13 @@
 #include <optional>
 #include <string>
 
+class QSettings;
+class QWidget;
+
+namespace quellora {
+class Router;
+}
+
 namespace quellora::app {
 
 // What the rest of the program asks of the shell: the engine's hooks, and the
@@ -78,6 +85,10 @@ public:
     virtual void stopAllLidProtection() = 0;
     virtual void restoreRingVolume() = 0;
     virtual void persistState() = 0;
+
+    // The home screen over the store and the engine, once the engine runs;
+    // null before that (the router then shows a stand-in).
+    virtual QWidget* buildHomeScreen(Router&, QSettings&, QWidget*) { return nullptr; }
 
     // Fired after any change of the stored state that the shell shows.
     Signal<> stateChanged;

@@ -6,6 +6,7 @@
 
 #include "core/engine/RingingSession.h"
 #include "core/ports/InputMonitor.h"
+#include "core/ports/LocationAuthorization.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
@@ -22,6 +23,12 @@ public:
 
 private:
     TimerService& m_timers;
+};
+
+// No location service yet: the weather cache never asks for a forecast.
+class NoLocation final : public LocationAuthorization {
+public:
+    LocationAuthorizationStatus authorizationStatus() const override { return LocationAuthorizationStatus::notDetermined; }
 };
 
 class NoInputMonitors final : public InputMonitor {

@@ -1,10 +1,14 @@
 #include "app/EngineEnvironment.h"
+#include "core/shell/Router.h"
 #include "support/VirtualTime.h"
+#include "ui/home/DashboardView.h"
+#include "ui/home/HomeDock.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace quellora::app {
@@ -79,6 +83,37 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
 
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("\"hasCompletedOnboarding\": true")) << "written through at once";
+}
+
+TEST(EngineEnvironmentTest, TheHomeScreenComesWithTheEngine)
+{
+    QTemporaryDir home;
+    ScopedEnv env;
+    env.set("XDG_DATA_HOME", home.path().toLocal8Bit());
+    env.set("TZ", "UTC");
+    QDir(home.path()).mkpath(QStringLiteral("Dovrel"));
+    QFile file(home.filePath(QStringLiteral("Dovrel/state.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kState);
+    file.close();
+
+    testing::VirtualTime time(kStart);
+    auto shell = makeEngineEnvironment(time, time);
+    Router router;
+    QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
+    EXPECT_EQ(shell->buildHomeScreen(router, memory, nullptr), nullptr) << "no store before the engine";
+    shell->startEngine();
+    time.runPending();
+
+    std::unique_ptr<QWidget> screen(shell->buildHomeScreen(router, memory, nullptr));
+    auto* dashboard = qobject_cast<ui::DashboardView*>(screen.get());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(dashboard->dock()->nextAlarm()->content());
+    EXPECT_EQ(dashboard->dock()->nextAlarm()->content()->time, QStringLiteral("07:00"));
+    EXPECT_EQ(dashboard->dock()->nextAlarm()->content()->line, QStringLiteral("Work \u00B7 Every day"));
+    // The wilted companion's sounds are remembered for their episode.
+    dashboard->mournOnce();
+    EXPECT_EQ(memory.value(QStringLiteral("wiltHeardFor")).toString(), QStringLiteral("never"));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(Screens, CompanionRouteShowsTheCompanionPageOfTheStoredGarden)
     Signal<> stateChanged;
     Garden garden;
     garden.growthPoints = 95;
-    Screens screens(router, {}, [&garden] { return garden; }, &stateChanged);
+    Screens screens(router, {}, {}, [&garden] { return garden; }, &stateChanged);
     QWidget parent;
     auto* page = dynamic_cast<ui::GardenView*>(screens.build(AppRoute::companion(), &parent));
     ASSERT_NE(page, nullptr);

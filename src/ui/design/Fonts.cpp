@@ -45,6 +45,14 @@ QFont uiFont(qreal size, QFont::Weight weight)
     return sized(font, size, weight);
 }
 
+QFont eyebrowFont()
+{
+    QFont font = uiFont(10.5, QFont::Bold);
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    return font;
+}
+
 QFont roundedFont(qreal size, QFont::Weight weight)
 {
     static const QString family = [] {

@@ -13,6 +13,9 @@ QFont uiFont(qreal size, QFont::Weight weight = QFont::Normal);
 // A rounded face for playful glyphs (the dozing "z"); falls back to uiFont.
 QFont roundedFont(qreal size, QFont::Weight weight = QFont::Normal);
 
+// The kit's eyebrow style: 10.5 points bold, upper case, tracking 1.5.
+QFont eyebrowFont();
+
 // Whether the preferred family was found.
 bool preferredFontAvailable();
 

@@ -92,14 +92,6 @@ void paintCentredLine(QPainter& painter, const QString& text, const QFont& font,
     painter.drawText(QPointF(rect.center().x() - width / 2, rect.top() + metrics.ascent()), text);
 }
 
-QFont eyebrowFont()
-{
-    QFont font = uiFont(10.5, QFont::Bold);
-    font.setCapitalization(QFont::AllUppercase);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    return font;
-}
-
 qreal clockTextWidth(const QString& text, const QFont& font, qreal tracking)
 {
     const QFontMetricsF metrics(font);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/Fonts.h"
+
 #include "core/ringing/RingScreenContent.h"
 
 #include <QColor>
@@ -26,8 +28,6 @@ qreal lineWidth(const QFont& font, const QString& text);
 void paintCentredLine(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                       const QRectF& rect);
 
-// The small upper-case header style of the kit (10.5 points bold, tracking 1.5).
-QFont eyebrowFont();
 
 // A clock reading whose digits all take the width of the widest digit, so the
 // time does not shift as it changes; `tracking` is added after every

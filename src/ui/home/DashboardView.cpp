@@ -1,0 +1,464 @@
+#include "ui/home/DashboardView.h"
+
+#include "core/design/Formatting.h"
+#include "core/design/HomeClock.h"
+#include "core/home/HomeActions.h"
+#include "core/home/HomeEngine.h"
+#include "core/home/Readiness.h"
+#include "core/ports/EffectSounds.h"
+#include "core/ports/PowerSource.h"
+#include "core/shell/Router.h"
+#include "core/store/AppState.h"
+#include "core/weather/HomeWeather.h"
+#include "ui/weather/WeatherInfoQt.h"
+#include "ui/design/HomeSky.h"
+#include "ui/design/Dov.h"
+#include "ui/home/AlarmListPanel.h"
+#include "ui/home/CompanionCard.h"
+#include "ui/home/HomeDock.h"
+#include "ui/home/HomePainting.h"
+#include "ui/home/HomeTopBar.h"
+#include "ui/home/PanelPresence.h"
+#include "ui/home/ReadinessViews.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <chrono>
+
+namespace quellora::ui {
+
+namespace {
+
+constexpr int kTimelineMs = 30000;
+constexpr int kPulseMs = 1000;
+constexpr int kTopBarHeight = 14 + 32;
+constexpr int kPanelAboveBottom = 98;
+constexpr int kDockAboveBottom = 22;
+constexpr auto kAttentionSpan = std::chrono::seconds(12);
+const char* const kWiltHeardFor = "wiltHeardFor";
+
+// Black at 0.42 over the whole screen; a tap on it closes the open panel.
+class DimLayer final : public QWidget {
+public:
+    DimLayer(std::function<void()> tapped, QWidget* parent) : QWidget(parent), m_tapped(std::move(tapped))
+    {
+        setObjectName(QStringLiteral("dimLayer"));
+    }
+
+    void setPanelRect(const QRect& rect)
+    {
+        if (rect != m_panelRect) {
+            m_panelRect = rect;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), withOpacity(QColor(Qt::black), 0.42));
+        if (!m_panelRect.isEmpty())
+            paintHomePanelShadow(painter, QRectF(m_panelRect));
+    }
+    void mousePressEvent(QMouseEvent* event) override { m_pressed = event->button() == Qt::LeftButton; }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_pressed && event->button() == Qt::LeftButton && m_tapped)
+            m_tapped();
+        m_pressed = false;
+    }
+
+private:
+    std::function<void()> m_tapped;
+    bool m_pressed = false;
+    QRect m_panelRect;
+};
+
+// The panel card behind the readiness checks.
+class ReadinessCard final : public QWidget {
+public:
+    explicit ReadinessCard(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("readinessCard")); }
+    ReadinessPanel* panel = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintHomePanel(painter, QRectF(rect()));
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (panel)
+            panel->setGeometry(rect());
+    }
+};
+
+double canvasSide(double windowHeight)
+{
+    return home::companionBase(windowHeight) * 0.5;
+}
+
+} // namespace
+
+DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_panel(showing)
+    , m_sky(new HomeSky({}, true, this))
+    , m_topBar(new HomeTopBar(this))
+    , m_card(new CompanionCard(m_services.companion, this))
+    , m_chip(new IdleGuardChip(this))
+    , m_dock(new HomeDock(this))
+    , m_dim(new DimLayer([this] { showPanel(std::nullopt); }, this))
+    , m_alarmPanel(new AlarmListPanel([this](const Alarm& alarm) { return rowCallbacks(alarm); },
+                                      [clock = &m_services.clock] { return clock->now(); }, m_services.calendar, this))
+    , m_readinessCard(new ReadinessCard(this))
+    , m_readiness(new ReadinessPanel([this](home::ReadinessFix fix) { m_services.actions.applyFix(fix); },
+                                     m_readinessCard))
+    , m_dimPresence(new PanelPresence(m_dim, 1.0))
+    , m_alarmPresence(new PanelPresence(m_alarmPanel, 0.96))
+    , m_readinessPresence(new PanelPresence(m_readinessCard, 0.96))
+{
+    setObjectName(QStringLiteral("dashboard"));
+    setFocusPolicy(Qt::StrongFocus);
+    static_cast<ReadinessCard*>(m_readinessCard)->panel = m_readiness;
+    m_lastMove = m_services.clock.now();
+
+    Router& router = m_services.router;
+    connect(m_topBar->statsButton(), &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::stats()); });
+    connect(m_topBar->settingsButton(), &QAbstractButton::clicked, this,
+            [&router] { router.go(AppRoute::settings()); });
+    connect(m_topBar->weatherChip(), &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::weather()); });
+    connect(m_card->weekStars(), &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::stats()); });
+    connect(m_card->companion(), &CompanionButton::tapped, this, [this, &router] {
+        if (m_services.companionTouched)
+            m_services.companionTouched(home::isNight(m_hour), m_services.state.garden().isWilted());
+        router.go(AppRoute::companion());
+    });
+    connect(m_card->companion(), &CompanionButton::hoverChanged, this, [this](bool hovering) {
+        m_hovering = hovering;
+        updateCompanionLook();
+    });
+    connect(m_chip, &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::settings()); });
+    connect(m_dock->nextAlarm(), &QAbstractButton::clicked, this, [this] { showPanel(Panel::alarms); });
+    connect(m_dock->pill(), &QAbstractButton::clicked, this, [this] { showPanel(Panel::readiness); });
+    connect(m_dock->newAlarm(), &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::editor(Alarm{})); });
+
+    m_stateConnection = m_services.state.changed.connect([this] { refresh(); });
+    if (m_services.weather)
+        m_weatherConnection = m_services.weather->changed.connect([this] { refresh(); });
+
+    m_timeline.setInterval(kTimelineMs);
+    m_pulse.setInterval(kPulseMs);
+    connect(&m_timeline, &QTimer::timeout, this, &DashboardView::refresh);
+    connect(&m_pulse, &QTimer::timeout, this, &DashboardView::pulse);
+
+    refresh();
+}
+
+DashboardView::~DashboardView()
+{
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+}
+
+void DashboardView::showPanel(std::optional<Panel> panel)
+{
+    m_panel = panel == m_panel ? std::nullopt : panel;
+    refresh();
+}
+
+bool DashboardView::panelsSettled() const
+{
+    return !m_dimPresence->isMoving() && !m_alarmPresence->isMoving() && !m_readinessPresence->isMoving();
+}
+
+void DashboardView::askToDelete(const Alarm& alarm)
+{
+    m_pendingDelete = alarm;
+    if (m_dialog)
+        m_dialog->deleteLater();
+    auto* dialog = new QMessageBox(this);
+    dialog->setObjectName(QStringLiteral("deleteConfirmation"));
+    dialog->setTextFormat(Qt::PlainText);
+    dialog->setWindowTitle(QStringLiteral("Delete this alarm?"));
+    dialog->setText(QStringLiteral("Delete this alarm?"));
+    dialog->setInformativeText(
+        QString::fromStdString(home::deleteMessage(alarm, m_services.state.settings().use24HourClock)));
+    QPushButton* remove = dialog->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelDelete"));
+    connect(dialog, &QMessageBox::finished, this, [this, dialog, remove] {
+        finishDelete(dialog->clickedButton() == remove);
+        dialog->deleteLater();
+    });
+    m_dialog = dialog;
+    dialog->open();
+}
+
+void DashboardView::finishDelete(bool confirmed)
+{
+    const std::optional<Alarm> alarm = std::exchange(m_pendingDelete, std::nullopt);
+    if (confirmed && alarm)
+        m_services.actions.remove(*alarm);
+}
+
+AlarmRow::Callbacks DashboardView::rowCallbacks(const Alarm& alarm)
+{
+    home::HomeActions& actions = m_services.actions;
+    Router& router = m_services.router;
+    return AlarmRow::Callbacks{
+        .onToggle = [&actions, alarm](bool on) { actions.setEnabled(alarm, on); },
+        .onTap = [&router, alarm] { router.go(AppRoute::editor(alarm)); },
+        .onDuplicate = [&actions, alarm] { actions.duplicate(alarm); },
+        .onDelete = [this, alarm] { askToDelete(alarm); },
+        .onPreview = [&actions, alarm] { actions.preview(alarm); },
+        .onSkipNext = [&actions, alarm] { actions.skipNext(alarm); },
+        .onClearSkip = [&actions, alarm] { actions.clearSkip(alarm); },
+    };
+}
+
+void DashboardView::refresh()
+{
+    const AppState& state = m_services.state;
+    const Settings& settings = state.settings();
+    const TimePoint now = m_services.clock.now();
+    const Calendar calendar = m_services.calendar();
+    m_hour = m_services.fractionalHour(now);
+    m_day = home::isDayTone(m_hour);
+
+    if (m_services.weather && m_showWeather && *m_showWeather != settings.showWeather)
+        m_services.weather->refresh();
+    m_showWeather = settings.showWeather;
+
+    m_sky->setSky(HomeClock::sky(m_hour));
+    m_topBar->setDayTone(m_day);
+    const auto* weather = m_services.weather ? m_services.weather->info().get() : nullptr;
+    m_topBar->weatherChip()->setVisible(weather != nullptr);
+    if (weather) {
+        const long degrees = home::roundedTemperature(weather->tempC, settings.useFahrenheit);
+        m_topBar->weatherChip()->setContent(QString::fromUtf8(WeatherInfo::symbol(weather->code, !weather->isDay).data()),
+                                            QString::number(degrees) + QStringLiteral("\u00B0"),
+                                            QString::fromUtf8(WeatherInfo::summary(weather->code).data()), m_day);
+    }
+
+    const Garden& garden = state.garden();
+    m_card->setContent(garden, home::weekMarks(now, state.wakeHistory(), calendar), m_day, canvasSide(height()));
+    updateCompanionLook();
+
+    const auto next = m_services.engine.nextFireDate(now);
+    std::optional<NextAlarmText> nextText;
+    std::optional<std::string> nextTime;
+    if (next) {
+        nextText = NextAlarmText{
+            QString::fromStdString(next->first.formattedTime(settings.use24HourClock)),
+            QString::fromStdString(home::alarmLine(next->first, state.alarms().size())),
+            QStringLiteral("rings ") + QString::fromStdString(Formatting::countdown(next->second, now))};
+        nextTime = home::shortTime(next->second, settings.use24HourClock, calendar);
+    }
+    const auto hold = m_services.engine.awakeHoldStart();
+    const auto items = home::readinessItems(home::ReadinessInputs{
+        .settings = settings,
+        .now = now,
+        .awakeHoldStart = hold,
+        .onBattery = m_services.power.isOnBattery(),
+        .lidGuardInstalled = m_services.lidGuardInstalled && m_services.lidGuardInstalled(),
+        .awakeHoldTime = hold ? home::shortTime(*hold, settings.use24HourClock, calendar) : std::string()});
+    m_dock->setContent(nextText, items, m_panel == Panel::alarms, m_panel == Panel::readiness);
+    updateIdleGuardChip();
+
+    m_alarmPanel->setAlarms(state.alarms(), settings.use24HourClock);
+    m_readiness->setContent(QString::fromStdString(home::readinessTitle(nextTime)), items);
+    m_dimPresence->setPresent(m_panel.has_value());
+    m_alarmPresence->setPresent(m_panel == Panel::alarms);
+    m_readinessPresence->setPresent(m_panel == Panel::readiness);
+    layOut();
+}
+
+void DashboardView::updateCompanionLook()
+{
+    const Garden& garden = m_services.state.garden();
+    HomeCompanionLook look;
+    look.stage = garden.stage();
+    look.wilted = garden.isWilted();
+    look.mood = home::companionMood(m_hour, m_hovering);
+    look.animated = m_windowVisible && !m_panel;
+    look.frameRate = m_attentive ? 30 : 15;
+    look.daylight = m_day;
+    look.drowsy = home::isDrowsy(m_hour);
+    m_card->companion()->setLook(look);
+}
+
+void DashboardView::updateIdleGuardChip()
+{
+    const IdleGuardSnapshot guard = m_services.idleGuard ? m_services.idleGuard() : IdleGuardSnapshot{};
+    m_chip->setContent(QString::fromStdString(guard.status), guard.countingDown);
+    const bool shown = guard.on && !m_panel;
+    if (shown != m_chip->isVisible() || (guard.on != (m_chip->property("guardOn").toBool()))) {
+        m_chip->setProperty("guardOn", guard.on);
+        m_chip->setVisible(shown);
+        layOut();
+    }
+}
+
+void DashboardView::layOut()
+{
+    const int w = width();
+    const int h = height();
+    m_sky->setGeometry(rect());
+    m_topBar->setGeometry(0, 0, w, kTopBarHeight);
+
+    const bool guardOn = m_chip->property("guardOn").toBool();
+    const int block = static_cast<int>(home::bottomBlock(guardOn));
+    const QSize card = m_card->sizeHint();
+    const int space = std::max(0, h - kTopBarHeight - block - card.height());
+    // Only as wide as its content: the sky's drifting clouds repaint what lies
+    // over them, so a narrow card is repainted less.
+    const int cardWidth = std::min(w, card.width());
+    m_card->setGeometry((w - cardWidth) / 2, kTopBarHeight + space / 2, cardWidth, card.height());
+
+    const QSize dock = m_dock->sizeHint();
+    const int margin = HomeDock::shadowMargin;
+    const int dockTop = h - kDockAboveBottom - (dock.height() - 2 * margin);
+    m_dock->setGeometry((w - dock.width()) / 2, dockTop - margin, dock.width(), dock.height());
+    const QSize chip = m_chip->sizeHint();
+    m_chip->setGeometry((w - chip.width()) / 2, dockTop - 10 - chip.height(), chip.width(), chip.height());
+
+    m_dim->setGeometry(rect());
+    const auto alarms = home::alarmPanelSize(w, h);
+    const int alarmsWidth = std::max(0, static_cast<int>(alarms.width));
+    const int alarmsHeight = m_alarmPanel->preferredHeight(alarmsWidth, std::max(0, static_cast<int>(alarms.maxHeight)));
+    m_alarmPanel->setGeometry((w - alarmsWidth) / 2, h - kPanelAboveBottom - alarmsHeight, alarmsWidth, alarmsHeight);
+    const int readinessWidth = std::max(0, static_cast<int>(home::readinessPanelWidth(w)));
+    const int readinessHeight = m_readiness->heightForWidth(readinessWidth);
+    m_readinessCard->setGeometry((w - readinessWidth) / 2, h - kPanelAboveBottom - readinessHeight, readinessWidth,
+                                 readinessHeight);
+
+    auto* dim = static_cast<DimLayer*>(m_dim);
+    if (m_panel == Panel::alarms)
+        dim->setPanelRect(m_alarmPanel->geometry());
+    else if (m_panel == Panel::readiness)
+        dim->setPanelRect(m_readinessCard->geometry());
+    else
+        dim->setPanelRect({});
+
+    // Back to front: sky, column, dim layer, panels, bottom stack.
+    m_dim->raise();
+    m_alarmPanel->raise();
+    m_readinessCard->raise();
+    m_chip->raise();
+    m_dock->raise();
+}
+
+void DashboardView::resizeEvent(QResizeEvent*)
+{
+    refresh();
+}
+
+void DashboardView::showEvent(QShowEvent*)
+{
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    if (!m_appeared) {
+        m_appeared = true;
+        mournOnce();
+        if (m_services.weather)
+            m_services.weather->refresh();
+    }
+    updateVisibility();
+}
+
+void DashboardView::hideEvent(QHideEvent*)
+{
+    updateVisibility();
+}
+
+bool DashboardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow
+        && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide)) {
+        // Read the new state once the event has been handled.
+        QMetaObject::invokeMethod(this, &DashboardView::updateVisibility, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardView::updateVisibility()
+{
+    const bool visible = isVisible() && !window()->isMinimized();
+    if (visible == m_windowVisible)
+        return;
+    m_windowVisible = visible;
+    if (visible) {
+        m_timeline.start();
+        m_pulse.start();
+        refresh();
+    } else {
+        m_timeline.stop();
+        m_pulse.stop();
+        updateCompanionLook();
+    }
+}
+
+void DashboardView::pulse()
+{
+    if (m_windowVisible && m_services.weather)
+        m_services.weather->refresh();
+    const TimePoint now = m_services.clock.now();
+    const QPoint pointer = QCursor::pos();
+    if (pointer != m_lastPointer) {
+        m_lastPointer = pointer;
+        m_lastMove = now;
+    }
+    const bool movedLately = now - m_lastMove < kAttentionSpan;
+    bool onScreen = movedLately && m_windowVisible;
+    if (onScreen) {
+        const QScreen* screen = window()->screen();
+        onScreen = screen && screen->geometry().contains(pointer);
+    }
+    if (onScreen != m_attentive) {
+        m_attentive = onScreen;
+        updateCompanionLook();
+    }
+    updateIdleGuardChip();
+}
+
+void DashboardView::mournOnce()
+{
+    const auto episode = home::wiltEpisodeKey(m_services.state.garden(), m_services.calendar());
+    if (!episode || !m_services.recall || !m_services.remember)
+        return;
+    if (m_services.recall(kWiltHeardFor) == episode)
+        return;
+    m_services.remember(kWiltHeardFor, *episode);
+    m_services.sounds.play(AppSound::wilt, 1.0F, Millis(500));
+    m_services.sounds.play(AppSound::sad, 0.7F, Millis(2000));
+}
+
+void DashboardView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (m_panel)
+            showPanel(std::nullopt);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace quellora::ui

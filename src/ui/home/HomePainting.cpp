@@ -1,0 +1,70 @@
+#include "ui/home/HomePainting.h"
+
+#include "ui/design/Blur.h"
+#include "ui/design/ContinuousRect.h"
+#include "ui/design/Dov.h"
+#include "ui/design/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quellora::ui {
+
+QColor homeGlassFill(double opacity)
+{
+    return withOpacity(colorFromHex(0x120C22), opacity);
+}
+
+void paintHomeGlass(QPainter& painter, const QRectF& rect)
+{
+    const QPainterPath shape = capsule(rect);
+    paintShadow(painter, shape, withOpacity(QColor(Qt::black), 0.42), 22, QPointF(0, 10));
+    painter.fillPath(shape, homeGlassFill(0.84));
+    QLinearGradient rim(rect.topLeft(), rect.bottomLeft());
+    rim.setColorAt(0, whiteAt(0.22));
+    rim.setColorAt(1, whiteAt(0.05));
+    painter.setPen(QPen(QBrush(rim), 0.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(capsule(rect.adjusted(0.3, 0.3, -0.3, -0.3)));
+}
+
+void paintHomePanel(QPainter& painter, const QRectF& rect)
+{
+    const QPainterPath shape = continuousRoundedRect(rect, 26);
+    // A denser layer of the same tint stands in for the blur of what lies behind.
+    painter.fillPath(shape, homeGlassFill(0.6));
+    painter.fillPath(shape, homeGlassFill(0.72));
+    painter.setPen(QPen(DOV::C::glassBorderHi, 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), 26));
+}
+
+void paintHomePanelShadow(QPainter& painter, const QRectF& rect)
+{
+    paintShadow(painter, continuousRoundedRect(rect, 26), withOpacity(QColor(Qt::black), 0.45), 30, QPointF(0, 14));
+}
+
+void paintEyebrow(QPainter& painter, const QString& text, const QRectF& rect, const QColor& colour,
+                  Qt::Alignment align)
+{
+    paintLine(painter, text, rect, eyebrowFont(), colour, align);
+}
+
+void paintLine(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font, const QColor& colour,
+               Qt::Alignment align)
+{
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(rect, static_cast<int>(align) | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+double textWidth(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+} // namespace quellora::ui

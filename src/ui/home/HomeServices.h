@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/home/HomeRules.h"
+#include "core/ports/Clock.h"
+#include "core/time/Calendar.h"
+
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace quellora {
+class AppState;
+class EffectSounds;
+class HomeWeather;
+class PowerSource;
+class Router;
+} // namespace quellora
+
+namespace quellora::home {
+class HomeActions;
+class HomeEngine;
+} // namespace quellora::home
+
+namespace quellora::ui {
+
+// How the companion on the home screen is drawn.
+struct HomeCompanionLook {
+    int stage = 0;
+    bool wilted = false;
+    home::HomeMood mood = home::HomeMood::natural;
+    // Animate only while the window shows, no panel is open and it is at home.
+    bool animated = false;
+    int frameRate = 30; // 15 while the user is away from the computer
+    bool daylight = false;
+    bool drowsy = false;
+    // Where the eyes look, a vector shorter than 1 (y down); each call is one
+    // smoothing step, so ask it once per drawn frame.
+    std::function<QPointF()> gaze;
+};
+
+// The companion's drawing and its picked-up life, supplied by the companion's
+// own code. Without `make` the home screen draws a warm sun in its place.
+struct CompanionHooks {
+    // A new drawing for the card, made once per screen; it is given the whole
+    // card area and takes no pointer input (the card handles presses).
+    std::function<QWidget*(QWidget* parent)> make;
+    // Called whenever the look changes.
+    std::function<void(QWidget* drawing, const HomeCompanionLook& look)> update;
+    // A press that moved 6 pt or more picks the companion up: the first move
+    // gives the press point and the companion's centre (both in the screen's
+    // coordinates), every move the pointer, and the release lets go.
+    std::function<void(QPointF start, QPointF homeCentre)> pickUp;
+    std::function<void(QPointF pointer)> follow;
+    std::function<void()> release;
+};
+
+// The Idle Guard as the home screen shows it.
+struct IdleGuardSnapshot {
+    bool on = false;
+    bool countingDown = false; // watching, idle at least 60 s
+    std::string status;        // its short status
+};
+
+// Everything the home screen reads and calls, owned by the program.
+struct HomeServices {
+    AppState& state;
+    home::HomeEngine& engine;
+    home::HomeActions& actions;
+    EffectSounds& sounds;
+    Router& router;
+    const Clock& clock;
+    std::function<Calendar()> calendar;
+    // The fractional hour of a moment in the user's zone.
+    std::function<double(TimePoint)> fractionalHour;
+    const PowerSource& power;
+    std::function<bool()> lidGuardInstalled;
+    std::function<IdleGuardSnapshot()> idleGuard;
+    // May be null: no weather chip.
+    HomeWeather* weather = nullptr;
+    // A small persistent memory (the wilt sound's episode).
+    std::function<std::optional<std::string>(const std::string& key)> recall;
+    std::function<void(const std::string& key, const std::string& value)> remember;
+    // The companion's touch sound (asleep, wilted).
+    std::function<void(bool asleep, bool wilted)> companionTouched;
+    CompanionHooks companion;
+};
+
+} // namespace quellora::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/home/HomeEngine.h"
+
+#include <string>
+#include <vector>
+
+namespace quellora::testing {
+
+// Records the home screen's calls to the engine, in order.
+class FakeHomeEngine final : public home::HomeEngine {
+public:
+    std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint) const override { return next; }
+    std::optional<TimePoint> awakeHoldStart() const override { return holdStart; }
+    void rescan() override { calls.push_back("rescan"); }
+    void syncLaunchAgentSchedule() override { calls.push_back("sync"); }
+    void skipNext(const Uuid& id) override { calls.push_back("skipNext " + id.toString()); }
+    void preview(const Alarm& alarm) override { calls.push_back("preview " + alarm.id.toString()); }
+
+    std::optional<std::pair<Alarm, TimePoint>> next;
+    std::optional<TimePoint> holdStart;
+    std::vector<std::string> calls;
+};
+
+} // namespace quellora::testing

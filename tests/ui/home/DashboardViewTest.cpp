@@ -1,0 +1,335 @@
+#include "HomeFixture.h"
+#include "ui/editor/AlarmRow.h"
+#include "ui/design/Toggle.h"
+#include "ui/home/AlarmListPanel.h"
+#include "ui/home/CompanionCard.h"
+#include "ui/home/HomeDock.h"
+#include "ui/home/HomeTopBar.h"
+#include "ui/home/ReadinessViews.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quellora;
+using namespace quellora::ui;
+using namespace quellora::ui::testing;
+
+namespace {
+
+using Panel = DashboardView::Panel;
+
+const WeekdaySet kEveryDay(allWeekdays.begin(), allWeekdays.end());
+
+void click(QWidget* widget, QPoint at = {})
+{
+    ASSERT_NE(widget, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(widget->isVisible());
+    const QPoint point = at.isNull() ? widget->rect().center() : at;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
+// Panels fade in and out on a spring: waits until `done` holds.
+bool settles(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The confirmation's own buttons, pressed as the dialog's window would.
+void clickButton(QPushButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+}
+
+TEST(DashboardViewTest, PanelsOpenSwitchAndCloseByEscapeAndTheDimLayer)
+{
+    HomeFixture home;
+    home.idleGuard = {.on = true, .countingDown = false, .status = "Watching"};
+    DashboardView& view = home.shown();
+    EXPECT_FALSE(view.panel());
+    EXPECT_FALSE(view.dimLayer()->isVisible());
+    EXPECT_TRUE(view.idleGuardChip()->isVisible());
+
+    // Escape with nothing open changes nothing.
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.panel());
+
+    click(view.dock()->nextAlarm());
+    EXPECT_EQ(view.panel(), Panel::alarms);
+    EXPECT_TRUE(view.alarmPanel()->isVisible());
+    EXPECT_TRUE(view.dimLayer()->isVisible());
+    EXPECT_FALSE(view.idleGuardChip()->isVisible());
+    EXPECT_TRUE(view.dock()->nextAlarm()->chevronDown());
+
+    view.showPanel(Panel::readiness);
+    EXPECT_EQ(view.panel(), Panel::readiness);
+    EXPECT_TRUE(view.readinessCard()->isVisible());
+    EXPECT_TRUE(settles([&] { return !view.alarmPanel()->isVisible(); }));
+    EXPECT_FALSE(view.dock()->nextAlarm()->chevronDown());
+
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.panel());
+    EXPECT_TRUE(view.idleGuardChip()->isVisible());
+    EXPECT_TRUE(settles([&] { return !view.dimLayer()->isVisible() && !view.readinessCard()->isVisible(); }));
+
+    click(view.dock()->nextAlarm());
+    click(view.dock()->nextAlarm()); // asking again closes
+    EXPECT_FALSE(view.panel());
+
+    view.showPanel(Panel::alarms);
+    click(view.dimLayer(), QPoint(5, 5));
+    EXPECT_FALSE(view.panel());
+}
+
+TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
+{
+    HomeFixture home;
+    DashboardView& view = home.shown();
+    HomeDock* dock = view.dock();
+    EXPECT_FALSE(dock->nextAlarm()->content());
+    EXPECT_FALSE(dock->pill()->isVisible());
+    EXPECT_EQ(view.readinessPanel()->items().size(), 4U); // launch at login is on by default
+
+    home.add(7, 0, kEveryDay, "Gym");
+    Alarm& other = home.add(8, 0);
+    home.state.setEnabled(false, other.id);
+    home.engine.next = std::pair{*home.state.alarm(home.state.alarms().front().id), utc("2025-03-04T07:00:00Z")};
+    view.refresh();
+    ASSERT_TRUE(dock->nextAlarm()->content());
+    EXPECT_EQ(dock->nextAlarm()->content()->line, QStringLiteral("Gym \u00B7 Every day \u00B7 +1 more"));
+    EXPECT_EQ(dock->nextAlarm()->content()->countdown, QStringLiteral("rings in 21h 0m"));
+    EXPECT_TRUE(dock->pill()->isVisible());
+
+    // Without a keep-awake hold the pill has one thing to fix; the fix clears it.
+    EXPECT_EQ(dock->pill()->toFix(), 1);
+    EXPECT_EQ(dock->pill()->text(), QStringLiteral("1 to fix"));
+    view.showPanel(Panel::readiness);
+    auto* keepAwake = view.readinessPanel()->findChild<QAbstractButton*>(QStringLiteral("readinessFix_awake"));
+    ASSERT_NE(keepAwake, nullptr);
+    home.engine.calls.clear();
+    home.engine.holdStart = home.time.now();
+    click(keepAwake);
+    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
+    EXPECT_EQ(dock->pill()->toFix(), 0);
+    EXPECT_EQ(dock->pill()->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(view.panel(), Panel::readiness); // a fix leaves the panel open
+
+    click(dock->newAlarm());
+    EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::editor);
+}
+
+TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
+{
+    HomeFixture home;
+    home.add(7, 30, kEveryDay, "Run");
+    DashboardView& view = home.shown(Panel::alarms);
+    auto rows = view.alarmPanel()->rows();
+    ASSERT_EQ(rows.size(), 1U);
+
+    // The switch toggles only; it does not open the editor.
+    click(rows[0]->toggle());
+    EXPECT_FALSE(home.state.alarms().front().isEnabled);
+    EXPECT_EQ(home.sounds.sounds(), std::vector<AppSound>{AppSound::off});
+    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
+    EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::dashboard);
+
+    rows = view.alarmPanel()->rows();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_FALSE(rows[0]->toggle()->isOn());
+    click(rows[0], QPoint(30, 10));
+    EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::editor);
+
+    // Duplicate through the menu.
+    home.engine.calls.clear();
+    std::unique_ptr<QMenu> menu(rows[0]->buildMenu(nullptr));
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"Edit", "Preview", "Duplicate", "Skip next occurrence", "-", "Delete"}));
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(home.state.alarms().size(), 2U);
+    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
+
+    // Delete asks first; cancel keeps the alarm.
+    rows = view.alarmPanel()->rows();
+    ASSERT_EQ(rows.size(), 2U);
+    const Alarm doomed = rows[0]->alarm();
+    menu.reset(rows[0]->buildMenu(nullptr));
+    menu->actions().back()->trigger();
+    ASSERT_TRUE(view.pendingDelete());
+    ASSERT_NE(view.deleteDialog(), nullptr);
+    EXPECT_EQ(view.deleteDialog()->informativeText(), QStringLiteral("7:30 AM \u00B7 Run will be removed."));
+    EXPECT_EQ(view.deleteDialog()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(home.state.alarms().size(), 2U);
+    clickButton(view.deleteDialog()->findChild<QPushButton*>(QStringLiteral("cancelDelete")));
+    EXPECT_FALSE(view.pendingDelete());
+    EXPECT_EQ(home.state.alarms().size(), 2U);
+
+    // Confirmed: the sound, the store, then the scheduler pass and the sync.
+    home.engine.calls.clear();
+    home.sounds.played.clear();
+    view.askToDelete(doomed);
+    clickButton(view.deleteDialog()->findChild<QPushButton*>(QStringLiteral("confirmDelete")));
+    EXPECT_FALSE(view.pendingDelete());
+    EXPECT_EQ(home.state.alarm(doomed.id), nullptr);
+    EXPECT_EQ(home.sounds.sounds(), std::vector<AppSound>{AppSound::off});
+    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
+    EXPECT_EQ(view.alarmPanel()->rows().size(), 1U);
+}
+
+TEST(DashboardViewTest, CompanionPressIsATapBelowSixPointsAndADragFromThere)
+{
+    HomeFixture home;
+    std::vector<std::string> hooks;
+    home.companion.pickUp = [&](QPointF, QPointF) { hooks.push_back("pickUp"); };
+    home.companion.follow = [&](QPointF) { hooks.push_back("follow"); };
+    home.companion.release = [&] { hooks.push_back("release"); };
+    DashboardView& view = home.shown();
+    CompanionButton* companion = view.companionCard()->companion();
+    const QPoint centre = companion->rect().center();
+
+    QTest::mousePress(companion, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(companion, centre + QPoint(5, 0));
+    QTest::mouseRelease(companion, Qt::LeftButton, {}, centre + QPoint(5, 0));
+    EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::companion);
+    EXPECT_EQ(home.touches.size(), 1U);
+    EXPECT_TRUE(hooks.empty());
+
+    home.router.home();
+    QTest::mousePress(companion, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(6, 0)), companion->mapToGlobal(QPointF(centre + QPoint(6, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(companion, &move);
+    QTest::mouseRelease(companion, Qt::LeftButton, {}, centre + QPoint(6, 0));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"pickUp", "follow", "release"}));
+    EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::dashboard);
+    EXPECT_EQ(home.touches.size(), 1U);
+}
+
+TEST(DashboardViewTest, AnimatesOnlyWhileShown)
+{
+    HomeFixture home;
+    DashboardView& view = home.view();
+    EXPECT_FALSE(view.windowVisible());
+    EXPECT_FALSE(view.isAnimating());
+    home.shown();
+    EXPECT_TRUE(view.windowVisible());
+    EXPECT_TRUE(view.isAnimating());
+    view.hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(view.windowVisible());
+    EXPECT_FALSE(view.isAnimating());
+    view.show();
+    QApplication::processEvents();
+    view.showMinimized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isAnimating());
+}
+
+TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
+{
+    HomeFixture home;
+    int frameRate = 0;
+    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { frameRate = look.frameRate; };
+    DashboardView& view = home.shown();
+    const QRect screen = view.window()->screen()->geometry();
+    QCursor::setPos(screen.center());
+    view.pulse();
+    EXPECT_TRUE(view.attentive());
+    EXPECT_EQ(frameRate, 30);
+
+    home.time.jumpTo(home.time.now() + Millis(11'000));
+    view.pulse();
+    EXPECT_TRUE(view.attentive());
+    home.time.jumpTo(home.time.now() + Millis(1'000));
+    view.pulse();
+    EXPECT_FALSE(view.attentive());
+    EXPECT_EQ(frameRate, 15);
+
+    QCursor::setPos(screen.center() + QPoint(3, 3));
+    view.pulse();
+    EXPECT_TRUE(view.attentive());
+}
+
+TEST(DashboardViewTest, TheEyesTurnTowardsThePointerStepByStep)
+{
+    HomeFixture home;
+    HomeCompanionLook seen;
+    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { seen = look; };
+    DashboardView& view = home.shown();
+    ASSERT_TRUE(seen.gaze);
+    CompanionButton* companion = view.companionCard()->companion();
+    QCursor::setPos(companion->mapToGlobal(companion->rect().center() + QPoint(240, 0)));
+    const QPointF first = seen.gaze();
+    EXPECT_NEAR(first.x(), 0.16 * 0.5, 0.01);
+    EXPECT_NEAR(first.y(), 0.0, 0.01);
+    EXPECT_GT(seen.gaze().x(), first.x());
+}
+
+TEST(DashboardViewTest, WiltSoundsPlayOncePerEpisode)
+{
+    HomeFixture home;
+    home.add(7, 0, kEveryDay);
+    home.state.recordSuccessfulWake(0);
+    // Days without a wake-up wilt the companion.
+    home.time.jumpTo(home.time.now() + std::chrono::hours(24 * 4));
+    home.state.refreshDecayIfNeeded();
+    ASSERT_TRUE(home.state.garden().isWilted());
+
+    home.view().mournOnce();
+    ASSERT_EQ(home.sounds.played.size(), 2U);
+    EXPECT_EQ(home.sounds.played[0].sound, AppSound::wilt);
+    EXPECT_EQ(home.sounds.played[0].after, Millis(500));
+    EXPECT_EQ(home.sounds.played[1].sound, AppSound::sad);
+    EXPECT_FLOAT_EQ(home.sounds.played[1].volume, 0.7F);
+    EXPECT_EQ(home.sounds.played[1].after, Millis(2000));
+    EXPECT_EQ(home.memory["wiltHeardFor"], "2025-03-03");
+
+    // Not again for the same episode, also on a new screen.
+    home.dashboard.reset();
+    home.view().mournOnce();
+    EXPECT_EQ(home.sounds.played.size(), 2U);
+}
+
+TEST(DashboardViewTest, WeekStarsAndStatusFollowTheGarden)
+{
+    HomeFixture home;
+    DashboardView& view = home.shown();
+    EXPECT_FALSE(view.companionCard()->weekStars()->isVisible());
+    EXPECT_EQ(view.companionCard()->companion()->toolTip(), QStringLiteral("Open Seed's page"));
+    home.state.recordSuccessfulWake(0);
+    EXPECT_TRUE(view.companionCard()->weekStars()->isVisible());
+    EXPECT_EQ(view.companionCard()->weekStars()->accessibleName(),
+              QStringLiteral("This week: 1 mornings. Open your stats"));
+    click(view.companionCard()->weekStars());
+    EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::stats);
+}
+
+TEST(DashboardViewTest, LabelsArePaintedAsPlainText)
+{
+    HomeFixture home;
+    home.add(7, 0, {}, "<b>bold</b>");
+    home.nextIsFirstEnabled();
+    DashboardView& view = home.shown();
+    EXPECT_EQ(view.dock()->nextAlarm()->content()->line, QStringLiteral("<b>bold</b> \u00B7 Once"));
+    view.askToDelete(home.state.alarms().front());
+    EXPECT_EQ(view.deleteDialog()->textFormat(), Qt::PlainText);
+    view.deleteDialog()->reject();
+}
+
+} // namespace
