@@ -75,6 +75,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
                                           [environment = m_environment.get()] { return environment->garden(); },
                                           &m_environment->stateChanged);
+    m_screens->setSettingsParts([environment = m_environment.get()] { return environment->settingsScreenParts(); });
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,
