@@ -25,10 +25,10 @@ struct MinutesChoice {
     std::int64_t minutes;
 };
 
-inline constexpr std::array<MinutesChoice, 5> ringLimitChoices{{
-    {"5 min", 5}, {"10 min", 10}, {"15 min", 15}, {"30 min", 30}, {"Never", 0}}};
-inline constexpr std::array<MinutesChoice, 4> idleRingLimitChoices{{
-    {"2 min", 2}, {"5 min", 5}, {"10 min", 10}, {"Never", 0}}};
+inline constexpr std::array<MinutesChoice, 5> ringLimitChoices{
+    {{"5 min", 5}, {"10 min", 10}, {"15 min", 15}, {"30 min", 30}, {"Never", 0}}};
+inline constexpr std::array<MinutesChoice, 4> idleRingLimitChoices{
+    {{"2 min", 2}, {"5 min", 5}, {"10 min", 10}, {"Never", 0}}};
 inline constexpr std::array<std::int64_t, 6> idleThresholdChipMinutes{15, 30, 45, 60, 90, 120};
 inline constexpr std::int64_t idleThresholdStep = 5;
 

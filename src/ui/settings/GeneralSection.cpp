@@ -29,23 +29,23 @@ DOVSwitchRow* named(DOVSwitchRow* row, const char* name)
 GeneralSection::GeneralSection(SettingsWriter& writer, QWidget* parent) : QWidget(parent)
 {
     auto* layout = column(this);
-    m_launchAtLogin = named(settingsSwitch(QStringLiteral("Open at login"),
-                                           [&writer](bool on) { writer.setLaunchAtLogin(on); }),
-                            "launchAtLogin");
+    m_launchAtLogin =
+        named(settingsSwitch(QStringLiteral("Open at login"), [&writer](bool on) { writer.setLaunchAtLogin(on); }),
+              "launchAtLogin");
     m_clock = named(settingsSwitch(QStringLiteral("24-hour clock"),
                                    [&writer](bool on) { writer.setSchedulingSwitch(&Settings::use24HourClock, on); }),
                     "use24HourClock");
-    m_taskbar = named(settingsSwitch(QStringLiteral("Show in taskbar"),
-                                     [&writer](bool on) { writer.setShowInDock(on); }),
-                      "showInDock");
+    m_taskbar =
+        named(settingsSwitch(QStringLiteral("Show in taskbar"), [&writer](bool on) { writer.setShowInDock(on); }),
+              "showInDock");
     m_nextAlarm = named(settingsSwitch(QStringLiteral("Next alarm in the menu bar"),
                                        [&writer](bool on) { writer.setShowNextAlarmInMenuBar(on); }),
                         "showNextAlarmInMenuBar");
     m_sounds = named(settingsSwitch(QStringLiteral("Sounds"), [&writer](bool on) { writer.setSoundEffects(on); }),
                      "soundEffects");
-    m_voice = named(settingsSwitch(QStringLiteral("Companion's voice"),
-                                   [&writer](bool on) { writer.setCompanionVoice(on); }),
-                    "companionVoice");
+    m_voice =
+        named(settingsSwitch(QStringLiteral("Companion's voice"), [&writer](bool on) { writer.setCompanionVoice(on); }),
+              "companionVoice");
     for (auto* row : {m_launchAtLogin, m_clock, m_taskbar, m_nextAlarm, m_sounds, m_voice})
         layout->addWidget(row);
 }
@@ -68,14 +68,14 @@ SunriseWeatherSection::SunriseWeatherSection(SettingsWriter& writer, QWidget* pa
     auto scheduling = [&writer](bool Settings::*field) {
         return [&writer, field](bool on) { writer.setSchedulingSwitch(field, on); };
     };
-    m_sunrise = named(settingsSwitch(QStringLiteral("Sunrise during gentle wake"),
-                                     scheduling(&Settings::sunriseEnabled)),
-                      "sunriseEnabled");
-    m_weather = named(settingsSwitch(QStringLiteral("Weather on the home and wake-up screens"),
-                                     scheduling(&Settings::showWeather)),
-                      "showWeather");
-    m_fahrenheit = named(settingsSwitch(QStringLiteral("Fahrenheit"), scheduling(&Settings::useFahrenheit)),
-                         "useFahrenheit");
+    m_sunrise =
+        named(settingsSwitch(QStringLiteral("Sunrise during gentle wake"), scheduling(&Settings::sunriseEnabled)),
+              "sunriseEnabled");
+    m_weather = named(
+        settingsSwitch(QStringLiteral("Weather on the home and wake-up screens"), scheduling(&Settings::showWeather)),
+        "showWeather");
+    m_fahrenheit =
+        named(settingsSwitch(QStringLiteral("Fahrenheit"), scheduling(&Settings::useFahrenheit)), "useFahrenheit");
     layout->addWidget(m_sunrise);
     layout->addWidget(settingsDivider());
     layout->addWidget(m_weather);

@@ -48,10 +48,10 @@ QTimeEdit* timePicker()
 {
     auto* picker = new QTimeEdit;
     picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    picker->setStyleSheet(QStringLiteral(
-        "QTimeEdit { color: rgba(255,255,255,0.96); background: rgba(255,255,255,0.07);"
-        " border: 1px solid rgba(255,255,255,0.12); border-radius: 6px; padding: 3px 8px;"
-        " selection-background-color: #FF9A4D; selection-color: #1a1326; }"));
+    picker->setStyleSheet(
+        QStringLiteral("QTimeEdit { color: rgba(255,255,255,0.96); background: rgba(255,255,255,0.07);"
+                       " border: 1px solid rgba(255,255,255,0.12); border-radius: 6px; padding: 3px 8px;"
+                       " selection-background-color: #FF9A4D; selection-color: #1a1326; }"));
     return picker;
 }
 
@@ -104,8 +104,8 @@ IdleGuardSection::IdleGuardSection(AppState& state, SettingsWriter& writer, Idle
 
     m_blocks = new QWidget;
     auto* blocks = column(m_blocks, 10);
-    for (QWidget* block : {buildAlarmChoice(writer), buildThreshold(writer), buildWindow(writer),
-                           buildRingLimit(writer)}) {
+    for (QWidget* block :
+         {buildAlarmChoice(writer), buildThreshold(writer), buildWindow(writer), buildRingLimit(writer)}) {
         blocks->addWidget(settingsDivider());
         blocks->addWidget(block);
     }

@@ -63,15 +63,16 @@ NeverMissItSection::NeverMissItSection(SettingsWriter& writer, ZezIzozaZoduvav* 
 
     m_unmute = settingsSwitch(QStringLiteral("Unmute if muted"), scheduling(&Settings::unmuteOnAlarm));
     m_unmute->setObjectName(QStringLiteral("unmuteOnAlarm"));
-    m_floorSwitch = settingsSwitch(QStringLiteral("Raise volume if too low"), scheduling(&Settings::enforceVolumeFloor));
+    m_floorSwitch =
+        settingsSwitch(QStringLiteral("Raise volume if too low"), scheduling(&Settings::enforceVolumeFloor));
     m_floorSwitch->setObjectName(QStringLiteral("enforceVolumeFloor"));
     layout->addWidget(m_unmute);
     layout->addWidget(m_floorSwitch);
     layout->addWidget(buildVolumeFloorRow(writer));
     layout->addWidget(settingsDivider());
 
-    m_screenAwake = settingsSwitch(QStringLiteral("Keep screen awake while ringing"),
-                                   scheduling(&Settings::keepAwakeWhileRinging));
+    m_screenAwake =
+        settingsSwitch(QStringLiteral("Keep screen awake while ringing"), scheduling(&Settings::keepAwakeWhileRinging));
     m_screenAwake->setObjectName(QStringLiteral("keepAwakeWhileRinging"));
     layout->addWidget(m_screenAwake);
     QStringList limitTitles;
@@ -84,8 +85,8 @@ NeverMissItSection::NeverMissItSection(SettingsWriter& writer, ZezIzozaZoduvav* 
     m_ringLimit->setObjectName(QStringLiteral("ringLimit"));
     m_ringLimit->setEntries(limitTitles, -1);
     layout->addWidget(m_ringLimit);
-    m_ringLimitCaption = settingsLabel(QStringLiteral("Then the morning counts as missed."), 11, QFont::Normal,
-                                       DOV::C::fg2);
+    m_ringLimitCaption =
+        settingsLabel(QStringLiteral("Then the morning counts as missed."), 11, QFont::Normal, DOV::C::fg2);
     layout->addWidget(m_ringLimitCaption);
 }
 
@@ -93,8 +94,8 @@ QWidget* NeverMissItSection::buildLidGuardRows(bool hasLid)
 {
     auto* block = new QWidget;
     auto* layout = column(block);
-    m_noWayOut = new NoWayOutExplainer(hasLid ? NoWayOutExplainer::LidStep::shown
-                                              : NoWayOutExplainer::LidStep::omitted);
+    m_noWayOut =
+        new NoWayOutExplainer(hasLid ? NoWayOutExplainer::LidStep::shown : NoWayOutExplainer::LidStep::omitted);
     layout->addWidget(m_noWayOut);
     if (!m_lidGuard)
         return block;

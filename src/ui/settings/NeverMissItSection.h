@@ -30,8 +30,8 @@ class SkyChoice;
 class NeverMissItSection final : public QWidget {
     Q_OBJECT
 public:
-    NeverMissItSection(SettingsWriter& writer, ZezIzozaZoduvav* lidGuard, bool hasLid,
-                       std::function<void()> refreshAll, QWidget* parent = nullptr);
+    NeverMissItSection(SettingsWriter& writer, ZezIzozaZoduvav* lidGuard, bool hasLid, std::function<void()> refreshAll,
+                       QWidget* parent = nullptr);
     void refresh(const Settings& settings);
 
 private:

@@ -105,12 +105,12 @@ void styleMenu(QComboBox* menu)
 {
     menu->setFont(uiFont(12.5));
     menu->setCursor(Qt::PointingHandCursor);
-    menu->setStyleSheet(QStringLiteral(
-        "QComboBox { color: rgba(255,255,255,0.96); background: rgba(255,255,255,0.07);"
-        " border: 1px solid rgba(255,255,255,0.12); border-radius: 6px; padding: 3px 10px; }"
-        "QComboBox::drop-down { border: none; width: 16px; }"
-        "QComboBox QAbstractItemView { color: rgba(255,255,255,0.96); background: #231d33;"
-        " selection-background-color: #FF9A4D; selection-color: #1a1326; border: 1px solid #3a3348; }"));
+    menu->setStyleSheet(
+        QStringLiteral("QComboBox { color: rgba(255,255,255,0.96); background: rgba(255,255,255,0.07);"
+                       " border: 1px solid rgba(255,255,255,0.12); border-radius: 6px; padding: 3px 10px; }"
+                       "QComboBox::drop-down { border: none; width: 16px; }"
+                       "QComboBox QAbstractItemView { color: rgba(255,255,255,0.96); background: #231d33;"
+                       " selection-background-color: #FF9A4D; selection-color: #1a1326; border: 1px solid #3a3348; }"));
 }
 
 SettingsMenu::SettingsMenu(const QString& label, std::function<void(int)> chosen, QWidget* parent)

@@ -23,8 +23,7 @@ QLabel* settingsLabel(const QString& text, qreal size, QFont::Weight weight, con
 QWidget* settingsDivider();
 
 // A switch row with a 13-point label whose `changed` runs on the user's flip only.
-DOVSwitchRow* settingsSwitch(const QString& label, std::function<void(bool)> changed,
-                             DOVSwitchStyle style = {});
+DOVSwitchRow* settingsSwitch(const QString& label, std::function<void(bool)> changed, DOVSwitchStyle style = {});
 
 // One half of a stepper: a glass segment with a minus or a plus.
 class StepButton final : public QAbstractButton {

@@ -42,24 +42,24 @@ TEST(SettingsRows, LidGuardStateTable)
         bool statusFailed;
     };
     const Case cases[] = {
-        {"off", std::nullopt, std::nullopt, LidGuardInstallPhase::of(Kind::notInstalled), false,
-         true, false, true, false, false, false, std::nullopt, false},
-        {"off, installed", false, std::nullopt, LidGuardInstallPhase::of(Kind::ready), false,
-         true, false, true, false, false, false, std::nullopt, false},
-        {"installing", std::nullopt, std::nullopt, LidGuardInstallPhase::of(Kind::installing), false,
-         true, true, false, false, false, false, std::nullopt, false},
-        {"install failed", std::nullopt, std::nullopt, LidGuardInstallPhase::failed("Nope."), false,
-         true, false, true, false, false, false, "plain", true},
-        {"on, Standard", true, std::nullopt, LidGuardInstallPhase::of(Kind::ready), false,
-         false, true, true, true, false, false, std::nullopt, false},
-        {"on, Standard, protecting", true, false, LidGuardInstallPhase::of(Kind::ready), true,
-         false, true, true, true, false, false, "plain", false},
-        {"on, Hard", true, true, LidGuardInstallPhase::of(Kind::ready), false,
-         false, true, true, true, true, true, std::nullopt, false},
-        {"on, Hard, protecting", true, true, LidGuardInstallPhase::of(Kind::ready), true,
-         false, true, true, true, true, true, "overnight", false},
-        {"Hard stored, guard off", false, true, LidGuardInstallPhase::of(Kind::ready), false,
-         true, false, true, false, true, false, std::nullopt, false},
+        {"off", std::nullopt, std::nullopt, LidGuardInstallPhase::of(Kind::notInstalled), false, true, false, true,
+         false, false, false, std::nullopt, false},
+        {"off, installed", false, std::nullopt, LidGuardInstallPhase::of(Kind::ready), false, true, false, true, false,
+         false, false, std::nullopt, false},
+        {"installing", std::nullopt, std::nullopt, LidGuardInstallPhase::of(Kind::installing), false, true, true, false,
+         false, false, false, std::nullopt, false},
+        {"install failed", std::nullopt, std::nullopt, LidGuardInstallPhase::failed("Nope."), false, true, false, true,
+         false, false, false, "plain", true},
+        {"on, Standard", true, std::nullopt, LidGuardInstallPhase::of(Kind::ready), false, false, true, true, true,
+         false, false, std::nullopt, false},
+        {"on, Standard, protecting", true, false, LidGuardInstallPhase::of(Kind::ready), true, false, true, true, true,
+         false, false, "plain", false},
+        {"on, Hard", true, true, LidGuardInstallPhase::of(Kind::ready), false, false, true, true, true, true, true,
+         std::nullopt, false},
+        {"on, Hard, protecting", true, true, LidGuardInstallPhase::of(Kind::ready), true, false, true, true, true, true,
+         true, "overnight", false},
+        {"Hard stored, guard off", false, true, LidGuardInstallPhase::of(Kind::ready), false, true, false, true, false,
+         true, false, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,10 +114,17 @@ TEST(SettingsRows, NeverMissItTextsAndDependentRows)
 
 TEST(SettingsRows, PercentagesTruncateWithoutLosingTypedTenths)
 {
-    const std::pair<double, std::int64_t> cases[] = {
-        {0.6, 60}, {0.999, 99}, {0.1, 10}, {0.29, 29}, {0.57, 57}, {1.0, 100}, {0.0, 0},
-        {1.7, 100}, {-0.3, 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
-        {std::numeric_limits<double>::infinity(), 0}};
+    const std::pair<double, std::int64_t> cases[] = {{0.6, 60},
+                                                     {0.999, 99},
+                                                     {0.1, 10},
+                                                     {0.29, 29},
+                                                     {0.57, 57},
+                                                     {1.0, 100},
+                                                     {0.0, 0},
+                                                     {1.7, 100},
+                                                     {-0.3, 0},
+                                                     {std::numeric_limits<double>::quiet_NaN(), 0},
+                                                     {std::numeric_limits<double>::infinity(), 0}};
     for (const auto& [fraction, percent] : cases)
         EXPECT_EQ(Formatting::wholePercent(fraction), percent) << fraction;
 }

@@ -77,8 +77,8 @@ struct WriterFixture : ::testing::Test {
     LoggingShell shell{log};
     LoggingIdleGuard guard{log};
     FakeEffectSounds sounds;
-    SettingsWriter writer{{.store = store, .scheduling = scheduling, .sounds = sounds, .idleGuard = &guard,
-                           .shell = &shell}};
+    SettingsWriter writer{
+        {.store = store, .scheduling = scheduling, .sounds = sounds, .idleGuard = &guard, .shell = &shell}};
     using Calls = std::vector<std::string>;
 };
 

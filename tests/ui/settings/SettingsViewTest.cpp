@@ -53,7 +53,8 @@ public:
 struct SettingsScreenRig {
     SettingsScreenRig()
     {
-        state = std::make_unique<AppState>(time, [] { return Calendar::utc(); }, storage);
+        state = std::make_unique<AppState>(
+            time, [] { return Calendar::utc(); }, storage);
         settingsStore = std::make_unique<AppStateSettingsStore>(*state);
         writer = std::make_unique<SettingsWriter>(SettingsWriter::Services{
             .store = *settingsStore, .scheduling = scheduling, .sounds = sounds, .idleGuard = &idleGuard});
@@ -74,11 +75,13 @@ struct SettingsScreenRig {
 
     ui::SettingsView& open()
     {
-        view = std::make_unique<ui::SettingsView>(
-            router,
-            SettingsScreenParts{.state = *state, .writer = *writer, .lidGuard = lidGuard.get(), .hasLid = true,
-                                .systemText = "Debian GNU/Linux 12"},
-            [this](const std::string& address) { opened.push_back(address); });
+        view = std::make_unique<ui::SettingsView>(router,
+                                                  SettingsScreenParts{.state = *state,
+                                                                      .writer = *writer,
+                                                                      .lidGuard = lidGuard.get(),
+                                                                      .hasLid = true,
+                                                                      .systemText = "Debian GNU/Linux 12"},
+                                                  [this](const std::string& address) { opened.push_back(address); });
         view->resize(620, 760);
         view->show();
         QApplication::processEvents();
