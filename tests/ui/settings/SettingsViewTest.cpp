@@ -224,6 +224,34 @@ TEST(SettingsView, MenusShowWhatIsStoredAndStoreTheChosenEntry)
     EXPECT_FALSE(rig.state->settings().idleGuard->alarmID);
 }
 
+TEST(SettingsView, TheLidGuardSwitchShowsTheInstallationAndThenItsOptions)
+{
+    SettingsScreenRig rig;
+    rig.installer.installed = false;
+    rig.open();
+    auto* lidSwitch = rig.find<ui::DOVSwitchRow>("lidGuard");
+    auto* lead = rig.find<ui::SettingsStepper>("overnightLeadHours");
+    ASSERT_TRUE(lidSwitch && lead);
+    QWidget* options = lead->parentWidget();
+
+    clickSwitch(lidSwitch);
+    ASSERT_EQ(rig.installer.pending.size(), 1u);
+    EXPECT_TRUE(lidSwitch->isOn()) << "on while installing";
+    EXPECT_FALSE(lidSwitch->isEnabled());
+    EXPECT_FALSE(options->isVisibleTo(rig.view.get()));
+
+    rig.installer.finish(std::nullopt, true);
+    EXPECT_EQ(rig.state->settings().lidGuardEnabled, true);
+    EXPECT_TRUE(lidSwitch->isEnabled());
+    EXPECT_TRUE(options->isVisibleTo(rig.view.get()));
+    EXPECT_FALSE(lead->isVisibleTo(rig.view.get())) << "Standard: no overnight lead";
+
+    clickSwitch(lidSwitch);
+    EXPECT_EQ(rig.state->settings().lidGuardEnabled, false);
+    EXPECT_FALSE(lidSwitch->isOn());
+    EXPECT_FALSE(options->isVisibleTo(rig.view.get()));
+}
+
 TEST(SettingsView, ScreenshotsOfTheWholeScreen)
 {
     SettingsScreenRig rig;
