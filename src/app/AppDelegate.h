@@ -79,11 +79,12 @@ public:
     void hideToMenuBar() override;
     void setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter) override;
     void openMainWindow();
-    void refreshStatusTitle();
+    void refreshStatusTitle() override;
     void refreshMoodIcons() override;
     void refreshMenuBarSymbolIfNeeded();
     // Applies the taskbar setting (the settings screen calls this).
     void applyTaskbarPolicy();
+    void applyTaskbarPresence() override { applyTaskbarPolicy(); }
 
     // The tray menu's entries as they are now.
     std::vector<StatusMenuEntry> statusMenuEntries() const;

@@ -16,6 +16,8 @@
 #include "core/weather/HomeWeather.h"
 #include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
+#include "core/settings/AppStateSettingsStore.h"
+#include "core/settings/SettingsWriter.h"
 #include "core/shell/BuildInfo.h"
 #include "core/shell/StatusItemRules.h"
 #include "core/shell/VolumeRestoredOnExit.h"
@@ -26,8 +28,10 @@
 #include "platform/guards/RequestFileWriter.h"
 #include "platform/guards/StatusFileHelperStatus.h"
 #include "platform/guards/SystemdLaunchAgent.h"
+#include "platform/shell/OsRelease.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
+#include "platform/power/InternalBattery.h"
 #include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
@@ -80,6 +84,17 @@ private:
     const std::unique_ptr<AppState>& m_state;
 };
 
+// What a settings change that can move an alarm asks of the engine.
+class ControllerScheduling final : public SchedulingFollowUp {
+public:
+    explicit ControllerScheduling(AlarmController& controller) : m_controller(controller) {}
+    void rescan() override { m_controller.scheduler().rescan(); }
+    void syncLaunchAgentSchedule() override { m_controller.syncLaunchAgentSchedule(); }
+
+private:
+    AlarmController& m_controller;
+};
+
 class EngineEnvironment final : public ShellEnvironment {
 public:
     EngineEnvironment(const Clock& clock, TimerService& timers)
@@ -110,6 +125,10 @@ public:
 
     ~EngineEnvironment() override
     {
+        if (m_settingsWriter) {
+            m_settingsWriter->setShell(nullptr);
+            m_settingsWriter->setIdleGuardControl(nullptr);
+        }
         if (m_controller) {
             m_controller->setAppDelegate(nullptr);
             m_controller->setIdleGuard(nullptr);
@@ -124,6 +143,8 @@ public:
         m_delegate = delegate;
         if (m_controller)
             m_controller->setAppDelegate(delegate);
+        if (m_settingsWriter)
+            m_settingsWriter->setShell(delegate);
     }
 
     // The store (and with it the state file) comes up with the controller.
@@ -152,6 +173,15 @@ public:
             .sleepEvents = m_sleepEvents,
         });
         m_controller->setAppDelegate(m_delegate);
+        m_settingsStore = std::make_unique<AppStateSettingsStore>(*m_state);
+        m_settingsScheduling = std::make_unique<ControllerScheduling>(*m_controller);
+        m_settingsWriter = std::make_unique<SettingsWriter>(SettingsWriter::Services{
+            .store = *m_settingsStore,
+            .scheduling = *m_settingsScheduling,
+            .sounds = m_sound.effectSounds(),
+            .idleGuard = nullptr,
+            .shell = m_delegate,
+        });
         m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
         m_settingsConnection = m_state->settingsChanged.connect([this] { m_controller->settingsChanged(); });
         m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
@@ -195,6 +225,7 @@ public:
                     .ring = [&controller](const RingRequest& request) { controller.fire(request); }});
             m_controller->setIdleGuard(m_idleGuard.get());
             m_state->setIdleGuard(m_idleGuard.get());
+            m_settingsWriter->setIdleGuardControl(m_idleGuard.get());
         }
         m_idleGuard->start();
     }
@@ -204,6 +235,22 @@ public:
     {
         if (m_controller)
             m_controller->syncLaunchAgentSchedule();
+    }
+
+    std::optional<SettingsScreenParts> settingsScreenParts() override
+    {
+        if (!m_state || !m_settingsWriter)
+            return std::nullopt;
+        if (!m_hasLid)
+            m_hasLid = platform::hasInternalBattery();
+        if (m_systemText.empty())
+            m_systemText = platform::distributionText();
+        return SettingsScreenParts{.state = *m_state,
+                                   .writer = *m_settingsWriter,
+                                   .lidGuard = m_lidGuard.get(),
+                                   .idleGuard = m_idleGuard.get(),
+                                   .hasLid = *m_hasLid,
+                                   .systemText = m_systemText};
     }
 
     bool isRingingActive() const override { return m_controller && m_controller->isRingingActive(); }
@@ -377,6 +424,12 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
+    std::unique_ptr<AppStateSettingsStore> m_settingsStore;
+    std::unique_ptr<ControllerScheduling> m_settingsScheduling;
+    std::unique_ptr<SettingsWriter> m_settingsWriter;
+    // Read once, when the settings screen first asks.
+    std::optional<bool> m_hasLid;
+    std::string m_systemText;
     platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};
     platform::StatusFileHelperStatus m_lidHelper{static_cast<std::uint32_t>(::getuid())};
     platform::PkexecLidGuardInstaller m_lidInstaller{

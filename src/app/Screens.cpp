@@ -3,6 +3,7 @@
 #include "core/shell/Router.h"
 #include "ui/companion/GardenView.h"
 #include "ui/design/Dov.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootBackground.h"
 
@@ -68,6 +69,8 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
     case AppRoute::Kind::companion:
         return new ui::GardenView(*router, m_garden, m_stateChanged, {}, parent);
     case AppRoute::Kind::settings:
+        if (auto parts = m_settingsParts ? m_settingsParts() : std::nullopt)
+            return new ui::SettingsView(*router, std::move(*parts), {}, parent);
         return new ui::PlaceholderScreen(QStringLiteral("Settings"), router, {}, parent);
     case AppRoute::Kind::stats:
         return new ui::PlaceholderScreen(QStringLiteral("Statistics"), router, {}, parent);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/model/Garden.h"
+#include "core/settings/SettingsScreenParts.h"
 #include "core/shell/AppRoute.h"
 #include "core/util/Signal.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -25,6 +27,13 @@ public:
     Screens(Router& router, std::function<AppRoute()> newAlarmRoute, HomeBuilder home = {},
             std::function<Garden()> garden = {}, Signal<>* stateChanged = nullptr);
 
+    // Where the settings screen finds the store and the guards; without
+    // them (before the engine runs) the route shows a stand-in.
+    void setSettingsParts(std::function<std::optional<SettingsScreenParts>()> parts)
+    {
+        m_settingsParts = std::move(parts);
+    }
+
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // The first-run layer; `finish` marks it done.
     QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
@@ -35,6 +44,7 @@ private:
     HomeBuilder m_home;
     std::function<Garden()> m_garden;
     Signal<>* m_stateChanged;
+    std::function<std::optional<SettingsScreenParts>()> m_settingsParts;
 };
 
 } // namespace quellora::app

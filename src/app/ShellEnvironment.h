@@ -3,6 +3,8 @@
 #include "core/model/Garden.h"
 #include "core/ports/AppDelegateHooks.h"
 #include "core/ports/Clock.h"
+#include "core/settings/SettingsPorts.h"
+#include "core/settings/SettingsScreenParts.h"
 #include "core/util/Signal.h"
 
 #include <functional>
@@ -20,7 +22,7 @@ namespace quellora::app {
 
 // What the rest of the program asks of the shell: the engine's hooks, and the
 // shell's own look when the stored state or the system's sleep asks for it.
-class ShellCallbacks : public AppDelegateHooks {
+class ShellCallbacks : public AppDelegateHooks, public SettingsShell {
 public:
     virtual void refreshMoodIcons() = 0;
     // The program became active or the system woke: decay and mood icons.
@@ -89,6 +91,9 @@ public:
     // The home screen over the store and the engine, once the engine runs;
     // null before that (the router then shows a stand-in).
     virtual QWidget* buildHomeScreen(Router&, QSettings&, QWidget*) { return nullptr; }
+
+    // What the settings screen works with; absent before the engine runs.
+    virtual std::optional<SettingsScreenParts> settingsScreenParts() { return std::nullopt; }
 
     // Fired after any change of the stored state that the shell shows.
     Signal<> stateChanged;

@@ -1,7 +1,15 @@
 #include "app/Screens.h"
 
+#include "core/settings/AppStateSettingsStore.h"
+#include "core/settings/SettingsWriter.h"
 #include "core/shell/Router.h"
+#include "core/store/AppState.h"
+#include "support/InMemoryStateStorage.h"
+#include "support/VirtualTime.h"
+#include "support/fakes/FakeEffectSounds.h"
 #include "ui/companion/GardenView.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/shell/PlaceholderScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +34,38 @@ TEST(Screens, CompanionRouteShowsTheCompanionPageOfTheStoredGarden)
     garden.growthPoints = 210;
     stateChanged.notify();
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("gardenStageName"))->text(), QStringLiteral("Orbit"));
+}
+
+class NoScheduling final : public SchedulingFollowUp {
+public:
+    void rescan() override {}
+    void syncLaunchAgentSchedule() override {}
+};
+
+TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
+{
+    Router router;
+    Screens screens(router, {});
+    QWidget parent;
+    auto* standIn = screens.build(AppRoute::settings(), &parent);
+    EXPECT_NE(dynamic_cast<ui::PlaceholderScreen*>(standIn), nullptr) << "no parts yet";
+
+    testing::VirtualTime time{TimePoint(Millis(1740981600000))};
+    testing::InMemoryStateStorage storage;
+    AppState state(time, [] { return Calendar::utc(); }, storage);
+    AppStateSettingsStore store(state);
+    NoScheduling scheduling;
+    testing::FakeEffectSounds sounds;
+    SettingsWriter writer({.store = store, .scheduling = scheduling, .sounds = sounds});
+    bool asked = false;
+    screens.setSettingsParts([&]() -> std::optional<SettingsScreenParts> {
+        asked = true;
+        return SettingsScreenParts{.state = state, .writer = writer};
+    });
+    auto* page = dynamic_cast<ui::SettingsView*>(screens.build(AppRoute::settings(), &parent));
+    EXPECT_TRUE(asked);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentWidget(), &parent);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/design/Formatting.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace quellora::Formatting {
 
@@ -19,6 +21,15 @@ std::string countdown(TimePoint to, TimePoint from)
     if (s % hour < 60)
         return "in <1m";
     return "in " + std::to_string((s % hour) / 60) + "m";
+}
+
+std::int64_t wholePercent(double fraction)
+{
+    if (!std::isfinite(fraction))
+        return 0;
+    // Far below a tenth of a percent, far above binary rounding of the product.
+    constexpr double hair = 1e-9;
+    return static_cast<std::int64_t>(std::trunc(std::clamp(fraction, 0.0, 1.0) * 100.0 + hair));
 }
 
 } // namespace quellora::Formatting

@@ -129,6 +129,11 @@ std::optional<std::string> featureIdeaMail(std::string_view contactMail, const s
         + "&body=" + encodeQueryValue(body);
 }
 
+std::string_view contactMail()
+{
+    return QUELLORA_CONTACT_MAIL;
+}
+
 std::string featureIdea(std::string_view systemText)
 {
     return featureIdeaMail(QUELLORA_CONTACT_MAIL, build::shortVersion(), build::buildNumberText(), systemText)

@@ -14,6 +14,8 @@ namespace quellora::links {
 const std::optional<std::string>& updateFeed();
 const std::string& privacyPolicy();
 const std::string& support();
+// The address feature ideas are mailed to, as the settings screen shows it.
+std::string_view contactMail();
 
 // A "mailto:" link for suggesting a feature, carrying the running version and
 // the system it runs on (e.g. "Debian GNU/Linux 12"). Built afresh at every call;

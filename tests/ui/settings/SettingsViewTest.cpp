@@ -1,0 +1,280 @@
+#include "ui/settings/SettingsView.h"
+
+#include "core/guards/AppStateLidGuardStore.h"
+#include "core/guards/ZezIzozaZoduvav.h"
+#include "core/ports/LidGuardRequestFile.h"
+#include "core/settings/AppStateSettingsStore.h"
+#include "core/settings/SettingsWriter.h"
+#include "core/shell/Router.h"
+#include "core/store/AppState.h"
+#include "support/Alarms.h"
+#include "support/InMemoryStateStorage.h"
+#include "support/VirtualTime.h"
+#include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeIdleGuardControl.h"
+#include "support/fakes/FakeLidGuardHelperStatus.h"
+#include "support/fakes/FakeLidGuardInstaller.h"
+#include "ui/design/SelectChip.h"
+#include "ui/design/SwitchRow.h"
+#include "ui/design/Toggle.h"
+#include "ui/settings/SettingsControls.h"
+#include "ui/shell/RootBackground.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quellora::testing {
+namespace {
+
+class CountingScheduling final : public SchedulingFollowUp {
+public:
+    void rescan() override { ++rescans; }
+    void syncLaunchAgentSchedule() override { ++syncs; }
+    int rescans = 0;
+    int syncs = 0;
+};
+
+class NoRequestFile final : public LidGuardRequestFile {
+public:
+    Status write(std::string_view) override { return Status::success(); }
+    void remove() override {}
+};
+
+// The screen over a real store, writer and lid guard; the ports behind them are fakes.
+struct SettingsScreenRig {
+    SettingsScreenRig()
+    {
+        state = std::make_unique<AppState>(
+            time, [] { return Calendar::utc(); }, storage);
+        settingsStore = std::make_unique<AppStateSettingsStore>(*state);
+        writer = std::make_unique<SettingsWriter>(SettingsWriter::Services{
+            .store = *settingsStore, .scheduling = scheduling, .sounds = sounds, .idleGuard = &idleGuard});
+        lidStore = std::make_unique<AppStateLidGuardStore>(*state);
+        lidGuard = std::make_unique<ZezIzozaZoduvav>(
+            ZezIzozaZoduvav::Services{.clock = time,
+                                      .timers = time,
+                                      .store = *lidStore,
+                                      .requestFile = requestFile,
+                                      .helper = helper,
+                                      .installer = installer,
+                                      .formatMoment = [](TimePoint) { return std::string("Mon 22:00"); }},
+            ZezIzozaZoduvav::Engine{.isRingActive = [] { return false; },
+                                    .nextFireDate = [](TimePoint) { return std::optional<TimePoint>(); },
+                                    .rescan = [] {},
+                                    .syncLaunchAgentSchedule = [] {}});
+    }
+
+    ui::SettingsView& open()
+    {
+        view = std::make_unique<ui::SettingsView>(router,
+                                                  SettingsScreenParts{.state = *state,
+                                                                      .writer = *writer,
+                                                                      .lidGuard = lidGuard.get(),
+                                                                      .hasLid = true,
+                                                                      .systemText = "Debian GNU/Linux 12"},
+                                                  [this](const std::string& address) { opened.push_back(address); });
+        view->resize(620, 760);
+        view->show();
+        QApplication::processEvents();
+        return *view;
+    }
+
+    template <typename T>
+    T* find(const char* name)
+    {
+        auto* widget = view->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // The whole column, drawn over the window's background.
+    QImage renderWhole()
+    {
+        QWidget* column = view->scrollArea()->widget();
+        const int height = column->sizeHint().height() + 120;
+        view->resize(620, height);
+        QApplication::processEvents();
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        ui::paintRootBackground(painter, QRectF(image.rect()));
+        view->render(&painter, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+
+    // Monday 3 March 2025, 06:00 UTC.
+    VirtualTime time{TimePoint(std::chrono::milliseconds(1740981600000))};
+    InMemoryStateStorage storage;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<AppStateSettingsStore> settingsStore;
+    CountingScheduling scheduling;
+    FakeEffectSounds sounds;
+    FakeIdleGuardControl idleGuard;
+    std::unique_ptr<SettingsWriter> writer;
+    std::unique_ptr<AppStateLidGuardStore> lidStore;
+    NoRequestFile requestFile;
+    FakeLidGuardHelperStatus helper;
+    FakeLidGuardInstaller installer;
+    std::unique_ptr<ZezIzozaZoduvav> lidGuard;
+    Router router;
+    std::vector<std::string> opened;
+    std::unique_ptr<ui::SettingsView> view;
+};
+
+void clickSwitch(ui::DOVSwitchRow* row)
+{
+    QTest::mouseClick(row->toggle(), Qt::LeftButton, {}, row->toggle()->rect().center());
+}
+
+void savePng(const QImage& image, const QString& name)
+{
+    if (QDir().mkpath(QStringLiteral("/work/pngs/settings")))
+        image.save(QStringLiteral("/work/pngs/settings/") + name);
+}
+
+TEST(SettingsView, SoundsSwitchWritesThroughAndDimsTheCompanionVoice)
+{
+    SettingsScreenRig rig;
+    rig.open();
+    auto* sounds = rig.find<ui::DOVSwitchRow>("soundEffects");
+    auto* voice = rig.find<ui::DOVSwitchRow>("companionVoice");
+    ASSERT_TRUE(sounds && voice);
+    EXPECT_TRUE(sounds->isOn()) << "absent reads as on";
+    EXPECT_TRUE(voice->isEnabled());
+
+    clickSwitch(sounds);
+    EXPECT_EQ(rig.state->settings().soundEffects, false);
+    EXPECT_FALSE(voice->isEnabled());
+    EXPECT_TRUE(rig.sounds.played.empty());
+    EXPECT_NE(rig.storage.file.value_or("").find("soundEffects"), std::string::npos) << "persisted";
+
+    clickSwitch(sounds);
+    EXPECT_EQ(rig.state->settings().soundEffects, true);
+    EXPECT_TRUE(voice->isEnabled());
+    ASSERT_EQ(rig.sounds.played.size(), 1u);
+    EXPECT_EQ(rig.sounds.played[0].sound, AppSound::on);
+
+    auto* clock = rig.find<ui::DOVSwitchRow>("use24HourClock");
+    clickSwitch(clock);
+    EXPECT_TRUE(rig.state->settings().use24HourClock);
+    EXPECT_EQ(rig.scheduling.rescans, 1);
+    EXPECT_EQ(rig.scheduling.syncs, 1);
+}
+
+TEST(SettingsView, IdleGuardSwitchStoresTheDefaultsAndTheStepperStopsAtItsEnds)
+{
+    SettingsScreenRig rig;
+    rig.state->addAlarm(alarmAt(6, 30));
+    rig.open();
+    auto* guardSwitch = rig.find<ui::DOVSwitchRow>("idleGuardEnabled");
+    auto* stepper = rig.find<ui::SettingsStepper>("idleThreshold");
+    ASSERT_TRUE(guardSwitch && stepper);
+    EXPECT_FALSE(stepper->isVisibleTo(rig.view.get())) << "off: the explainer instead of the blocks";
+
+    clickSwitch(guardSwitch);
+    ASSERT_TRUE(rig.state->settings().idleGuard);
+    IdleGuardConfig expected;
+    expected.isEnabled = true;
+    expected.alarmID = rig.state->alarms().front().id;
+    EXPECT_EQ(*rig.state->settings().idleGuard, expected);
+    EXPECT_TRUE(stepper->isVisibleTo(rig.view.get()));
+    EXPECT_EQ(stepper->label()->text(), QStringLiteral("Ring after 30 min without activity"));
+
+    QTest::mouseClick(stepper->increment(), Qt::LeftButton);
+    EXPECT_EQ(rig.state->settings().idleGuard->thresholdMinutes, 35);
+    EXPECT_EQ(stepper->label()->text(), QStringLiteral("Ring after 35 min without activity"));
+
+    rig.writer->setIdleGuardThreshold(240);
+    EXPECT_FALSE(stepper->increment()->isEnabled());
+    QTest::mouseClick(stepper->increment(), Qt::LeftButton);
+    EXPECT_EQ(rig.state->settings().idleGuard->thresholdMinutes, 240);
+    EXPECT_EQ(stepper->label()->text(), QStringLiteral("Ring after 4h without activity"));
+    rig.writer->setIdleGuardThreshold(5);
+    EXPECT_FALSE(stepper->decrement()->isEnabled());
+}
+
+TEST(SettingsView, MenusShowWhatIsStoredAndStoreTheChosenEntry)
+{
+    SettingsScreenRig rig;
+    auto gym = alarmAt(7, 30);
+    gym.label = "<b>Gym</b>";
+    rig.state->addAlarm(gym);
+    rig.writer->setIdleGuardEnabled(true);
+    rig.open();
+
+    auto* ringLimit = rig.find<ui::SettingsMenu>("ringLimit");
+    ASSERT_TRUE(ringLimit);
+    EXPECT_EQ(ringLimit->menu()->currentText(), QStringLiteral("15 min")) << "absent shows 15";
+    ringLimit->menu()->activated(4);
+    EXPECT_EQ(rig.state->settings().ringLimitMinutes, 0);
+
+    auto* alarmMenu = rig.find<ui::SettingsMenu>("idleGuardAlarm");
+    ASSERT_TRUE(alarmMenu);
+    EXPECT_EQ(alarmMenu->menu()->itemText(1), QStringLiteral("7:30 AM \u00b7 <b>Gym</b>")) << "plain text";
+    EXPECT_EQ(alarmMenu->menu()->currentIndex(), 1);
+    alarmMenu->menu()->activated(0);
+    EXPECT_FALSE(rig.state->settings().idleGuard->alarmID);
+}
+
+TEST(SettingsView, TheLidGuardSwitchShowsTheInstallationAndThenItsOptions)
+{
+    SettingsScreenRig rig;
+    rig.installer.installed = false;
+    rig.open();
+    auto* lidSwitch = rig.find<ui::DOVSwitchRow>("lidGuard");
+    auto* lead = rig.find<ui::SettingsStepper>("overnightLeadHours");
+    ASSERT_TRUE(lidSwitch && lead);
+    QWidget* options = lead->parentWidget();
+
+    clickSwitch(lidSwitch);
+    ASSERT_EQ(rig.installer.pending.size(), 1u);
+    EXPECT_TRUE(lidSwitch->isOn()) << "on while installing";
+    EXPECT_FALSE(lidSwitch->isEnabled());
+    EXPECT_FALSE(options->isVisibleTo(rig.view.get()));
+
+    rig.installer.finish(std::nullopt, true);
+    EXPECT_EQ(rig.state->settings().lidGuardEnabled, true);
+    EXPECT_TRUE(lidSwitch->isEnabled());
+    EXPECT_TRUE(options->isVisibleTo(rig.view.get()));
+    EXPECT_FALSE(lead->isVisibleTo(rig.view.get())) << "Standard: no overnight lead";
+
+    clickSwitch(lidSwitch);
+    EXPECT_EQ(rig.state->settings().lidGuardEnabled, false);
+    EXPECT_FALSE(lidSwitch->isOn());
+    EXPECT_FALSE(options->isVisibleTo(rig.view.get()));
+}
+
+TEST(SettingsView, ScreenshotsOfTheWholeScreen)
+{
+    SettingsScreenRig rig;
+    rig.open();
+    const QImage defaults = rig.renderWhole();
+    savePng(defaults, QStringLiteral("settings-defaults.png"));
+    EXPECT_GT(defaults.height(), 900);
+
+    auto gym = alarmAt(7, 30);
+    gym.label = "Gym";
+    rig.state->addAlarm(gym);
+    rig.state->addAlarm(alarmAt(6, 45));
+    rig.lidGuard->setAutomaticEnabled(true);
+    rig.lidGuard->setOvernightEnabled(true);
+    rig.writer->setIdleGuardEnabled(true);
+    rig.writer->setSoundEffects(false);
+    rig.writer->setVolumeFloor(0.29);
+    EXPECT_EQ(rig.find<ui::SettingsStepper>("overnightLeadHours")->label()->text(),
+              QStringLiteral("Start 12 h before the alarm"));
+    const QImage configured = rig.renderWhole();
+    savePng(configured, QStringLiteral("settings-configured.png"));
+    EXPECT_GT(configured.height(), defaults.height()) << "the Idle Guard's blocks and the lid guard's rows";
+}
+
+} // namespace
+} // namespace quellora::testing
