@@ -75,6 +75,8 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
                                           [environment = m_environment.get()] { return environment->garden(); },
                                           &m_environment->stateChanged);
+    m_screens->setWeatherBuilder(
+        [this](QWidget* parent) { return m_environment->buildWeatherScreen(m_router, parent); });
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

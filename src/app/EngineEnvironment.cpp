@@ -1,5 +1,6 @@
 #include "app/EngineEnvironment.h"
 
+#include "app/DeviceWeather.h"
 #include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
@@ -8,6 +9,8 @@
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/IdleGuardManager.h"
 #include "core/guards/ZezIzozaZoduvav.h"
+#include "core/ports/WeatherPreference.h"
+#include "core/weather/HomeWeather.h"
 #include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
 #include "core/shell/BuildInfo.h"
@@ -29,6 +32,7 @@
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/ringing/ScreenImmersion.h"
+#include "ui/weather/WeatherView.h"
 
 #include <QCoreApplication>
 
@@ -58,6 +62,15 @@ public:
 
 private:
     AppState& m_state;
+};
+
+class SettingsWeatherPreference final : public WeatherPreference {
+public:
+    explicit SettingsWeatherPreference(const std::unique_ptr<AppState>& state) : m_state(state) {}
+    bool showWeather() const override { return m_state && m_state->settings().showWeather; }
+
+private:
+    const std::unique_ptr<AppState>& m_state;
 };
 
 class EngineEnvironment final : public ShellEnvironment {
@@ -247,6 +260,30 @@ public:
             m_state->persist();
     }
 
+    QWidget* buildWeatherScreen(Router& router, QWidget* parent) override
+    {
+        if (!m_state || !m_controller)
+            return nullptr;
+        if (!m_homeWeather)
+            m_homeWeather = std::make_unique<HomeWeather>(m_weather, m_weather.authorization(), m_weatherPreference,
+                                                          m_clock);
+        AlarmController& controller = *m_controller;
+        return new ui::WeatherView(
+            router,
+            ui::WeatherView::Sources{
+                .weather = *m_homeWeather,
+                .settings = [this] { return m_state ? m_state->settings() : Settings{}; },
+                .nextAlarm = [&controller](TimePoint from) -> std::optional<TimePoint> {
+                    const auto next = controller.scheduler().nextFireDate(from);
+                    return next ? std::optional<TimePoint>(next->second) : std::nullopt;
+                },
+                .stateChanged = &stateChanged,
+                .now = [this] { return m_clock.now(); },
+                .calendar = userCalendar,
+            },
+            parent);
+    }
+
 private:
     // Made with the engine and before its first look ahead, which hands the
     // guard the next alarm for the overnight window.
@@ -290,7 +327,8 @@ private:
     std::unique_ptr<ui::ScreenImmersion> m_immersion;
     ui::RingingWindowController m_ringWindows;
     NoHardcorePanel m_hardcorePanel;
-    NoWeather m_weather;
+    DeviceWeather m_weather;
+    SettingsWeatherPreference m_weatherPreference{m_state};
     platform::LogindLidState m_lid;
     NoInputMonitors m_input;
     LogindSleepEvents m_sleepEvents;
@@ -312,6 +350,8 @@ private:
     Connection m_stateConnection;
     Connection m_settingsConnection;
     Connection m_moodConnection;
+    // The forecast of the home and weather screens, made with the first of them.
+    std::unique_ptr<HomeWeather> m_homeWeather;
 };
 
 } // namespace

@@ -22,6 +22,10 @@ public:
     Screens(Router& router, std::function<AppRoute()> newAlarmRoute, std::function<Garden()> garden = {},
             Signal<>* stateChanged = nullptr);
 
+    // Builds the weather screen, or gives null while it cannot yet.
+    using WeatherBuilder = std::function<QWidget*(QWidget* parent)>;
+    void setWeatherBuilder(WeatherBuilder weather) { m_weather = std::move(weather); }
+
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // The first-run layer; `finish` marks it done.
     QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
@@ -31,6 +35,7 @@ private:
     std::function<AppRoute()> m_newAlarmRoute;
     std::function<Garden()> m_garden;
     Signal<>* m_stateChanged;
+    WeatherBuilder m_weather;
 };
 
 } // namespace quellora::app

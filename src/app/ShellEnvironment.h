@@ -9,6 +9,12 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
+namespace quellora {
+class Router;
+}
+
 namespace quellora::app {
 
 // What the rest of the program asks of the shell: the engine's hooks, and the
@@ -78,6 +84,10 @@ public:
     virtual void stopAllLidProtection() = 0;
     virtual void restoreRingVolume() = 0;
     virtual void persistState() = 0;
+
+    // The weather screen over the weather cache, once the engine runs; null
+    // before that (the router then shows a stand-in).
+    virtual QWidget* buildWeatherScreen(Router&, QWidget*) { return nullptr; }
 
     // Fired after any change of the stored state that the shell shows.
     Signal<> stateChanged;

@@ -8,7 +8,6 @@
 #include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/InputMonitor.h"
 #include "core/ports/TimerService.h"
-#include "core/ports/WeatherService.h"
 
 namespace quellora::app {
 
@@ -17,19 +16,6 @@ public:
     void show(std::shared_ptr<RingingSession>) override {}
     void finish() override {}
     void dismiss() override {}
-};
-
-class NoWeather final : public WeatherService {
-public:
-    explicit NoWeather(TimerService& timers) : m_timers(timers) {}
-    void fetch(Completion done) override
-    {
-        if (done)
-            m_timers.post([done = std::move(done)] { done(nullptr); });
-    }
-
-private:
-    TimerService& m_timers;
 };
 
 class NoInputMonitors final : public InputMonitor {
