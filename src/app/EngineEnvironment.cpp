@@ -264,14 +264,11 @@ public:
     {
         if (!m_state || !m_controller)
             return nullptr;
-        if (!m_homeWeather)
-            m_homeWeather = std::make_unique<HomeWeather>(m_weather, m_weather.authorization(), m_weatherPreference,
-                                                          m_clock);
         AlarmController& controller = *m_controller;
         return new ui::WeatherView(
             router,
             ui::WeatherView::Sources{
-                .weather = *m_homeWeather,
+                .weather = homeWeather(),
                 .settings = [this] { return m_state ? m_state->settings() : Settings{}; },
                 .nextAlarm = [&controller](TimePoint from) -> std::optional<TimePoint> {
                     const auto next = controller.scheduler().nextFireDate(from);
@@ -285,6 +282,15 @@ public:
     }
 
 private:
+    // One cache for every screen that shows weather, made with the first.
+    HomeWeather& homeWeather()
+    {
+        if (!m_homeWeather)
+            m_homeWeather = std::make_unique<HomeWeather>(m_weather, m_weather.authorization(), m_weatherPreference,
+                                                          m_clock);
+        return *m_homeWeather;
+    }
+
     // Made with the engine and before its first look ahead, which hands the
     // guard the next alarm for the overnight window.
     void startLidGuard()

@@ -173,6 +173,27 @@ TEST_F(WeatherScreen, RainyLateEveningOnTheTwelveHourClockInFahrenheit)
     EXPECT_EQ(card->eyebrow(), QStringLiteral("Today 11:15 PM"));
 }
 
+TEST_F(WeatherScreen, SunnyMiddayShowsTheDaySymbol)
+{
+    now = local(calendar, 2026, 10, 16, 12, 10);
+    WeatherInfo info = forecast(false);
+    info.isDay = true;
+    info.tempC = 24.6;
+    cache(info);
+    const auto view = show(QStringLiteral("weather-1210-sunny"));
+    const auto* symbol = view->findChild<QWidget*>(QStringLiteral("weatherSymbol"));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->accessibleName(), QStringLiteral("sun.max.fill"));
+    EXPECT_EQ(text(*view, "weatherTemperature"), QStringLiteral("25°"));
+
+    // The same sky at night shows the moon.
+    info.isDay = false;
+    time.advance(std::chrono::minutes(31));
+    cache(info);
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("weatherSymbol"))->accessibleName(),
+              QStringLiteral("moon.stars.fill"));
+}
+
 TEST_F(WeatherScreen, NoForecastSaysWeatherIsOffAndShowingAsksForOne)
 {
     const auto view = show(QStringLiteral("weather-off"));
