@@ -10,8 +10,7 @@
 namespace quellora {
 
 LocatedWeatherService::LocatedWeatherService(LocationManager& location, ForecastSource& forecasts)
-    : m_location(location)
-    , m_forecasts(forecasts)
+    : m_location(location), m_forecasts(forecasts)
 {
 }
 
@@ -27,11 +26,11 @@ void LocatedWeatherService::fetch(Completion done)
             return;
         }
         m_forecasts.fetch(position->latitude, position->longitude, std::string(),
-            [done = std::move(done)](std::optional<WeatherInfo> forecast) {
-                if (!done)
-                    return;
-                done(forecast ? std::make_shared<const WeatherInfo>(std::move(*forecast)) : nullptr);
-            });
+                          [done = std::move(done)](std::optional<WeatherInfo> forecast) {
+                              if (!done)
+                                  return;
+                              done(forecast ? std::make_shared<const WeatherInfo>(std::move(*forecast)) : nullptr);
+                          });
     });
 }
 

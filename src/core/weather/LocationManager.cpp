@@ -5,9 +5,7 @@
 namespace quellora {
 
 LocationManager::LocationManager(PositioningSource& source, TimerService& timers, Millis timeLimit)
-    : m_source(source)
-    , m_timers(timers)
-    , m_timeLimit(timeLimit)
+    : m_source(source), m_timers(timers), m_timeLimit(timeLimit)
 {
     m_authorizationConnection = m_source.authorizationChanged.connect([this] { authorizationChanged(); });
     m_locatedConnection = m_source.located.connect([this](const std::vector<Coordinate>& locations) {

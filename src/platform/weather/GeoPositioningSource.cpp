@@ -29,9 +29,7 @@ GeoPositioningSource::GeoPositioningSource(const QString& desktopId, QSettings& 
 }
 
 GeoPositioningSource::GeoPositioningSource(QGeoPositionInfoSource* backend, QSettings& memory, QObject* parent)
-    : QObject(parent)
-    , m_backend(backend)
-    , m_memory(memory)
+    : QObject(parent), m_backend(backend), m_memory(memory)
 {
     if (!m_backend) {
         // No location service on this system: nothing to ask, nobody to ask.
@@ -42,7 +40,7 @@ GeoPositioningSource::GeoPositioningSource(QGeoPositionInfoSource* backend, QSet
     // A town is all a forecast needs; the coarse methods spare the satellites.
     m_backend->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
     m_status = m_memory.value(kGrantKey, false).toBool() ? LocationAuthorizationStatus::authorizedWhenInUse
-                                                        : LocationAuthorizationStatus::notDetermined;
+                                                         : LocationAuthorizationStatus::notDetermined;
     connect(m_backend, &QGeoPositionInfoSource::positionUpdated, this, &GeoPositioningSource::positionUpdated);
     connect(m_backend, &QGeoPositionInfoSource::errorOccurred, this,
             [this](QGeoPositionInfoSource::Error error) { errorOccurred(static_cast<int>(error)); });

@@ -12,7 +12,9 @@ QString clockTimeText(TimePoint moment, const Calendar& calendar, bool use24Hour
 {
     const DateComponents local = calendar.components(moment);
     if (use24Hour)
-        return QStringLiteral("%1:%2").arg(local.hour, 2, 10, QLatin1Char('0')).arg(local.minute, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2")
+            .arg(local.hour, 2, 10, QLatin1Char('0'))
+            .arg(local.minute, 2, 10, QLatin1Char('0'));
     const int hour12 = local.hour % 12 == 0 ? 12 : local.hour % 12;
     return QStringLiteral("%1:%2 %3")
         .arg(hour12)

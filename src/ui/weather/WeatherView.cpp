@@ -221,8 +221,7 @@ void WeatherView::rebuild()
     }
     const auto info = m_sources.weather.info();
     if (!info) {
-        auto* off = plainLabel(QStringLiteral("Weather is off."), uiFont(15, QFont::Medium), DOV::C::fg2,
-                               "weatherOff");
+        auto* off = plainLabel(QStringLiteral("Weather is off."), uiFont(15, QFont::Medium), DOV::C::fg2, "weatherOff");
         off->setContentsMargins(0, 96, 0, 0); // 120 with the column's own 24
         m_column->addWidget(off, 0, Qt::AlignHCenter);
         m_column->addStretch(1);
@@ -232,8 +231,8 @@ void WeatherView::rebuild()
     const TimePoint now = currentTime();
     const Calendar calendar = currentCalendar();
     m_column->addWidget(buildNow(*info, settings));
-    for (QWidget* card : {buildAlarmCard(*info, settings, now, calendar), buildHoursCard(*info, settings, now, calendar),
-                          buildWeekCard(*info, settings)})
+    for (QWidget* card : {buildAlarmCard(*info, settings, now, calendar),
+                          buildHoursCard(*info, settings, now, calendar), buildWeekCard(*info, settings)})
         if (card)
             m_column->addWidget(card);
     m_column->addStretch(1);
@@ -248,9 +247,9 @@ QWidget* WeatherView::buildNow(const WeatherInfo& info, const Settings& settings
     stack->setSpacing(4);
 
     if (!info.city.empty())
-        stack->addWidget(plainLabel(QString::fromStdString(info.city), uiFont(15, QFont::DemiBold), whiteAt(0.9),
-                                    "weatherCity"),
-                         0, Qt::AlignHCenter);
+        stack->addWidget(
+            plainLabel(QString::fromStdString(info.city), uiFont(15, QFont::DemiBold), whiteAt(0.9), "weatherCity"), 0,
+            Qt::AlignHCenter);
     stack->addWidget(plainLabel(QString::fromStdString(WeatherInfo::degrees(info.tempC, settings.useFahrenheit)),
                                 roundedFont(84, QFont::Thin), Qt::white, "weatherTemperature"),
                      0, Qt::AlignHCenter);
@@ -298,8 +297,8 @@ QWidget* WeatherView::buildAlarmCard(const WeatherInfo& info, const Settings& se
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(new WeatherSymbolView(fromView(WeatherInfo::symbol(hour->code, !hour->isDay)), 34, QSize(44, 40)),
-                   0, Qt::AlignVCenter);
+    row->addWidget(new WeatherSymbolView(fromView(WeatherInfo::symbol(hour->code, !hour->isDay)), 34, QSize(44, 40)), 0,
+                   Qt::AlignVCenter);
     std::vector<BaselineRow::Part> texts{
         {QString::fromStdString(WeatherInfo::degrees(hour->tempC, settings.useFahrenheit)),
          roundedFont(30, QFont::Bold), Qt::white},
@@ -329,8 +328,8 @@ QWidget* WeatherView::buildHoursCard(const WeatherInfo& info, const Settings& se
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (std::size_t i = 0; i < strip.size(); ++i) {
-        const QString label = i == 0 ? QStringLiteral("Now")
-                                     : stripHourLabel(strip[i], now, calendar, settings.use24HourClock);
+        const QString label =
+            i == 0 ? QStringLiteral("Now") : stripHourLabel(strip[i], now, calendar, settings.use24HourClock);
         auto* slot = new WeatherHourSlot(HourSlotLook{strip[i], label, settings.useFahrenheit, true});
         slot->setObjectName(QStringLiteral("hourSlot%1").arg(i));
         // Equal shares of the width, however wide each cell's content.

@@ -25,8 +25,8 @@ namespace quellora::ui {
 namespace {
 
 using quellora::testing::FakeWeatherService;
-using quellora::testing::VirtualTime;
 using quellora::testing::local;
+using quellora::testing::VirtualTime;
 
 class GrantedLocation final : public LocationAuthorization {
 public:
@@ -55,12 +55,12 @@ WeatherInfo forecast(bool rainy)
     for (int day = 0; day < 3; ++day)
         for (int hour = 0; hour < 24; ++hour) {
             const bool wet = rainy || day > 0;
-            info.hours.push_back(WeatherInfo::Hour{hour, (wet ? 6.0 : 15.0) + 0.25 * hour, wet ? 61 : 0,
-                                                   wet ? 80 : 10, day, hour >= 7 && hour <= 19});
+            info.hours.push_back(WeatherInfo::Hour{hour, (wet ? 6.0 : 15.0) + 0.25 * hour, wet ? 61 : 0, wet ? 80 : 10,
+                                                   day, hour >= 7 && hour <= 19});
         }
     for (int day = 0; day < 7; ++day)
-        info.days.push_back(WeatherInfo::Day{day, (5 + day) % 7 + 1, day % 2 ? 61 : 2, 18.0 + day, 8.0 - day / 2.0,
-                                             day % 2 ? 70 : 10});
+        info.days.push_back(
+            WeatherInfo::Day{day, (5 + day) % 7 + 1, day % 2 ? 61 : 2, 18.0 + day, 8.0 - day / 2.0, day % 2 ? 70 : 10});
     return info;
 }
 
@@ -90,14 +90,15 @@ struct WeatherScreen : ::testing::Test {
 
     std::unique_ptr<WeatherView> show(const QString& picture = {})
     {
-        auto view = std::make_unique<WeatherView>(
-            router, WeatherView::Sources{.weather = weather,
-                                         .settings = [this] { return settings; },
-                                         .nextAlarm = [this](TimePoint) { return alarm; },
-                                         .stateChanged = &stateChanged,
-                                         .now = [this] { return now; },
-                                         .calendar = [this] { return calendar; }});
-        const QImage image = testing::snapshot(view.get(), QSize(720, 1180), picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
+        auto view =
+            std::make_unique<WeatherView>(router, WeatherView::Sources{.weather = weather,
+                                                                       .settings = [this] { return settings; },
+                                                                       .nextAlarm = [this](TimePoint) { return alarm; },
+                                                                       .stateChanged = &stateChanged,
+                                                                       .now = [this] { return now; },
+                                                                       .calendar = [this] { return calendar; }});
+        const QImage image = testing::snapshot(view.get(), QSize(720, 1180),
+                                               picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
         if (!picture.isEmpty())
             image.save(QStringLiteral("/work/pngs/weather/%1.png").arg(picture));
         return view;
