@@ -77,6 +77,8 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         [this](QWidget* parent) { return m_environment->buildHomeScreen(m_router, m_memory, parent); },
         [environment = m_environment.get()] { return environment->garden(); }, &m_environment->stateChanged);
     m_screens->setSettingsParts([environment = m_environment.get()] { return environment->settingsScreenParts(); });
+    m_screens->setWeatherBuilder(
+        [this](QWidget* parent) { return m_environment->buildWeatherScreen(m_router, parent); });
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

@@ -1,5 +1,6 @@
 #include "app/EngineEnvironment.h"
 
+#include "app/DeviceWeather.h"
 #include "app/HardcoreDesktop.h"
 #include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
@@ -43,6 +44,7 @@
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/home/DashboardView.h"
 #include "ui/ringing/ScreenImmersion.h"
+#include "ui/weather/WeatherView.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -328,7 +330,6 @@ public:
         if (!m_homeActions) {
             m_homeEngine = std::make_unique<home::EngineForHome>(*m_controller);
             m_homeActions = std::make_unique<home::HomeActions>(*m_state, *m_homeEngine, m_sound.effectSounds());
-            m_homeWeather = std::make_unique<HomeWeather>(m_weather, m_location, m_weatherPreference, m_clock);
         }
         SoundBank& sounds = m_sound.effectSounds();
         return new ui::DashboardView(
@@ -353,7 +354,7 @@ public:
                     }
                     return snapshot;
                 },
-                .weather = m_homeWeather.get(),
+                .weather = &homeWeather(),
                 .recall = [&memory](const std::string& key) -> std::optional<std::string> {
                     const QVariant value = memory.value(QString::fromStdString(key));
                     return value.isValid() ? std::optional(value.toString().toStdString()) : std::nullopt;
@@ -367,7 +368,37 @@ public:
             std::nullopt, parent);
     }
 
+    QWidget* buildWeatherScreen(Router& router, QWidget* parent) override
+    {
+        if (!m_state || !m_controller)
+            return nullptr;
+        AlarmController& controller = *m_controller;
+        return new ui::WeatherView(
+            router,
+            ui::WeatherView::Sources{
+                .weather = homeWeather(),
+                .settings = [this] { return m_state ? m_state->settings() : Settings{}; },
+                .nextAlarm = [&controller](TimePoint from) -> std::optional<TimePoint> {
+                    const auto next = controller.scheduler().nextFireDate(from);
+                    return next ? std::optional<TimePoint>(next->second) : std::nullopt;
+                },
+                .stateChanged = &stateChanged,
+                .now = [this] { return m_clock.now(); },
+                .calendar = userCalendar,
+            },
+            parent);
+    }
+
 private:
+    // One cache for every screen that shows weather, made with the first.
+    HomeWeather& homeWeather()
+    {
+        if (!m_homeWeather)
+            m_homeWeather = std::make_unique<HomeWeather>(m_weather, m_weather.authorization(), m_weatherPreference,
+                                                          m_clock);
+        return *m_homeWeather;
+    }
+
     // Made with the engine and before its first look ahead, which hands the
     // guard the next alarm for the overnight window.
     void startLidGuard()
@@ -412,8 +443,7 @@ private:
     std::unique_ptr<OtherWindowList> m_otherWindows = makeOtherWindowList();
     ui::HardcorePositionMemory m_userDefaults{userDefaultsFile(m_storage.directory())};
     ui::HardcoreCheckPanel m_hardcorePanel;
-    NoWeather m_weather;
-    NoLocation m_location;
+    DeviceWeather m_weather;
     SettingsWeatherPreference m_weatherPreference{m_state};
     platform::SysfsPowerSource m_powerSource;
     platform::LogindLidState m_lid;
@@ -446,6 +476,7 @@ private:
     // The home screen's view of the engine, made with its first screen.
     std::unique_ptr<home::EngineForHome> m_homeEngine;
     std::unique_ptr<home::HomeActions> m_homeActions;
+    // The forecast of the home and weather screens, made with the first of them.
     std::unique_ptr<HomeWeather> m_homeWeather;
 };
 

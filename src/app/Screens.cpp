@@ -75,6 +75,8 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
     case AppRoute::Kind::stats:
         return new ui::PlaceholderScreen(QStringLiteral("Statistics"), router, {}, parent);
     case AppRoute::Kind::weather:
+        if (QWidget* screen = m_weather ? m_weather(parent) : nullptr)
+            return screen;
         return new ui::PlaceholderScreen(QStringLiteral("Weather"), router, {}, parent);
     }
     return nullptr;

@@ -34,6 +34,10 @@ public:
         m_settingsParts = std::move(parts);
     }
 
+    // Builds the weather screen, or gives null while it cannot yet.
+    using WeatherBuilder = std::function<QWidget*(QWidget* parent)>;
+    void setWeatherBuilder(WeatherBuilder weather) { m_weather = std::move(weather); }
+
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // The first-run layer; `finish` marks it done.
     QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
@@ -45,6 +49,7 @@ private:
     std::function<Garden()> m_garden;
     Signal<>* m_stateChanged;
     std::function<std::optional<SettingsScreenParts>()> m_settingsParts;
+    WeatherBuilder m_weather;
 };
 
 } // namespace quellora::app

@@ -94,6 +94,9 @@ public:
 
     // What the settings screen works with; absent before the engine runs.
     virtual std::optional<SettingsScreenParts> settingsScreenParts() { return std::nullopt; }
+    // The weather screen over the weather cache, once the engine runs; null
+    // before that (the router then shows a stand-in).
+    virtual QWidget* buildWeatherScreen(Router&, QWidget*) { return nullptr; }
 
     // Fired after any change of the stored state that the shell shows.
     Signal<> stateChanged;

@@ -6,30 +6,9 @@
 
 #include "core/engine/RingingSession.h"
 #include "core/ports/InputMonitor.h"
-#include "core/ports/LocationAuthorization.h"
 #include "core/ports/TimerService.h"
-#include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class NoWeather final : public WeatherService {
-public:
-    explicit NoWeather(TimerService& timers) : m_timers(timers) {}
-    void fetch(Completion done) override
-    {
-        if (done)
-            m_timers.post([done = std::move(done)] { done(nullptr); });
-    }
-
-private:
-    TimerService& m_timers;
-};
-
-// No location service yet: the weather cache never asks for a forecast.
-class NoLocation final : public LocationAuthorization {
-public:
-    LocationAuthorizationStatus authorizationStatus() const override { return LocationAuthorizationStatus::notDetermined; }
-};
 
 class NoInputMonitors final : public InputMonitor {
 public:

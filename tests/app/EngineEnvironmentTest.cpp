@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace quellora::app {
@@ -60,6 +61,9 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
 
     testing::VirtualTime time(kStart);
     auto shell = makeEngineEnvironment(time, time);
+    Router router;
+    QWidget parent;
+    EXPECT_EQ(shell->buildWeatherScreen(router, &parent), nullptr) << "nothing to show before the engine runs";
     shell->startEngine();
     time.runPending();
 
@@ -73,6 +77,13 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
     EXPECT_TRUE(shell->gardenWilted()) << "streak lost after wake-ups";
     EXPECT_FALSE(shell->isRingingActive());
     EXPECT_FALSE(shell->isSnoozePending());
+
+    // Weather is off in the stored settings: the weather screen says so.
+    const QWidget* weather = shell->buildWeatherScreen(router, &parent);
+    ASSERT_NE(weather, nullptr);
+    const auto* off = weather->findChild<QLabel*>(QStringLiteral("weatherOff"));
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->text(), QStringLiteral("Weather is off."));
 
     int changes = 0;
     auto counting = shell->stateChanged.connect([&] { ++changes; });

@@ -68,5 +68,20 @@ TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
     EXPECT_EQ(page->parentWidget(), &parent);
 }
 
+TEST(Screens, WeatherRouteShowsWhatTheWeatherBuilderGivesElseAStandIn)
+{
+    Router router;
+    Screens screens(router, {});
+    QWidget parent;
+    QWidget* built = nullptr;
+    screens.setWeatherBuilder([&built](QWidget* host) { return built = new QWidget(host); });
+    EXPECT_EQ(screens.build(AppRoute::weather(), &parent), built);
+
+    screens.setWeatherBuilder([](QWidget*) { return nullptr; });
+    QWidget* standIn = screens.build(AppRoute::weather(), &parent);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NE(standIn, built);
+}
+
 } // namespace
 } // namespace quellora::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/ForecastSource.h"
 #include "core/weather/WeatherInfo.h"
 
 #include <QList>
@@ -26,9 +27,9 @@ namespace quellora::platform {
 // held to a size and a time limit, a redirect may never leave HTTPS, and the
 // server's certificate is always checked. Each call sends a request of its
 // own; calls in flight do not affect each other.
-class ForecastClient final : public QObject {
+class ForecastClient final : public QObject, public ForecastSource {
 public:
-    using Done = std::function<void(std::optional<WeatherInfo>)>;
+    using Done = ForecastSource::Done;
 
     // The whole exchange, from sending to the last byte of the answer.
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{30000};
@@ -46,7 +47,7 @@ public:
     // fetch() or a network signal), with the forecast, or with nothing when
     // there is none. Weather failures are silent: nothing is logged or shown,
     // the callers keep what they had.
-    void fetch(double latitude, double longitude, std::string city, Done done);
+    void fetch(double latitude, double longitude, std::string city, Done done) override;
 
     // Certificates to trust besides the system's, for a server of one's own.
     // Verification stays on either way.

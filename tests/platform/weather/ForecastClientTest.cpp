@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -101,6 +104,31 @@ TEST_F(ForecastClientTest, SendsTheForecastQueryAndReadsTheAnswer)
     EXPECT_EQ(outcome->forecast, parseForecast(week.toStdString(), "Paris"));
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ForecastClientTest, AGermanUserStillSendsDecimalPoints)
+{
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const QLocale savedQt;
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the German locale is missing (locales-all)";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.2f", -33.8688);
+    EXPECT_STREQ(probe, "-33,87"); // the locale is really in effect
+
+    m_server->setResponder([](QSslSocket& socket, const QByteArray&) {
+        LocalHttpsServer::answer(socket, 200, kJson, fixture("weather/week.json"));
+    });
+    auto client = trustingClient();
+    const auto outcome = fetch(*client, -33.8688, 151.2093, "Sydney");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
+    std::setlocale(LC_ALL, savedC.c_str());
+    QLocale::setDefault(savedQt);
+
+    ASSERT_EQ(m_server->targets.size(), 1);
+    EXPECT_TRUE(m_server->targets[0].startsWith("/v1/forecast?latitude=-33.87&longitude=151.21&current="))
+        << m_server->targets[0].toStdString();
+    EXPECT_TRUE(outcome->forecast);
 }
 
 TEST_F(ForecastClientTest, AForecastUnderAnHttpErrorStatusIsStillUsed)

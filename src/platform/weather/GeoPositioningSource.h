@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ports/PositioningSource.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QGeoPositionInfo;
+class QGeoPositionInfoSource;
+class QSettings;
+
+namespace quellora::platform {
+
+// The location service through Qt Positioning's GeoClue backend. GeoClue has
+// no question "may I?": the desktop's location agent asks the user when a
+// program first wants a position, and remembers the answer. So the status here
+// is what the last answer showed: a position means access while in use, a
+// refusal means denied. Only the grant is remembered between runs; a refusal
+// is found out again by asking, so a user who allows location later in the
+// desktop's settings is not locked out by an old answer.
+class GeoPositioningSource final : public QObject, public PositioningSource {
+public:
+    // The remembered grant lives in `memory`. `desktopId` names the program's
+    // desktop entry, by which the agent knows it.
+    GeoPositioningSource(const QString& desktopId, QSettings& memory, QObject* parent = nullptr);
+    // Over a given backend, adopted; null stands for a system without one.
+    GeoPositioningSource(QGeoPositionInfoSource* backend, QSettings& memory, QObject* parent = nullptr);
+
+    LocationAuthorizationStatus authorizationStatus() const override { return m_status; }
+    void requestWhenInUseAuthorization() override;
+    void requestLocation() override;
+
+    // What the backend may take for one position, the agent's prompt included.
+    static constexpr int kUpdateTimeoutMs = 30000;
+
+private:
+    void positionUpdated(const QGeoPositionInfo& info);
+    void errorOccurred(int error);
+    void setStatus(LocationAuthorizationStatus status);
+
+    QGeoPositionInfoSource* m_backend;
+    QSettings& m_memory;
+    LocationAuthorizationStatus m_status;
+    // The position that came with the user's grant, handed to the request
+    // that the grant starts instead of asking twice.
+    std::optional<Coordinate> m_grantPosition;
+};
+
+} // namespace quellora::platform
