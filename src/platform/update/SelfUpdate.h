@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/ports/Clock.h"
+#include "core/update/UpdateChecker.h"
+#include "platform/update/HttpsUpdateFeed.h"
+#include "platform/update/UpdateInstall.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quellora::platform {
+
+// The program's self-update as it ships: the feed and keys of the build, the
+// install folder the program runs from, the checker and the installer wired
+// together. What the shell and the settings screen read and ask for.
+class SelfUpdate final : public QObject {
+public:
+    struct Hooks {
+        std::function<bool()> isRingingActive;
+        std::function<bool()> isSnoozePending;
+        std::function<void()> stopGuards;
+    };
+
+    explicit SelfUpdate(Hooks hooks, QObject* parent = nullptr);
+    ~SelfUpdate() override;
+
+    // At start: removes leftovers beside the install folder, then checks
+    // when due.
+    void start(TimePoint now);
+    void check(bool force, TimePoint now, std::function<void()> done);
+    // Installs what is offered, if anything.
+    void installOffered();
+
+    const update::UpdateChecker& checker() const { return m_checker; }
+    bool isInstalling() const { return m_install.phase() == UpdateInstall::Phase::working; }
+    // The offered version as the user sees it.
+    std::optional<std::string> offeredVersionText() const;
+
+    // Fired when anything above may have changed.
+    Signal<> changed;
+
+private:
+    std::string m_installFolder;
+    std::unique_ptr<HttpsUpdateFeed> m_feed;
+    update::UpdateChecker m_checker;
+    UpdateInstall m_install;
+    Connection m_checkerChanged;
+    Connection m_installChanged;
+};
+
+} // namespace quellora::platform
