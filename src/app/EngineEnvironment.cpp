@@ -27,6 +27,7 @@
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+#include "platform/update/SelfUpdate.h"
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/ringing/ScreenImmersion.h"
 
@@ -79,6 +80,7 @@ public:
                         *m_immersion)
         , m_weather(timers)
     {
+        m_updatesConnection = m_updates.changed.connect([this] { stateChanged(); });
     }
 
     ~EngineEnvironment() override
@@ -171,7 +173,7 @@ public:
         }
         m_idleGuard->start();
     }
-    void startUpdates() override {}
+    void startUpdates() override { m_updates.start(m_clock.now()); }
 
     void syncLaunchAgent() override
     {
@@ -207,9 +209,15 @@ public:
             return std::nullopt;
         return m_idleGuard->shortStatus();
     }
-    std::optional<UpdateOffer> updateOffer() const override { return std::nullopt; }
-    bool hasUpdateFeed() const override { return false; }
-    bool updateFeedAnswered() const override { return false; }
+    std::optional<UpdateOffer> updateOffer() const override
+    {
+        const auto shown = m_updates.offeredVersionText();
+        if (!shown)
+            return std::nullopt;
+        return UpdateOffer{*shown, m_updates.isInstalling()};
+    }
+    bool hasUpdateFeed() const override { return m_updates.checker().hasFeed(); }
+    bool updateFeedAnswered() const override { return m_updates.checker().hasAnswer(); }
     std::string currentVersion() const override { return build::shortVersion().value_or("dev"); }
 
     void refreshDecayIfNeeded() override
@@ -217,12 +225,16 @@ public:
         if (m_state)
             m_state->refreshDecayIfNeeded();
     }
-    void checkForUpdates(UpdateCheck, std::function<void()> done) override
+    void checkForUpdates(UpdateCheck check, std::function<void()> done) override
     {
-        if (done)
-            m_timers.post(std::move(done));
+        // The caller hears of the end on a turn of its own, also when the
+        // check did not go out.
+        m_updates.check(check == UpdateCheck::forced, m_clock.now(), [this, done = std::move(done)] {
+            if (done)
+                m_timers.post(done);
+        });
     }
-    void installOfferedUpdate() override {}
+    void installOfferedUpdate() override { m_updates.installOffered(); }
     void completeOnboarding() override
     {
         if (!m_state)
@@ -312,6 +324,16 @@ private:
     Connection m_stateConnection;
     Connection m_settingsConnection;
     Connection m_moodConnection;
+    platform::SelfUpdate m_updates{platform::SelfUpdate::Hooks{
+        .isRingingActive = [this] { return isRingingActive(); },
+        .isSnoozePending = [this] { return isSnoozePending(); },
+        .stopGuards =
+            [this] {
+                stopIdleGuard();
+                stopAllLidProtection();
+            },
+    }};
+    Connection m_updatesConnection;
 };
 
 } // namespace
