@@ -2,6 +2,7 @@
 
 #include "core/ports/Clock.h"
 #include "core/update/UpdateChecker.h"
+#include "core/update/UpdateStatus.h"
 #include "platform/update/HttpsUpdateFeed.h"
 #include "platform/update/UpdateInstall.h"
 
@@ -17,7 +18,7 @@ namespace quellora::platform {
 // The program's self-update as it ships: the feed and keys of the build, the
 // install folder the program runs from, the checker and the installer wired
 // together. What the shell and the settings screen read and ask for.
-class SelfUpdate final : public QObject {
+class SelfUpdate final : public QObject, public update::UpdateStatus {
 public:
     struct Hooks {
         std::function<bool()> isRingingActive;
@@ -32,16 +33,16 @@ public:
     // when due.
     void start(TimePoint now);
     void check(bool force, TimePoint now, std::function<void()> done);
-    // Installs what is offered, if anything.
-    void installOffered();
-
     const update::UpdateChecker& checker() const { return m_checker; }
-    bool isInstalling() const { return m_install.phase() == UpdateInstall::Phase::working; }
-    // The offered version as the user sees it.
-    std::optional<std::string> offeredVersionText() const;
 
-    // Fired when anything above may have changed.
-    Signal<> changed;
+    bool hasFeed() const override { return m_checker.hasFeed(); }
+    bool isChecking() const override { return m_checker.isChecking(); }
+    bool hasAnswer() const override { return m_checker.hasAnswer(); }
+    const std::optional<update::ReleaseNotice>& available() const override { return m_checker.available(); }
+    std::optional<std::string> offeredVersionText() const override;
+    bool isInstalling() const override { return m_install.phase() == UpdateInstall::Phase::working; }
+    void checkNow(TimePoint now, std::function<void()> done) override { check(true, now, std::move(done)); }
+    void installOffered() override;
 
 private:
     std::string m_installFolder;

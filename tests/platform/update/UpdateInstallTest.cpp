@@ -41,6 +41,7 @@ protected:
         m_server = std::make_unique<LocalHttpsServer>(*s_identity);
         ASSERT_TRUE(m_server->start());
         const std::string site = "https://127.0.0.1:" + std::to_string(m_server->serverPort());
+        m_site = site;
         m_feedUrl = site + "/version.json";
         fs::create_directories(m_base / "apps");
         testing::makeInstallFolder(m_install, 6, m_marker);
@@ -58,6 +59,9 @@ protected:
                 LocalHttpsServer::answer(socket, 200, "application/x-tar", m_archive);
             else if (target == "/dovrel-7.tar")
                 LocalHttpsServer::answer(socket, m_archiveStatus, "text/plain", "no", m_archiveHeaders);
+            else if (target == "/moved.tar")
+                LocalHttpsServer::answer(socket, 302, "text/plain", "moved",
+                                         "Location: " + QByteArray::fromStdString(m_site) + "/dovrel-7.tar\r\n");
             else
                 LocalHttpsServer::answer(socket, 404, "text/plain", "no");
         });
@@ -108,6 +112,7 @@ protected:
     std::string m_marker = m_base / "marker";
     testing::SigningKey m_key;
     std::unique_ptr<LocalHttpsServer> m_server;
+    std::string m_site;
     std::string m_feedUrl;
     QByteArray m_noticeText;
     QByteArray m_archive;
@@ -165,6 +170,30 @@ TEST_F(UpdateInstallTest, AnAlarmThatStartsBeforeTheSwapStopsTheInstallQuietly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, kWait));
     EXPECT_EQ(downloads(), 1);
     EXPECT_EQ(readBuildRecord(m_install)->build, 7);
+}
+
+TEST_F(UpdateInstallTest, ARedirectWithinTheSiteIsFollowed)
+{
+    auto install = makeInstall();
+    auto notice = checkFeed(*install);
+    notice.url = m_site + "/moved.tar";
+    install->install(notice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, kWait));
+    EXPECT_EQ(readBuildRecord(m_install)->build, 7);
+}
+
+TEST_F(UpdateInstallTest, AFeedAnswerOverItsCapIsNoAnswer)
+{
+    m_noticeText.chop(2);
+    m_noticeText += ",\"pad\":\"" + QByteArray(HttpsUpdateFeed::kMaxFeedBytes, 'x') + "\"}";
+    HttpsUpdateFeed feed(QUrl(QString::fromStdString(m_feedUrl)), updateUserAgent("1.4"));
+    feed.transfer().addTrustedCertificates({s_identity->certificate});
+    update::UpdateChecker checker(m_feedUrl, 6, &feed);
+    bool done = false;
+    checker.check(true, TimePoint{}, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
+    EXPECT_FALSE(checker.hasAnswer());
+    EXPECT_FALSE(checker.available());
 }
 
 TEST_F(UpdateInstallTest, NoExitWhenTheNewProgramCannotStart)
