@@ -332,6 +332,11 @@ private:
                 stopIdleGuard();
                 stopAllLidProtection();
             },
+        .beforeExit =
+            [this] {
+                restoreRingVolume();
+                persistState();
+            },
     }};
     Connection m_updatesConnection;
 };

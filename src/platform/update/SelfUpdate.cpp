@@ -48,7 +48,12 @@ SelfUpdate::SelfUpdate(Hooks hooks, QObject* parent)
           .openPage = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); },
           .stopGuards = std::move(hooks.stopGuards),
           .startDetached = {},
-          .quit = [] { QCoreApplication::exit(0); },
+          .quit =
+              [beforeExit = std::move(hooks.beforeExit)] {
+                  if (beforeExit)
+                      beforeExit();
+                  QCoreApplication::exit(0);
+              },
           .canReplace = {},
       })
 {

@@ -24,6 +24,8 @@ public:
         std::function<bool()> isRingingActive;
         std::function<bool()> isSnoozePending;
         std::function<void()> stopGuards;
+        // Puts the ring volume back and saves the state, as any exit does.
+        std::function<void()> beforeExit;
     };
 
     explicit SelfUpdate(Hooks hooks, QObject* parent = nullptr);
