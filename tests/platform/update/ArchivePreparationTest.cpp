@@ -222,6 +222,13 @@ TEST_F(ArchivePreparationTest, CapsOnEntriesAndSizeHold)
     EXPECT_EQ(testing::listing(m_apps), "dovrel ");
 }
 
+TEST_F(ArchivePreparationTest, ASwapWithoutAStagedTreeChangesNothing)
+{
+    EXPECT_FALSE(swapInstallFolder(m_apps + "/.dovrel.incoming-gone", m_install));
+    EXPECT_EQ(readBuildRecord(m_install)->build, 6);
+    EXPECT_EQ(testing::listing(m_apps), "dovrel ");
+}
+
 TEST_F(ArchivePreparationTest, LeftoversBesideTheInstallFolderAreRemoved)
 {
     fs::create_directories(m_apps + "/.dovrel.incoming-X/bin");

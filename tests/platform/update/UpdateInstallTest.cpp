@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace quellora::platform {
 namespace {
 
@@ -194,6 +196,42 @@ TEST_F(UpdateInstallTest, AFeedAnswerOverItsCapIsNoAnswer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
     EXPECT_FALSE(checker.hasAnswer());
     EXPECT_FALSE(checker.available());
+}
+
+TEST_F(UpdateInstallTest, AStagedTreeChangedBeforeTheSwapIsRefusedWithItsReason)
+{
+    testing::LogCapture log;
+    auto install = makeInstall();
+    const auto notice = checkFeed(*install);
+    install->install(notice);
+    m_ringing = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return install->phase() == UpdateInstall::Phase::idle; }, kWait));
+    const auto names = testing::listing(m_base / "apps");
+    const auto start = names.find(".dovrel.incoming-");
+    ASSERT_NE(start, std::string::npos);
+    const auto staged = m_base / ("apps/" + names.substr(start, names.find(' ', start) - start));
+    ::chmod((staged + "/share/dovrel").c_str(), 0755);
+    testing::writeBytes(staged + "/share/dovrel/build.txt", "tampered");
+
+    m_ringing = false;
+    install->install(notice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, kWait));
+    EXPECT_EQ(log.count("Dovrel: update not installed (notOurs); opening the download page"), 1u);
+    EXPECT_EQ(readBuildRecord(m_install)->build, 6);
+    EXPECT_EQ(testing::listing(m_base / "apps"), "dovrel ");
+    EXPECT_EQ(m_quits, 0);
+}
+
+TEST_F(UpdateInstallTest, APreparationOverItsTimeFallsBackToThePage)
+{
+    testing::LogCapture log;
+    auto install = makeInstall();
+    install->setPrepareTimeLimit(std::chrono::milliseconds(0));
+    install->install(checkFeed(*install));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, kWait));
+    EXPECT_EQ(log.count("Dovrel: update not installed (unpack); opening the download page"), 1u);
+    EXPECT_EQ(readBuildRecord(m_install)->build, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::listing(m_base / "apps") == "dovrel "; }, kWait));
 }
 
 TEST_F(UpdateInstallTest, NoExitWhenTheNewProgramCannotStart)
