@@ -41,6 +41,7 @@
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
 #include "ui/ringing/HardcorePositionMemory.h"
+#include "platform/update/SelfUpdate.h"
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/home/DashboardView.h"
 #include "ui/ringing/ScreenImmersion.h"
@@ -123,6 +124,7 @@ public:
                            .keepOnEveryDesktop = everyDesktopKeeper()})
         , m_weather(timers)
     {
+        m_updatesConnection = m_updates.changed.connect([this] { stateChanged(); });
     }
 
     ~EngineEnvironment() override
@@ -231,7 +233,7 @@ public:
         }
         m_idleGuard->start();
     }
-    void startUpdates() override {}
+    void startUpdates() override { m_updates.start(m_clock.now()); }
 
     void syncLaunchAgent() override
     {
@@ -283,9 +285,15 @@ public:
             return std::nullopt;
         return m_idleGuard->shortStatus();
     }
-    std::optional<UpdateOffer> updateOffer() const override { return std::nullopt; }
-    bool hasUpdateFeed() const override { return false; }
-    bool updateFeedAnswered() const override { return false; }
+    std::optional<UpdateOffer> updateOffer() const override
+    {
+        const auto shown = m_updates.offeredVersionText();
+        if (!shown)
+            return std::nullopt;
+        return UpdateOffer{*shown, m_updates.isInstalling()};
+    }
+    bool hasUpdateFeed() const override { return m_updates.checker().hasFeed(); }
+    bool updateFeedAnswered() const override { return m_updates.checker().hasAnswer(); }
     std::string currentVersion() const override { return build::shortVersion().value_or("dev"); }
 
     void refreshDecayIfNeeded() override
@@ -293,12 +301,16 @@ public:
         if (m_state)
             m_state->refreshDecayIfNeeded();
     }
-    void checkForUpdates(UpdateCheck, std::function<void()> done) override
+    void checkForUpdates(UpdateCheck check, std::function<void()> done) override
     {
-        if (done)
-            m_timers.post(std::move(done));
+        // The caller hears of the end on a turn of its own, also when the
+        // check did not go out.
+        m_updates.check(check == UpdateCheck::forced, m_clock.now(), [this, done = std::move(done)] {
+            if (done)
+                m_timers.post(done);
+        });
     }
-    void installOfferedUpdate() override {}
+    void installOfferedUpdate() override { m_updates.installOffered(); }
     void completeOnboarding() override
     {
         if (!m_state)
@@ -478,6 +490,21 @@ private:
     std::unique_ptr<home::HomeActions> m_homeActions;
     // The forecast of the home and weather screens, made with the first of them.
     std::unique_ptr<HomeWeather> m_homeWeather;
+    platform::SelfUpdate m_updates{platform::SelfUpdate::Hooks{
+        .isRingingActive = [this] { return isRingingActive(); },
+        .isSnoozePending = [this] { return isSnoozePending(); },
+        .stopGuards =
+            [this] {
+                stopIdleGuard();
+                stopAllLidProtection();
+            },
+        .beforeExit =
+            [this] {
+                restoreRingVolume();
+                persistState();
+            },
+    }};
+    Connection m_updatesConnection;
 };
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "core/shell/BuildInfo.h"
 #include "core/shell/CommandLineMode.h"
 #include "platform/shell/InstanceGate.h"
+#include "platform/update/ProcessWait.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,6 +59,11 @@ int runProgram(int argc, char** argv)
     // alarm clock.
     if (const auto mode = findCommandLineMode(arguments))
         return runCommandLineMode(*mode, argc, argv);
+
+    // A program relaunched after an update lets the old one end before it
+    // asks to be the only instance.
+    if (const auto previous = platform::afterUpdatePid(arguments))
+        platform::waitForProcessToEnd(*previous, std::chrono::seconds(30));
 
     // The hand-off needs no display of this process's own: a launch from
     // ssh or a service unit brings forward the clock already on screen.
