@@ -75,6 +75,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
                                           [environment = m_environment.get()] { return environment->garden(); },
                                           &m_environment->stateChanged);
+    m_screens->setStatsSource([environment = m_environment.get()] {
+        return ui::StatsInput{environment->garden(), environment->wakeHistory(), environment->use24HourClock()};
+    });
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

@@ -201,6 +201,11 @@ public:
     int companionStage() const override { return m_state ? m_state->garden().stage() : 0; }
     bool gardenWilted() const override { return m_state && m_state->garden().isWilted(); }
     Garden garden() const override { return m_state ? m_state->garden() : Garden{}; }
+    std::vector<TimePoint> wakeHistory() const override
+    {
+        return m_state ? m_state->wakeHistory() : std::vector<TimePoint>{};
+    }
+    bool use24HourClock() const override { return m_state && m_state->settings().use24HourClock; }
     std::optional<std::string> idleGuardStatus() const override
     {
         if (!m_idleGuard || !m_idleGuard->isOn())

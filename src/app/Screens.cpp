@@ -5,6 +5,7 @@
 #include "ui/design/Dov.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootBackground.h"
+#include "ui/stats/StatsView.h"
 
 #include <QPainter>
 
@@ -66,7 +67,7 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
     case AppRoute::Kind::settings:
         return new ui::PlaceholderScreen(QStringLiteral("Settings"), router, {}, parent);
     case AppRoute::Kind::stats:
-        return new ui::PlaceholderScreen(QStringLiteral("Statistics"), router, {}, parent);
+        return new ui::StatsView(*router, m_stats, m_stateChanged, {}, Calendar::current(), parent);
     case AppRoute::Kind::weather:
         return new ui::PlaceholderScreen(QStringLiteral("Weather"), router, {}, parent);
     }

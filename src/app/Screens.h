@@ -3,6 +3,7 @@
 #include "core/model/Garden.h"
 #include "core/shell/AppRoute.h"
 #include "core/util/Signal.h"
+#include "ui/stats/StatsView.h"
 
 #include <functional>
 
@@ -23,6 +24,8 @@ public:
             Signal<>* stateChanged = nullptr);
 
     QWidget* build(const AppRoute& route, QWidget* parent) const;
+    // What the statistics screen reads; it follows `stateChanged` too.
+    void setStatsSource(std::function<ui::StatsInput()> source) { m_stats = std::move(source); }
     // The first-run layer; `finish` marks it done.
     QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
 
@@ -31,6 +34,7 @@ private:
     std::function<AppRoute()> m_newAlarmRoute;
     std::function<Garden()> m_garden;
     Signal<>* m_stateChanged;
+    std::function<ui::StatsInput()> m_stats;
 };
 
 } // namespace quellora::app

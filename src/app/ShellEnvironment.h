@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quellora::app {
 
@@ -60,6 +61,9 @@ public:
     virtual int companionStage() const = 0;
     virtual bool gardenWilted() const = 0;
     virtual Garden garden() const = 0;
+    // The statistics screen's history; empty where there is no store.
+    virtual std::vector<TimePoint> wakeHistory() const { return {}; }
+    virtual bool use24HourClock() const { return false; }
     virtual std::optional<std::string> idleGuardStatus() const = 0; // present while the Idle Guard is on
     virtual std::optional<UpdateOffer> updateOffer() const = 0;
     virtual bool hasUpdateFeed() const = 0;
