@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/model/IdleGuardConfig.h"
+#include "core/onboarding/OnboardingFlow.h"
+
+#include <functional>
+
+namespace quellora {
+class AppState;
+class IdleGuardControl;
+class LaunchAgent;
+} // namespace quellora
+
+namespace quellora::onboarding {
+
+// What finishing the onboarding and its Idle Guard details act on.
+struct OnboardingServices {
+    AppState& state;
+    LaunchAgent& launchAgent;
+    // Null where no Idle Guard runs.
+    IdleGuardControl* idleGuard = nullptr;
+    // Turns the lid guard on (installing its helper first when needed).
+    std::function<void()> enableLidGuard;
+    // Opens the alarm editor on a new default alarm.
+    std::function<void()> openNewAlarm;
+};
+
+// Stores what the quick setup changes at once and, at the end, applies every
+// choice of the walk in a fixed order.
+class OnboardingFinish {
+public:
+    explicit OnboardingFinish(OnboardingServices services) : m_services(std::move(services)) {}
+
+    // The stored Idle Guard configuration, or the default one.
+    IdleGuardConfig idleGuardConfig() const;
+    // Changes one part of the stored configuration (never its switch): the
+    // whole configuration is stored, then the Idle Guard looks again unless it
+    // is looking already.
+    void changeIdleGuard(const std::function<void(IdleGuardConfig&)>& edit);
+
+    // Marks the onboarding done with the login choice; switches the Idle
+    // Guard on when asked; on a computer with a lid applies the chosen
+    // strength; starts the program at login (or removes what would); then,
+    // with `createAlarm`, opens the editor on a new alarm.
+    void finish(const OnboardingFlow& flow, bool createAlarm);
+
+private:
+    void tickIdleGuard();
+
+    OnboardingServices m_services;
+};
+
+} // namespace quellora::onboarding
