@@ -173,9 +173,11 @@ public:
     }
     void startUpdates() override {}
 
+    // Nothing is registered for login before the user has seen the choice:
+    // finishing the onboarding writes or removes the agent.
     void syncLaunchAgent() override
     {
-        if (m_controller)
+        if (m_controller && m_state && m_state->settings().hasCompletedOnboarding)
             m_controller->syncLaunchAgentSchedule();
     }
 
