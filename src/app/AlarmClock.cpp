@@ -75,6 +75,12 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
                                           [environment = m_environment.get()] { return environment->garden(); },
                                           &m_environment->stateChanged);
+    m_screens->setOnboarding(Screens::OnboardingWiring{
+        .services = [environment = m_environment.get()] { return environment->onboardingServices(); },
+        .hasLid = m_environment->hasLid(),
+        .playWelcomeSound = [environment = m_environment.get()] { environment->playWelcomeSound(); },
+        .requestWeather = {},
+    });
     m_screens->setStatsSource([environment = m_environment.get()] {
         return ui::StatsInput{environment->garden(), environment->wakeHistory(), environment->use24HourClock()};
     });

@@ -10,6 +10,7 @@
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/engine/EngineStore.h"
 #include "core/model/Alarm.h"
+#include "core/onboarding/WelcomeSound.h"
 #include "core/shell/BuildInfo.h"
 #include "core/shell/StatusItemRules.h"
 #include "core/shell/VolumeRestoredOnExit.h"
@@ -25,6 +26,7 @@
 #include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
+#include "platform/power/SysfsLidPresence.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/RingingWindowController.h"
@@ -58,6 +60,23 @@ public:
 
 private:
     AppState& m_state;
+};
+
+// The welcome sound's sources: the synthesised effect bank always holds the
+// welcome sound; no separate recording ships with the program.
+class WelcomeSources final : public onboarding::WelcomeSoundSources {
+public:
+    explicit WelcomeSources(platform::SoundServices& sound) : m_sound(sound) {}
+    bool hasWelcomeEffect() const override { return true; }
+    void playWelcomeEffect() override { m_sound.effectSounds().play(AppSound::welcome, 1.0f); }
+    bool playResource(std::string_view, std::string_view) override { return false; }
+    void playSystemSound(std::string_view name) override
+    {
+        m_sound.effectOutput().playSystemSound(std::string(name), 1.0f);
+    }
+
+private:
+    platform::SoundServices& m_sound;
 };
 
 class EngineEnvironment final : public ShellEnvironment {
@@ -237,6 +256,28 @@ public:
         m_state->changeSettings([](Settings& settings) { settings.hasCompletedOnboarding = true; });
     }
 
+    std::optional<onboarding::OnboardingServices> onboardingServices() override
+    {
+        if (!m_state)
+            return std::nullopt;
+        return onboarding::OnboardingServices{
+            .state = *m_state,
+            .launchAgent = m_launchAgent,
+            .idleGuard = m_idleGuard.get(),
+            .enableLidGuard = [this] {
+                if (m_lidGuard)
+                    m_lidGuard->setAutomaticEnabled(true);
+            },
+            .openNewAlarm = {},
+        };
+    }
+    bool hasLid() const override { return m_lidPresence.hasLid(); }
+    void playWelcomeSound() override
+    {
+        WelcomeSources sources(m_sound);
+        onboarding::playWelcomeSound(sources);
+    }
+
     void stopIdleGuard() override
     {
         if (m_idleGuard)
@@ -299,6 +340,7 @@ private:
     NoHardcorePanel m_hardcorePanel;
     NoWeather m_weather;
     platform::LogindLidState m_lid;
+    platform::SysfsLidPresence m_lidPresence;
     NoInputMonitors m_input;
     LogindSleepEvents m_sleepEvents;
     Connection m_wakeConnection;

@@ -5,9 +5,12 @@
 #include "ui/design/Dov.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootBackground.h"
+#include "ui/onboarding/OnboardingView.h"
 #include "ui/stats/StatsView.h"
 
 #include <QPainter>
+
+#include <memory>
 
 namespace quellora::app {
 
@@ -76,7 +79,28 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
 
 QWidget* Screens::buildOnboarding(QWidget* parent, std::function<void()> finish) const
 {
-    return new OnboardingStandIn(parent, std::move(finish));
+    auto services = m_onboarding.services ? m_onboarding.services() : std::nullopt;
+    if (!services)
+        return new OnboardingStandIn(parent, std::move(finish));
+    services->openNewAlarm = [router = &m_router, make = m_newAlarmRoute] {
+        if (make)
+            router->go(make());
+    };
+    auto finisher = std::make_shared<onboarding::OnboardingFinish>(std::move(*services));
+    return new ui::OnboardingView(
+        ui::OnboardingView::Services{
+            .hasLid = m_onboarding.hasLid,
+            .idleGuardConfig = [finisher] { return finisher->idleGuardConfig(); },
+            .changeIdleGuard = [finisher](const std::function<void(IdleGuardConfig&)>& edit) {
+                finisher->changeIdleGuard(edit);
+            },
+            .finish = [finisher](const onboarding::OnboardingFlow& flow, bool createAlarm) {
+                finisher->finish(flow, createAlarm);
+            },
+            .requestWeather = m_onboarding.requestWeather,
+            .playWelcomeSound = m_onboarding.playWelcomeSound,
+        },
+        parent);
 }
 
 } // namespace quellora::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Garden.h"
+#include "core/onboarding/OnboardingFinish.h"
 #include "core/ports/AppDelegateHooks.h"
 #include "core/ports/Clock.h"
 #include "core/util/Signal.h"
@@ -76,6 +77,12 @@ public:
     virtual void installOfferedUpdate() = 0;
     // The first-run introduction is done.
     virtual void completeOnboarding() = 0;
+    // What finishing the first-run walk acts on; absent where there is no
+    // store (the walk then only marks itself done).
+    virtual std::optional<onboarding::OnboardingServices> onboardingServices() { return std::nullopt; }
+    // A notebook: the walk offers the lid guard's strength.
+    virtual bool hasLid() const { return false; }
+    virtual void playWelcomeSound() {}
 
     // Shutting down.
     virtual void stopIdleGuard() = 0;
