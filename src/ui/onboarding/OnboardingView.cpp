@@ -2,6 +2,7 @@
 
 #include "ui/companion/DuzavView.h"
 #include "ui/companion/LiveDuzav.h"
+#include "ui/design/Blur.h"
 #include "ui/design/Button.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
@@ -22,11 +23,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quellora::ui {
 
@@ -35,8 +38,10 @@ using onboarding::OnboardingFlow;
 namespace {
 
 constexpr int kSkyMs = 1200;
-constexpr int kPageFadeMs = 350;
-constexpr int kAppearMs = 600;
+constexpr int kPageMs = 350;
+constexpr int kAppearMs = 700;
+constexpr qreal kPageTravel = 60;
+constexpr qreal kAppearBlur = 8;
 constexpr int kColumnWidth = 620;
 constexpr int kCardWidth = 460;
 
@@ -102,6 +107,17 @@ private:
     QString m_symbol;
 };
 
+// A still of `widget` and its children on a clear background.
+QImage stillOf(QWidget* widget)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 } // namespace
 
 // One dot per page; the current one in the dawn-sun colour.
@@ -132,7 +148,8 @@ private:
 
 OnboardingView::OnboardingView(Services services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services)), m_flow(m_services.hasLid),
-      m_skyAnimation(new QVariantAnimation(this))
+      m_skyAnimation(new QVariantAnimation(this)), m_pageAnimation(new QVariantAnimation(this)),
+      m_appearAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("onboarding"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -146,6 +163,31 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     connect(m_skyAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         const double t = value.toDouble();
         m_sky = {m_skyFrom.glow + (m_skyTo.glow - m_skyFrom.glow) * t, m_skyFrom.day + (m_skyTo.day - m_skyFrom.day) * t};
+        update();
+    });
+
+    m_pageAnimation->setDuration(kPageMs);
+    m_pageAnimation->setStartValue(0.0);
+    m_pageAnimation->setEndValue(1.0);
+    m_pageAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_pageAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { stepPageTransition(value.toDouble()); });
+    connect(m_pageAnimation, &QVariantAnimation::finished, this, [this] { stepPageTransition(1.0); });
+    m_appearAnimation->setDuration(kAppearMs);
+    m_appearAnimation->setStartValue(0.0);
+    m_appearAnimation->setEndValue(1.0);
+    // Close to a spring of 0.7 s at 0.82 damping: quick, then a soft landing.
+    m_appearAnimation->setEasingCurve(QEasingCurve::OutBack);
+    connect(m_appearAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_appearProgress = value.toDouble();
+        update();
+    });
+    connect(m_appearAnimation, &QVariantAnimation::finished, this, [this] {
+        m_appearProgress = 1.0;
+        m_appearStill = {};
+        m_appearBlurred = {};
+        if (QWidget* column = findChild<QWidget*>(QStringLiteral("onboardingColumn")))
+            column->setGraphicsEffect(nullptr);
         update();
     });
 
@@ -204,21 +246,45 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
 void OnboardingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    QWidget* column = findChild<QWidget*>(QStringLiteral("onboardingColumn"));
-    if (!m_appeared && column) {
+    if (!m_appeared) {
         m_appeared = true;
-        auto* effect = new QGraphicsOpacityEffect(column);
-        column->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", column);
-        fade->setDuration(kAppearMs);
-        fade->setStartValue(0.0);
-        fade->setEndValue(1.0);
-        fade->setEasingCurve(QEasingCurve::OutCubic);
-        connect(fade, &QPropertyAnimation::finished, column, [column] { column->setGraphicsEffect(nullptr); });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        // After the first layout pass, so the still has the column's size.
+        QTimer::singleShot(0, this, [this] { startAppear(); });
     }
     if (m_services.playWelcomeSound)
         m_services.playWelcomeSound();
+}
+
+void OnboardingView::startAppear()
+{
+    QWidget* column = findChild<QWidget*>(QStringLiteral("onboardingColumn"));
+    if (!column || column->width() <= 0)
+        return;
+    m_appearStill = stillOf(column);
+    m_appearBlurred = blurred(m_appearStill, kAppearBlur * m_appearStill.devicePixelRatio() / 2);
+    m_appearAt = column->pos();
+    auto* hidden = new QGraphicsOpacityEffect(column);
+    hidden->setOpacity(0.0);
+    column->setGraphicsEffect(hidden);
+    m_appearProgress = 0.0;
+    m_appearAnimation->start();
+}
+
+void OnboardingView::stepPageTransition(double progress)
+{
+    m_pageProgress = progress;
+    const int shift = static_cast<int>(std::lround(kPageTravel * (1.0 - progress)));
+    // A left margin of twice the shift moves the centred page by the shift.
+    m_pageSlot->setContentsMargins(2 * shift, 0, 0, 0);
+    if (m_page) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_page->graphicsEffect()))
+            effect->setOpacity(progress);
+        if (progress >= 1.0)
+            m_page->setGraphicsEffect(nullptr);
+    }
+    if (progress >= 1.0)
+        m_outgoing = {};
+    update();
 }
 
 void OnboardingView::settle()
@@ -227,8 +293,9 @@ void OnboardingView::settle()
         m_skyAnimation->stop();
         m_sky = m_skyTo;
     }
-    for (auto* animation : findChildren<QPropertyAnimation*>())
-        animation->setCurrentTime(animation->totalDuration());
+    for (QVariantAnimation* animation : {m_pageAnimation, m_appearAnimation})
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->totalDuration());
     update();
 }
 
@@ -274,22 +341,25 @@ void OnboardingView::showStep()
         m_skyAnimation->start();
     }
 
+    const bool replacing = m_page != nullptr;
     if (m_page) {
+        if (isVisible() && m_page->width() > 0) {
+            m_page->setGraphicsEffect(nullptr);
+            m_outgoing = stillOf(m_page);
+            m_outgoingAt = m_page->mapTo(this, QPoint(0, 0));
+        }
         m_pageSlot->removeWidget(m_page);
         m_page->hide();
         m_page->deleteLater();
     }
     m_page = buildPage();
     m_pageSlot->addWidget(m_page);
-    auto* effect = new QGraphicsOpacityEffect(m_page);
-    m_page->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", m_page);
-    fade->setDuration(kPageFadeMs);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    // Pages may carry shadows of their own: the fade's effect goes when done.
-    connect(fade, &QPropertyAnimation::finished, m_page, [page = m_page] { page->setGraphicsEffect(nullptr); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_pageAnimation->stop();
+    if (replacing) {
+        m_page->setGraphicsEffect(new QGraphicsOpacityEffect(m_page));
+        stepPageTransition(0.0);
+        m_pageAnimation->start();
+    }
 
     m_dots->setCurrent(step);
     m_back->setVisible(m_flow.canGoBack());
@@ -433,6 +503,25 @@ void OnboardingView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), DOV::C::bgWindow);
     paintHomeSky(painter, m_sky, rect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_outgoing.isNull() && m_pageProgress < 1.0) {
+        painter.setOpacity(1.0 - m_pageProgress);
+        painter.drawImage(m_outgoingAt - QPointF(kPageTravel * m_pageProgress, 0), m_outgoing);
+    }
+    if (!m_appearStill.isNull() && m_appearProgress < 1.0) {
+        const qreal shown = std::clamp(m_appearProgress, 0.0, 1.0);
+        const qreal scale = 0.96 + 0.04 * m_appearProgress;
+        const QSizeF size = QSizeF(m_appearStill.size()) / m_appearStill.devicePixelRatio();
+        const QPointF centre = m_appearAt + QPointF(size.width() / 2, size.height() / 2);
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        const QRectF target(QPointF(-size.width() / 2, -size.height() / 2), size);
+        // The blur gives way to the sharp still as the column comes in.
+        painter.setOpacity(shown * (1.0 - shown));
+        painter.drawImage(target, m_appearBlurred);
+        painter.setOpacity(shown * shown);
+        painter.drawImage(target, m_appearStill);
+    }
 }
 
 } // namespace quellora::ui

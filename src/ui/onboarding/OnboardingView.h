@@ -4,6 +4,7 @@
 #include "core/model/IdleGuardConfig.h"
 #include "core/onboarding/OnboardingFlow.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,8 @@ private:
     QWidget* escapeChoice();
     QWidget* growthRow();
     void finishLater(bool createAlarm);
+    void startAppear();
+    void stepPageTransition(double progress);
 
     Services m_services;
     onboarding::OnboardingFlow m_flow;
@@ -78,6 +81,19 @@ private:
     DOVButton* m_continue = nullptr;
     DOVButton* m_finishButton = nullptr;
     QWidget* m_later = nullptr;
+    // The page change: the old page's still slides out towards the leading
+    // edge while the new page comes in from the trailing edge.
+    QVariantAnimation* m_pageAnimation;
+    QImage m_outgoing;
+    QPointF m_outgoingAt;
+    double m_pageProgress = 1.0;
+    // The column's entrance: a still that fades in, grows from 96 % and
+    // sharpens, standing in for the live column until it ends.
+    QVariantAnimation* m_appearAnimation;
+    QImage m_appearStill;
+    QImage m_appearBlurred;
+    QPointF m_appearAt;
+    double m_appearProgress = 1.0;
     bool m_appeared = false;
     bool m_finishing = false;
 };
