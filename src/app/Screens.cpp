@@ -10,6 +10,7 @@
 
 #include <QPainter>
 
+#include <chrono>
 #include <memory>
 
 namespace quellora::app {
@@ -99,6 +100,10 @@ QWidget* Screens::buildOnboarding(QWidget* parent, std::function<void()> finish)
             },
             .requestWeather = m_onboarding.requestWeather,
             .playWelcomeSound = m_onboarding.playWelcomeSound,
+            .guardTimeToday = [](std::int64_t hour, std::int64_t minute) {
+                const auto now = std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
+                return onboarding::guardTimeToday(Calendar::current(), now, hour, minute);
+            },
         },
         parent);
 }

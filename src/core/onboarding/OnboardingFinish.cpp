@@ -3,8 +3,16 @@
 #include "core/ports/IdleGuardControl.h"
 #include "core/ports/LaunchAgent.h"
 #include "core/store/AppState.h"
+#include "core/time/Calendar.h"
 
 namespace quellora::onboarding {
+
+ClockReading guardTimeToday(const Calendar& calendar, TimePoint now, std::int64_t hour, std::int64_t minute)
+{
+    const auto moment = calendar.timeOnDay(now, 0, hour, minute);
+    const DateComponents local = calendar.components(moment.value_or(now));
+    return {local.hour, local.minute};
+}
 
 IdleGuardConfig OnboardingFinish::idleGuardConfig() const
 {

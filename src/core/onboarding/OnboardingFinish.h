@@ -3,10 +3,14 @@
 #include "core/model/IdleGuardConfig.h"
 #include "core/onboarding/OnboardingFlow.h"
 
+#include "core/ports/Clock.h"
+
+#include <cstdint>
 #include <functional>
 
 namespace quellora {
 class AppState;
+class Calendar;
 class IdleGuardControl;
 class LaunchAgent;
 } // namespace quellora
@@ -24,6 +28,16 @@ struct OnboardingServices {
     // Opens the alarm editor on a new default alarm.
     std::function<void()> openNewAlarm;
 };
+
+// How an Idle Guard start or end reads on today's clock: the time itself, the
+// first moment after a gap that skips it, the current time when none can be
+// formed.
+struct ClockReading {
+    int hour = 0;
+    int minute = 0;
+    bool operator==(const ClockReading&) const = default;
+};
+ClockReading guardTimeToday(const Calendar& calendar, TimePoint now, std::int64_t hour, std::int64_t minute);
 
 // Stores what the quick setup changes at once and, at the end, applies every
 // choice of the walk in a fixed order.

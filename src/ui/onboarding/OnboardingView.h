@@ -2,6 +2,7 @@
 
 #include "core/design/HomeClock.h"
 #include "core/model/IdleGuardConfig.h"
+#include "core/onboarding/OnboardingFinish.h"
 #include "core/onboarding/OnboardingFlow.h"
 
 #include <QImage>
@@ -34,6 +35,8 @@ public:
         std::function<void(const onboarding::OnboardingFlow&, bool createAlarm)> finish;
         std::function<void()> requestWeather;
         std::function<void()> playWelcomeSound;
+        // How a stored start or end reads on today's clock (as stored when empty).
+        std::function<onboarding::ClockReading(std::int64_t hour, std::int64_t minute)> guardTimeToday;
     };
 
     explicit OnboardingView(Services services, QWidget* parent = nullptr);

@@ -61,9 +61,9 @@ DOVGlass* card(QWidget* content)
 }
 
 // An hours-and-minutes field over one start or end of the Idle Guard.
-QTimeEdit* timeField(std::int64_t hour, std::int64_t minute, std::function<void(int, int)> changed)
+QTimeEdit* timeField(onboarding::ClockReading shown, std::function<void(int, int)> changed)
 {
-    auto* field = new QTimeEdit(QTime(static_cast<int>(hour), static_cast<int>(minute)));
+    auto* field = new QTimeEdit(QTime(shown.hour, shown.minute));
     field->setDisplayFormat(QStringLiteral("HH:mm"));
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setFont(uiFont(13, QFont::DemiBold));
@@ -164,6 +164,10 @@ QWidget* QuickSetupPage::buildDetails()
 {
     const IdleGuardConfig snapshot = m_services.idleGuardConfig ? m_services.idleGuardConfig() : IdleGuardConfig{};
     const auto change = m_services.changeIdleGuard;
+    const auto shown = [this](std::int64_t hour, std::int64_t minute) {
+        return m_services.guardTimeToday ? m_services.guardTimeToday(hour, minute)
+                                         : onboarding::ClockReading{static_cast<int>(hour), static_cast<int>(minute)};
+    };
     auto* details = new QWidget;
     auto* column = new QVBoxLayout(details);
     column->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +176,7 @@ QWidget* QuickSetupPage::buildDetails()
     auto* hours = new QHBoxLayout;
     hours->setSpacing(8);
     hours->addWidget(softText(QStringLiteral("From")));
-    auto* from = timeField(snapshot.startHour, snapshot.startMinute, [change](int hour, int minute) {
+    auto* from = timeField(shown(snapshot.startHour, snapshot.startMinute), [change](int hour, int minute) {
         if (change)
             change([hour, minute](IdleGuardConfig& config) {
                 config.startHour = hour;
@@ -182,7 +186,7 @@ QWidget* QuickSetupPage::buildDetails()
     from->setObjectName(QStringLiteral("idleGuardFrom"));
     hours->addWidget(from);
     hours->addWidget(softText(QStringLiteral("to")));
-    auto* to = timeField(snapshot.endHour, snapshot.endMinute, [change](int hour, int minute) {
+    auto* to = timeField(shown(snapshot.endHour, snapshot.endMinute), [change](int hour, int minute) {
         if (change)
             change([hour, minute](IdleGuardConfig& config) {
                 config.endHour = hour;

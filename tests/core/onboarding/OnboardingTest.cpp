@@ -70,6 +70,17 @@ TEST(OnboardingFlow, PagesSkyAndTexts)
     EXPECT_EQ(escapeLevelCaption(AntiEscapeLevel::hard), "Close the lid for the night, it still rings. Keep it plugged in.");
 }
 
+TEST(OnboardingFlow, GuardTimesReadOnTodaysClock)
+{
+    const Calendar calendar = berlin();
+    // 29 March 2026 skips 02:00-03:00 in Berlin.
+    const TimePoint springForward = local(calendar, 2026, 3, 29, 12);
+    EXPECT_EQ(guardTimeToday(calendar, springForward, 2, 30), (ClockReading{3, 0})) << "the first time after the gap";
+    EXPECT_EQ(guardTimeToday(calendar, springForward, 7, 45), (ClockReading{7, 45}));
+    EXPECT_EQ(guardTimeToday(calendar, local(calendar, 2026, 3, 18, 12), 2, 30), (ClockReading{2, 30}));
+    EXPECT_EQ(guardTimeToday(calendar, springForward, 25, 0), (ClockReading{12, 0})) << "no such time: now";
+}
+
 class RecordingSources final : public WelcomeSoundSources {
 public:
     bool hasWelcomeEffect() const override { return effect; }
