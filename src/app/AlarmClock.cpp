@@ -79,6 +79,15 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens->setSettingsParts([environment = m_environment.get()] { return environment->settingsScreenParts(); });
     m_screens->setWeatherBuilder(
         [this](QWidget* parent) { return m_environment->buildWeatherScreen(m_router, parent); });
+    m_screens->setOnboarding(Screens::OnboardingWiring{
+        .services = [environment = m_environment.get()] { return environment->onboardingServices(); },
+        .hasLid = m_environment->hasLid(),
+        .playWelcomeSound = [environment = m_environment.get()] { environment->playWelcomeSound(); },
+        .requestWeather = {},
+    });
+    m_screens->setStatsSource([environment = m_environment.get()] {
+        return ui::StatsInput{environment->garden(), environment->wakeHistory(), environment->use24HourClock()};
+    });
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

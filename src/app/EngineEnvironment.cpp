@@ -19,6 +19,7 @@
 #include "core/model/Alarm.h"
 #include "core/settings/AppStateSettingsStore.h"
 #include "core/settings/SettingsWriter.h"
+#include "core/onboarding/WelcomeSound.h"
 #include "core/shell/BuildInfo.h"
 #include "core/shell/StatusItemRules.h"
 #include "core/shell/VolumeRestoredOnExit.h"
@@ -37,6 +38,7 @@
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/power/SysfsPowerSource.h"
+#include "platform/power/SysfsLidPresence.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
@@ -96,6 +98,23 @@ public:
 
 private:
     AlarmController& m_controller;
+};
+
+// The welcome sound's sources: the synthesised effect bank always holds the
+// welcome sound; no separate recording ships with the program.
+class WelcomeSources final : public onboarding::WelcomeSoundSources {
+public:
+    explicit WelcomeSources(platform::SoundServices& sound) : m_sound(sound) {}
+    bool hasWelcomeEffect() const override { return true; }
+    void playWelcomeEffect() override { m_sound.effectSounds().play(AppSound::welcome, 1.0f); }
+    bool playResource(std::string_view, std::string_view) override { return false; }
+    void playSystemSound(std::string_view name) override
+    {
+        m_sound.effectOutput().playSystemSound(std::string(name), 1.0f);
+    }
+
+private:
+    platform::SoundServices& m_sound;
 };
 
 class EngineEnvironment final : public ShellEnvironment {
@@ -235,9 +254,11 @@ public:
     }
     void startUpdates() override { m_updates.start(m_clock.now()); }
 
+    // Nothing is registered for login before the user has seen the choice:
+    // finishing the onboarding writes or removes the agent.
     void syncLaunchAgent() override
     {
-        if (m_controller)
+        if (m_controller && m_state && m_state->settings().hasCompletedOnboarding)
             m_controller->syncLaunchAgentSchedule();
     }
 
@@ -279,6 +300,11 @@ public:
     int companionStage() const override { return m_state ? m_state->garden().stage() : 0; }
     bool gardenWilted() const override { return m_state && m_state->garden().isWilted(); }
     Garden garden() const override { return m_state ? m_state->garden() : Garden{}; }
+    std::vector<TimePoint> wakeHistory() const override
+    {
+        return m_state ? m_state->wakeHistory() : std::vector<TimePoint>{};
+    }
+    bool use24HourClock() const override { return m_state && m_state->settings().use24HourClock; }
     std::optional<std::string> idleGuardStatus() const override
     {
         if (!m_idleGuard || !m_idleGuard->isOn())
@@ -316,6 +342,28 @@ public:
         if (!m_state)
             return;
         m_state->changeSettings([](Settings& settings) { settings.hasCompletedOnboarding = true; });
+    }
+
+    std::optional<onboarding::OnboardingServices> onboardingServices() override
+    {
+        if (!m_state)
+            return std::nullopt;
+        return onboarding::OnboardingServices{
+            .state = *m_state,
+            .launchAgent = m_launchAgent,
+            .idleGuard = m_idleGuard.get(),
+            .enableLidGuard = [this] {
+                if (m_lidGuard)
+                    m_lidGuard->setAutomaticEnabled(true);
+            },
+            .openNewAlarm = {},
+        };
+    }
+    bool hasLid() const override { return m_lidPresence.hasLid(); }
+    void playWelcomeSound() override
+    {
+        WelcomeSources sources(m_sound);
+        onboarding::playWelcomeSound(sources);
     }
 
     void stopIdleGuard() override
@@ -459,6 +507,7 @@ private:
     SettingsWeatherPreference m_weatherPreference{m_state};
     platform::SysfsPowerSource m_powerSource;
     platform::LogindLidState m_lid;
+    platform::SysfsLidPresence m_lidPresence;
     NoInputMonitors m_input;
     LogindSleepEvents m_sleepEvents;
     Connection m_wakeConnection;

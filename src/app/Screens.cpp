@@ -6,8 +6,13 @@
 #include "ui/settings/SettingsView.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootBackground.h"
+#include "ui/onboarding/OnboardingView.h"
+#include "ui/stats/StatsView.h"
 
 #include <QPainter>
+
+#include <chrono>
+#include <memory>
 
 namespace quellora::app {
 
@@ -73,7 +78,7 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
             return new ui::SettingsView(*router, std::move(*parts), {}, parent);
         return new ui::PlaceholderScreen(QStringLiteral("Settings"), router, {}, parent);
     case AppRoute::Kind::stats:
-        return new ui::PlaceholderScreen(QStringLiteral("Statistics"), router, {}, parent);
+        return new ui::StatsView(*router, m_stats, m_stateChanged, {}, Calendar::current(), parent);
     case AppRoute::Kind::weather:
         if (QWidget* screen = m_weather ? m_weather(parent) : nullptr)
             return screen;
@@ -84,7 +89,32 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
 
 QWidget* Screens::buildOnboarding(QWidget* parent, std::function<void()> finish) const
 {
-    return new OnboardingStandIn(parent, std::move(finish));
+    auto services = m_onboarding.services ? m_onboarding.services() : std::nullopt;
+    if (!services)
+        return new OnboardingStandIn(parent, std::move(finish));
+    services->openNewAlarm = [router = &m_router, make = m_newAlarmRoute] {
+        if (make)
+            router->go(make());
+    };
+    auto finisher = std::make_shared<onboarding::OnboardingFinish>(std::move(*services));
+    return new ui::OnboardingView(
+        ui::OnboardingView::Services{
+            .hasLid = m_onboarding.hasLid,
+            .idleGuardConfig = [finisher] { return finisher->idleGuardConfig(); },
+            .changeIdleGuard = [finisher](const std::function<void(IdleGuardConfig&)>& edit) {
+                finisher->changeIdleGuard(edit);
+            },
+            .finish = [finisher](const onboarding::OnboardingFlow& flow, bool createAlarm) {
+                finisher->finish(flow, createAlarm);
+            },
+            .requestWeather = m_onboarding.requestWeather,
+            .playWelcomeSound = m_onboarding.playWelcomeSound,
+            .guardTimeToday = [](std::int64_t hour, std::int64_t minute) {
+                const auto now = std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
+                return onboarding::guardTimeToday(Calendar::current(), now, hour, minute);
+            },
+        },
+        parent);
 }
 
 } // namespace quellora::app

@@ -2,8 +2,10 @@
 
 #include "core/model/Garden.h"
 #include "core/settings/SettingsScreenParts.h"
+#include "core/onboarding/OnboardingFinish.h"
 #include "core/shell/AppRoute.h"
 #include "core/util/Signal.h"
+#include "ui/stats/StatsView.h"
 
 #include <functional>
 #include <optional>
@@ -39,6 +41,17 @@ public:
     void setWeatherBuilder(WeatherBuilder weather) { m_weather = std::move(weather); }
 
     QWidget* build(const AppRoute& route, QWidget* parent) const;
+    // What the statistics screen reads; it follows `stateChanged` too.
+    void setStatsSource(std::function<ui::StatsInput()> source) { m_stats = std::move(source); }
+    // What the first-run walk works with; without services the layer is a
+    // plain welcome whose button calls `finish`.
+    struct OnboardingWiring {
+        std::function<std::optional<onboarding::OnboardingServices>()> services;
+        bool hasLid = false;
+        std::function<void()> playWelcomeSound;
+        std::function<void()> requestWeather;
+    };
+    void setOnboarding(OnboardingWiring wiring) { m_onboarding = std::move(wiring); }
     // The first-run layer; `finish` marks it done.
     QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
 
@@ -50,6 +63,8 @@ private:
     Signal<>* m_stateChanged;
     std::function<std::optional<SettingsScreenParts>()> m_settingsParts;
     WeatherBuilder m_weather;
+    std::function<ui::StatsInput()> m_stats;
+    OnboardingWiring m_onboarding;
 };
 
 } // namespace quellora::app

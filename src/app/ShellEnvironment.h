@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Garden.h"
+#include "core/onboarding/OnboardingFinish.h"
 #include "core/ports/AppDelegateHooks.h"
 #include "core/ports/Clock.h"
 #include "core/settings/SettingsPorts.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QSettings;
 class QWidget;
@@ -69,6 +71,9 @@ public:
     virtual int companionStage() const = 0;
     virtual bool gardenWilted() const = 0;
     virtual Garden garden() const = 0;
+    // The statistics screen's history; empty where there is no store.
+    virtual std::vector<TimePoint> wakeHistory() const { return {}; }
+    virtual bool use24HourClock() const { return false; }
     virtual std::optional<std::string> idleGuardStatus() const = 0; // present while the Idle Guard is on
     virtual std::optional<UpdateOffer> updateOffer() const = 0;
     virtual bool hasUpdateFeed() const = 0;
@@ -81,6 +86,12 @@ public:
     virtual void installOfferedUpdate() = 0;
     // The first-run introduction is done.
     virtual void completeOnboarding() = 0;
+    // What finishing the first-run walk acts on; absent where there is no
+    // store (the walk then only marks itself done).
+    virtual std::optional<onboarding::OnboardingServices> onboardingServices() { return std::nullopt; }
+    // A notebook: the walk offers the lid guard's strength.
+    virtual bool hasLid() const { return false; }
+    virtual void playWelcomeSound() {}
 
     // Shutting down.
     virtual void stopIdleGuard() = 0;

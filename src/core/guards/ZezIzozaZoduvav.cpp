@@ -274,6 +274,9 @@ void ZezIzozaZoduvav::installFinished(const std::optional<std::string>& failure)
         return;
     }
     enableAfterInstall();
+    // The guard (and any overnight window chosen while it was installing)
+    // is now on: the launch agent needs the overnight lead it now has.
+    m_engine.syncLaunchAgentSchedule();
 }
 
 void ZezIzozaZoduvav::enableAfterInstall()

@@ -35,6 +35,8 @@ public:
     AlarmAudioEngine& alarmAudio() { return m_ring; }
     VolumeController& systemVolume() { return m_volume; }
     SoundBank& effectSounds() { return m_bank; }
+    // Straight to the speakers, past the sound-effect settings.
+    EffectSoundOutput& effectOutput() { return m_effectOutput; }
     SoundPreviewer& previewer() { return m_previewer; }
     EvolutionJingle& jingle() { return m_jingle; }
     PulseSoundServer& server() { return m_server; }

@@ -206,6 +206,125 @@ void arrowOutOfApp(QPainter& p, const QColor& c)
     p.drawPath(tile.subtracted(arrow));
 }
 
+void clockFill(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath face;
+    face.addEllipse(QPointF(12, 12), 10, 10);
+    QPainterPath hands;
+    hands.addRoundedRect(QRectF(11, 5.5, 2, 7.5), 1, 1);
+    QPainterPath minute;
+    minute.moveTo(11.3, 12.7);
+    minute.lineTo(12.7, 11.3);
+    minute.lineTo(17.2, 15.8);
+    minute.lineTo(15.8, 17.2);
+    minute.closeSubpath();
+    p.drawPath(face.subtracted(hands.united(minute)));
+}
+
+void plusMinus(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 2.2));
+    p.drawLine(QPointF(12, 3.5), QPointF(12, 13.5));
+    p.drawLine(QPointF(7, 8.5), QPointF(17, 8.5));
+    p.drawLine(QPointF(7, 19), QPointF(17, 19));
+}
+
+void keyboard(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 6, 20, 12.5), 2.2, 2.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 6; ++key)
+            p.drawRect(QRectF(4.6 + key * 2.65, 8.6 + row * 2.8, 1.6, 1.6));
+    p.drawRoundedRect(QRectF(7.5, 14.4, 9, 1.8), 0.9, 0.9);
+}
+
+void gridFill(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            p.drawRoundedRect(QRectF(3 + column * 6.4, 3 + row * 6.4, 5.2, 5.2), 1.2, 1.2);
+}
+
+void scope(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(12, 12), 8, 8);
+    p.drawLine(QPointF(12, 1.5), QPointF(12, 7));
+    p.drawLine(QPointF(12, 17), QPointF(12, 22.5));
+    p.drawLine(QPointF(1.5, 12), QPointF(7, 12));
+    p.drawLine(QPointF(17, 12), QPointF(22.5, 12));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(12, 12), 1.6, 1.6);
+}
+
+void lockLaptop(QPainter& p, const QColor& c)
+{
+    laptop(p, c);
+    p.setPen(strokePen(c, 1.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(10, 6.6, 4, 4.4), 0, 180 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(9.2, 9.2, 5.6, 4.2), 0.8, 0.8);
+}
+
+void power(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 4.5, 16, 16), 125 * 16, 290 * 16);
+    p.drawLine(QPointF(12, 2.5), QPointF(12, 11.5));
+}
+
+void walkingFigure(QPainter& p, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(13.5, 4), 2.3, 2.3);
+    p.setPen(strokePen(c, 2.6));
+    p.drawLine(QPointF(12.6, 8.5), QPointF(11, 14.5));
+    p.drawLine(QPointF(11, 14.5), QPointF(14.5, 17.5));
+    p.drawLine(QPointF(14.5, 17.5), QPointF(14.5, 21.5));
+    p.drawLine(QPointF(11, 14.5), QPointF(8.5, 21.5));
+    p.drawLine(QPointF(12.6, 8.5), QPointF(9, 11.5));
+    p.drawLine(QPointF(12.6, 8.5), QPointF(16, 12));
+    p.setPen(strokePen(c, 1.4));
+    p.drawLine(QPointF(2, 9), QPointF(5.5, 9));
+    p.drawLine(QPointF(1.5, 13), QPointF(5, 13));
+}
+
+void cloudSun(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 1.6));
+    p.drawLine(QPointF(15, 1.5), QPointF(15, 3.5));
+    p.drawLine(QPointF(21.5, 8), QPointF(23, 8));
+    p.drawLine(QPointF(19.6, 3.4), QPointF(20.8, 2.2));
+    p.drawLine(QPointF(9.2, 2.2), QPointF(10.4, 3.4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(15, 8.5), 4.6, 4.6);
+    QPainterPath cloud;
+    cloud.addEllipse(QPointF(8, 15), 4.8, 4.8);
+    cloud.addEllipse(QPointF(13.5, 13.5), 5.2, 5.2);
+    cloud.addRoundedRect(QRectF(2, 14.5, 19, 6.5), 3.2, 3.2);
+    cloud = cloud.simplified();
+    QPainterPath halo = cloud;
+    halo.addEllipse(QPointF(13.5, 13.5), 6.6, 6.6);
+    p.drawPath(sun.subtracted(halo.simplified()));
+    p.drawPath(cloud);
+}
+
 const std::map<QString, Glyph>& glyphs()
 {
     static const std::map<QString, Glyph> table{
@@ -221,6 +340,15 @@ const std::map<QString, Glyph>& glyphs()
         {QStringLiteral("xmark"), xmark},
         {QStringLiteral("eye.fill"), eye},
         {QStringLiteral("arrow.up.forward.app.fill"), arrowOutOfApp},
+        {QStringLiteral("clock.fill"), clockFill},
+        {QStringLiteral("plusminus"), plusMinus},
+        {QStringLiteral("keyboard"), keyboard},
+        {QStringLiteral("square.grid.3x3.fill"), gridFill},
+        {QStringLiteral("scope"), scope},
+        {QStringLiteral("lock.laptopcomputer"), lockLaptop},
+        {QStringLiteral("power"), power},
+        {QStringLiteral("figure.walk.motion"), walkingFigure},
+        {QStringLiteral("cloud.sun.fill"), cloudSun},
     };
     return table;
 }
