@@ -75,6 +75,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens = std::make_unique<Screens>(m_router, newAlarmRoute,
                                           [environment = m_environment.get()] { return environment->garden(); },
                                           &m_environment->stateChanged);
+    m_screens->setEditor({.services = [environment = m_environment.get()] { return environment->editorServices(); },
+                          .clock = &m_clock,
+                          .timers = &m_timers});
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

@@ -3,6 +3,7 @@
 #include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
+#include "core/editor/StoreEditorServices.h"
 #include "core/engine/AlarmController.h"
 #include "core/guards/AppStateIdleGuardStore.h"
 #include "core/guards/AppStateLidGuardStore.h"
@@ -247,6 +248,22 @@ public:
             m_state->persist();
     }
 
+    editor::EditorServices* editorServices() override
+    {
+        if (!m_state || !m_controller)
+            return nullptr;
+        if (!m_editorServices) {
+            m_editorServices = std::make_unique<editor::StoreEditorServices>(editor::StoreEditorServices::Parts{
+                .state = *m_state,
+                .controller = *m_controller,
+                .previewer = m_sound.previewer(),
+                .effects = m_sound.effectSounds(),
+                .importer = [this](const std::string& path) { return m_sound.importSound(path); },
+            });
+        }
+        return m_editorServices.get();
+    }
+
 private:
     // Made with the engine and before its first look ahead, which hands the
     // guard the next alarm for the overnight window.
@@ -297,6 +314,7 @@ private:
     Connection m_wakeConnection;
 
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<editor::StoreEditorServices> m_editorServices;
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
     platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace quellora::editor {
+class EditorServices;
+}
+
 namespace quellora::app {
 
 // What the rest of the program asks of the shell: the engine's hooks, and the
@@ -78,6 +82,9 @@ public:
     virtual void stopAllLidProtection() = 0;
     virtual void restoreRingVolume() = 0;
     virtual void persistState() = 0;
+
+    // What the alarm editor works with; null until the engine has started.
+    virtual editor::EditorServices* editorServices() { return nullptr; }
 
     // Fired after any change of the stored state that the shell shows.
     Signal<> stateChanged;
