@@ -1,5 +1,6 @@
 #include "app/CommandLineModes.h"
 
+#include "app/HardcoreCheckPreview.h"
 #include "app/MissionPreview.h"
 #include "app/Program.h"
 
@@ -24,8 +25,9 @@ int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
     switch (mode) {
     case CommandLineMode::previewMission:
         return runMissionPreview(argc, argv);
-    case CommandLineMode::selfTest:
     case CommandLineMode::previewHardcoreCheck:
+        return runHardcoreCheckPreview(argc, argv);
+    case CommandLineMode::selfTest:
     case CommandLineMode::renderEvolution:
     case CommandLineMode::previewEvolution:
         return unavailable(mode);

@@ -1,5 +1,6 @@
 #include "app/EngineEnvironment.h"
 
+#include "app/HardcoreDesktop.h"
 #include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
@@ -28,6 +29,8 @@
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+#include "ui/ringing/HardcoreCheckPanel.h"
+#include "ui/ringing/HardcorePositionMemory.h"
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/ringing/ScreenImmersion.h"
 
@@ -78,6 +81,13 @@ public:
                             .growthPoints = [this] { return m_state ? m_state->garden().growthPoints : 0; },
                         }),
                         *m_immersion)
+        , m_hardcorePanel({.sounds = m_sound.effectSounds(),
+                           .clock = clock,
+                           .timers = timers,
+                           .otherWindows = *m_otherWindows,
+                           .memory = m_userDefaults,
+                           .processId = static_cast<std::int64_t>(::getpid()),
+                           .keepOnEveryDesktop = everyDesktopKeeper()})
         , m_weather(timers)
     {
     }
@@ -306,7 +316,9 @@ private:
     platform::SystemdLaunchAgent m_launchAgent{m_clock, userCalendar};
     std::unique_ptr<ui::ScreenImmersion> m_immersion;
     ui::RingingWindowController m_ringWindows;
-    NoHardcorePanel m_hardcorePanel;
+    std::unique_ptr<OtherWindowList> m_otherWindows = makeOtherWindowList();
+    ui::HardcorePositionMemory m_userDefaults{userDefaultsFile(m_storage.directory())};
+    ui::HardcoreCheckPanel m_hardcorePanel;
     NoWeather m_weather;
     platform::LogindLidState m_lid;
     NoInputMonitors m_input;

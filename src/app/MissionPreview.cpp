@@ -11,9 +11,11 @@
 #include "platform/time/QtTime.h"
 #include "ui/design/DawnBackground.h"
 #include "ui/missions/MissionContainerView.h"
+#include "ui/ringing/RingingWindow.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -100,25 +102,29 @@ int runMissionPreview(int argc, char** argv)
         QCoreApplication::exit(0);
     };
 
-    ui::DOVDawnBackground window(ui::DawnBackgroundModel{0.7, 1.0});
-    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A small titled window that floats above the others; Escape does nothing.
+    ui::RingingWindow window(Qt::Window | Qt::WindowStaysOnTopHint);
+    window.allowEscape = false;
     window.setWindowTitle(QString::fromStdString(missionPreviewTitle(options.mission)));
-    auto* layout = new QVBoxLayout(&window);
+    auto* background = new ui::DOVDawnBackground(ui::DawnBackgroundModel{0.7, 1.0});
+    auto* layout = new QVBoxLayout(background);
     layout->setContentsMargins(24, 24, 24, 24);
     auto* container = new ui::MissionContainerView(
         options.mission, options.difficulty, onComplete,
-        ui::MissionServices{timers, sounds, [growthPoints] { return growthPoints; }, {}, {}}, &window);
+        ui::MissionServices{timers, sounds, [growthPoints] { return growthPoints; }, {}, {}}, background);
     layout->addWidget(container);
+    window.setContent(background);
 
-    // Without a window manager full screen alone leaves a small window at
-    // the origin: the screen's geometry is set first.
     window.createWinId();
     window.windowHandle()->installEventFilter(new ExposureAnnouncer(&window));
+    const QSize size(640, 760);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         window.windowHandle()->setScreen(screen);
-        window.setGeometry(screen->geometry());
+        window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
+    } else {
+        window.resize(size);
     }
-    window.showFullScreen();
+    window.show();
     window.raise();
     window.activateWindow();
     container->setFocus(Qt::OtherFocusReason);

@@ -52,6 +52,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 int runProgram(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
+    g_previousHandler = qInstallMessageHandler(messageHandler);
     // Modes come first and never hand off: they run even beside a running
     // alarm clock.
     if (const auto mode = findCommandLineMode(arguments))
@@ -69,7 +70,10 @@ int runProgram(int argc, char** argv)
         return kNoDisplay;
     }
 
-    g_previousHandler = qInstallMessageHandler(messageHandler);
+    // The video alarm's web engine, loaded late from its module, shares GL
+    // contexts with the windows, which has to be asked for before the
+    // application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));

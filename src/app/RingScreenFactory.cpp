@@ -1,5 +1,7 @@
 #include "app/RingScreenFactory.h"
 
+#include "app/VideoPlayerFactory.h"
+
 #include "core/engine/RingingSession.h"
 #include "ui/companion/DuzavView.h"
 #include "ui/companion/MissionDuzav.h"
@@ -45,7 +47,9 @@ ui::CelebrationFigures celebrationFigures()
 
 ui::RingViewFactory ringScreenFactory(RingScreenServices services)
 {
-    return [services = std::move(services)](std::shared_ptr<RingingSession> session, const RingScreenLook& look,
+    // One web engine module for every ring, loaded on the first video ring.
+    const VideoPlayerFactory video = videoPlayerFactory();
+    return [services = std::move(services), video](std::shared_ptr<RingingSession> session, const RingScreenLook& look,
                                             bool isInteractive) -> QWidget* {
         const Clock& clock = services.clock;
         ui::RingScreenParts parts;
@@ -71,6 +75,7 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
                 figure->setAnimated(false, 30);
             return figure;
         };
+        parts.videoPlayer = video;
         auto* view = new ui::RingingView(std::move(session), look, isInteractive, std::move(parts));
         view->setNow([&clock] { return clock.now(); });
         return view;

@@ -5,19 +5,11 @@
 // the most harmless answer, so rings still run through the engine.
 
 #include "core/engine/RingingSession.h"
-#include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/InputMonitor.h"
 #include "core/ports/TimerService.h"
 #include "core/ports/WeatherService.h"
 
 namespace quellora::app {
-
-class NoHardcorePanel final : public HardcoreCheckWindowController {
-public:
-    void show(std::shared_ptr<RingingSession>) override {}
-    void finish() override {}
-    void dismiss() override {}
-};
 
 class NoWeather final : public WeatherService {
 public:

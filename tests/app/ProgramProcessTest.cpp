@@ -133,7 +133,7 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first));
 
-    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--render-evolution", "--preview-evolution"}) {
+    for (const char* flag : {"--selftest", "--render-evolution", "--preview-evolution"}) {
         QProcess& mode = start({QString::fromLatin1(flag)});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
         EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;
@@ -151,6 +151,13 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     }
     EXPECT_TRUE(said.startsWith("window ")) << said.toStdString() << preview.readAllStandardError().toStdString();
     EXPECT_EQ(preview.state(), QProcess::Running);
+    preview.kill();
+    preview.waitForFinished(10000);
+    QProcess& hud = start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--seconds"),
+                           QStringLiteral("1")});
+    ASSERT_TRUE(hud.waitForFinished(20000));
+    EXPECT_EQ(hud.exitCode(), 0);
+    EXPECT_TRUE(hud.readAllStandardOutput().startsWith("HUD frame ("));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

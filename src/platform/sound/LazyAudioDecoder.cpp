@@ -2,36 +2,15 @@
 
 #include "core/util/Log.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
+#include "platform/util/ModulePaths.h"
 
-#ifndef QUELLORA_MODULE_DIR_FROM_BIN
-#define QUELLORA_MODULE_DIR_FROM_BIN "../lib/dovrel"
-#endif
+#include <dlfcn.h>
 
 namespace quellora::platform {
 
-namespace {
-
-std::string programFolder()
-{
-    char path[PATH_MAX];
-    const auto length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return {};
-    std::string program(path, static_cast<std::size_t>(length));
-    return program.substr(0, program.rfind('/'));
-}
-
-} // namespace
-
 std::vector<std::string> LazyAudioDecoder::defaultModulePaths()
 {
-    const std::string folder = programFolder();
-    if (folder.empty())
-        return {};
-    return {folder + "/../lib/" + kModuleName, folder + "/" + QUELLORA_MODULE_DIR_FROM_BIN + "/" + kModuleName};
+    return modulePaths(kModuleName);
 }
 
 LazyAudioDecoder::LazyAudioDecoder(std::vector<std::string> modulePaths) : m_modulePaths(std::move(modulePaths)) {}

@@ -1,0 +1,53 @@
+#include "platform/ringing/VideoPlayerModule.h"
+
+#include "core/engine/RingingSession.h"
+#include "core/util/Log.h"
+
+#include "platform/util/ModulePaths.h"
+
+#include <QTimer>
+
+#include <dlfcn.h>
+
+namespace quellora::platform {
+
+VideoPlayerModule::VideoPlayerModule(std::vector<std::string> modulePaths) : m_modulePaths(std::move(modulePaths)) {}
+
+std::vector<std::string> VideoPlayerModule::defaultModulePaths()
+{
+    return modulePaths(kModuleName);
+}
+
+QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)
+{
+    if (!m_tried) {
+        m_tried = true;
+        std::string reasons;
+        for (const auto& path : m_modulePaths) {
+            void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                const char* error = ::dlerror();
+                reasons += (reasons.empty() ? "" : "; ") + std::string(error ? error : path);
+                continue;
+            }
+            m_create = reinterpret_cast<Create>(::dlsym(module, "quellora_create_video_player"));
+            if (m_create)
+                break;
+            reasons += (reasons.empty() ? "" : "; ") + path + ": no player inside";
+        }
+        if (!m_create)
+            log::failure("loading the video player", "the web video module is missing (" + reasons + ")");
+    }
+    QWidget* player = m_create ? m_create(setup) : nullptr;
+    // Dropped on a turn of its own: the caller is usually the ring screen in
+    // the middle of laying itself out for this very session.
+    if (!player && setup.session) {
+        QTimer::singleShot(0, [weak = std::weak_ptr<RingingSession>(setup.session)] {
+            if (const auto session = weak.lock())
+                session->videoFailed();
+        });
+    }
+    return player;
+}
+
+} // namespace quellora::platform

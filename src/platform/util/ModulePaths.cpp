@@ -1,0 +1,35 @@
+#include "platform/util/ModulePaths.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#ifndef QUELLORA_MODULE_DIR_FROM_BIN
+#define QUELLORA_MODULE_DIR_FROM_BIN "../lib/dovrel"
+#endif
+
+namespace quellora::platform {
+
+namespace {
+
+std::string programFolder()
+{
+    char path[PATH_MAX];
+    const auto length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return {};
+    std::string program(path, static_cast<std::size_t>(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+} // namespace
+
+std::vector<std::string> modulePaths(std::string_view moduleName)
+{
+    const std::string folder = programFolder();
+    if (folder.empty())
+        return {};
+    const std::string name(moduleName);
+    return {folder + "/../lib/" + name, folder + "/" + QUELLORA_MODULE_DIR_FROM_BIN + "/" + name};
+}
+
+} // namespace quellora::platform
