@@ -1,5 +1,7 @@
 #include "core/editor/AlarmEditorController.h"
 
+#include "core/ringing/VideoLink.h"
+
 #include <algorithm>
 
 namespace quellora::editor {
@@ -17,11 +19,13 @@ AlarmEditorController::AlarmEditorController(EditorServices& services, Alarm ala
     : m_services(services), m_goHome(std::move(goHome)), m_draft(std::move(alarm))
 {
     m_previewPlaying = m_services.soundPreviewPlayingChanged().connect([this](bool) { changed(); });
+    followVideoTitle();
 }
 
 void AlarmEditorController::edit(const std::function<void(Alarm&)>& change)
 {
     change(m_draft);
+    followVideoTitle();
     changed();
 }
 
@@ -119,7 +123,75 @@ void AlarmEditorController::leaveVideo()
 {
     m_draft.youtubeVideoID.reset();
     m_videoRowOpen = false;
+    m_videoLink.clear();
+    m_videoLinkWrong = false;
+    followVideoTitle();
     changed();
+}
+
+void AlarmEditorController::setVideoLink(const std::string& link, bool submitted)
+{
+    m_videoLink = link;
+    applyVideoLink(submitted);
+    changed();
+}
+
+void AlarmEditorController::applyVideoLink(bool submitted)
+{
+    if (m_videoLink.empty()) {
+        m_videoLinkWrong = false;
+        return;
+    }
+    const auto id = videoIdFromLink(m_videoLink);
+    if (!id) {
+        if (submitted)
+            m_videoLinkWrong = true;
+        return;
+    }
+    m_draft.youtubeVideoID = *id;
+    if (m_draft.sound.kind == AlarmSound::Kind::custom)
+        m_draft.sound = toneSound(SynthTone::radar);
+    m_videoLink.clear();
+    m_videoLinkWrong = false;
+    followVideoTitle();
+}
+
+void AlarmEditorController::changeVideo()
+{
+    m_draft.youtubeVideoID.reset();
+    m_videoTitle.reset();
+    m_videoRowOpen = true;
+    followVideoTitle();
+    changed();
+}
+
+SynthTone AlarmEditorController::fallbackTone() const
+{
+    return m_draft.sound.kind == AlarmSound::Kind::custom ? SynthTone::radar : m_draft.sound.tone;
+}
+
+void AlarmEditorController::chooseFallbackTone(SynthTone tone)
+{
+    m_draft.sound = toneSound(tone);
+    previewDraft(previewVolume(m_draft.volume), loudnessOf(m_draft.extraLoud));
+    changed();
+}
+
+void AlarmEditorController::followVideoTitle()
+{
+    if (m_draft.youtubeVideoID == m_titleAskedFor)
+        return;
+    m_titleAskedFor = m_draft.youtubeVideoID;
+    m_videoTitle.reset();
+    if (!m_titleAskedFor)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_services.lookUpVideoTitle(*m_titleAskedFor, [this, alive, id = *m_titleAskedFor](std::optional<std::string> title) {
+        if (alive.expired() || m_titleAskedFor != id)
+            return;
+        m_videoTitle = std::move(title);
+        changed();
+    });
 }
 
 void AlarmEditorController::importPicked(const std::optional<std::string>& path)

@@ -7,6 +7,7 @@
 #include "core/util/Signal.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +52,19 @@ public:
     void openVideoRow();
     // Leaves video mode: the video is dropped and its row closes.
     void leaveVideo();
+
+    // ---- Video row
+    const std::string& videoLink() const { return m_videoLink; }
+    bool videoLinkWrong() const { return m_videoLinkWrong; }
+    // The chosen video's title once the lookup answered.
+    const std::optional<std::string>& videoTitle() const { return m_videoTitle; }
+    // The link field's text changed (`submitted` false) or Return was pressed.
+    void setVideoLink(const std::string& link, bool submitted);
+    // "Change": back to an empty link field.
+    void changeVideo();
+    // The tone the video falls back to, and its choice (with a preview).
+    SynthTone fallbackTone() const;
+    void chooseFallbackTone(SynthTone tone);
     // The picked file (or none when the dialog was cancelled).
     void importPicked(const std::optional<std::string>& path);
     void removeCustomSound();
@@ -64,6 +78,9 @@ public:
 
 private:
     void goHome();
+    void applyVideoLink(bool submitted);
+    // The title follows the draft's video: a new id asks again, an old answer is dropped.
+    void followVideoTitle();
     void previewDraft(float volume, Loudness loudness);
     void cleanupUnsavedImports();
 
@@ -73,6 +90,12 @@ private:
     std::set<std::string> m_newlyImported;
     std::optional<std::string> m_soundImportError;
     bool m_videoRowOpen = false;
+    std::string m_videoLink;
+    bool m_videoLinkWrong = false;
+    std::optional<std::string> m_videoTitle;
+    std::optional<std::string> m_titleAskedFor;
+    // Answers that arrive after the editor closed find this gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_closed = false;
     Connection m_previewPlaying;
 };

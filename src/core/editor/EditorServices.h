@@ -6,6 +6,8 @@
 #include "core/util/Result.h"
 #include "core/util/Signal.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,11 @@ public:
     // Told when a preview starts or ends, also by itself after its few seconds.
     virtual Signal<bool>& soundPreviewPlayingChanged() = 0;
     virtual void setSoundPreviewVolume(float volume) = 0;
+
+    // Looks up a video's title; `done` comes later, once, with the title or
+    // nothing, unless the lookup was dropped.
+    virtual void lookUpVideoTitle(const std::string& videoId,
+                                  std::function<void(std::optional<std::string>)> done) = 0;
 
     // Copies a picked file into the managed sound folder.
     virtual Result<ManagedSoundLibrary::ImportedSound> importSound(const std::string& path) = 0;

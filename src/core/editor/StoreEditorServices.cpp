@@ -32,6 +32,13 @@ bool StoreEditorServices::soundPreviewPlaying() const { return m_parts.previewer
 Signal<bool>& StoreEditorServices::soundPreviewPlayingChanged() { return m_parts.previewer.playingChanged; }
 void StoreEditorServices::setSoundPreviewVolume(float volume) { m_parts.previewer.setVolume(volume); }
 
+void StoreEditorServices::lookUpVideoTitle(const std::string& videoId,
+                                           std::function<void(std::optional<std::string>)> done)
+{
+    if (m_parts.titleLookup)
+        m_parts.titleLookup(videoId, std::move(done));
+}
+
 Result<ManagedSoundLibrary::ImportedSound> StoreEditorServices::importSound(const std::string& path)
 {
     if (!m_parts.importer)

@@ -18,6 +18,8 @@ namespace quellora::editor {
 class StoreEditorServices final : public EditorServices {
 public:
     using Importer = std::function<Result<ManagedSoundLibrary::ImportedSound>(const std::string& path)>;
+    using TitleLookup =
+        std::function<void(const std::string& videoId, std::function<void(std::optional<std::string>)> done)>;
 
     struct Parts {
         AppState& state;
@@ -25,6 +27,7 @@ public:
         SoundPreviewer& previewer;
         EffectSounds& effects;
         Importer importer;
+        TitleLookup titleLookup;
     };
     explicit StoreEditorServices(Parts parts) : m_parts(std::move(parts)) {}
 
@@ -44,6 +47,8 @@ public:
     bool soundPreviewPlaying() const override;
     Signal<bool>& soundPreviewPlayingChanged() override;
     void setSoundPreviewVolume(float volume) override;
+    void lookUpVideoTitle(const std::string& videoId,
+                          std::function<void(std::optional<std::string>)> done) override;
     Result<ManagedSoundLibrary::ImportedSound> importSound(const std::string& path) override;
     void deleteManagedSound(const std::string& storedName) override;
 

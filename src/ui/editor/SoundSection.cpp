@@ -8,6 +8,7 @@
 #include "ui/design/SwitchRow.h"
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
+#include "ui/editor/VideoRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,10 +54,16 @@ SoundSection::SoundSection(editor::AlarmEditorController& editor, FilePicker pic
         m_tones.push_back(chip);
         chips->addWidget(chip);
     }
+    m_video = new SelectChip(QStringLiteral("YouTube"), QStringLiteral("play.rectangle.fill"), false,
+                             [this] { m_editor.openVideoRow(); }, chipBox);
+    m_video->setObjectName(QStringLiteral("videoChip"));
+    chips->addWidget(m_video);
     m_custom = new SelectChip(QString(), QStringLiteral("folder"), false, [this] { pickCustomSound(); }, chipBox);
     m_custom->setObjectName(QStringLiteral("customSound"));
     chips->addWidget(m_custom);
     column->addWidget(chipBox);
+    m_videoRow = new VideoRow(editor, this);
+    column->addWidget(m_videoRow);
 
     m_notice = new QWidget(this);
     auto* notice = new QHBoxLayout(m_notice);
@@ -125,6 +132,9 @@ void SoundSection::refresh()
     const editor::SoundMode mode = m_editor.soundMode();
     for (std::size_t i = 0; i < m_tones.size(); ++i)
         m_tones[i]->setSelected(mode == editor::SoundMode::tone && draft.sound.tone == allSynthTones[i]);
+    m_video->setSelected(mode == editor::SoundMode::video);
+    m_videoRow->setVisible(mode == editor::SoundMode::video);
+    m_videoRow->refresh();
     m_custom->setText(QString::fromStdString(editor::customChipTitle(draft)));
     m_custom->setSelected(mode == editor::SoundMode::custom);
     m_custom->updateGeometry();

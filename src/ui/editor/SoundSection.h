@@ -20,10 +20,11 @@ class DOVSwitchRow;
 class IconButton;
 class SelectChip;
 class SymbolView;
+class VideoRow;
 
-// The "Sound" card's content: the tone chips and the custom-file chip, the
-// notice of an imported sound, the last import's error, the volume row with
-// its preview button, and "Extra loud if ignored".
+// The "Sound" card's content: the tone chips, the video chip with its row and
+// the custom-file chip, the notice of an imported sound, the last import's
+// error, the volume row with its preview button, and "Extra loud if ignored".
 class SoundSection final : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     void refresh();
 
     const std::vector<SelectChip*>& toneChips() const { return m_tones; }
+    SelectChip* videoChip() const { return m_video; }
+    VideoRow* videoRow() const { return m_videoRow; }
     SelectChip* customChip() const { return m_custom; }
     QWidget* notice() const { return m_notice; }
     QLabel* noticeText() const { return m_noticeText; }
@@ -48,6 +51,8 @@ private:
     editor::AlarmEditorController& m_editor;
     FilePicker m_pickFile;
     std::vector<SelectChip*> m_tones;
+    SelectChip* m_video = nullptr;
+    VideoRow* m_videoRow = nullptr;
     SelectChip* m_custom = nullptr;
     QWidget* m_notice = nullptr;
     SymbolView* m_savedSymbol = nullptr;

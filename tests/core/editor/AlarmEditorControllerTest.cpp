@@ -164,5 +164,62 @@ TEST(AlarmEditorController, ToneAndVideoChipsMoveBetweenModes)
     EXPECT_EQ(services.calls.back(), "stop preview");
 }
 
+TEST(AlarmEditorController, APastedLinkChoosesTheVideoAndAnUnknownOneIsReportedOnReturn)
+{
+    RecordingEditorServices services;
+    Alarm draft;
+    draft.sound = importedSound("mine.mp3", "Mine");
+    AlarmEditorController editor(services, draft, services.home());
+    editor.openVideoRow();
+    editor.setVideoLink("not a link", false);
+    EXPECT_FALSE(editor.videoLinkWrong()) << "typing is not reported";
+    editor.setVideoLink("not a link", true);
+    EXPECT_TRUE(editor.videoLinkWrong());
+    editor.setVideoLink("", false);
+    EXPECT_FALSE(editor.videoLinkWrong());
+
+    editor.setVideoLink("https://youtu.be/dQw4w9WgXcQ?t=3", false);
+    EXPECT_EQ(editor.draft().youtubeVideoID, "dQw4w9WgXcQ");
+    EXPECT_EQ(editor.draft().sound, toneSound(SynthTone::radar)) << "a custom sound gives way to Radar";
+    EXPECT_TRUE(editor.videoLink().empty());
+    EXPECT_EQ(editor.soundMode(), SoundMode::video);
+    ASSERT_EQ(services.titleLookups.size(), 1u);
+    EXPECT_EQ(services.titleLookups[0].first, "dQw4w9WgXcQ");
+    services.titleLookups[0].second(std::string("<b>Song</b>"));
+    EXPECT_EQ(editor.videoTitle(), "<b>Song</b>");
+
+    editor.chooseFallbackTone(SynthTone::beacon);
+    EXPECT_EQ(services.calls.back(), "preview beacon 0.850000");
+    EXPECT_EQ(editor.draft().youtubeVideoID, "dQw4w9WgXcQ") << "the fallback keeps the video";
+
+    editor.changeVideo();
+    EXPECT_FALSE(editor.draft().youtubeVideoID);
+    EXPECT_FALSE(editor.videoTitle());
+    EXPECT_EQ(editor.soundMode(), SoundMode::video) << "the field returns";
+    editor.chooseTone(SynthTone::classic);
+    EXPECT_EQ(editor.soundMode(), SoundMode::tone);
+}
+
+TEST(AlarmEditorController, ATitleForAnOlderVideoOrAClosedEditorIsDropped)
+{
+    RecordingEditorServices services;
+    Alarm draft;
+    draft.youtubeVideoID = "aaaaaaaaaaa";
+    {
+        AlarmEditorController editor(services, draft, services.home());
+        ASSERT_EQ(services.titleLookups.size(), 1u) << "a stored video's title is asked for at once";
+        editor.changeVideo();
+        editor.setVideoLink("https://www.youtube.com/watch?v=bbbbbbbbbbb", false);
+        ASSERT_EQ(services.titleLookups.size(), 2u);
+        services.titleLookups[0].second(std::string("Old"));
+        EXPECT_FALSE(editor.videoTitle());
+        services.titleLookups[1].second(std::nullopt);
+        EXPECT_FALSE(editor.videoTitle()) << "a failed lookup leaves no title";
+        editor.changeVideo();
+        editor.setVideoLink("https://youtu.be/ccccccccccc", false);
+    }
+    services.titleLookups.back().second(std::string("Late")); // must not reach the gone editor
+}
+
 } // namespace
 } // namespace quellora::editor

@@ -62,6 +62,12 @@ public:
     Signal<bool> playingChanged;
     Signal<bool>& soundPreviewPlayingChanged() override { return playingChanged; }
     void setSoundPreviewVolume(float volume) override { previewVolume = volume; }
+    // Title lookups not yet answered, oldest first.
+    std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> titleLookups;
+    void lookUpVideoTitle(const std::string& videoId, std::function<void(std::optional<std::string>)> done) override
+    {
+        titleLookups.emplace_back(videoId, std::move(done));
+    }
     Result<ManagedSoundLibrary::ImportedSound> importSound(const std::string& path) override
     {
         calls.push_back("import " + path);

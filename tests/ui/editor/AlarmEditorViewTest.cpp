@@ -11,6 +11,7 @@
 #include "ui/editor/RepeatSection.h"
 #include "ui/editor/SoundSection.h"
 #include "ui/editor/TimeSection.h"
+#include "ui/editor/VideoRow.h"
 #include "ui/editor/WheelColumn.h"
 #include "ui/editor/WakeStyleSection.h"
 #include "ui/editor/WheelTimePicker.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -246,6 +248,44 @@ TEST(AlarmEditorView, SoundCardShowsImportsErrorsAndPreviews)
     EXPECT_FALSE(sound->notice()->isVisible());
     e.view.reset();
     EXPECT_EQ(e.services.calls.back(), "delete file abc.mp3");
+}
+
+TEST(AlarmEditorView, TheVideoRowTakesALinkShowsItsTitleAsTextAndFallsBackToATone)
+{
+    Editor e(Alarm{});
+    auto* sound = e.view->soundSection();
+    EXPECT_FALSE(sound->videoRow()->isVisible());
+    sound->videoChip()->click();
+    auto* row = sound->videoRow();
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(sound->videoChip()->isSelected());
+    EXPECT_FALSE(sound->toneChips()[1]->isSelected());
+    EXPECT_EQ(row->linkField()->placeholderText(), QStringLiteral("Paste a YouTube link"));
+    EXPECT_TRUE(row->notice()->text().contains(QStringLiteral("href=\"https://www.youtube.com/t/terms\"")));
+
+    QTest::keyClicks(row->linkField(), QStringLiteral("nope"));
+    EXPECT_FALSE(row->linkError()->isVisible());
+    QTest::keyClick(row->linkField(), Qt::Key_Return);
+    EXPECT_TRUE(row->linkError()->isVisible());
+    EXPECT_EQ(row->linkError()->text(), QStringLiteral("Not a YouTube video link."));
+    row->linkField()->clear();
+    QTest::keyClicks(row->linkField(), QStringLiteral("https://youtu.be/dQw4w9WgXcQ"));
+    EXPECT_FALSE(row->linkField()->isVisible());
+    EXPECT_FALSE(row->linkError()->isVisible());
+    EXPECT_EQ(row->title()->text(), QStringLiteral("YouTube video"));
+    ASSERT_EQ(e.services.titleLookups.size(), 1u);
+    e.services.titleLookups[0].second(std::string("<img src=x> Sunrise"));
+    EXPECT_EQ(row->title()->text(), QStringLiteral("<img src=x> Sunrise"));
+    EXPECT_EQ(row->title()->textFormat(), Qt::PlainText);
+
+    row->fallback()->activated(3);
+    EXPECT_EQ(e.services.calls.back(), "preview beacon 0.850000");
+    savePng(*e.view, QStringLiteral("editor-video.png"));
+    row->changeButton()->click();
+    EXPECT_TRUE(row->linkField()->isVisible());
+    EXPECT_FALSE(e.view->controller().draft().youtubeVideoID);
+    sound->toneChips()[0]->click();
+    EXPECT_FALSE(row->isVisible());
 }
 
 TEST(AlarmEditorView, PicturesInBothClockForms)
