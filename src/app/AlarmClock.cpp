@@ -88,6 +88,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_screens->setStatsSource([environment = m_environment.get()] {
         return ui::StatsInput{environment->garden(), environment->wakeHistory(), environment->use24HourClock()};
     });
+    m_screens->setEditor({.services = [environment = m_environment.get()] { return environment->editorServices(); },
+                          .clock = &m_clock,
+                          .timers = &m_timers});
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,

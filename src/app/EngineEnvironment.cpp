@@ -5,6 +5,8 @@
 #include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
 #include "app/StandInPorts.h"
+#include "core/editor/StoreEditorServices.h"
+#include "platform/ringing/VideoTitleLookup.h"
 #include "core/engine/AlarmController.h"
 #include "core/guards/AppStateIdleGuardStore.h"
 #include "core/guards/AppStateLidGuardStore.h"
@@ -449,6 +451,28 @@ public:
             parent);
     }
 
+    editor::EditorServices* editorServices() override
+    {
+        if (!m_state || !m_controller)
+            return nullptr;
+        if (!m_editorServices) {
+            m_editorServices = std::make_unique<editor::StoreEditorServices>(editor::StoreEditorServices::Parts{
+                .state = *m_state,
+                .controller = *m_controller,
+                .previewer = m_sound.previewer(),
+                .effects = m_sound.effectSounds(),
+                .importer = [this](const std::string& path) { return m_sound.importSound(path); },
+                .titleLookup =
+                    [this](const std::string& videoId, std::function<void(std::optional<std::string>)> done) {
+                        if (!m_videoTitles)
+                            m_videoTitles = std::make_unique<platform::VideoTitleLookup>();
+                        m_videoTitles->lookUp(videoId, std::move(done));
+                    },
+            });
+        }
+        return m_editorServices.get();
+    }
+
 private:
     // One cache for every screen that shows weather, made with the first.
     HomeWeather& homeWeather()
@@ -513,6 +537,8 @@ private:
     Connection m_wakeConnection;
 
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<platform::VideoTitleLookup> m_videoTitles; // made on the first lookup
+    std::unique_ptr<editor::StoreEditorServices> m_editorServices;
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
     std::unique_ptr<AppStateSettingsStore> m_settingsStore;

@@ -4,6 +4,7 @@
 #include "ui/companion/GardenView.h"
 #include "ui/design/Dov.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/editor/AlarmEditorView.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootBackground.h"
 #include "ui/onboarding/OnboardingView.h"
@@ -70,6 +71,11 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
         return new ui::PlaceholderScreen(QStringLiteral("Quellora"), nullptr, std::move(links), parent);
     }
     case AppRoute::Kind::editor:
+        if (auto* services = m_editor.services ? m_editor.services() : nullptr;
+            services && m_editor.clock && m_editor.timers && route.alarm()) {
+            return new ui::AlarmEditorView({*services, *router, *m_editor.clock, *m_editor.timers, {}}, *route.alarm(),
+                                           parent);
+        }
         return new ui::PlaceholderScreen(QStringLiteral("Alarm"), router, {}, parent);
     case AppRoute::Kind::companion:
         return new ui::GardenView(*router, m_garden, m_stateChanged, {}, parent);

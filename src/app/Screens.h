@@ -13,7 +13,13 @@
 class QWidget;
 
 namespace quellora {
+class Clock;
 class Router;
+class TimerService;
+} // namespace quellora
+
+namespace quellora::editor {
+class EditorServices;
 }
 
 namespace quellora::app {
@@ -40,6 +46,15 @@ public:
     using WeatherBuilder = std::function<QWidget*(QWidget* parent)>;
     void setWeatherBuilder(WeatherBuilder weather) { m_weather = std::move(weather); }
 
+    // What the alarm editor runs on; until it is given, the editor route
+    // shows a stand-in.
+    struct EditorWiring {
+        std::function<editor::EditorServices*()> services;
+        const Clock* clock = nullptr;
+        TimerService* timers = nullptr;
+    };
+    void setEditor(EditorWiring wiring) { m_editor = std::move(wiring); }
+
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // What the statistics screen reads; it follows `stateChanged` too.
     void setStatsSource(std::function<ui::StatsInput()> source) { m_stats = std::move(source); }
@@ -65,6 +80,7 @@ private:
     WeatherBuilder m_weather;
     std::function<ui::StatsInput()> m_stats;
     OnboardingWiring m_onboarding;
+    EditorWiring m_editor;
 };
 
 } // namespace quellora::app

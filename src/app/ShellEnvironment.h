@@ -20,6 +20,10 @@ namespace quellora {
 class Router;
 }
 
+namespace quellora::editor {
+class EditorServices;
+}
+
 namespace quellora::app {
 
 // What the rest of the program asks of the shell: the engine's hooks, and the
@@ -108,6 +112,8 @@ public:
     // The weather screen over the weather cache, once the engine runs; null
     // before that (the router then shows a stand-in).
     virtual QWidget* buildWeatherScreen(Router&, QWidget*) { return nullptr; }
+    // What the alarm editor works with; null until the engine has started.
+    virtual editor::EditorServices* editorServices() { return nullptr; }
 
     // Fired after any change of the stored state that the shell shows.
     Signal<> stateChanged;

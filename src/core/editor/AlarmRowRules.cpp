@@ -1,47 +1,21 @@
 #include "core/editor/AlarmRowRules.h"
 
+#include "core/editor/EditorRules.h"
+
 #include "core/model/AlarmSound.h"
 #include "core/store/AppState.h"
 
 namespace quellora::editor {
-
-std::string missionTitle(MissionType mission)
-{
-    switch (mission) {
-    case MissionType::tap: return "Tap to Stop";
-    case MissionType::math: return "Math";
-    case MissionType::typing: return "Typing";
-    case MissionType::missingSymbol: return "Missing Symbol";
-    case MissionType::colorTiles: return "Color Tiles";
-    case MissionType::aim: return "Aim Trainer";
-    case MissionType::clicks: return "Click Quest";
-    }
-    return {};
-}
-
-std::string missionSymbol(MissionType mission)
-{
-    switch (mission) {
-    case MissionType::tap: return "hand.tap";
-    case MissionType::math: return "plusminus";
-    case MissionType::typing: return "keyboard";
-    case MissionType::missingSymbol: return "questionmark.square.dashed";
-    case MissionType::colorTiles: return "square.grid.3x3.fill";
-    case MissionType::aim: return "scope";
-    case MissionType::clicks: return "cursorarrow.click.2";
-    }
-    return {};
-}
 
 std::vector<MetaItem> metaItems(const Alarm& alarm, bool showSound)
 {
     std::vector<MetaItem> items;
     const auto missions = alarm.missionList();
     const MissionType first = missions.empty() ? MissionType::tap : missions.front();
-    std::string title = missionTitle(first);
+    std::string title(missionTitle(first));
     if (missions.size() > 1)
         title += " +" + std::to_string(missions.size() - 1);
-    items.push_back({missionSymbol(first), title});
+    items.push_back({std::string(missionSymbol(first)), title});
     if (showSound) {
         const std::string name = alarm.sound.kind == AlarmSound::Kind::custom
             ? alarm.sound.customDisplayName.value_or("Custom Sound")

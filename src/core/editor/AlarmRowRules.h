@@ -9,9 +9,6 @@
 
 namespace quellora::editor {
 
-std::string missionTitle(MissionType mission);
-std::string missionSymbol(MissionType mission);
-
 // One item of a row's option summary.
 struct MetaItem {
     std::string symbol;

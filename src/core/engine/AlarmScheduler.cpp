@@ -65,9 +65,14 @@ void AlarmScheduler::start()
 
 void AlarmScheduler::rescan()
 {
+    forgetGentleWakes();
+    tick();
+}
+
+void AlarmScheduler::forgetGentleWakes()
+{
     m_gentleStarted.clear();
     m_quietUntil = TimePoint{};
-    tick();
 }
 
 bool AlarmScheduler::wasReported(const Uuid& alarmId, TimePoint occurrence) const

@@ -44,6 +44,8 @@ public:
     void start();
     // Forgets which gentle wakes were reported and runs a pass now.
     void rescan();
+    // Forgets which gentle wakes were reported, without a pass.
+    void forgetGentleWakes();
     // The enabled alarm that fires first from `from` on, with its date.
     std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const;
 

@@ -25,6 +25,8 @@ void SoundPreviewer::stop()
     setPlaying(false);
 }
 
+void SoundPreviewer::setVolume(float volume) { m_engine.setVolume(std::max(volume, kQuietest)); }
+
 void SoundPreviewer::setPlaying(bool playing)
 {
     if (m_isPlaying == playing)

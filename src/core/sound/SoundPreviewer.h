@@ -21,6 +21,8 @@ public:
 
     void preview(const AlarmSound& sound, float volume, Loudness loudness);
     void stop();
+    // Follows the editor's volume slider while a preview plays, without restarting it.
+    void setVolume(float volume);
     bool isPlaying() const { return m_isPlaying; }
 
     // Tells the editor to switch between its play and stop controls.

@@ -107,6 +107,14 @@ NavHeader::NavHeader(const QString& title, Router& router, QWidget* trailing, QW
     connect(m_back, &QAbstractButton::clicked, this, [&router] { router.back(); });
 }
 
+void NavHeader::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    update();
+}
+
 QSize NavHeader::sizeHint() const
 {
     const QFontMetrics title(interfaceFont(kTitleSize, QFont::DemiBold));

@@ -30,6 +30,7 @@ public:
     NavHeader(const QString& title, Router& router, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
+    void setTitle(const QString& title);
     BackButton* backButton() const { return m_back; }
     QWidget* trailing() const { return m_trailing; }
     QSize sizeHint() const override;

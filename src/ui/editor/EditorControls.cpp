@@ -1,0 +1,164 @@
+#include "ui/editor/EditorControls.h"
+
+#include "ui/design/ContinuousRect.h"
+#include "ui/design/Dov.h"
+#include "ui/design/Fonts.h"
+#include "ui/design/SymbolView.h"
+#include "ui/design/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quellora::ui {
+
+namespace {
+
+// The few control glyphs the kit does not draw, as plain strokes and shapes.
+void paintControlGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour)
+{
+    if (hasSymbol(name)) {
+        paintSymbol(painter, name, box, colour);
+        return;
+    }
+    painter.save();
+    QPen pen(colour, std::max<qreal>(1.5, box.width() / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF c = box.center();
+    const qreal h = box.width() / 2;
+    if (name == QLatin1String("minus") || name == QLatin1String("plus")) {
+        painter.drawLine(QPointF(c.x() - h, c.y()), QPointF(c.x() + h, c.y()));
+        if (name == QLatin1String("plus"))
+            painter.drawLine(QPointF(c.x(), c.y() - h), QPointF(c.x(), c.y() + h));
+    } else if (name == QLatin1String("chevron.up") || name == QLatin1String("chevron.down")) {
+        const qreal d = name == QLatin1String("chevron.up") ? -h / 2 : h / 2;
+        painter.drawPolyline(QPolygonF{QPointF(c.x() - h, c.y() - d), QPointF(c.x(), c.y() + d),
+                                       QPointF(c.x() + h, c.y() - d)});
+    } else if (name == QLatin1String("trash")) {
+        painter.drawLine(QPointF(c.x() - h, c.y() - h * 0.6), QPointF(c.x() + h, c.y() - h * 0.6));
+        painter.drawRoundedRect(QRectF(c.x() - h * 0.7, c.y() - h * 0.6, h * 1.4, h * 1.6), 1.5, 1.5);
+        painter.drawLine(QPointF(c.x() - h * 0.3, c.y() - h), QPointF(c.x() + h * 0.3, c.y() - h));
+    } else if (name.startsWith(QLatin1String("play"))) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(QPolygonF{QPointF(c.x() - h * 0.6, c.y() - h * 0.8), QPointF(c.x() + h * 0.8, c.y()),
+                                      QPointF(c.x() - h * 0.6, c.y() + h * 0.8)});
+    } else if (name.startsWith(QLatin1String("stop"))) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(c.x() - h * 0.6, c.y() - h * 0.6, h * 1.2, h * 1.2), 2, 2);
+    } else {
+        painter.drawEllipse(box.adjusted(h * 0.4, h * 0.4, -h * 0.4, -h * 0.4));
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void paintEditorGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour)
+{
+    paintControlGlyph(painter, name, box, colour);
+}
+
+QLabel* editorText(const QString& text, qreal size, QFont::Weight weight, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(uiFont(size, weight));
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* symbolTitle(const QString& symbol, const QString& title, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new SymbolView(symbol, 13, DOV::C::fg1, box));
+    row->addWidget(editorText(title, 13, QFont::Normal, DOV::C::fg1, box), 1);
+    return box;
+}
+
+QWidget* editorDivider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, DOV::C::glassBorder);
+    line->setPalette(palette);
+    return line;
+}
+
+IconButton::IconButton(const QString& symbol, qreal size, qreal symbolSize, const QColor& colour,
+                       const QColor& fill, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(symbol), m_size(size), m_symbolSize(symbolSize), m_colour(colour),
+      m_fill(fill)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(symbol);
+}
+
+void IconButton::setSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    update();
+}
+
+QSize IconButton::sizeHint() const { return {static_cast<int>(m_size), static_cast<int>(m_size)}; }
+
+void IconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.35);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.fillPath(continuousRoundedRect(box, 6), m_fill);
+    const QRectF glyph(box.center().x() - m_symbolSize / 2, box.center().y() - m_symbolSize / 2, m_symbolSize,
+                       m_symbolSize);
+    paintControlGlyph(painter, m_symbol, glyph, m_colour);
+}
+
+EditorStepper::EditorStepper(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_title = editorText({}, 13, QFont::Normal, DOV::C::fg1, this);
+    m_minus = new IconButton(QStringLiteral("minus"), 24, 11, DOV::C::fg1, DOV::C::glass2, this);
+    m_plus = new IconButton(QStringLiteral("plus"), 24, 11, DOV::C::fg1, DOV::C::glass2, this);
+    m_minus->setAccessibleName(QStringLiteral("Decrement"));
+    m_plus->setAccessibleName(QStringLiteral("Increment"));
+    row->addWidget(m_title, 1);
+    row->addWidget(m_minus);
+    row->addWidget(m_plus);
+    connect(m_minus, &QAbstractButton::clicked, this, [this] { emit stepped(-1); });
+    connect(m_plus, &QAbstractButton::clicked, this, [this] { emit stepped(+1); });
+}
+
+void EditorStepper::setTitle(const QString& title) { m_title->setText(title); }
+QString EditorStepper::title() const { return m_title->text(); }
+
+QSlider* editorSlider(int minimum, int maximum, QWidget* parent)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setRange(minimum, maximum);
+    slider->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,26); border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: #FF9A4D; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: white; width: 16px; height: 16px; margin: -6px 0;"
+        " border-radius: 8px; }"));
+    return slider;
+}
+
+} // namespace quellora::ui

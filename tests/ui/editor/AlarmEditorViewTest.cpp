@@ -1,0 +1,313 @@
+#include "core/shell/Router.h"
+#include "support/VirtualTime.h"
+#include "support/fakes/RecordingEditorServices.h"
+#include "ui/design/SelectChip.h"
+#include "ui/design/SwitchRow.h"
+#include "ui/design/Toggle.h"
+#include "ui/design/WeekdayPicker.h"
+#include "ui/editor/AlarmEditorView.h"
+#include "ui/editor/EditorControls.h"
+#include "ui/editor/MissionsSection.h"
+#include "ui/editor/RepeatSection.h"
+#include "ui/editor/SoundSection.h"
+#include "ui/editor/TimeSection.h"
+#include "ui/editor/VideoRow.h"
+#include "ui/editor/WheelColumn.h"
+#include "ui/editor/WakeStyleSection.h"
+#include "ui/editor/WheelTimePicker.h"
+#include "ui/design/Button.h"
+#include "ui/shell/NavHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace quellora::ui {
+namespace {
+
+using testing::RecordingEditorServices;
+using Calls = std::vector<std::string>;
+
+struct Editor {
+    explicit Editor(Alarm alarm, bool use24Hour = false, AlarmEditorView::FilePicker picker = {})
+    {
+        services.use24Hour = use24Hour;
+        view = std::make_unique<AlarmEditorView>(
+            AlarmEditorView::Services{services, router, time, time, std::move(picker)}, std::move(alarm));
+        view->resize(980, 1180);
+        view->show();
+    }
+    RecordingEditorServices services;
+    Router router;
+    testing::VirtualTime time{TimePoint{} + std::chrono::hours(3000)};
+    std::unique_ptr<AlarmEditorView> view;
+};
+
+QImage render(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    widget.render(&painter);
+    return image;
+}
+
+void savePng(QWidget& widget, const QString& name)
+{
+    const QString folder = QStringLiteral("/work/pngs/editor");
+    if (!QDir().mkpath(folder))
+        return;
+    render(widget).save(folder + QLatin1Char('/') + name);
+}
+
+void toggle(DOVSwitchRow* row) { row->toggle()->click(); }
+
+TEST(AlarmEditorView, ANewAlarmReadsAsNewAndSavesWithReturn)
+{
+    Editor e(Alarm{});
+    EXPECT_EQ(e.view->header()->title(), QStringLiteral("New alarm"));
+    EXPECT_FALSE(e.view->deleteButton()->isVisible());
+    EXPECT_EQ(e.view->saveButton()->text(), QStringLiteral("Save alarm"));
+    EXPECT_EQ(e.view->previewButton()->toolTip(), QStringLiteral("Try the wake screen with this sound and mission"));
+    QApplication::setActiveWindow(e.view.get());
+    QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Return);
+    EXPECT_EQ(e.services.calls, (Calls{"sound on", "stop preview", "add enabled", "forget gentle", "tick",
+                                       "sync agent", "stop preview"}));
+    e.router.go(AppRoute::settings());
+    e.time.runPending();
+    EXPECT_EQ(e.router.route().kind(), AppRoute::Kind::dashboard) << "home only after the click is done";
+}
+
+TEST(AlarmEditorView, EscapeCancelsAndTheDeleteDialogAsksFirst)
+{
+    Alarm stored;
+    stored.isEnabled = false;
+    Editor e(stored);
+    e.services.alarms = {stored};
+    e.view->controller().edit([](Alarm&) {});
+    EXPECT_EQ(e.view->header()->title(), QStringLiteral("Edit alarm"));
+    EXPECT_EQ(e.view->saveButton()->text(), QStringLiteral("Save changes"));
+    EXPECT_TRUE(e.view->deleteButton()->isVisible());
+    EXPECT_EQ(e.view->deleteButton()->toolTip(), QStringLiteral("Delete this alarm"));
+
+    e.view->deleteButton()->click();
+    QMessageBox* box = e.view->deleteConfirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Delete this alarm?"));
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Cancel"))
+            button->click();
+    EXPECT_EQ(e.view->deleteConfirmation(), nullptr);
+    EXPECT_TRUE(e.services.calls.empty()) << "cancel in the dialog deletes nothing";
+
+    e.view->deleteButton()->click();
+    e.view->deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    EXPECT_EQ(e.services.calls, (Calls{"delete", "forget gentle", "tick", "sync agent", "stop preview"}));
+
+    e.services.calls.clear();
+    QApplication::setActiveWindow(e.view.get());
+    QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Escape);
+    EXPECT_EQ(e.services.calls, (Calls{"stop preview"}));
+    e.view.reset();
+    EXPECT_EQ(e.services.calls, (Calls{"stop preview", "stop preview"})) << "closing stops the preview again";
+}
+
+TEST(AlarmEditorView, TimeAndRepeatCardsChangeOnlyTheDraft)
+{
+    Editor e(Alarm{});
+    auto* time = e.view->timeSection();
+    EXPECT_FALSE(time->picker()->uses24Hour());
+    QTest::keyClick(time->picker()->periodWheel(), Qt::Key_Down);
+    EXPECT_EQ(e.view->controller().draft().hour, 19);
+    QTest::keyClicks(time->labelField(), QStringLiteral("<b>Gym</b>"));
+    EXPECT_EQ(e.view->controller().draft().label, "<b>Gym</b>");
+
+    auto* repeat = e.view->repeatSection();
+    const auto selected = [&] {
+        QStringList titles;
+        for (auto* chip : repeat->chips())
+            if (chip->isSelected())
+                titles << chip->text();
+        return titles;
+    };
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("Once")});
+    for (int day = 0; day < 5; ++day)
+        QTest::mouseClick(repeat->days(), Qt::LeftButton, {}, repeat->days()->dayRect(day).center().toPoint());
+    EXPECT_EQ(selected(), QStringList{QStringLiteral("Weekdays")});
+    QTest::mouseClick(repeat->days(), Qt::LeftButton, {}, repeat->days()->dayRect(5).center().toPoint());
+    EXPECT_TRUE(selected().isEmpty());
+    repeat->chips()[2]->click();
+    EXPECT_EQ(repeat->days()->selection().size(), 7u);
+    repeat->chips()[3]->click();
+    EXPECT_TRUE(e.view->controller().draft().repeatDays.empty());
+    EXPECT_TRUE(e.services.calls.empty());
+}
+
+TEST(AlarmEditorView, MissionsWakeStyleAndSnoozeFollowTheirRules)
+{
+    Editor e(Alarm{});
+    auto* missions = e.view->missionsSection();
+    EXPECT_TRUE(missions->hint()->isVisible());
+    EXPECT_FALSE(missions->list()->isVisible());
+    missions->chips()[0]->click();
+    missions->chips()[1]->click();
+    EXPECT_FALSE(missions->hint()->isVisible());
+    EXPECT_TRUE(missions->difficulty()->isVisible());
+    EXPECT_EQ(missions->difficultyLabel()->text(), QStringLiteral("Easy"));
+    missions->difficultySlider()->setValue(5);
+    EXPECT_EQ(missions->difficultyLabel()->text(), QStringLiteral("Brutal"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* first = missions->list()->findChild<QWidget*>(QStringLiteral("missionRow1"));
+    ASSERT_NE(first, nullptr);
+    auto buttons = first->findChildren<IconButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_FALSE(buttons[0]->isEnabled()) << "no move up on the first row";
+    buttons[1]->click();
+    EXPECT_EQ(e.view->controller().draft().missions, (std::vector<MissionType>{MissionType::typing, MissionType::math}));
+    EXPECT_EQ(e.view->controller().draft().mission, MissionType::typing);
+
+    auto* wake = e.view->wakeStyleSection();
+    EXPECT_FALSE(wake->gentleLead()->isVisible());
+    toggle(wake->gentle());
+    EXPECT_TRUE(wake->gentleLead()->isVisible());
+    EXPECT_EQ(wake->gentleLead()->title(), QStringLiteral("Start 5 min before"));
+    toggle(wake->hardcoreCheck());
+    toggle(wake->awakeCheck());
+    EXPECT_FALSE(wake->hardcoreCheck()->isOn());
+    EXPECT_TRUE(wake->awakeCaption()->isVisible());
+    EXPECT_FALSE(wake->hardcoreCaption()->isVisible());
+    toggle(wake->prayer());
+    EXPECT_TRUE(wake->prayerChips()[0]->isSelected());
+    wake->prayerChips()[2]->click();
+    EXPECT_EQ(e.view->controller().draft().prayerMinutes, 15);
+
+    auto* snooze = e.view->snoozeSection();
+    EXPECT_EQ(snooze->limit()->title(), QStringLiteral("Max 3 snoozes"));
+    for (int i = 0; i < 4; ++i)
+        snooze->limit()->minusButton()->click();
+    EXPECT_EQ(snooze->limit()->title(), QStringLiteral("Unlimited snoozes"));
+    toggle(snooze->allow());
+    EXPECT_FALSE(snooze->minutes()->isVisible());
+    toggle(snooze->allow());
+    EXPECT_EQ(snooze->minutes()->title(), QStringLiteral("Snooze for 5 min"));
+}
+
+TEST(AlarmEditorView, SoundCardShowsImportsErrorsAndPreviews)
+{
+    std::vector<std::string> picks = {"/x/big.mp3", "/x/Morning Song.mp3"};
+    Editor e(Alarm{}, false, [&](QWidget*) -> std::optional<std::string> {
+        if (picks.empty())
+            return std::nullopt;
+        auto next = picks.front();
+        picks.erase(picks.begin());
+        return next;
+    });
+    e.services.imports.emplace("/x/big.mp3", Result<ManagedSoundLibrary::ImportedSound>::failure(
+                                                 "This audio file is too large. Choose a file under 100 MB."));
+    e.services.imports.emplace("/x/Morning Song.mp3",
+                               ManagedSoundLibrary::ImportedSound{"abc.mp3", "<i>Morning Song</i>"});
+    auto* sound = e.view->soundSection();
+    EXPECT_TRUE(sound->toneChips()[1]->isSelected()) << "Radar";
+    EXPECT_EQ(sound->percentage()->text(), QStringLiteral("85%"));
+    EXPECT_EQ(sound->customChip()->text(), QStringLiteral("Custom file\u2026"));
+    EXPECT_FALSE(sound->importError()->isVisible());
+
+    sound->customChip()->click();
+    EXPECT_TRUE(sound->importError()->isVisible());
+    EXPECT_EQ(sound->importError()->text(), QStringLiteral("This audio file is too large. Choose a file under 100 MB."));
+    EXPECT_TRUE(sound->toneChips()[1]->isSelected());
+
+    sound->customChip()->click();
+    EXPECT_EQ(sound->customChip()->text(), QStringLiteral("<i>Morning Song</i>"));
+    EXPECT_FALSE(sound->importError()->isVisible());
+    EXPECT_EQ(sound->noticeText()->text(),
+              QStringLiteral("Saved inside Quellora, so you can delete the original file."));
+    EXPECT_EQ(sound->noticeText()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(e.services.calls.back(), "preview radar 0.800000");
+    EXPECT_EQ(sound->playButton()->symbol(), QStringLiteral("stop.circle.fill"));
+    savePng(*e.view, QStringLiteral("editor-custom-sound.png"));
+
+    sound->customChip()->click(); // cancelled dialog
+    EXPECT_EQ(sound->customChip()->text(), QStringLiteral("<i>Morning Song</i>"));
+    sound->volumeSlider()->setValue(300);
+    EXPECT_EQ(sound->percentage()->text(), QStringLiteral("30%"));
+    EXPECT_FLOAT_EQ(e.services.previewVolume, 0.3f);
+    sound->playButton()->click();
+    EXPECT_EQ(sound->playButton()->symbol(), QStringLiteral("play.circle.fill"));
+    sound->toneChips()[4]->click();
+    EXPECT_EQ(e.services.calls.back(), "preview siren 0.300000");
+    EXPECT_FALSE(sound->notice()->isVisible());
+    e.view.reset();
+    EXPECT_EQ(e.services.calls.back(), "delete file abc.mp3");
+}
+
+TEST(AlarmEditorView, TheVideoRowTakesALinkShowsItsTitleAsTextAndFallsBackToATone)
+{
+    Editor e(Alarm{});
+    auto* sound = e.view->soundSection();
+    EXPECT_FALSE(sound->videoRow()->isVisible());
+    sound->videoChip()->click();
+    auto* row = sound->videoRow();
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(sound->videoChip()->isSelected());
+    EXPECT_FALSE(sound->toneChips()[1]->isSelected());
+    EXPECT_EQ(row->linkField()->placeholderText(), QStringLiteral("Paste a YouTube link"));
+    EXPECT_TRUE(row->notice()->text().contains(QStringLiteral("href=\"https://www.youtube.com/t/terms\"")));
+
+    QTest::keyClicks(row->linkField(), QStringLiteral("nope"));
+    EXPECT_FALSE(row->linkError()->isVisible());
+    QTest::keyClick(row->linkField(), Qt::Key_Return);
+    EXPECT_TRUE(row->linkError()->isVisible());
+    EXPECT_EQ(row->linkError()->text(), QStringLiteral("Not a YouTube video link."));
+    row->linkField()->clear();
+    QTest::keyClicks(row->linkField(), QStringLiteral("https://youtu.be/dQw4w9WgXcQ"));
+    EXPECT_FALSE(row->linkField()->isVisible());
+    EXPECT_FALSE(row->linkError()->isVisible());
+    EXPECT_EQ(row->title()->text(), QStringLiteral("YouTube video"));
+    ASSERT_EQ(e.services.titleLookups.size(), 1u);
+    e.services.titleLookups[0].second(std::string("<img src=x> Sunrise"));
+    EXPECT_EQ(row->title()->text(), QStringLiteral("<img src=x> Sunrise"));
+    EXPECT_EQ(row->title()->textFormat(), Qt::PlainText);
+
+    row->fallback()->activated(3);
+    EXPECT_EQ(e.services.calls.back(), "preview beacon 0.850000");
+    savePng(*e.view, QStringLiteral("editor-video.png"));
+    row->changeButton()->click();
+    EXPECT_TRUE(row->linkField()->isVisible());
+    EXPECT_FALSE(e.view->controller().draft().youtubeVideoID);
+    sound->toneChips()[0]->click();
+    EXPECT_FALSE(row->isVisible());
+}
+
+TEST(AlarmEditorView, PicturesInBothClockForms)
+{
+    Alarm alarm;
+    alarm.hour = 18;
+    alarm.minute = 45;
+    alarm.label = "Gym";
+    alarm.repeatDays = workWeekdays();
+    alarm.missions = std::vector<MissionType>{MissionType::math, MissionType::aim};
+    alarm.mission = MissionType::math;
+    alarm.gentleWake = true;
+    alarm.prayerMinutes = 10;
+    Editor twelve(alarm, false);
+    const QImage picture = render(*twelve.view);
+    savePng(*twelve.view, QStringLiteral("editor-12h.png"));
+    Editor twentyFour(alarm, true);
+    savePng(*twentyFour.view, QStringLiteral("editor-24h.png"));
+    EXPECT_EQ(twelve.view->timeSection()->picker()->periodWheel()->index(), 1);
+    EXPECT_EQ(twentyFour.view->timeSection()->picker()->hourWheel()->index(), 18);
+    EXPECT_NE(picture.pixelColor(picture.width() / 2, 10), QColor(Qt::transparent)) << "the sky fills the screen";
+}
+
+} // namespace
+} // namespace quellora::ui
