@@ -3,5 +3,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+cd "$top"
+cmake -S . -B build -G Ninja >/dev/null
+# The program, its modules and its sounds only: the tests are the test
+# command's to build.
+cmake --build build -j "$(nproc)" --target dovrel effect_sounds
 exec "$top/build/bin/dovrel" "$@"
