@@ -33,7 +33,7 @@ public:
     // Plays the jingle so that its first sample belongs to `start`: later if
     // that moment is ahead, at once and that far in if it has passed. A second
     // request for the same moment is ignored.
-    void play(TimePoint start);
+    void play(TimePoint start) override;
     void stop() override;
     bool isPlaying() const { return m_stream != nullptr || m_delay.armed(); }
 

@@ -1,0 +1,281 @@
+#include "ui/companion/EvolutionFramePainting.h"
+
+#include "core/companion/Duzav.h"
+#include "ui/companion/DuzavPainting.h"
+#include "ui/companion/EvolutionLightPainting.h"
+#include "ui/design/Blur.h"
+#include "ui/design/Dov.h"
+#include "ui/design/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace quellora::ui {
+
+namespace {
+
+const QColor nameBottom = colorFromHex(0xFFE0A0);
+
+QPointF toQt(design::Point point)
+{
+    return {point.x, point.y};
+}
+
+// The companion's own motion follows the scene's t too, so the figure is a
+// pure function of the frame.
+Duzav companionAt(int stage, bool silhouette, double t)
+{
+    Duzav duzav;
+    duzav.stage = stage;
+    duzav.mood = DuzavMood::natural;
+    duzav.frameRate = 30;
+    duzav.time = t;
+    duzav.silhouette = silhouette;
+    return duzav;
+}
+
+// The companion layer is drawn into its own image, `margin` points wider
+// than its s × s frame on every side, so its shadows have room to spread.
+struct CompanionCanvas {
+    QImage image;
+    qreal scale = 1;
+    double side = 0;
+    double margin = 0;
+
+    CompanionCanvas(double s, qreal pixelScale, double shadowReach)
+        : scale(pixelScale), side(s), margin(0.35 * s + shadowReach)
+    {
+        const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
+        image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    QPointF centre() const { return {margin + side / 2, margin + side / 2}; }
+    QRectF frame() const { return {margin, margin, side, side}; }
+};
+
+// Paints `duzav` at `opacity` into its s × s frame, scaled about its centre.
+void paintScaled(QPainter& painter, const CompanionCanvas& canvas, const Duzav& duzav, double scale, double opacity,
+                 double t)
+{
+    if (opacity <= 0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.translate(canvas.centre());
+    painter.scale(scale, scale);
+    painter.translate(-canvas.centre());
+    paintDuzav(painter, duzav, canvas.frame(), t);
+    painter.restore();
+}
+
+// A soft copy of `image`'s shape in `colour` put under it, as a shadow with
+// no offset and a blur of `radius` points.
+QImage withShadow(const QImage& image, QColor colour, double opacity, double radius, qreal scale)
+{
+    if (opacity <= 0)
+        return image;
+    // The platform's shadow radius is about twice the Gaussian's sigma.
+    QImage shadow = blurred(image, radius / 2 * scale);
+    {
+        QPainter tint(&shadow);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+        tint.fillRect(shadow.rect(), colour);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        tint.drawImage(0, 0, image);
+    }
+    return shadow;
+}
+
+// Adds `amount` to every colour channel, keeping the alpha.
+void brighten(QImage& image, double amount)
+{
+    if (amount <= 0)
+        return;
+    const int add = static_cast<int>(std::lround(std::clamp(amount, 0.0, 1.0) * 255));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            if (a == 0)
+                continue;
+            // Premultiplied: the added colour is scaled by the alpha too.
+            const int lift = add * a / 255;
+            line[x] = qRgba(std::min(a, qRed(p) + lift), std::min(a, qGreen(p) + lift), std::min(a, qBlue(p) + lift), a);
+        }
+    }
+}
+
+QImage morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
+{
+    CompanionCanvas canvas(side, scale, morph.glow > 0 ? 45 : 0);
+    {
+        QPainter painter(&canvas.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(canvas.centre());
+        painter.scale(morph.scale, morph.scale);
+        painter.translate(-canvas.centre());
+        paintScaled(painter, canvas, companionAt(frame.fromStage, false, frame.t), 1, morph.oldColourOpacity, frame.t);
+        paintScaled(painter, canvas, companionAt(frame.fromStage, true, frame.t), morph.oldSilhouetteScale,
+                    morph.oldSilhouetteOpacity, frame.t);
+        paintScaled(painter, canvas, companionAt(frame.toStage, true, frame.t), morph.newSilhouetteScale,
+                    morph.newSilhouetteOpacity, frame.t);
+    }
+    const QImage lit = withShadow(canvas.image, Qt::white, morph.whiteShadowOpacity, 6, scale);
+    return withShadow(lit, DOV::C::dawnSun, morph.goldShadowOpacity, 30, scale);
+}
+
+QImage newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& form, double side, qreal scale)
+{
+    CompanionCanvas canvas(side, scale, 60);
+    {
+        QPainter painter(&canvas.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        paintScaled(painter, canvas, companionAt(frame.toStage, false, frame.t), form.scale, 1, frame.t);
+    }
+    brighten(canvas.image, form.brightness);
+    return withShadow(canvas.image, DOV::C::dawnSun, form.goldShadowOpacity, 40, scale);
+}
+
+void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const EvolutionFrame::Layout& place)
+{
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal pixels = scale * std::sqrt(std::abs(painter.transform().determinant()));
+    const auto layer = frame.companion();
+    const QImage image = std::holds_alternative<EvolutionFrame::Morph>(layer)
+                             ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
+                             : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
+    const design::Point shake = frame.tremble();
+    const double extent = image.width() / pixels;
+    const QPointF centre = toQt(place.centre) + QPointF(shake.x, shake.y);
+    painter.drawImage(QRectF(centre - QPointF(extent / 2, extent / 2), QSizeF(extent, extent)), image);
+}
+
+double lineHeight(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
+
+// Draws `text` with its top edge at `top`, centred on x.
+void drawCentred(QPainter& painter, const QString& text, const QFont& font, double x, double top, const QBrush& fill)
+{
+    const QFontMetricsF metrics(font);
+    QPainterPath path;
+    path.addText(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), font, text);
+    painter.fillPath(path, fill);
+}
+
+void paintHeadline(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
+{
+    const auto headline = frame.headline({size.width(), size.height()});
+    if (headline.opacity <= 0 || headline.shownCharacters <= 0)
+        return;
+    const QFont font = roundedFont(28, QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    const QString full = QString::fromUtf8(EvolutionFrame::headlineText.data(),
+                                           static_cast<qsizetype>(EvolutionFrame::headlineText.size()));
+    // The box holds the whole line from the start, so the typing grows from
+    // the box's left edge instead of recentring at every character.
+    const double left = headline.centre.x - metrics.horizontalAdvance(full) / 2;
+    const double baseline = headline.centre.y - lineHeight(font) / 2 + metrics.ascent();
+    QPainterPath path;
+    path.addText(left, baseline, font, full.left(headline.shownCharacters));
+    painter.save();
+    painter.setOpacity(headline.opacity);
+    painter.fillPath(path, Qt::white);
+    painter.restore();
+}
+
+void paintReveal(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
+{
+    const auto reveal = frame.reveal({size.width(), size.height()});
+    if (reveal.opacity <= 0)
+        return;
+    QFont eyebrowFont = uiFont(13, QFont::Black);
+    eyebrowFont.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+    const QFont nameFont = roundedFont(56, QFont::Bold);
+    const QFont stepFont = uiFont(17, QFont::Medium);
+    const QFont clickFont = uiFont(12, QFont::Medium);
+    constexpr double spacing = 10;
+    constexpr double clickPadding = 14;
+    const double total = lineHeight(eyebrowFont) + lineHeight(nameFont) + lineHeight(stepFont) +
+                         lineHeight(clickFont) + 3 * spacing + clickPadding;
+    const double x = reveal.centre.x;
+    double top = reveal.centre.y + reveal.drop - total / 2;
+
+    painter.save();
+    painter.setOpacity(reveal.opacity);
+    drawCentred(painter, QStringLiteral("EVOLVED"), eyebrowFont, x, top, DOV::C::dawnSun);
+    top += lineHeight(eyebrowFont) + spacing;
+
+    const QString name = QString::fromUtf8(reveal.stageName.data(), static_cast<qsizetype>(reveal.stageName.size()));
+    QLinearGradient nameFill(0, top, 0, top + lineHeight(nameFont));
+    nameFill.setColorAt(0, Qt::white);
+    nameFill.setColorAt(1, nameBottom);
+    drawCentred(painter, name, nameFont, x, top, nameFill);
+    top += lineHeight(nameFont) + spacing;
+
+    const QString step = QStringLiteral("Your Duzav reached stage %1 of %2.")
+                             .arg(reveal.stageNumber)
+                             .arg(EvolutionFrame::stageTotal);
+    QColor stepColour(Qt::white);
+    stepColour.setAlphaF(0.75f);
+    drawCentred(painter, step, stepFont, x, top, stepColour);
+    top += lineHeight(stepFont) + spacing + clickPadding;
+
+    if (reveal.clickOpacity > 0) {
+        QColor clickColour(Qt::white);
+        clickColour.setAlphaF(static_cast<float>(reveal.clickOpacity));
+        drawCentred(painter, QStringLiteral("Click to continue"), clickFont, x, top, clickColour);
+    }
+    painter.restore();
+}
+
+void fillWith(QPainter& painter, QSizeF size, QColor colour, double opacity)
+{
+    if (opacity <= 0)
+        return;
+    colour.setAlphaF(static_cast<float>(std::min(opacity, 1.0)));
+    painter.fillRect(QRectF(QPointF(0, 0), size), colour);
+}
+
+} // namespace
+
+void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
+{
+    if (size.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto place = EvolutionFrame::layout({size.width(), size.height()});
+    fillWith(painter, size, Qt::black, frame.dimmer());
+    paintEvolutionBackLight(painter, frame, size);
+    paintCompanion(painter, frame, place);
+    paintEvolutionFrontLight(painter, frame, size);
+    paintHeadline(painter, frame, size);
+    paintReveal(painter, frame, size);
+    fillWith(painter, size, Qt::white, frame.flash());
+    painter.restore();
+}
+
+QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal scale, const QColor& background)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintEvolutionFrame(painter, frame, QSizeF(pixels) / scale);
+    return image;
+}
+
+} // namespace quellora::ui

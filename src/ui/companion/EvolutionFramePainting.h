@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/companion/EvolutionFrame.h"
+
+#include <QImage>
+#include <QSizeF>
+
+class QPainter;
+
+namespace quellora::ui {
+
+// One whole picture of the evolution scene over (0, 0, size): dimmer, back
+// light, companion, front light, captions and flash. Transparent wherever
+// nothing is drawn, so whatever hosts it shows through before the scene.
+// The live view and the offline render both draw through here.
+void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF size);
+
+// The same picture as an image of `pixels`, `scale` pixels a point, over
+// `background` (transparent by default).
+QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal scale = 1,
+                            const QColor& background = Qt::transparent);
+
+} // namespace quellora::ui

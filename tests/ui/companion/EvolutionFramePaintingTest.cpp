@@ -1,0 +1,118 @@
+#include "core/companion/EvolutionTimeline.h"
+#include "ui/companion/EvolutionFramePainting.h"
+#include "ui/companion/EvolutionLightPainting.h"
+#include "../GallerySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace quellora::ui {
+namespace {
+
+constexpr QSize wide{1440, 900};
+
+QImage frameAt(double t, int from = 2, int to = 3, QColor background = Qt::transparent)
+{
+    return renderEvolutionFrame({from, to, t}, wide, 1, background);
+}
+
+int litPixels(const QImage& image, QRect area)
+{
+    int lit = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            lit += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return lit;
+}
+
+bool isEmpty(const QImage& image)
+{
+    return litPixels(image, image.rect()) == 0;
+}
+
+// The headline's band under the companion: y = 685 in a 1440 × 900 frame.
+const QRect headlineBand{300, 665, 840, 40};
+
+} // namespace
+
+TEST(EvolutionFramePainting, KeyMomentsForPeopleToLookAt)
+{
+    // A mid-blue backdrop stands in for the sky the scene plays over.
+    const QColor sky = colorFromHex(0x3A6EA5);
+    for (double t : {-0.6, 1.0, 2.6, 5.0, 7.5, 7.8, 8.3, 9.0, 9.8, 11.5}) {
+        const QImage image = frameAt(t, 2, 3, sky);
+        EXPECT_TRUE(image.save(testing::galleryPath(QStringLiteral("evolution-%1").arg(t, 0, 'f', 1))));
+    }
+}
+
+TEST(EvolutionFramePainting, BeforeTheStartOnlyTheOldCompanionShows)
+{
+    const QImage image = frameAt(-0.6);
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);          // no dimmer
+    EXPECT_EQ(qAlpha(image.pixel(1435, 895)), 0);     // nor flash
+    EXPECT_EQ(litPixels(image, headlineBand), 0);     // nor text
+    EXPECT_EQ(qAlpha(image.pixel(720, 387)), 255);    // the companion, opaque
+    // The companion stands alone: its own size, with no glow around it.
+    EXPECT_EQ(litPixels(image, {0, 0, 300, 900}), 0);
+}
+
+TEST(EvolutionFramePainting, DimmerFlashAndSceneEnd)
+{
+    EXPECT_NEAR(qAlpha(frameAt(1.4).pixel(5, 5)), 0.86 * 255, 1);
+    // At the height of the flash the whole frame is white.
+    const QImage flash = frameAt(7.8);
+    for (QPoint at : {QPoint(5, 5), QPoint(720, 387), QPoint(1435, 895)})
+        EXPECT_EQ(flash.pixel(at), qRgba(255, 255, 255, 255));
+    // After the scene the dimmer rests at 0.52 and the reveal names the stage.
+    const QImage end = frameAt(11.5);
+    EXPECT_NEAR(qAlpha(end.pixel(5, 895)), 0.52 * 255, 1);
+    EXPECT_GT(litPixels(end, {500, 700, 440, 120}), 0);
+}
+
+TEST(EvolutionFramePainting, HeadlineTypesFromTheLeft)
+{
+    const QImage partial = frameAt(1.0, 2, 3, Qt::black);
+    const QImage full = frameAt(1.6, 2, 3, Qt::black);
+    auto whiteIn = [](const QImage& image, QRect area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        return count;
+    };
+    const QRect left{300, headlineBand.top(), 420, headlineBand.height()};
+    const QRect right{720 + 60, headlineBand.top(), 360, headlineBand.height()};
+    EXPECT_GT(whiteIn(partial, left), 50);
+    EXPECT_EQ(whiteIn(partial, right), 0);
+    EXPECT_GT(whiteIn(full, right), 50);
+}
+
+TEST(EvolutionFramePainting, EqualFramesAreIdentical)
+{
+    EXPECT_EQ(frameAt(5.3), frameAt(5.3));
+    EXPECT_EQ(frameAt(8.4, 6, 7), frameAt(8.4, 6, 7));
+}
+
+TEST(EvolutionLightPainting, LayersAreEmptyOutsideTheirEffects)
+{
+    auto back = [](double t) { return evolutionBackLightLayer({2, 3, t}, wide, 1); };
+    auto front = [](double t) { return evolutionFrontLightLayer({2, 3, t}, wide, 1); };
+    EXPECT_TRUE(isEmpty(back(1.4)));  // no motes yet, no rays
+    EXPECT_FALSE(isEmpty(back(2.0))); // motes
+    EXPECT_FALSE(isEmpty(back(7.7))); // rays alone
+    EXPECT_TRUE(isEmpty(front(2.99)));
+    EXPECT_FALSE(isEmpty(front(EvolutionTimeline::swapTimes().front()))); // a ripple
+    EXPECT_FALSE(isEmpty(front(8.3)));                                   // ring and sparks
+    EXPECT_TRUE(isEmpty(front(11.2)));
+}
+
+TEST(EvolutionLightPainting, StarPointsRightAtNoSpin)
+{
+    const QPainterPath star = evolutionStar({50, 50}, 10, 0);
+    EXPECT_NEAR(star.boundingRect().right(), 60, 1e-9);
+    EXPECT_TRUE(star.contains(QPointF(58, 50)));
+    EXPECT_FALSE(star.contains(QPointF(56, 56)));
+}
+
+} // namespace quellora::ui
