@@ -134,6 +134,7 @@ public:
                             .sounds = m_sound.effectSounds(),
                             .settings = [this] { return m_state ? m_state->settings() : Settings{}; },
                             .growthPoints = [this] { return m_state ? m_state->garden().growthPoints : 0; },
+                            .jingle = &m_sound.jingle(),
                         }),
                         *m_immersion)
         , m_hardcorePanel({.sounds = m_sound.effectSounds(),

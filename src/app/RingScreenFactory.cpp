@@ -4,6 +4,7 @@
 
 #include "core/engine/RingingSession.h"
 #include "ui/companion/DuzavView.h"
+#include "ui/companion/EvolutionSequenceView.h"
 #include "ui/companion/MissionDuzav.h"
 #include "ui/companion/SunMark.h"
 #include "ui/missions/MissionContainerView.h"
@@ -76,6 +77,7 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
             return figure;
         };
         parts.videoPlayer = video;
+        parts.evolutionSequence = ui::EvolutionSequenceView::factory({clock, services.timers, services.jingle});
         auto* view = new ui::RingingView(std::move(session), look, isInteractive, std::move(parts));
         view->setNow([&clock] { return clock.now(); });
         return view;

@@ -9,6 +9,7 @@
 
 namespace quellora {
 class EffectSounds;
+class EvolutionJinglePlayer;
 class TimerService;
 } // namespace quellora
 
@@ -24,10 +25,13 @@ struct RingScreenServices {
     std::function<Settings()> settings;
     // The garden's growth points, for the companion in the missions.
     std::function<std::int64_t()> growthPoints;
+    // The evolution's jingle; none: the evolution plays without sound.
+    EvolutionJinglePlayer* jingle = nullptr;
 };
 
 // The wake-up screen each ring window shows, with the screens it hosts that
-// other parts of the program draw: missions, prayer and good morning.
+// other parts of the program draw: missions, video, prayer, the evolution
+// and good morning.
 ui::RingViewFactory ringScreenFactory(RingScreenServices services);
 
 } // namespace quellora::app

@@ -52,9 +52,9 @@ TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsMissionPrayerAndCelebrat
         QTest::qWaitFor([&] { return qobject_cast<ui::CelebrationView*>(view->hostedScreen()) != nullptr; }, 10000));
 }
 
-// Nothing draws the evolution yet: an evolved companion must not hold the
-// good-morning screen back.
-TEST(RingScreenFactoryTest, AnEvolutionWithNothingToPlayGoesStraightToTheCelebration)
+// An evolved companion's sequence plays first, then gives way to the
+// good-morning screen.
+TEST(RingScreenFactoryTest, AnEvolutionPlaysThenGivesWayToTheCelebration)
 {
     VirtualTime time(TimePoint{});
     FakeEffectSounds sounds;
@@ -72,6 +72,9 @@ TEST(RingScreenFactoryTest, AnEvolutionWithNothingToPlayGoesStraightToTheCelebra
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->show();
     session->setPhase(RingingSession::Phase::celebration);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hostedScreen() != nullptr; }, 10000));
+    EXPECT_FALSE(session->evolutionFinished());
+    time.advance(std::chrono::seconds(12));
     EXPECT_TRUE(QTest::qWaitFor([&] { return session->evolutionFinished(); }, 10000));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return qobject_cast<ui::CelebrationView*>(view->hostedScreen()) != nullptr; }, 10000));
