@@ -47,6 +47,7 @@
 #include "ui/ringing/HardcorePositionMemory.h"
 #include "platform/update/SelfUpdate.h"
 #include "ui/ringing/RingingWindowController.h"
+#include "ui/companion/HomeCompanion.h"
 #include "ui/home/DashboardView.h"
 #include "ui/ringing/ScreenImmersion.h"
 #include "ui/weather/WeatherView.h"
@@ -426,7 +427,7 @@ public:
                     memory.setValue(QString::fromStdString(key), QString::fromStdString(value));
                 },
                 .companionTouched = [&sounds](bool asleep, bool wilted) { sounds.companionTouched(asleep, wilted); },
-                .companion = {},
+                .companion = ui::homeCompanionHooks(),
             },
             std::nullopt, parent);
     }
