@@ -4,7 +4,6 @@
 #include "app/HardcoreDesktop.h"
 #include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
-#include "app/StandInPorts.h"
 #include "core/editor/StoreEditorServices.h"
 #include "platform/ringing/VideoTitleLookup.h"
 #include "core/engine/AlarmController.h"
@@ -33,6 +32,7 @@
 #include "platform/guards/StatusFileHelperStatus.h"
 #include "platform/guards/SystemdLaunchAgent.h"
 #include "platform/shell/OsRelease.h"
+#include "platform/input/QtInputMonitor.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/InternalBattery.h"
@@ -534,7 +534,7 @@ private:
     platform::SysfsPowerSource m_powerSource;
     platform::LogindLidState m_lid;
     platform::SysfsLidPresence m_lidPresence;
-    NoInputMonitors m_input;
+    platform::QtInputMonitor m_input;
     LogindSleepEvents m_sleepEvents;
     Connection m_wakeConnection;
 
