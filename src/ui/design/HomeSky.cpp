@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace quellora::ui {
 
 namespace {
@@ -79,12 +81,28 @@ void paintHomeSky(QPainter& painter, HomeClock::Sky sky, const QRectF& rect, con
     }
 }
 
+namespace {
+
+// Milliseconds in which the fastest cloud moves one device pixel.
+int cloudFrameMillis(qreal devicePixelRatio)
+{
+    double fastest = 0;
+    for (const auto& row : design::cloudTable)
+        fastest = std::max(fastest, row.speed);
+    const double pixelsPerSecond = fastest * std::max<qreal>(devicePixelRatio, 1.0);
+    return std::clamp(static_cast<int>(1000.0 / pixelsPerSecond), 16, 1000);
+}
+
+} // namespace
+
 HomeSky::HomeSky(HomeClock::Sky sky, bool clouds, QWidget* parent) : QWidget(parent), m_sky(sky), m_clouds(clouds)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The clouds move a few points a second: 60 frames a second keeps the
-    // motion smooth, and each frame repaints only the strips they cross.
-    m_frames.setInterval(16);
+    // The clouds move a few points a second and are drawn on whole pixels:
+    // a frame each time the fastest one has moved a pixel looks the same as
+    // sixty a second, at a small part of the cost. Each frame repaints only
+    // the strips they cross.
+    m_frames.setInterval(cloudFrameMillis(devicePixelRatioF()));
     connect(&m_frames, &QTimer::timeout, this, &HomeSky::advanceClouds);
     syncCloudField();
 }
@@ -136,6 +154,7 @@ void HomeSky::syncCloudField()
 
 void HomeSky::layOutClouds()
 {
+    m_frames.setInterval(cloudFrameMillis(devicePixelRatioF()));
     // Sprites are drawn at the screen's pixels per point; each layout starts
     // the drift again from the table's places.
     m_cloudField->rebuild(size(), devicePixelRatioF());
