@@ -83,7 +83,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         .services = [environment = m_environment.get()] { return environment->onboardingServices(); },
         .hasLid = m_environment->hasLid(),
         .playWelcomeSound = [environment = m_environment.get()] { environment->playWelcomeSound(); },
-        .requestWeather = {},
+        .requestWeather = [environment = m_environment.get()] { environment->requestLocation(); },
     });
     m_screens->setStatsSource([environment = m_environment.get()] {
         return ui::StatsInput{environment->garden(), environment->wakeHistory(), environment->use24HourClock()};

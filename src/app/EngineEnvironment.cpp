@@ -35,12 +35,10 @@
 #include "platform/input/QtInputMonitor.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
-#include "platform/power/InternalBattery.h"
 #include "platform/power/LinuxPowerManager.h"
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
-#include "platform/power/SysfsPowerSource.h"
-#include "platform/power/SysfsLidPresence.h"
+#include "platform/power/PowerSupplies.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
@@ -270,15 +268,13 @@ public:
     {
         if (!m_state || !m_settingsWriter)
             return std::nullopt;
-        if (!m_hasLid)
-            m_hasLid = platform::hasInternalBattery();
         if (m_systemText.empty())
             m_systemText = platform::distributionText();
         return SettingsScreenParts{.state = *m_state,
                                    .writer = *m_settingsWriter,
                                    .lidGuard = m_lidGuard.get(),
                                    .idleGuard = m_idleGuard.get(),
-                                   .hasLid = *m_hasLid,
+                                   .hasLid = m_powerSupplies.hasLid(),
                                    .systemText = m_systemText};
     }
 
@@ -363,7 +359,13 @@ public:
             .openNewAlarm = {},
         };
     }
-    bool hasLid() const override { return m_lidPresence.hasLid(); }
+    bool hasLid() const override { return m_powerSupplies.hasLid(); }
+    // The answer itself is not needed here: asking is what brings up the
+    // prompt, and the grant is remembered for the weather's own requests.
+    void requestLocation() override
+    {
+        m_weather.location().requestLocation([](std::optional<Coordinate>) {});
+    }
     void playWelcomeSound() override
     {
         WelcomeSources sources(m_sound);
@@ -406,7 +408,7 @@ public:
                 .clock = m_clock,
                 .calendar = userCalendar,
                 .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
-                .power = m_powerSource,
+                .power = m_powerSupplies,
                 .lidGuardInstalled = [this] { return m_lidGuard && m_lidGuard->isInstalled(); },
                 .idleGuard = [this] {
                     ui::IdleGuardSnapshot snapshot;
@@ -531,9 +533,8 @@ private:
     ui::HardcoreCheckPanel m_hardcorePanel;
     DeviceWeather m_weather;
     SettingsWeatherPreference m_weatherPreference{m_state};
-    platform::SysfsPowerSource m_powerSource;
+    platform::PowerSupplies m_powerSupplies;
     platform::LogindLidState m_lid;
-    platform::SysfsLidPresence m_lidPresence;
     platform::QtInputMonitor m_input;
     LogindSleepEvents m_sleepEvents;
     Connection m_wakeConnection;
@@ -546,8 +547,6 @@ private:
     std::unique_ptr<AppStateSettingsStore> m_settingsStore;
     std::unique_ptr<ControllerScheduling> m_settingsScheduling;
     std::unique_ptr<SettingsWriter> m_settingsWriter;
-    // Read once, when the settings screen first asks.
-    std::optional<bool> m_hasLid;
     std::string m_systemText;
     platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};
     platform::StatusFileHelperStatus m_lidHelper{static_cast<std::uint32_t>(::getuid())};

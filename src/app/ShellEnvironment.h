@@ -96,6 +96,9 @@ public:
     // A notebook: the walk offers the lid guard's strength.
     virtual bool hasLid() const { return false; }
     virtual void playWelcomeSound() {}
+    // Asks once for the computer's position, so the system shows its
+    // permission prompt; the weather keeps the grant for its forecasts.
+    virtual void requestLocation() {}
 
     // Shutting down.
     virtual void stopIdleGuard() = 0;
