@@ -275,7 +275,9 @@ public:
                                    .lidGuard = m_lidGuard.get(),
                                    .idleGuard = m_idleGuard.get(),
                                    .hasLid = m_powerSupplies.hasLid(),
-                                   .systemText = m_systemText};
+                                   .systemText = m_systemText,
+                                   .updates = &m_updates,
+                                   .clock = &m_clock};
     }
 
     bool isRingingActive() const override { return m_controller && m_controller->isRingingActive(); }
@@ -421,6 +423,7 @@ public:
                     return snapshot;
                 },
                 .weather = &homeWeather(),
+                .updates = &m_updates,
                 .recall = [&memory](const std::string& key) -> std::optional<std::string> {
                     const QVariant value = memory.value(QString::fromStdString(key));
                     return value.isValid() ? std::optional(value.toString().toStdString()) : std::nullopt;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/ports/Clock.h"
+
 #include <string>
+
+namespace quellora::update {
+class UpdateStatus;
+}
 
 namespace quellora {
 
@@ -20,6 +26,10 @@ struct SettingsScreenParts {
     bool hasLid = false;
     // The distribution's name and version, for the feature idea's mail.
     std::string systemText;
+    // The self-update, where the build has one, and the clock its checks
+    // are stamped with; without both the About card has no update row.
+    update::UpdateStatus* updates = nullptr;
+    const Clock* clock = nullptr;
 };
 
 } // namespace quellora

@@ -303,6 +303,26 @@ void walkingFigure(QPainter& p, const QColor& c)
     p.drawLine(QPointF(1.5, 13), QPointF(5, 13));
 }
 
+// A disc with a downward arrow cut out of it.
+void arrowDownCircle(QPainter& p, const QColor& c)
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(2, 2, 20, 20));
+    QPainterPath arrow;
+    arrow.moveTo(12, 6.5);
+    arrow.lineTo(12, 16);
+    arrow.moveTo(7.8, 12.2);
+    arrow.lineTo(12, 16.4);
+    arrow.lineTo(16.2, 12.2);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.4);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(disc.subtracted(stroker.createStroke(arrow)));
+}
+
 void cloudSun(QPainter& p, const QColor& c)
 {
     p.setPen(strokePen(c, 1.6));
@@ -340,6 +360,7 @@ const std::map<QString, Glyph>& glyphs()
         {QStringLiteral("xmark"), xmark},
         {QStringLiteral("eye.fill"), eye},
         {QStringLiteral("arrow.up.forward.app.fill"), arrowOutOfApp},
+        {QStringLiteral("arrow.down.circle.fill"), arrowDownCircle},
         {QStringLiteral("clock.fill"), clockFill},
         {QStringLiteral("plusminus"), plusMinus},
         {QStringLiteral("keyboard"), keyboard},

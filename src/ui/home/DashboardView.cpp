@@ -9,6 +9,7 @@
 #include "core/ports/PowerSource.h"
 #include "core/shell/Router.h"
 #include "core/store/AppState.h"
+#include "core/update/UpdateStatus.h"
 #include "core/weather/HomeWeather.h"
 #include "ui/weather/WeatherInfoQt.h"
 #include "ui/design/HomeSky.h"
@@ -18,6 +19,7 @@
 #include "ui/home/HomeDock.h"
 #include "ui/home/HomePainting.h"
 #include "ui/home/HomeTopBar.h"
+#include "ui/home/UpdateChip.h"
 #include "ui/home/PanelPresence.h"
 #include "ui/home/ReadinessViews.h"
 
@@ -157,6 +159,11 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     m_stateConnection = m_services.state.changed.connect([this] { refresh(); });
     if (m_services.weather)
         m_weatherConnection = m_services.weather->changed.connect([this] { refresh(); });
+    if (m_services.updates) {
+        m_updatesConnection = m_services.updates->changed.connect([this] { refresh(); });
+        connect(m_topBar->updateChip(), &QAbstractButton::clicked, this,
+                [this] { m_services.updates->installOffered(); });
+    }
 
     m_timeline.setInterval(kTimelineMs);
     m_pulse.setInterval(kPulseMs);
@@ -242,7 +249,14 @@ void DashboardView::refresh()
     m_showWeather = settings.showWeather;
 
     m_sky->setSky(HomeClock::sky(m_hour));
-    m_topBar->setDayTone(m_day);
+    if (const update::UpdateStatus* updates = m_services.updates) {
+        const auto& offer = updates->available();
+        if (offer) {
+            const std::string shown = updates->offeredVersionText().value_or(offer->version);
+            m_topBar->updateChip()->setOffer(QString::fromStdString(shown), updates->isInstalling());
+        }
+        m_topBar->updateChip()->setPresent(offer.has_value());
+    }
     const auto* weather = m_services.weather ? m_services.weather->info().get() : nullptr;
     m_topBar->weatherChip()->setVisible(weather != nullptr);
     if (weather) {
@@ -251,6 +265,8 @@ void DashboardView::refresh()
                                             QString::number(degrees) + QStringLiteral("\u00B0"),
                                             QString::fromUtf8(WeatherInfo::summary(weather->code).data()), m_day);
     }
+    // Placed after the chips know whether they show.
+    m_topBar->setDayTone(m_day);
 
     const Garden& garden = state.garden();
     m_card->setContent(garden, home::weekMarks(now, state.wakeHistory(), calendar), m_day, canvasSide(height()));

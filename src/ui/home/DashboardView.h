@@ -114,6 +114,7 @@ private:
     QTimer m_pulse;
     Connection m_stateConnection;
     Connection m_weatherConnection;
+    Connection m_updatesConnection;
 };
 
 } // namespace quellora::ui

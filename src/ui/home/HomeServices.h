@@ -21,6 +21,10 @@ class PowerSource;
 class Router;
 } // namespace quellora
 
+namespace quellora::update {
+class UpdateStatus;
+} // namespace quellora::update
+
 namespace quellora::home {
 class HomeActions;
 class HomeEngine;
@@ -82,6 +86,8 @@ struct HomeServices {
     std::function<IdleGuardSnapshot()> idleGuard;
     // May be null: no weather chip.
     HomeWeather* weather = nullptr;
+    // May be null: no update chip.
+    update::UpdateStatus* updates = nullptr;
     // A small persistent memory (the wilt sound's episode).
     std::function<std::optional<std::string>(const std::string& key)> recall;
     std::function<void(const std::string& key, const std::string& value)> remember;

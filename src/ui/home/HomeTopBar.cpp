@@ -6,6 +6,7 @@
 #include "ui/design/Fonts.h"
 #include "ui/home/HomeSymbols.h"
 #include "ui/home/HomePainting.h"
+#include "ui/home/UpdateChip.h"
 #include "ui/weather/WeatherSymbols.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ void WeatherChip::paintEvent(QPaintEvent*)
 
 HomeTopBar::HomeTopBar(QWidget* parent)
     : QWidget(parent)
+    , m_update(new UpdateChip(this))
     , m_weather(new WeatherChip(this))
     , m_stats(new HomeIconButton(QStringLiteral("chart.bar.fill"), QStringLiteral("Stats"), this))
     , m_settings(new HomeIconButton(QStringLiteral("gearshape.fill"), QStringLiteral("Settings"), this))
@@ -100,6 +102,7 @@ HomeTopBar::HomeTopBar(QWidget* parent)
     m_stats->setObjectName(QStringLiteral("statsButton"));
     m_settings->setObjectName(QStringLiteral("settingsButton"));
     m_weather->hide();
+    connect(m_update, &UpdateChip::footprintChanged, this, &HomeTopBar::layOut);
 }
 
 void HomeTopBar::setDayTone(bool day)
@@ -127,6 +130,8 @@ void HomeTopBar::layOut()
     placeRight(m_stats);
     if (!m_weather->isHidden())
         placeRight(m_weather);
+    if (!m_update->isHidden())
+        placeRight(m_update);
 }
 
 void HomeTopBar::paintEvent(QPaintEvent*)

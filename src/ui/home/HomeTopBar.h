@@ -7,6 +7,8 @@
 
 namespace quellora::ui {
 
+class UpdateChip;
+
 // A round glass button holding one symbol.
 class HomeIconButton final : public QAbstractButton {
     Q_OBJECT
@@ -41,8 +43,9 @@ private:
     bool m_day = false;
 };
 
-// The first row of the home screen: the logo and name, the weather chip while
-// a forecast is cached, and the statistics and settings buttons.
+// The first row of the home screen: the logo and name, the update chip while
+// a newer build is offered, the weather chip while a forecast is cached, and
+// the statistics and settings buttons.
 class HomeTopBar final : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +53,7 @@ public:
     HomeIconButton* statsButton() const { return m_stats; }
     HomeIconButton* settingsButton() const { return m_settings; }
     WeatherChip* weatherChip() const { return m_weather; }
+    UpdateChip* updateChip() const { return m_update; }
     void setDayTone(bool day);
     QSize sizeHint() const override { return {600, 14 + 32}; }
 
@@ -60,6 +64,7 @@ protected:
 private:
     void layOut();
 
+    UpdateChip* m_update;
     WeatherChip* m_weather;
     HomeIconButton* m_stats;
     HomeIconButton* m_settings;

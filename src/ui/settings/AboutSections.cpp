@@ -4,6 +4,7 @@
 #include "core/shell/BuildInfo.h"
 #include "ui/design/Dov.h"
 #include "ui/settings/SettingsControls.h"
+#include "ui/settings/UpdateRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,8 @@ IdeasSection::IdeasSection(std::string systemText, OpenLink open, QWidget* paren
     row->addWidget(suggest, 0, Qt::AlignVCenter);
 }
 
-AboutSection::AboutSection(OpenLink open, QWidget* parent) : QWidget(parent)
+AboutSection::AboutSection(OpenLink open, update::UpdateStatus* updates, const Clock* clock, QWidget* parent)
+    : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,6 +50,8 @@ AboutSection::AboutSection(OpenLink open, QWidget* parent) : QWidget(parent)
     version->setObjectName(QStringLiteral("version"));
     name->addWidget(version);
     layout->addLayout(name);
+    if (updates && clock)
+        layout->addWidget(new UpdateRow(*updates, *clock, this));
 
     auto* linksRow = new QHBoxLayout;
     linksRow->setSpacing(14);

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/ports/Clock.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <string>
+
+namespace quellora::update {
+class UpdateStatus;
+}
 
 namespace quellora::ui {
 
@@ -18,12 +24,13 @@ public:
     IdeasSection(std::string systemText, OpenLink open, QWidget* parent = nullptr);
 };
 
-// The "About" card: the name and version, and the support and privacy links.
-// The update row joins it once the program checks for updates.
+// The "About" card: the name and version, the update row where the program
+// updates itself, and the support and privacy links.
 class AboutSection final : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutSection(OpenLink open, QWidget* parent = nullptr);
+    // Without `updates` (or a clock to time its checks) the row is left out.
+    AboutSection(OpenLink open, update::UpdateStatus* updates, const Clock* clock, QWidget* parent = nullptr);
     // "v1.4 (23)"; "1.0" and "1" stand in for what the build does not say.
     static QString versionText();
 };

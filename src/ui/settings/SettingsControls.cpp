@@ -164,15 +164,29 @@ QSize SmallButton::sizeHint() const
     return {metrics.horizontalAdvance(text()) + 20, 24};
 }
 
+void SmallButton::setProminent(const QColor& tint)
+{
+    m_tint = tint;
+    update();
+}
+
 void SmallButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(DOV::C::glassBorderHi, 1));
-    painter.setBrush(isDown() ? DOV::C::glass3 : DOV::C::glass2);
+    if (m_tint) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? m_tint->darker(115) : *m_tint);
+    } else {
+        painter.setPen(QPen(DOV::C::glassBorderHi, 1));
+        painter.setBrush(isDown() ? DOV::C::glass3 : DOV::C::glass2);
+    }
     painter.drawRoundedRect(bounds, 6, 6);
-    painter.setPen(isEnabled() ? DOV::C::fg1 : DOV::C::fg3);
+    if (m_tint)
+        painter.setPen(isEnabled() ? QColor(Qt::white) : whiteAt(0.6));
+    else
+        painter.setPen(isEnabled() ? DOV::C::fg1 : DOV::C::fg3);
     painter.setFont(font());
     painter.drawText(bounds, Qt::AlignCenter, text());
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -90,9 +91,14 @@ class SmallButton final : public QAbstractButton {
 public:
     explicit SmallButton(const QString& title, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Fills the button with `tint` for the one action a row asks for.
+    void setProminent(const QColor& tint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> m_tint;
 };
 
 // A text link: its title in one colour, the pointing hand over it.

@@ -70,7 +70,8 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     addCard(QStringLiteral("Idle Guard"), QStringLiteral("figure.walk.motion"), m_idleGuard);
     addCard(QStringLiteral("Sunrise & Weather"), QStringLiteral("sunrise.fill"), m_sunriseWeather);
     addCard(QStringLiteral("Ideas"), QStringLiteral("lightbulb.fill"), new IdeasSection(m_parts.systemText, open));
-    addCard(QStringLiteral("About"), QStringLiteral("info.circle.fill"), new AboutSection(open));
+    addCard(QStringLiteral("About"), QStringLiteral("info.circle.fill"),
+            new AboutSection(open, m_parts.updates, m_parts.clock));
     column->addStretch(1);
 
     m_stateConnection = m_parts.state.changed.connect([this] { refresh(); });

@@ -60,6 +60,7 @@ struct HomeFixture {
                              .lidGuardInstalled = [this] { return lidGuardInstalled; },
                              .idleGuard = [this] { return idleGuard; },
                              .weather = nullptr,
+                             .updates = updates,
                              .recall = [this](const std::string& key) -> std::optional<std::string> {
                                  const auto found = memory.find(key);
                                  return found == memory.end() ? std::nullopt : std::optional(found->second);
@@ -131,6 +132,7 @@ struct HomeFixture {
     std::map<std::string, std::string> memory;
     std::vector<std::pair<bool, bool>> touches;
     CompanionHooks companion;
+    update::UpdateStatus* updates = nullptr;
     std::unique_ptr<DashboardView> dashboard;
 };
 
