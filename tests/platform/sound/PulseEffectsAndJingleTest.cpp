@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <filesystem>
 
 using namespace quellora;
@@ -89,12 +91,9 @@ TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAndStopsWhenAsked)
     const TimePoint start = clock.now() - Millis(4000);
     jingle.play(start);
     jingle.play(start); // the same moment again is ignored
+    // The jingle is synthesised off the main loop before it starts playing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jingle.isPlaying(); }, 10000));
     ASSERT_TRUE(external.waitUntilHeard(0.3));
-    // The jingle is synthesised off the main loop: on a loaded machine the
-    // rest of its 11.5 s may have run out by the time it is heard.
-    if (clock.now() - start < Millis(10500)) {
-        EXPECT_TRUE(jingle.isPlaying());
-    }
     EXPECT_GT(loudestShortWindow(external.samples()), 0.01);
     jingle.stop();
     EXPECT_FALSE(jingle.isPlaying());
