@@ -233,6 +233,25 @@ TEST(DashboardViewTest, CompanionPressIsATapBelowSixPointsAndADragFromThere)
     EXPECT_EQ(home.touches.size(), 1U);
 }
 
+TEST(DashboardViewTest, TheChevronTurnsWithTheAlarmPanel)
+{
+    HomeFixture home;
+    DashboardView& view = home.shown();
+    NextAlarmButton* next = view.dock()->nextAlarm();
+    EXPECT_EQ(next->chevronAngle(), 0);
+
+    click(next);
+    EXPECT_TRUE(next->chevronDown());
+    EXPECT_LT(next->chevronAngle(), 180) << "it turns on the panel's spring, not at once";
+    EXPECT_TRUE(settles([&] { return next->chevronAngle() == 180; }));
+
+    // The readiness panel leaves it pointing up again.
+    view.showPanel(Panel::readiness);
+    EXPECT_FALSE(next->chevronDown());
+    EXPECT_GT(next->chevronAngle(), 0);
+    EXPECT_TRUE(settles([&] { return next->chevronAngle() == 0; }));
+}
+
 TEST(DashboardViewTest, PressingTheCompanionShrinksItAndHoveringLiftsIt)
 {
     HomeFixture home;
