@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace quellora::ui {
@@ -213,6 +214,33 @@ TEST_F(HomeThrowHost, TheFlightWaitsWhileTheWindowIsHidden)
     QApplication::processEvents();
     EXPECT_TRUE(toss().motion().pacing());
     ASSERT_TRUE(settleWithin(3000));
+}
+
+TEST_F(HomeThrowHost, AMouseUpSeenOnlyByTheHoldWatchStillEndsTheDrag)
+{
+    const QPoint from = inWindow(card(), card()->rect().center());
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    home.time.advance(Millis(10));
+    QTest::mouseMove(window(), from + QPoint(30, -20));
+    ASSERT_TRUE(toss().heldFromHome());
+    // The button is up before its release arrives: the watch throws.
+    buttonDown = false;
+    home.time.advance(Millis(100));
+    EXPECT_FALSE(toss().motion().held());
+    EXPECT_TRUE(card()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(30, -20));
+    EXPECT_FALSE(card()->isDragging());
+    ASSERT_TRUE(settleWithin(3000));
+
+    // Home again, the next drag from the card picks it up afresh.
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, companionAt());
+    home.time.advance(Millis(600));
+    ASSERT_FALSE(toss().detached());
+    buttonDown = true;
+    throwFromTheCard();
+    EXPECT_TRUE(toss().detached());
+    const std::vector<AppSound> played = home.sounds.sounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), AppSound::giggle), 2);
 }
 
 TEST_F(HomeThrowHost, HiddenWhileHeldLetsGo)
