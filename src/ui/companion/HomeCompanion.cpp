@@ -34,6 +34,7 @@ Duzav homeDuzav(const HomeCompanionLook& look)
     duzav.mood = duzavMood(look.mood);
     duzav.animated = look.animated;
     duzav.frameRate = look.frameRate;
+    duzav.lively = true;
     duzav.daylight = look.daylight;
     duzav.drowsy = look.drowsy;
     if (look.gaze) {
