@@ -432,7 +432,7 @@ public:
                     memory.setValue(QString::fromStdString(key), QString::fromStdString(value));
                 },
                 .companionTouched = [&sounds](bool asleep, bool wilted) { sounds.companionTouched(asleep, wilted); },
-                .companion = ui::homeCompanionHooks(),
+                .companion = ui::homeCompanionHooks(ui::desktopTossServices(m_timers, sounds)),
             },
             std::nullopt, parent);
     }

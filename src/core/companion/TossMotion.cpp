@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quellora {
 
@@ -254,7 +255,21 @@ void TossMotion::fly(design::Point to)
 
 void TossMotion::stop()
 {
+    m_paused = false;
     m_pacer.reset();
+}
+
+void TossMotion::pause()
+{
+    const bool waiting = m_paused || pacing();
+    stop();
+    m_paused = waiting;
+}
+
+void TossMotion::resume()
+{
+    if (std::exchange(m_paused, false) && !m_held && !m_resting)
+        start();
 }
 
 void TossMotion::start()

@@ -76,6 +76,10 @@ public:
     void hop();
     void fly(design::Point to);
     void stop();
+    // Nobody can see it: a flight waits where it is and carries on from
+    // there at resume(); the pacer does not run meanwhile.
+    void pause();
+    void resume();
 
     static constexpr double gravity = 2400;
     static constexpr double maxThrow = 3600;
@@ -107,6 +111,7 @@ private:
     Vector m_velocity;
     double m_spin = 0;
     bool m_held = false;
+    bool m_paused = false;
     std::vector<Sample> m_samples;
     double m_lastTick = 0;
     double m_lastBoop = 0;

@@ -59,7 +59,11 @@ QColor stageColour(bool wilted, bool day)
 
 } // namespace
 
-CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent) : QWidget(parent), m_hooks(hooks)
+CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_hooks(hooks)
+    , m_press(design::SpringParameters{0.28, 0.55}, 1.0, this)
+    , m_lift(design::SpringParameters{0.4, 0.6}, 1.0, this)
 {
     setObjectName(QStringLiteral("companion"));
     setCursor(Qt::OpenHandCursor);
@@ -68,6 +72,8 @@ CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent) :
         if (m_drawing)
             m_drawing->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    connect(&m_press, &SpringAnimator::valueChanged, this, &CompanionButton::applyScale);
+    connect(&m_lift, &SpringAnimator::valueChanged, this, &CompanionButton::applyScale);
 }
 
 void CompanionButton::setLook(const HomeCompanionLook& next)
@@ -82,17 +88,49 @@ void CompanionButton::setLook(const HomeCompanionLook& next)
     update();
 }
 
+void CompanionButton::setOuting(CompanionOuting* outing)
+{
+    m_outing = outing;
+    outingChanged();
+}
+
+void CompanionButton::outingChanged()
+{
+    const bool out = isOut();
+    const bool held = m_outing && m_outing->heldFromHome();
+    if (m_drawing)
+        m_drawing->setVisible(!out);
+    setAttribute(Qt::WA_TransparentForMouseEvents, out && !held);
+    if (out && !held)
+        setHovering(false);
+    setCursor(held ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    update();
+}
+
 void CompanionButton::resizeEvent(QResizeEvent*)
 {
-    if (m_drawing)
-        m_drawing->setGeometry(rect());
+    applyScale();
+}
+
+void CompanionButton::applyScale()
+{
+    if (!m_drawing) {
+        update();
+        return;
+    }
+    // The drawing fills its rectangle, so scaling the rectangle about the
+    // centre scales the companion.
+    const double scale = labelScale();
+    const QSizeF side = QSizeF(size()) * scale;
+    const QPointF corner = QRectF(rect()).center() - QPointF(side.width(), side.height()) / 2;
+    m_drawing->setGeometry(QRectF(corner, side).toRect());
 }
 
 void CompanionButton::paintEvent(QPaintEvent*)
 {
-    if (m_drawing)
+    if (m_drawing || isOut())
         return;
-    const double scale = m_pressed && !m_dragging ? 0.94 : (m_hovering ? 1.05 : 1.0);
+    const double scale = labelScale();
     const HomeCompanionLook shown = m_look;
     QPainter painter(this);
     m_cache.draw(painter, this, {scale, static_cast<double>(shown.mood), shown.wilted ? 1.0 : 0.0}, [&](QPainter& p) {
@@ -117,7 +155,22 @@ QPointF CompanionButton::look()
 QPointF CompanionButton::inScreen(QPointF local) const
 {
     QWidget* screen = parentWidget() ? parentWidget()->parentWidget() : nullptr;
-    return screen ? QPointF(mapTo(screen, local.toPoint())) : local;
+    return screen ? mapTo(screen, local) : local;
+}
+
+void CompanionButton::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    m_lift.setTarget(hovering ? liftedScale : 1.0);
+    emit hoverChanged(hovering);
+    update();
+}
+
+void CompanionButton::setPressed(bool pressed)
+{
+    m_press.setTarget(pressed ? pressedScale : 1.0);
 }
 
 void CompanionButton::mousePressEvent(QMouseEvent* event)
@@ -127,7 +180,7 @@ void CompanionButton::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     m_dragging = false;
     m_pressAt = event->position();
-    update();
+    setPressed(true);
 }
 
 void CompanionButton::mouseMoveEvent(QMouseEvent* event)
@@ -136,13 +189,24 @@ void CompanionButton::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPointF moved = event->position() - m_pressAt;
     if (!m_dragging && std::hypot(moved.x(), moved.y()) >= dragThreshold) {
+        // The drag takes over from the press.
         m_dragging = true;
+        setPressed(false);
         setCursor(Qt::ClosedHandCursor);
-        if (m_hooks.pickUp)
-            m_hooks.pickUp(inScreen(m_pressAt), inScreen(QRectF(rect()).center()));
     }
-    if (m_dragging && m_hooks.follow)
-        m_hooks.follow(inScreen(event->position()));
+    if (m_dragging && m_outing)
+        m_outing->dragChanged(inScreen(m_pressAt), inScreen(event->position()), inScreen(QRectF(rect()).center()));
+}
+
+void CompanionButton::endDrag()
+{
+    const bool wasDrag = m_dragging;
+    m_pressed = false;
+    m_dragging = false;
+    setPressed(false);
+    if (wasDrag && m_outing)
+        m_outing->dragEnded();
+    outingChanged();
 }
 
 void CompanionButton::mouseReleaseEvent(QMouseEvent* event)
@@ -150,31 +214,26 @@ void CompanionButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !m_pressed)
         return;
     const bool wasDrag = m_dragging;
-    m_pressed = false;
-    m_dragging = false;
-    setCursor(Qt::OpenHandCursor);
-    update();
-    if (wasDrag) {
-        if (m_hooks.release)
-            m_hooks.release();
-        return;
-    }
-    if (rect().contains(event->position().toPoint()))
+    endDrag();
+    if (!wasDrag && rect().contains(event->position().toPoint()))
         emit tapped();
+}
+
+void CompanionButton::hideEvent(QHideEvent*)
+{
+    // Hidden mid-press: the gesture is cancelled, and a drag still throws.
+    if (m_pressed)
+        endDrag();
 }
 
 void CompanionButton::enterEvent(QEnterEvent*)
 {
-    m_hovering = true;
-    emit hoverChanged(true);
-    update();
+    setHovering(true);
 }
 
 void CompanionButton::leaveEvent(QEvent*)
 {
-    m_hovering = false;
-    emit hoverChanged(false);
-    update();
+    setHovering(false);
 }
 
 WeekStars::WeekStars(QWidget* parent) : QAbstractButton(parent)

@@ -2,6 +2,7 @@
 
 #include "core/home/HomeRules.h"
 #include "core/model/Garden.h"
+#include "ui/design/SpringAnimator.h"
 #include "ui/home/HomeServices.h"
 #include "ui/home/PaintCache.h"
 
@@ -11,17 +12,28 @@
 namespace quellora::ui {
 
 // The companion's own area: a press that moves less than 6 pt is a tap, a
-// longer one picks the companion up.
+// longer one picks the companion up. A press shrinks it and hovering lifts
+// it, each on its own spring.
 class CompanionButton final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double dragThreshold = 6.0;
+    static constexpr double pressedScale = 0.94;
+    static constexpr double liftedScale = 1.05;
 
     CompanionButton(const CompanionHooks& hooks, QWidget* parent = nullptr);
     void setLook(const HomeCompanionLook& next);
     const HomeCompanionLook& look() const { return m_look; }
     bool isHovering() const { return m_hovering; }
     bool isDragging() const { return m_dragging; }
+    bool isPressed() const { return m_pressed && !m_dragging; }
+    // The companion's scale now drawn: the press and the lift together.
+    double labelScale() const { return m_press.value() * m_lift.value(); }
+    // The companion that drags pick up; null: it stays on the card.
+    void setOuting(CompanionOuting* outing);
+    // While it is out the card's figure is hidden and its spot ignores the
+    // pointer, unless the drag that took it out is still going on.
+    void outingChanged();
     // One step of the eyes towards the pointer (the window's pointer position
     // against this button's centre).
     QPointF look();
@@ -40,11 +52,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPointF inScreen(QPointF local) const;
+    bool isOut() const { return m_outing && m_outing->isOut(); }
+    void setHovering(bool hovering);
+    void setPressed(bool pressed);
+    void applyScale();
+    void endDrag();
 
     const CompanionHooks& m_hooks;
+    CompanionOuting* m_outing = nullptr;
+    SpringAnimator m_press;
+    SpringAnimator m_lift;
     QWidget* m_drawing = nullptr;
     PaintCache m_cache;
     HomeCompanionLook m_look;

@@ -165,6 +165,15 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
                 [this] { m_services.updates->installOffered(); });
     }
 
+    if (m_services.companion.makeOuting) {
+        m_outing = m_services.companion.makeOuting(this);
+        m_outing->changed = [this] {
+            m_card->companion()->outingChanged();
+            updateCompanionLook();
+        };
+        m_card->companion()->setOuting(m_outing.get());
+    }
+
     m_timeline.setInterval(kTimelineMs);
     m_pulse.setInterval(kPulseMs);
     connect(&m_timeline, &QTimer::timeout, this, &DashboardView::refresh);
@@ -175,6 +184,7 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
 
 DashboardView::~DashboardView()
 {
+    m_card->companion()->setOuting(nullptr);
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
 }
@@ -308,11 +318,13 @@ void DashboardView::updateCompanionLook()
     look.stage = garden.stage();
     look.wilted = garden.isWilted();
     look.mood = home::companionMood(m_hour, m_hovering);
-    look.animated = m_windowVisible && !m_panel;
+    look.animated = m_windowVisible && !m_panel && !(m_outing && m_outing->isOut());
     look.frameRate = m_attentive ? 30 : 15;
     look.daylight = m_day;
     look.drowsy = home::isDrowsy(m_hour);
     m_card->companion()->setLook(look);
+    if (m_outing)
+        m_outing->setLook(look, canvasSide(height()));
 }
 
 void DashboardView::updateIdleGuardChip()
@@ -368,12 +380,16 @@ void DashboardView::layOut()
     else
         dim->setPanelRect({});
 
-    // Back to front: sky, column, dim layer, panels, bottom stack.
+    // Back to front: sky, column, thrown companion, dim layer, panels, bottom stack.
     m_dim->raise();
     m_alarmPanel->raise();
     m_readinessCard->raise();
     m_chip->raise();
     m_dock->raise();
+    if (m_outing) {
+        m_outing->setRoom(QRectF(0, 0, w, std::max(h - block, 200)));
+        m_outing->stackUnder(m_dim, m_panel.has_value());
+    }
 }
 
 void DashboardView::resizeEvent(QResizeEvent*)
@@ -420,6 +436,8 @@ void DashboardView::updateVisibility()
     if (visible == m_windowVisible)
         return;
     m_windowVisible = visible;
+    if (m_outing)
+        m_outing->setShown(visible);
     if (visible) {
         m_timeline.start();
         m_pulse.start();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include <QMessageBox>
@@ -59,6 +60,9 @@ public:
     AlarmListPanel* alarmPanel() const { return m_alarmPanel; }
     ReadinessPanel* readinessPanel() const { return m_readiness; }
     QWidget* readinessCard() const { return m_readinessCard; }
+    // The companion picked up and thrown around the screen, when the
+    // companion's code supplies one.
+    CompanionOuting* companionOuting() const { return m_outing.get(); }
 
     // Everything again from the store and the clock.
     void refresh();
@@ -109,6 +113,7 @@ private:
     PanelPresence* m_readinessPresence;
     QPointer<QMessageBox> m_dialog;
     QPointer<QWidget> m_watchedWindow;
+    std::unique_ptr<CompanionOuting> m_outing;
 
     QTimer m_timeline;
     QTimer m_pulse;

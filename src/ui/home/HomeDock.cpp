@@ -25,12 +25,14 @@ constexpr double kChevron = 11;
 
 } // namespace
 
-NextAlarmButton::NextAlarmButton(QWidget* parent) : QAbstractButton(parent)
+NextAlarmButton::NextAlarmButton(QWidget* parent)
+    : QAbstractButton(parent), m_turn(design::SpringParameters{0.34, 0.82}, 0.0, this)
 {
     setObjectName(QStringLiteral("nextAlarm"));
     setToolTip(QStringLiteral("Your alarms"));
     setAccessibleName(QStringLiteral("Your alarms"));
     setCursor(Qt::PointingHandCursor);
+    connect(&m_turn, &SpringAnimator::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void NextAlarmButton::setContent(const std::optional<NextAlarmText>& next, bool panelOpen)
@@ -40,6 +42,14 @@ void NextAlarmButton::setContent(const std::optional<NextAlarmText>& next, bool 
     if (same && panelOpen == m_down)
         return;
     m_next = next;
+    // The chevron turns on the panel's own spring; a hidden screen has
+    // nothing to animate.
+    if (panelOpen != m_down) {
+        if (isVisible())
+            m_turn.setTarget(panelOpen ? 1.0 : 0.0);
+        else
+            m_turn.jumpTo(panelOpen ? 1.0 : 0.0);
+    }
     m_down = panelOpen;
     updateGeometry();
     update();
@@ -84,7 +94,7 @@ void NextAlarmButton::paintEvent(QPaintEvent*)
     }
     const QRectF chevron(chevronLeft, mid - kChevron / 2, kChevron, kChevron);
     painter.translate(chevron.center());
-    painter.rotate(m_down ? 180 : 0);
+    painter.rotate(chevronAngle());
     painter.translate(-chevron.center());
     paintHomeSymbol(painter, QStringLiteral("chevron.up"), chevron, DOV::C::fg3);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/home/Readiness.h"
+#include "ui/design/SpringAnimator.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -26,6 +27,9 @@ public:
     void setContent(const std::optional<NextAlarmText>& next, bool panelOpen);
     const std::optional<NextAlarmText>& content() const { return m_next; }
     bool chevronDown() const { return m_down; }
+    // The chevron's turn now drawn, in degrees: it springs to 180 (pointing
+    // down) with the panel's opening and back to 0 with its closing.
+    qreal chevronAngle() const { return m_turn.value() * 180; }
     QSize sizeHint() const override;
 
 protected:
@@ -34,6 +38,8 @@ protected:
 private:
     std::optional<NextAlarmText> m_next;
     bool m_down = false;
+    // 0 pointing up ... 1 pointing down.
+    SpringAnimator m_turn;
 };
 
 // The round orange "New alarm" button.

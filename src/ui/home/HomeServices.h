@@ -3,6 +3,7 @@
 #include "core/home/HomeRules.h"
 #include "core/ports/Clock.h"
 #include "core/time/Calendar.h"
+#include "ui/home/CompanionOuting.h"
 
 #include <QPointF>
 
@@ -55,12 +56,9 @@ struct CompanionHooks {
     std::function<QWidget*(QWidget* parent)> make;
     // Called whenever the look changes.
     std::function<void(QWidget* drawing, const HomeCompanionLook& look)> update;
-    // A press that moved 6 pt or more picks the companion up: the first move
-    // gives the press point and the companion's centre (both in the screen's
-    // coordinates), every move the pointer, and the release lets go.
-    std::function<void(QPointF start, QPointF homeCentre)> pickUp;
-    std::function<void(QPointF pointer)> follow;
-    std::function<void()> release;
+    // The companion that a drag from the card picks up and throws around
+    // `screen`; without it the card's companion stays where it is.
+    std::function<std::unique_ptr<CompanionOuting>(QWidget* screen)> makeOuting;
 };
 
 // The Idle Guard as the home screen shows it.

@@ -228,6 +228,37 @@ TEST_F(TossFixture, PacerRunsUntilRest)
     EXPECT_NEAR(motion.position().y, 550, 0.5);
 }
 
+TEST_F(TossFixture, APausedFlightWaitsAndCarriesOnFromWhereItWas)
+{
+    motion.place({400, 200});
+    motion.hold();
+    motion.letGo();
+    for (int k = 0; k < 5; ++k)
+        time.advance(Millis(16));
+    motion.pause();
+    EXPECT_FALSE(motion.pacing());
+    const design::Point waiting = motion.position();
+    time.advance(Millis(5000));
+    EXPECT_EQ(motion.position(), waiting);
+    motion.resume();
+    EXPECT_TRUE(motion.pacing());
+    time.advance(Millis(16));
+    EXPECT_GT(motion.position().y, waiting.y);
+    for (int k = 0; k < 600 && !motion.settled(); ++k)
+        time.advance(Millis(16));
+    EXPECT_TRUE(motion.settled());
+
+    // Nothing was moving: nothing to carry on, and a grab in between wins.
+    motion.pause();
+    motion.resume();
+    EXPECT_FALSE(motion.pacing());
+    motion.hop();
+    motion.pause();
+    motion.hold();
+    motion.resume();
+    EXPECT_FALSE(motion.pacing());
+}
+
 TEST_F(TossFixture, FlyingHomeClearsTheMoodAndEases)
 {
     std::vector<std::pair<design::Point, double>> placements;

@@ -39,6 +39,7 @@ TEST(HomeCompanion, TheCardsLookDrivesTheCompanionsDrawing)
     EXPECT_EQ(shown.mood, DuzavMood::asleep);
     EXPECT_TRUE(shown.animated);
     EXPECT_EQ(shown.frameRate, 15);
+    EXPECT_TRUE(shown.lively);
     EXPECT_TRUE(shown.daylight);
     EXPECT_TRUE(shown.drowsy);
     ASSERT_TRUE(shown.gaze);

@@ -189,13 +189,28 @@ TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
     EXPECT_EQ(view.alarmPanel()->rows().size(), 1U);
 }
 
+// Records what the card hands to the thrown companion.
+class RecordingOuting final : public CompanionOuting {
+public:
+    explicit RecordingOuting(std::vector<std::string>& calls) : m_calls(calls) {}
+    bool isOut() const override { return false; }
+    bool heldFromHome() const override { return false; }
+    void dragChanged(QPointF, QPointF, QPointF) override { m_calls.push_back("drag"); }
+    void dragEnded() override { m_calls.push_back("end"); }
+    void setRoom(const QRectF&) override {}
+    void setLook(const HomeCompanionLook&, double) override {}
+    void setShown(bool) override {}
+    void stackUnder(QWidget*, bool) override {}
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
 TEST(DashboardViewTest, CompanionPressIsATapBelowSixPointsAndADragFromThere)
 {
     HomeFixture home;
     std::vector<std::string> hooks;
-    home.companion.pickUp = [&](QPointF, QPointF) { hooks.push_back("pickUp"); };
-    home.companion.follow = [&](QPointF) { hooks.push_back("follow"); };
-    home.companion.release = [&] { hooks.push_back("release"); };
+    home.companion.makeOuting = [&](QWidget*) { return std::make_unique<RecordingOuting>(hooks); };
     DashboardView& view = home.shown();
     CompanionButton* companion = view.companionCard()->companion();
     const QPoint centre = companion->rect().center();
@@ -213,9 +228,68 @@ TEST(DashboardViewTest, CompanionPressIsATapBelowSixPointsAndADragFromThere)
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(companion, &move);
     QTest::mouseRelease(companion, Qt::LeftButton, {}, centre + QPoint(6, 0));
-    EXPECT_EQ(hooks, (std::vector<std::string>{"pickUp", "follow", "release"}));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"drag", "end"}));
     EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::dashboard);
     EXPECT_EQ(home.touches.size(), 1U);
+}
+
+TEST(DashboardViewTest, TheChevronTurnsWithTheAlarmPanel)
+{
+    HomeFixture home;
+    DashboardView& view = home.shown();
+    NextAlarmButton* next = view.dock()->nextAlarm();
+    EXPECT_EQ(next->chevronAngle(), 0);
+
+    click(next);
+    EXPECT_TRUE(next->chevronDown());
+    EXPECT_LT(next->chevronAngle(), 180) << "it turns on the panel's spring, not at once";
+    EXPECT_TRUE(settles([&] { return next->chevronAngle() == 180; }));
+
+    // The readiness panel leaves it pointing up again.
+    view.showPanel(Panel::readiness);
+    EXPECT_FALSE(next->chevronDown());
+    EXPECT_GT(next->chevronAngle(), 0);
+    EXPECT_TRUE(settles([&] { return next->chevronAngle() == 0; }));
+}
+
+TEST(DashboardViewTest, PressingTheCompanionShrinksItAndHoveringLiftsIt)
+{
+    HomeFixture home;
+    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    DashboardView& view = home.shown();
+    CompanionButton* companion = view.companionCard()->companion();
+    const QPoint centre = companion->rect().center();
+    const auto near = [companion](double scale) {
+        return [companion, scale] { return std::abs(companion->labelScale() - scale) < 1e-3; };
+    };
+
+    QTest::mousePress(companion, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(companion->isPressed());
+    EXPECT_TRUE(settles(near(CompanionButton::pressedScale)));
+    // The drawing fills the scaled square about the same centre.
+    const QRect drawn = companion->drawing()->geometry();
+    EXPECT_NEAR(drawn.width(), companion->width() * 0.94, 1);
+    EXPECT_NEAR(drawn.center().x(), companion->rect().center().x(), 1);
+    QTest::mouseRelease(companion, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(companion->isPressed());
+    EXPECT_TRUE(settles(near(1.0)));
+    EXPECT_EQ(companion->drawing()->geometry(), companion->rect());
+    home.router.home();
+
+    // Hovering lifts it to 105 %; a press then shrinks the lifted companion.
+    QEnterEvent enter{QPointF(centre), QPointF(centre), companion->mapToGlobal(QPointF(centre))};
+    QApplication::sendEvent(companion, &enter);
+    EXPECT_TRUE(companion->isHovering());
+    EXPECT_TRUE(settles(near(CompanionButton::liftedScale)));
+    QTest::mousePress(companion, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(settles(near(CompanionButton::liftedScale * CompanionButton::pressedScale)));
+    // A drag takes over from the press: the press lets go of its shrink.
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(8, 0)), companion->mapToGlobal(QPointF(centre + QPoint(8, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(companion, &move);
+    EXPECT_FALSE(companion->isPressed());
+    EXPECT_TRUE(settles(near(CompanionButton::liftedScale)));
+    QTest::mouseRelease(companion, Qt::LeftButton, {}, centre + QPoint(8, 0));
 }
 
 TEST(DashboardViewTest, AnimatesOnlyWhileShown)
