@@ -277,7 +277,8 @@ public:
                                    .hasLid = m_powerSupplies.hasLid(),
                                    .systemText = m_systemText,
                                    .updates = &m_updates,
-                                   .clock = &m_clock};
+                                   .clock = &m_clock,
+                                   .timers = &m_timers};
     }
 
     bool isRingingActive() const override { return m_controller && m_controller->isRingingActive(); }
