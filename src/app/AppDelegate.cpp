@@ -3,6 +3,7 @@
 #include "core/shell/Router.h"
 #include "core/shell/StatusItemRules.h"
 #include "core/design/Formatting.h"
+#include "platform/shell/X11TaskbarPresence.h"
 #include "ui/companion/MenuBarSun.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainWindow.h"
@@ -30,6 +31,13 @@ const std::optional<QIcon>& sadTaskbarIcon()
 
 AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent) : QObject(parent), m_deps(std::move(dependencies))
 {
+    if (!m_deps.listInTaskbar) {
+        m_deps.listInTaskbar = [x11 = std::shared_ptr(platform::X11TaskbarPresence::forApplication())](
+                                   QWidget& window, bool listed) {
+            if (x11)
+                x11->setListed(static_cast<quint32>(window.winId()), listed);
+        };
+    }
 }
 
 AppDelegate::~AppDelegate()
@@ -200,6 +208,7 @@ void AppDelegate::openMainWindow()
     window->placeOnScreen();
     m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::kMain), window);
     m_mainWindow = window;
+    m_deps.listInTaskbar(*window, m_deps.environment.showInTaskbar());
     bringForward(window);
 }
 
@@ -217,11 +226,18 @@ void AppDelegate::bringForward(QWidget* window)
 
 void AppDelegate::applyTaskbarPolicy()
 {
-    // Desktops list every shown window in the taskbar and none of a hidden
-    // one, so a program living in the tray needs nothing more here; the
-    // setting only decides whether opening the window also activates it.
-    if (m_deps.environment.showInTaskbar() && m_mainWindow && m_mainWindow->isVisible())
+    // Desktops list every shown window in the taskbar unless it asks not to
+    // be, and none of a hidden one. The request is made again each time the
+    // window opens, since a window manager may forget it while the window is
+    // hidden; an open window takes the change at once.
+    if (!m_mainWindow)
+        return;
+    const bool listed = m_deps.environment.showInTaskbar();
+    m_deps.listInTaskbar(*m_mainWindow, listed);
+    if (listed && m_mainWindow->isVisible()) {
+        m_mainWindow->raise();
         m_mainWindow->activateWindow();
+    }
 }
 
 void AppDelegate::installMainMenu(ui::MainWindow& window)

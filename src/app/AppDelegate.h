@@ -47,6 +47,9 @@ public:
         ui::RootView::OverlayFactory onboarding;
         std::function<AppRoute()> newAlarmRoute; // the editor on a new, unsaved alarm
         std::function<double(TimePoint)> fractionalHour;
+        // Gives `window` an entry in the desktop's taskbar or takes it away;
+        // empty: the X11 window state where the program draws through X11.
+        std::function<void(QWidget& window, bool listed)> listInTaskbar;
     };
 
     static constexpr Millis kStatusInterval{30'000};

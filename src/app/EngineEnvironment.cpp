@@ -39,6 +39,8 @@
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/power/PowerSupplies.h"
+#include "platform/sound/InstalledWelcomeSources.h"
+#include "platform/sound/PulseEffectSounds.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
@@ -99,23 +101,6 @@ public:
 
 private:
     AlarmController& m_controller;
-};
-
-// The welcome sound's sources: the synthesised effect bank always holds the
-// welcome sound; no separate recording ships with the program.
-class WelcomeSources final : public onboarding::WelcomeSoundSources {
-public:
-    explicit WelcomeSources(platform::SoundServices& sound) : m_sound(sound) {}
-    bool hasWelcomeEffect() const override { return true; }
-    void playWelcomeEffect() override { m_sound.effectSounds().play(AppSound::welcome, 1.0f); }
-    bool playResource(std::string_view, std::string_view) override { return false; }
-    void playSystemSound(std::string_view name) override
-    {
-        m_sound.effectOutput().playSystemSound(std::string(name), 1.0f);
-    }
-
-private:
-    platform::SoundServices& m_sound;
 };
 
 class EngineEnvironment final : public ShellEnvironment {
@@ -277,7 +262,8 @@ public:
                                    .hasLid = m_powerSupplies.hasLid(),
                                    .systemText = m_systemText,
                                    .updates = &m_updates,
-                                   .clock = &m_clock};
+                                   .clock = &m_clock,
+                                   .timers = &m_timers};
     }
 
     bool isRingingActive() const override { return m_controller && m_controller->isRingingActive(); }
@@ -370,7 +356,8 @@ public:
     }
     void playWelcomeSound() override
     {
-        WelcomeSources sources(m_sound);
+        platform::InstalledWelcomeSources sources(m_sound.effectSounds(), m_sound.effectOutput(),
+                                                  platform::installedResourcesFolder());
         onboarding::playWelcomeSound(sources);
     }
 

@@ -80,7 +80,7 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
     case AppRoute::Kind::companion:
         return new ui::GardenView(*router, m_garden, m_stateChanged, {}, parent);
     case AppRoute::Kind::settings:
-        if (auto parts = m_settingsParts ? m_settingsParts() : std::nullopt)
+        if (auto parts = m_settingsParts ? m_settingsParts() : std::nullopt; parts && parts->clock && parts->timers)
             return new ui::SettingsView(*router, std::move(*parts), {}, parent);
         return new ui::PlaceholderScreen(QStringLiteral("Settings"), router, {}, parent);
     case AppRoute::Kind::stats:

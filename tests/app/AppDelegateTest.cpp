@@ -56,6 +56,7 @@ struct AppDelegateTest : ::testing::Test {
     FakeShellEnvironment environment;
     Router router;
     double hour = 10.0;
+    std::vector<bool> taskbarListings; // what the window was last asked, in order
     std::unique_ptr<AppDelegate> delegate;
 
     AppDelegate::Dependencies dependencies()
@@ -72,6 +73,7 @@ struct AppDelegateTest : ::testing::Test {
             .onboarding = [](QWidget* parent) { return new QWidget(parent); },
             .newAlarmRoute = [] { return AppRoute::editor(Alarm{}); },
             .fractionalHour = [this](TimePoint) { return hour; },
+            .listInTaskbar = [this](QWidget&, bool listed) { taskbarListings.push_back(listed); },
         };
     }
 
@@ -132,6 +134,26 @@ TEST_F(AppDelegateTest, ClosingTheWindowOrCtrlQOnlyHides)
     const auto tops = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(tops.begin(), tops.end(), [](QWidget* w) { return qobject_cast<ui::MainWindow*>(w); }), 1)
         << "opening twice makes one window";
+}
+
+TEST_F(AppDelegateTest, TaskbarSettingReachesTheOpenWindowAtOnceAndEachTimeItOpens)
+{
+    environment.taskbar = false;
+    launch();
+    EXPECT_EQ(taskbarListings, std::vector<bool>{false}) << "the new window is told before it shows";
+
+    // The settings switch, both ways, while the window is open.
+    environment.taskbar = true;
+    delegate->applyTaskbarPresence();
+    environment.taskbar = false;
+    delegate->applyTaskbarPresence();
+    EXPECT_EQ(taskbarListings, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(window()->isVisible()) << "leaving the taskbar keeps the window open";
+
+    delegate->hideToMenuBar();
+    taskbarListings.clear();
+    delegate->openMainWindow();
+    EXPECT_EQ(taskbarListings, std::vector<bool>{false}) << "told again when it reopens";
 }
 
 TEST_F(AppDelegateTest, QuitIsRefusedWhileRingingOrSnoozingAndOtherwiseEndsInOrder)

@@ -60,7 +60,7 @@ TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
     bool asked = false;
     screens.setSettingsParts([&]() -> std::optional<SettingsScreenParts> {
         asked = true;
-        return SettingsScreenParts{.state = state, .writer = writer};
+        return SettingsScreenParts{.state = state, .writer = writer, .clock = &time, .timers = &time};
     });
     auto* page = dynamic_cast<ui::SettingsView*>(screens.build(AppRoute::settings(), &parent));
     EXPECT_TRUE(asked);

@@ -22,6 +22,8 @@ public:
         played.emplace_back(sound, volume);
         return true;
     }
+    bool has(AppSound sound) override { return missing.count(sound) == 0; }
+    bool playFile(const std::string&, float) override { return false; }
     bool playSystemSound(const std::string& name, float volume) override
     {
         system.emplace_back(name, volume);

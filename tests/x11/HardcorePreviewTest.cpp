@@ -1,6 +1,7 @@
 // The wake-up check preview as a user runs it, on a real X server: the frame
 // line it prints, the bottom bar of another program it avoids, and its exit
 // with status 0 on time, without writing the state file.
+#include "OwnXServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,35 +22,9 @@
 
 namespace {
 
+using quellora::testing::OwnXServer;
+
 constexpr int kDeadlineMs = 30000;
-
-// An X server of the test's own, on a display it picks itself.
-class OwnXServer {
-public:
-    OwnXServer()
-    {
-        m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
-        QDeadlineTimer deadline(kDeadlineMs);
-        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
-            m_process.waitForReadyRead(200);
-        const QByteArray number = m_process.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = ":" + number;
-    }
-    ~OwnXServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(kDeadlineMs);
-    }
-    const QByteArray& display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QByteArray m_display;
-};
 
 // A bar of another program docked along the bottom edge, as a panel or
 // taskbar declares itself to the desktop.

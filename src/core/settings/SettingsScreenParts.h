@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/Clock.h"
+#include "core/ports/TimerService.h"
 
 #include <string>
 
@@ -26,10 +27,13 @@ struct SettingsScreenParts {
     bool hasLid = false;
     // The distribution's name and version, for the feature idea's mail.
     std::string systemText;
-    // The self-update, where the build has one, and the clock its checks
-    // are stamped with; without both the About card has no update row.
+    // The self-update, where the build has one; without it the About card
+    // has no update row.
     update::UpdateStatus* updates = nullptr;
+    // What the time wheels turn on and the update checks are stamped with.
+    // The screen is built only with both.
     const Clock* clock = nullptr;
+    TimerService* timers = nullptr;
 };
 
 } // namespace quellora

@@ -21,6 +21,10 @@ public:
     // than overlapping itself.
     virtual bool play(AppSound sound, float volume) = 0;
     virtual bool playSystemSound(const std::string& name, float volume) = 0;
+    // Whether the sound's file is there and can be read.
+    virtual bool has(AppSound sound) = 0;
+    // Plays an audio file that ships with the program.
+    virtual bool playFile(const std::string& path, float volume) = 0;
 };
 
 // The interface's short sounds, gated by the user's sound-effect and

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace quellora::stats {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March", "April",
-                                                          "May", "June", "July", "August",
-                                                          "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Monday 0 ... Sunday 6 from the calendar's Sunday-first weekday number.
 int daysSinceMonday(int weekday) { return (weekday + 5) % 7; }
@@ -34,8 +29,9 @@ std::string_view chipTitle(HistoryRange range)
     return "";
 }
 
-StatsModel::StatsModel(Calendar calendar, const std::vector<TimePoint>& wakeHistory, TimePoint now)
-    : m_calendar(calendar), m_now(now), m_today(calendar.startOfDay(now))
+StatsModel::StatsModel(Calendar calendar, const std::vector<TimePoint>& wakeHistory, TimePoint now,
+                       CalendarNames names)
+    : m_calendar(calendar), m_names(std::move(names)), m_now(now), m_today(calendar.startOfDay(now))
 {
     std::map<TimePoint, TimePoint> earliestByDay;
     for (const TimePoint wake : wakeHistory) {
@@ -174,7 +170,7 @@ std::vector<YearRow> StatsModel::yearRows(TimePoint anchor) const
 std::string StatsModel::monthTitle(TimePoint anchor) const
 {
     const DateComponents shown = m_calendar.components(anchor);
-    return std::string(monthName(shown.month)) + " " + std::to_string(shown.year);
+    return monthName(shown.month) + " " + std::to_string(shown.year);
 }
 
 std::string StatsModel::yearTitle(TimePoint anchor) const
@@ -256,8 +252,13 @@ int StatsModel::daysInMonth(int year, int month)
     return month == 2 && leap ? 29 : lengths[monthIndex(month)];
 }
 
-std::string_view StatsModel::monthName(int month) { return kMonthNames[monthIndex(month)]; }
+const std::string& StatsModel::monthName(int month) const { return m_names.months[monthIndex(month)]; }
 
-std::string_view StatsModel::monthAbbreviation(int month) { return kMonthAbbreviations[monthIndex(month)]; }
+const std::string& StatsModel::monthAbbreviation(int month) const { return m_names.shortMonths[monthIndex(month)]; }
+
+const std::string& StatsModel::weekdayLetter(int column) const
+{
+    return m_names.weekdayLetters[static_cast<std::size_t>(std::clamp(column, 0, 6))];
+}
 
 } // namespace quellora::stats

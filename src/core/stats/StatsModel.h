@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/Clock.h"
+#include "core/stats/CalendarNames.h"
 #include "core/time/Calendar.h"
 
 #include <array>
@@ -51,7 +52,8 @@ public:
     static constexpr std::size_t averagedDays = 60;
     static constexpr int weeksShown = 5;
 
-    StatsModel(Calendar calendar, const std::vector<TimePoint>& wakeHistory, TimePoint now);
+    StatsModel(Calendar calendar, const std::vector<TimePoint>& wakeHistory, TimePoint now,
+               CalendarNames names = CalendarNames::english());
 
     // The start of every local day that saw at least one wake.
     const std::set<TimePoint>& wokeDays() const { return m_wokeDays; }
@@ -79,7 +81,8 @@ public:
     MonthGrid monthGrid(TimePoint anchor) const;
     std::vector<YearRow> yearRows(TimePoint anchor) const;
 
-    // "March 2026" and "2026", the titles of the month and year views.
+    // "March 2026" and "2026", the titles of the month and year views, with
+    // the month's name from the names given.
     std::string monthTitle(TimePoint anchor) const;
     std::string yearTitle(TimePoint anchor) const;
     // Forward stops at the current month or year.
@@ -95,8 +98,11 @@ public:
     std::vector<TimePoint> daysIn(int year, int month) const;
 
     static int daysInMonth(int year, int month);
-    static std::string_view monthName(int month);
-    static std::string_view monthAbbreviation(int month);
+    // Of the names given; a month outside 1...12 is clamped into it.
+    const std::string& monthName(int month) const;
+    const std::string& monthAbbreviation(int month) const;
+    // Column 0 Monday ... 6 Sunday, clamped.
+    const std::string& weekdayLetter(int column) const;
 
     TimePoint today() const { return m_today; }
     const Calendar& calendar() const { return m_calendar; }
@@ -107,6 +113,7 @@ private:
     bool isCurrentYear(TimePoint anchor) const;
 
     Calendar m_calendar;
+    CalendarNames m_names;
     TimePoint m_now;
     TimePoint m_today;
     std::set<TimePoint> m_wokeDays;

@@ -1,9 +1,9 @@
 #include "platform/ringing/X11AllDesktops.h"
 
+#include "platform/util/X11Atoms.h"
+
 #include <QGuiApplication>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -14,16 +14,6 @@ namespace {
 
 // The desktop number that means every desktop.
 constexpr std::uint32_t everyDesktop = 0xFFFFFFFF;
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 } // namespace
 
@@ -38,7 +28,7 @@ std::unique_ptr<X11AllDesktops> X11AllDesktops::forApplication()
 
 void X11AllDesktops::showOnEveryDesktop(quint32 window)
 {
-    const xcb_atom_t desktop = atom(m_connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t desktop = internAtom(m_connection, "_NET_WM_DESKTOP");
     if (desktop == XCB_ATOM_NONE)
         return;
     // The window manager reads the property when the window is mapped and

@@ -26,6 +26,11 @@ std::string installedEffectSoundsFolder()
     return system.isEmpty() ? QDir::cleanPath(beside).toStdString() : system.toStdString();
 }
 
+std::string installedResourcesFolder()
+{
+    return QDir::cleanPath(QString::fromStdString(installedEffectSoundsFolder()) + QStringLiteral("/..")).toStdString();
+}
+
 PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                                      std::string folder)
     : m_outputs(outputs), m_decoder(decoder), m_timers(timers), m_folder(std::move(folder))
@@ -34,17 +39,38 @@ PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecode
 
 PulseEffectSounds::~PulseEffectSounds() = default;
 
-bool PulseEffectSounds::play(AppSound sound, float volume)
+std::shared_ptr<const AudioBuffer> PulseEffectSounds::load(AppSound sound)
 {
     auto loaded = m_loaded.find(sound);
     if (loaded == m_loaded.end()) {
         // A missing file is looked for again next time.
         auto buffer = WavFile::read(m_folder + "/" + std::string(appSoundName(sound)) + ".wav");
         if (!buffer || buffer->empty())
-            return false;
+            return nullptr;
         loaded = m_loaded.emplace(sound, std::make_shared<const AudioBuffer>(std::move(buffer).value())).first;
     }
-    start(std::string(appSoundName(sound)), loaded->second, volume);
+    return loaded->second;
+}
+
+bool PulseEffectSounds::has(AppSound sound) { return load(sound) != nullptr; }
+
+bool PulseEffectSounds::play(AppSound sound, float volume)
+{
+    auto buffer = load(sound);
+    if (!buffer)
+        return false;
+    start(std::string(appSoundName(sound)), std::move(buffer), volume);
+    return true;
+}
+
+bool PulseEffectSounds::playFile(const std::string& path, float volume)
+{
+    if (!QFileInfo(QString::fromStdString(path)).isFile())
+        return false;
+    auto buffer = m_decoder.decode(path);
+    if (!buffer || buffer->empty())
+        return false;
+    start("file:" + path, std::make_shared<const AudioBuffer>(std::move(buffer).value()), volume);
     return true;
 }
 

@@ -21,6 +21,9 @@ class PulseAudioOutputs;
 // beside the program's bin/ folder (the build tree has the same layout),
 // else the first "dovrel/Sounds" among the system's data folders.
 std::string installedEffectSoundsFolder();
+// The folder of the program's other installed files, which holds the
+// effect sounds' folder: <prefix>/share/dovrel.
+std::string installedResourcesFolder();
 
 // Effect sounds on the default output: each sound's file is read once and
 // kept; playing a sound that still sounds starts it again from its beginning.
@@ -33,12 +36,17 @@ public:
     bool play(AppSound sound, float volume) override;
     // A sound of the desktop's sound theme ("freedesktop"), by its name.
     bool playSystemSound(const std::string& name, float volume) override;
+    bool has(AppSound sound) override;
+    // Any format the decoder reads.
+    bool playFile(const std::string& path, float volume) override;
 
 private:
     struct Playing {
         std::unique_ptr<AudioStream> stream;
         Timer cleanup;
     };
+    // Null when the file is missing or unreadable; a loaded sound is kept.
+    std::shared_ptr<const AudioBuffer> load(AppSound sound);
     void start(const std::string& key, std::shared_ptr<const AudioBuffer> buffer, float volume);
 
     PulseAudioOutputs& m_outputs;

@@ -11,6 +11,7 @@
 #include "ui/design/SymbolView.h"
 #include "ui/design/Toggle.h"
 #include "ui/design/WeekdayPicker.h"
+#include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -44,15 +44,16 @@ QString text(std::string_view value)
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
-QTimeEdit* timePicker()
+// A label followed by a time picker, kept together when the row wraps.
+QWidget* labelledPicker(QLabel* label, WheelTimePicker* picker)
 {
-    auto* picker = new QTimeEdit;
-    picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    picker->setStyleSheet(
-        QStringLiteral("QTimeEdit { color: rgba(255,255,255,0.96); background: rgba(255,255,255,0.07);"
-                       " border: 1px solid rgba(255,255,255,0.12); border-radius: 6px; padding: 3px 8px;"
-                       " selection-background-color: #FF9A4D; selection-color: #1a1326; }"));
-    return picker;
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(label, 0, Qt::AlignVCenter);
+    row->addWidget(picker, 0, Qt::AlignVCenter);
+    return pair;
 }
 
 } // namespace
@@ -80,7 +81,7 @@ void StatusDot::paintEvent(QPaintEvent*)
 }
 
 IdleGuardSection::IdleGuardSection(AppState& state, SettingsWriter& writer, IdleGuardManager* idleGuard,
-                                   QWidget* parent)
+                                   const Clock& clock, TimerService& timers, QWidget* parent)
     : QWidget(parent), m_state(state), m_idleGuard(idleGuard)
 {
     auto* layout = column(this, 10);
@@ -104,8 +105,8 @@ IdleGuardSection::IdleGuardSection(AppState& state, SettingsWriter& writer, Idle
 
     m_blocks = new QWidget;
     auto* blocks = column(m_blocks, 10);
-    for (QWidget* block :
-         {buildAlarmChoice(writer), buildThreshold(writer), buildWindow(writer), buildRingLimit(writer)}) {
+    for (QWidget* block : {buildAlarmChoice(writer), buildThreshold(writer), buildWindow(writer, clock, timers),
+                           buildRingLimit(writer)}) {
         blocks->addWidget(settingsDivider());
         blocks->addWidget(block);
     }
@@ -165,26 +166,27 @@ QWidget* IdleGuardSection::buildThreshold(SettingsWriter& writer)
     return block;
 }
 
-QWidget* IdleGuardSection::buildWindow(SettingsWriter& writer)
+QWidget* IdleGuardSection::buildWindow(SettingsWriter& writer, const Clock& clock, TimerService& timers)
 {
     auto* block = new QWidget;
     auto* layout = column(block, 8);
-    auto* times = new QHBoxLayout;
-    times->setSpacing(10);
-    times->addWidget(settingsLabel(QStringLiteral("Active"), 13, QFont::Normal, DOV::C::fg1));
-    m_start = timePicker();
+    // The defaults until the first refresh shows the stored window and clock.
+    const IdleGuardConfig defaults;
+    m_start = new WheelTimePicker(defaults.startHour, defaults.startMinute, false, clock, timers);
     m_start->setObjectName(QStringLiteral("idleWindowStart"));
-    m_end = timePicker();
+    m_end = new WheelTimePicker(defaults.endHour, defaults.endMinute, false, clock, timers);
     m_end->setObjectName(QStringLiteral("idleWindowEnd"));
-    times->addWidget(m_start);
-    times->addWidget(settingsLabel(QStringLiteral("to"), 13, QFont::Normal, DOV::C::fg2));
-    times->addWidget(m_end);
-    times->addStretch(1);
-    connect(m_start, &QTimeEdit::timeChanged, this,
-            [&writer](QTime time) { writer.setIdleGuardStart(time.hour(), time.minute()); });
-    connect(m_end, &QTimeEdit::timeChanged, this,
-            [&writer](QTime time) { writer.setIdleGuardEnd(time.hour(), time.minute()); });
-    layout->addLayout(times);
+    connect(m_start, &WheelTimePicker::timeChanged, this,
+            [&writer](std::int64_t hour, std::int64_t minute) { writer.setIdleGuardStart(hour, minute); });
+    connect(m_end, &WheelTimePicker::timeChanged, this,
+            [&writer](std::int64_t hour, std::int64_t minute) { writer.setIdleGuardEnd(hour, minute); });
+    // Two 12-hour pickers are wider than the card: the end then goes below.
+    auto* times = new QWidget;
+    auto* flow = new FlowChips(10, times);
+    flow->addWidget(
+        labelledPicker(settingsLabel(QStringLiteral("Active"), 13, QFont::Normal, DOV::C::fg1), m_start));
+    flow->addWidget(labelledPicker(settingsLabel(QStringLiteral("to"), 13, QFont::Normal, DOV::C::fg2), m_end));
+    layout->addWidget(times);
 
     m_days = new WeekdayPicker({}, 30);
     m_days->setObjectName(QStringLiteral("idleDays"));
@@ -274,12 +276,12 @@ void IdleGuardSection::refresh()
     for (std::size_t i = 0; i < m_thresholdChips.size() && i < rows.thresholdChips.size(); ++i)
         m_thresholdChips[i]->setSelected(rows.thresholdChips[i].selected);
 
-    const QString format = settings.use24HourClock ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
     for (auto [picker, hour, minute] : {std::tuple{m_start, config.startHour, config.startMinute},
                                         std::tuple{m_end, config.endHour, config.endMinute}}) {
         const QSignalBlocker quiet(picker);
-        picker->setDisplayFormat(format);
-        picker->setTime(QTime(static_cast<int>(hour), static_cast<int>(minute)));
+        picker->set24Hour(settings.use24HourClock);
+        if (picker->hour() != hour || picker->minute() != minute)
+            picker->setTime(hour, minute);
     }
     {
         const QSignalBlocker quiet(m_days);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/ports/Clock.h"
+#include "core/ports/TimerService.h"
+
 #include <QWidget>
 
 #include <cstdint>
 #include <vector>
 
 class QLabel;
-class QTimeEdit;
 
 namespace quellora {
 class AppState;
@@ -21,6 +23,7 @@ class IdleGuardExplainer;
 class SelectChip;
 class SettingsMenu;
 class SettingsStepper;
+class WheelTimePicker;
 class WeekdayPicker;
 
 // The dot of the Idle Guard's status line.
@@ -45,13 +48,15 @@ private:
 class IdleGuardSection final : public QWidget {
     Q_OBJECT
 public:
-    IdleGuardSection(AppState& state, SettingsWriter& writer, IdleGuardManager* idleGuard, QWidget* parent = nullptr);
+    // `clock` and `timers`: what the time wheels turn on.
+    IdleGuardSection(AppState& state, SettingsWriter& writer, IdleGuardManager* idleGuard, const Clock& clock,
+                     TimerService& timers, QWidget* parent = nullptr);
     void refresh();
 
 private:
     QWidget* buildAlarmChoice(SettingsWriter& writer);
     QWidget* buildThreshold(SettingsWriter& writer);
-    QWidget* buildWindow(SettingsWriter& writer);
+    QWidget* buildWindow(SettingsWriter& writer, const Clock& clock, TimerService& timers);
     QWidget* buildRingLimit(SettingsWriter& writer);
     QWidget* buildStatus();
     void showExplainer(std::int64_t minutes);
@@ -67,8 +72,8 @@ private:
     SettingsMenu* m_alarmMenu = nullptr;
     SettingsStepper* m_threshold = nullptr;
     std::vector<SelectChip*> m_thresholdChips;
-    QTimeEdit* m_start = nullptr;
-    QTimeEdit* m_end = nullptr;
+    WheelTimePicker* m_start = nullptr;
+    WheelTimePicker* m_end = nullptr;
     WeekdayPicker* m_days = nullptr;
     std::vector<SelectChip*> m_dayChips;
     SettingsMenu* m_ringLimit = nullptr;

@@ -63,7 +63,7 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     SettingsWriter& writer = m_parts.writer;
     m_general = new GeneralSection(writer);
     m_neverMissIt = new NeverMissItSection(writer, m_parts.lidGuard, m_parts.hasLid, [this] { refresh(); });
-    m_idleGuard = new IdleGuardSection(m_parts.state, writer, m_parts.idleGuard);
+    m_idleGuard = new IdleGuardSection(m_parts.state, writer, m_parts.idleGuard, *m_parts.clock, *m_parts.timers);
     m_sunriseWeather = new SunriseWeatherSection(writer);
     addCard(QStringLiteral("General"), QStringLiteral("gearshape.fill"), m_general);
     addCard(QStringLiteral("Never Miss It"), QStringLiteral("shield.fill"), m_neverMissIt);

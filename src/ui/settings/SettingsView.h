@@ -27,6 +27,7 @@ class SettingsView final : public QWidget {
     Q_OBJECT
 public:
     // `open` defaults to the desktop's handler of web and mail addresses.
+    // `parts` has its clock and timers.
     SettingsView(Router& router, SettingsScreenParts parts, OpenLink open = {}, QWidget* parent = nullptr);
 
     QScrollArea* scrollArea() const { return m_scroll; }

@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-#include <array>
 
 namespace quellora::ui {
 
@@ -16,7 +15,6 @@ using stats::HistoryDay;
 using stats::HistoryRange;
 using stats::StatsModel;
 
-constexpr std::array<const char*, 7> kWeekdayLetters = {"M", "T", "W", "T", "F", "S", "S"};
 constexpr qreal kTodayRing = 1.5;
 
 int rowsFor(int cells) { return (cells + 6) / 7; }
@@ -26,14 +24,14 @@ qreal gridHeight(int rows, qreal rowHeight)
     return HistoryLayout::headerHeight + rows * (HistoryLayout::rowSpacing + rowHeight);
 }
 
-void paintHeader(QPainter& painter, const QRectF& rect)
+void paintHeader(QPainter& painter, const StatsModel& model, const QRectF& rect)
 {
     painter.setFont(uiFont(10, QFont::Bold));
     painter.setPen(DOV::C::fg3);
     for (int column = 0; column < 7; ++column) {
         QRectF cell = gridColumn(rect.width(), column).translated(rect.left(), rect.top());
         cell.setHeight(HistoryLayout::headerHeight);
-        painter.drawText(cell, Qt::AlignCenter, QString::fromLatin1(kWeekdayLetters[static_cast<std::size_t>(column)]));
+        painter.drawText(cell, Qt::AlignCenter, QString::fromStdString(model.weekdayLetter(column)));
     }
 }
 
@@ -76,9 +74,8 @@ void paintYear(QPainter& painter, const StatsModel& model, TimePoint anchor, con
         const QRectF labelRect(rect.left(), top, HistoryLayout::yearLabelWidth, HistoryLayout::yearBarHeight);
         painter.setFont(uiFont(9, QFont::DemiBold));
         painter.setPen(DOV::C::fg3);
-        const auto name = StatsModel::monthAbbreviation(row.month);
         painter.drawText(labelRect.adjusted(0, -4, 0, 4), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+                         QString::fromStdString(model.monthAbbreviation(row.month)));
         const int count = static_cast<int>(row.woke.size());
         const qreal barsLeft = labelRect.right() + HistoryLayout::yearBarSpacing;
         const qreal available = rect.right() - barsLeft - (count - 1) * HistoryLayout::yearBarSpacing;
@@ -128,11 +125,11 @@ void paintHistoryGrid(QPainter& painter, const StatsModel& model, HistoryRange r
     painter.setRenderHint(QPainter::TextAntialiasing);
     switch (range) {
     case HistoryRange::weeks:
-        paintHeader(painter, rect);
+        paintHeader(painter, model, rect);
         paintDays(painter, model.weeksGrid(), 0, HistoryLayout::weeksCellHeight, rect);
         break;
     case HistoryRange::month: {
-        paintHeader(painter, rect);
+        paintHeader(painter, model, rect);
         const stats::MonthGrid grid = model.monthGrid(anchor);
         paintDays(painter, grid.days, grid.leadingBlanks, HistoryLayout::monthCellHeight, rect);
         break;

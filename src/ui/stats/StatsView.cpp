@@ -9,6 +9,7 @@
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"
 #include "ui/stats/HistoryCard.h"
+#include "ui/stats/LocaleCalendarNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,7 +131,7 @@ QWidget* StatsView::buildAverage()
 void StatsView::refresh()
 {
     const StatsInput input = m_source ? m_source() : StatsInput{};
-    const stats::StatsModel model(m_calendar, input.wakeHistory, m_now());
+    const stats::StatsModel model(m_calendar, input.wakeHistory, m_now(), calendarNames());
 
     const std::array<std::int64_t, 3> figures = {input.garden.currentStreak, input.garden.longestStreak,
                                                  input.garden.totalWakeUps};

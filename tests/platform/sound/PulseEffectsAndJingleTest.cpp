@@ -64,6 +64,7 @@ TEST(EffectSoundFiles, TheBuildInstalledOneFilePerSoundNamedByItsResourceName)
 TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot)
 {
     platform::PulseEffectSounds effects(outputs, decoder, timers);
+    EXPECT_TRUE(effects.has(AppSound::welcome));
     MonitorRecording external(kExternalSink);
     EXPECT_TRUE(effects.play(AppSound::record, 1.0f));
     ASSERT_TRUE(external.waitUntilHeard(0.2));
@@ -71,8 +72,19 @@ TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot
 
     const auto empty = std::filesystem::temp_directory_path() / "quellora-no-effects";
     platform::PulseEffectSounds none(outputs, decoder, timers, empty.string());
+    EXPECT_FALSE(none.has(AppSound::welcome));
     EXPECT_FALSE(none.play(AppSound::record, 1.0f));
     EXPECT_FALSE(none.playSystemSound("../../etc/passwd", 1.0f));
+    EXPECT_FALSE(none.playFile((empty / "onboarding.mp3").string(), 1.0f));
+}
+
+TEST_F(PulseEffectsTest, AFileOfTheProgramIsHeardThroughTheDecoder)
+{
+    platform::PulseEffectSounds effects(outputs, decoder, timers);
+    MonitorRecording external(kExternalSink);
+    EXPECT_TRUE(effects.playFile(platform::installedEffectSoundsFolder() + "/dov-record.wav", 1.0f));
+    ASSERT_TRUE(external.waitUntilHeard(0.2));
+    EXPECT_EQ(platform::installedResourcesFolder() + "/Sounds", platform::installedEffectSoundsFolder());
 }
 
 TEST_F(PulseEffectsTest, FallbackBeepIsHeardWhileTheServerAnswers)

@@ -17,6 +17,8 @@
 #include "ui/design/SelectChip.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
+#include "ui/editor/WheelColumn.h"
+#include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/shell/RootBackground.h"
 
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace quellora::testing {
 namespace {
@@ -80,7 +83,9 @@ struct SettingsScreenRig {
                                                                       .writer = *writer,
                                                                       .lidGuard = lidGuard.get(),
                                                                       .hasLid = true,
-                                                                      .systemText = "Debian GNU/Linux 12"},
+                                                                      .systemText = "Debian GNU/Linux 12",
+                                                                      .clock = &time,
+                                                                      .timers = &time},
                                                   [this](const std::string& address) { opened.push_back(address); });
         view->resize(620, 760);
         view->show();
@@ -199,6 +204,41 @@ TEST(SettingsView, IdleGuardSwitchStoresTheDefaultsAndTheStepperStopsAtItsEnds)
     EXPECT_EQ(stepper->label()->text(), QStringLiteral("Ring after 4h without activity"));
     rig.writer->setIdleGuardThreshold(5);
     EXPECT_FALSE(stepper->decrement()->isEnabled());
+}
+
+TEST(SettingsView, IdleGuardWindowIsSetOnTheTimeWheelsInTheClocksForm)
+{
+    SettingsScreenRig rig;
+    rig.state->addAlarm(alarmAt(6, 30));
+    rig.writer->setIdleGuardEnabled(true);
+    rig.open();
+    auto* start = rig.find<ui::WheelTimePicker>("idleWindowStart");
+    auto* end = rig.find<ui::WheelTimePicker>("idleWindowEnd");
+    ASSERT_TRUE(start && end);
+    for (auto* picker : {start, end}) {
+        EXPECT_FALSE(picker->uses24Hour());
+        EXPECT_NE(picker->periodWheel(), nullptr) << "AM/PM on the 12-hour clock";
+    }
+    EXPECT_EQ(std::pair(start->hour(), start->minute()), std::pair(std::int64_t{9}, std::int64_t{0}));
+    EXPECT_EQ(std::pair(end->hour(), end->minute()), std::pair(std::int64_t{18}, std::int64_t{0}));
+
+    // The row below the band on each wheel: one minute on, one hour on.
+    QTest::mouseClick(start->minuteWheel(), Qt::LeftButton, {}, QPoint(44, 190));
+    QTest::mouseClick(end->hourWheel(), Qt::LeftButton, {}, QPoint(44, 190));
+    IdleGuardConfig expected;
+    expected.isEnabled = true;
+    expected.alarmID = rig.state->alarms().front().id;
+    expected.startMinute = 1;
+    expected.endHour = 19;
+    EXPECT_EQ(*rig.state->settings().idleGuard, expected);
+
+    rig.writer->writeScheduling([](Settings& settings) { settings.use24HourClock = true; });
+    for (auto* picker : {start, end}) {
+        EXPECT_TRUE(picker->uses24Hour());
+        EXPECT_EQ(picker->periodWheel(), nullptr);
+    }
+    EXPECT_EQ(std::pair(start->hour(), start->minute()), std::pair(std::int64_t{9}, std::int64_t{1}));
+    EXPECT_EQ(end->hourWheel()->index(), 19) << "the 24-hour wheel shows the stored hour";
 }
 
 TEST(SettingsView, MenusShowWhatIsStoredAndStoreTheChosenEntry)

@@ -7,10 +7,12 @@
 #include "ui/design/SelectChip.h"
 #include "ui/stats/HistoryCard.h"
 #include "ui/stats/HistoryPainting.h"
+#include "ui/stats/LocaleCalendarNames.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 
 namespace quellora::ui {
@@ -20,10 +22,12 @@ using quellora::testing::berlin;
 using quellora::testing::local;
 using stats::HistoryRange;
 
-// Wednesday 18 March 2026 at 10:00 in Berlin.
+// Wednesday 18 March 2026 at 10:00 in Berlin, in English whatever the
+// machine's locale.
 struct StatsScreen : ::testing::Test {
     StatsScreen()
     {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         input.garden.currentStreak = 3;
         input.garden.longestStreak = 9;
         input.garden.totalWakeUps = 41;
@@ -41,6 +45,8 @@ struct StatsScreen : ::testing::Test {
         host->show();
         QApplication::processEvents();
     }
+
+    ~StatsScreen() override { QLocale::setDefault(m_locale); }
 
     TimePoint at(int year, int month, int day, int hour = 0, int minute = 0)
     {
@@ -72,6 +78,7 @@ struct StatsScreen : ::testing::Test {
         return image.pixelColor(grid->mapTo(host.get(), inGrid));
     }
 
+    QLocale m_locale; // the default before the test
     Calendar calendar = berlin();
     TimePoint now = at(2026, 3, 18, 10, 0);
     StatsInput input;
@@ -163,6 +170,28 @@ TEST_F(StatsScreen, MonthViewDrawsWokeDaysOrangeAndTheFutureEmpty)
     EXPECT_TRUE(near(cell(31), empty)) << cell(31).name().toStdString();
     EXPECT_FALSE(near(cell(18), empty)) << "today is an ordinary cell";
     EXPECT_FALSE(near(missed, empty)) << "a missed day must differ from an empty future day";
+}
+
+TEST_F(StatsScreen, MonthAndWeekdayNamesAreTheUsersLocales)
+{
+    const QLocale german(QStringLiteral("de_DE"));
+    const stats::CalendarNames names = calendarNames(german);
+    EXPECT_EQ(names.months[2], "März");
+    EXPECT_EQ(names.months[11], "Dezember");
+    EXPECT_EQ(names.shortMonths[9], "Okt");
+    EXPECT_EQ(names.weekdayLetters, (std::array<std::string, 7>{"M", "D", "M", "D", "F", "S", "S"}))
+        << "Monday first";
+
+    QLocale::setDefault(german);
+    stats()->refresh();
+    click(history()->chip(HistoryRange::month));
+    EXPECT_EQ(history()->periodTitle()->text(), QStringLiteral("März 2026"));
+    click(history()->backButton());
+    EXPECT_EQ(history()->periodTitle()->text(), QStringLiteral("Februar 2026"));
+    EXPECT_EQ(stats()->tileLabel(3)->text(), QStringLiteral("Februar 2026")) << "the counted month, named";
+    picture(QStringLiteral("stats-month-de"));
+    click(history()->chip(HistoryRange::year));
+    picture(QStringLiteral("stats-year-de"));
 }
 
 } // namespace

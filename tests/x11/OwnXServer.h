@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+namespace quellora::testing {
+
+// An X server of the test's own, on a display it picks itself.
+class OwnXServer {
+public:
+    static constexpr int kDeadlineMs = 30000;
+
+    OwnXServer()
+    {
+        m_process.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(200);
+        const QByteArray number = m_process.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = ":" + number;
+    }
+    ~OwnXServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(kDeadlineMs);
+    }
+    // Empty when the server did not start.
+    const QByteArray& display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QByteArray m_display;
+};
+
+} // namespace quellora::testing
