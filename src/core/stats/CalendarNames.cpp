@@ -6,8 +6,7 @@ CalendarNames CalendarNames::english()
 {
     return {{"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
              "November", "December"},
-            {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-            {"M", "T", "W", "T", "F", "S", "S"}};
+            {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}};
 }
 
 } // namespace quellora::stats

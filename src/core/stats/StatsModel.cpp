@@ -258,7 +258,8 @@ const std::string& StatsModel::monthAbbreviation(int month) const { return m_nam
 
 const std::string& StatsModel::weekdayLetter(int column) const
 {
-    return m_names.weekdayLetters[static_cast<std::size_t>(std::clamp(column, 0, 6))];
+    static const std::array<std::string, 7> letters{"M", "T", "W", "T", "F", "S", "S"};
+    return letters[static_cast<std::size_t>(std::clamp(column, 0, 6))];
 }
 
 } // namespace quellora::stats

@@ -10,10 +10,6 @@ stats::CalendarNames calendarNames(const QLocale& locale)
         names.months[index] = locale.standaloneMonthName(month, QLocale::LongFormat).toStdString();
         names.shortMonths[index] = locale.standaloneMonthName(month, QLocale::ShortFormat).toStdString();
     }
-    // Qt numbers the days from Monday 1 to Sunday 7.
-    for (int day = 1; day <= 7; ++day)
-        names.weekdayLetters[static_cast<std::size_t>(day - 1)] =
-            locale.standaloneDayName(day, QLocale::NarrowFormat).toStdString();
     return names;
 }
 

@@ -197,14 +197,13 @@ TEST(StatsModel, NamesComeFromTheNamesGiven)
     CalendarNames names = CalendarNames::english();
     names.months[1] = "Februar";
     names.shortMonths[1] = "Feb.";
-    names.weekdayLetters[1] = "D";
     const StatsModel stats(kBerlin, {at(2026, 2, 4, 7)}, kNow, names);
     const TimePoint february = at(2026, 2, 10);
     EXPECT_EQ(stats.monthTitle(february), "Februar 2026");
     EXPECT_EQ(stats.rangeLabel(HistoryRange::month, february), "Februar 2026");
     EXPECT_EQ(stats.rangeLabel(HistoryRange::month, kNow), "This month");
     EXPECT_EQ(stats.monthAbbreviation(2), "Feb.");
-    EXPECT_EQ(stats.weekdayLetter(1), "D");
+    EXPECT_EQ(stats.weekdayLetter(1), "T") << "the weekday letters are fixed";
     // Out of range is clamped, never read past the names.
     EXPECT_EQ(stats.monthName(13), "December");
     EXPECT_EQ(stats.weekdayLetter(-1), "M");

@@ -172,15 +172,13 @@ TEST_F(StatsScreen, MonthViewDrawsWokeDaysOrangeAndTheFutureEmpty)
     EXPECT_FALSE(near(missed, empty)) << "a missed day must differ from an empty future day";
 }
 
-TEST_F(StatsScreen, MonthAndWeekdayNamesAreTheUsersLocales)
+TEST_F(StatsScreen, MonthNamesAreTheUsersLocales)
 {
     const QLocale german(QStringLiteral("de_DE"));
     const stats::CalendarNames names = calendarNames(german);
     EXPECT_EQ(names.months[2], "März");
     EXPECT_EQ(names.months[11], "Dezember");
     EXPECT_EQ(names.shortMonths[9], "Okt");
-    EXPECT_EQ(names.weekdayLetters, (std::array<std::string, 7>{"M", "D", "M", "D", "F", "S", "S"}))
-        << "Monday first";
 
     QLocale::setDefault(german);
     stats()->refresh();
