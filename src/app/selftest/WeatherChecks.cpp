@@ -1,0 +1,10 @@
+#include "app/selftest/SelfTestGroups.h"
+
+namespace quellora::app::selftest {
+
+void weatherChecks(const Check& /*check*/)
+{
+    // TODO: not built yet.
+}
+
+} // namespace quellora::app::selftest
