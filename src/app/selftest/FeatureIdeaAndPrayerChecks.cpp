@@ -121,12 +121,12 @@ void prayerChecks(const Check& check)
                   return false;
               const auto at = [&](double second) { return PrayerLines::line(second, 300, a); };
               return hidden(at(0)) && shows(at(20), a[0], 1) && hidden(at(70)) && shows(at(120), a[1], 1)
-                  && shows(at(220), a[2], 1) && hidden(at(290));
+                     && shows(at(220), a[2], 1) && hidden(at(290));
           }));
     check("prayer time shows the minutes and seconds left", holds([] {
               return PrayerTiming::left(afterEpoch(299.2), afterEpoch(0)) == "5:00"
-                  && PrayerTiming::left(afterEpoch(61), afterEpoch(0)) == "1:01"
-                  && PrayerTiming::left(afterEpoch(0), afterEpoch(5)) == "0:00";
+                     && PrayerTiming::left(afterEpoch(61), afterEpoch(0)) == "1:01"
+                     && PrayerTiming::left(afterEpoch(0), afterEpoch(5)) == "0:00";
           }));
 }
 

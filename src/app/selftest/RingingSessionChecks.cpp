@@ -31,9 +31,10 @@ void ringingSessionChecks(const Check& check)
     std::unique_ptr<RingingSession> session;
     int solved = 0;
     check("a double click doesn't skip the next mission", holds([&] {
-              session = std::make_unique<RingingSession>(Alarm(), 1, RingingSession::Phase::ringing,
-                                                         std::vector<MissionType>{MissionType::math, MissionType::typing},
-                                                         false, RingingSession::Trigger::scheduled, sounds);
+              session =
+                  std::make_unique<RingingSession>(Alarm(), 1, RingingSession::Phase::ringing,
+                                                   std::vector<MissionType>{MissionType::math, MissionType::typing},
+                                                   false, RingingSession::Trigger::scheduled, sounds);
               session->onSolved = [&solved](MissionOutcome) { ++solved; };
               session->missionStepSolved(MissionOutcome{0}, 0);
               session->missionStepSolved(MissionOutcome{0}, 0);

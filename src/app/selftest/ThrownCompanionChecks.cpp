@@ -56,7 +56,7 @@ void thrownCompanionChecks(const Check& check)
               const TossMotion& motion = room.throwFrom({400, 200}, {2400, -1600}, 1800);
               const auto p = motion.position();
               return motion.resting() && motion.bounces() >= 2 && std::abs(p.y - kFloor) <= 0.5 && p.x >= 50
-                  && p.x <= 750;
+                     && p.x <= 750;
           }));
     check("a gentle drop lands after one small hop at most", holds([] {
               TossRoom room;

@@ -72,11 +72,12 @@ void updaterRuleChecks(const Check& check)
               const QByteArray bytes("an archive nobody signed");
               const std::string forged = base64Encode(std::vector<std::uint8_t>(64, 0x5A));
               const update::ReleaseNotice unsignedNotice{"99.0", 999999, "https://example.invalid/update.tar",
-                                                    platform::sha256Hex(bytes), std::nullopt};
+                                                         platform::sha256Hex(bytes), std::nullopt};
               return !unsignedNotice.isInstallable()
-                  && preparationFailure(folder, bytes, std::nullopt) == UpdateFailure::signature
-                  && preparationFailure(folder, bytes, forged) == UpdateFailure::signature
-                  && QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size() == 2;
+                     && preparationFailure(folder, bytes, std::nullopt) == UpdateFailure::signature
+                     && preparationFailure(folder, bytes, forged) == UpdateFailure::signature
+                     && QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size()
+                            == 2;
           }));
     check("the relaunch quotes the app's path", holds([] {
               const auto relaunch = platform::relaunchCommand(kInstallFolder, 42);
@@ -86,18 +87,17 @@ void updaterRuleChecks(const Check& check)
               for (const QString& argument : relaunch.arguments)
                   argv.push_back(argument.toStdString());
               return argv == std::vector<std::string>{kInstallFolder + "/bin/dovrel", "--after-update", "42"}
-                  && platform::afterUpdatePid(argv) == 42;
+                     && platform::afterUpdatePid(argv) == 42;
           }));
     check("an app copy in Downloads or on a disk image is never replaced in place", holds([] {
               // Linux's disk images: removable media and an AppImage's own
               // mount. A plain folder of the user's stays replaceable by place.
               const std::string removable = "/media/user/QUELLORA/Quellora";
-              return !platform::canReplaceInstallFolder(removable)
-                  && !update::isReplaceablePlace(removable, false)
-                  && !update::isReplaceablePlace("/run/media/user/QUELLORA/Quellora", false)
-                  && !update::isReplaceablePlace("/tmp/.mount_QuelloXYZ/opt/Quellora", false)
-                  && !update::isReplaceablePlace(kInstallFolder, true)
-                  && update::isReplaceablePlace(kInstallFolder, false);
+              return !platform::canReplaceInstallFolder(removable) && !update::isReplaceablePlace(removable, false)
+                     && !update::isReplaceablePlace("/run/media/user/QUELLORA/Quellora", false)
+                     && !update::isReplaceablePlace("/tmp/.mount_QuelloXYZ/opt/Quellora", false)
+                     && !update::isReplaceablePlace(kInstallFolder, true)
+                     && update::isReplaceablePlace(kInstallFolder, false);
           }));
 }
 

@@ -95,8 +95,9 @@ protected:
     Lines run()
     {
         Lines lines;
-        systemAndRingChecks([&lines](const std::string& description, bool passed) { lines.emplace_back(description, passed); },
-                            MachineReadings{idleTime, volume, outputs});
+        systemAndRingChecks(
+            [&lines](const std::string& description, bool passed) { lines.emplace_back(description, passed); },
+            MachineReadings{idleTime, volume, outputs});
         return lines;
     }
 
@@ -186,8 +187,9 @@ TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
     testing::FakeIdleTime idleTime(time);
 
     Lines lines;
-    systemAndRingChecks([&lines](const std::string& description, bool passed) { lines.emplace_back(description, passed); },
-                        MachineReadings{idleTime, volume, outputs});
+    systemAndRingChecks(
+        [&lines](const std::string& description, bool passed) { lines.emplace_back(description, passed); },
+        MachineReadings{idleTime, volume, outputs});
 
     // A server without a default output has no volume to read; the test
     // run's own server always has one, and built-in speakers too.
