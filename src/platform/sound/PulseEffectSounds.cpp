@@ -26,6 +26,14 @@ std::string installedEffectSoundsFolder()
     return system.isEmpty() ? QDir::cleanPath(beside).toStdString() : system.toStdString();
 }
 
+std::optional<AudioBuffer> loadEffectSound(const std::string& folder, AppSound sound)
+{
+    auto buffer = WavFile::read(folder + "/" + std::string(appSoundName(sound)) + ".wav");
+    if (!buffer || buffer->empty())
+        return std::nullopt;
+    return std::move(buffer).value();
+}
+
 PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                                      std::string folder)
     : m_outputs(outputs), m_decoder(decoder), m_timers(timers), m_folder(std::move(folder))
@@ -39,10 +47,10 @@ bool PulseEffectSounds::play(AppSound sound, float volume)
     auto loaded = m_loaded.find(sound);
     if (loaded == m_loaded.end()) {
         // A missing file is looked for again next time.
-        auto buffer = WavFile::read(m_folder + "/" + std::string(appSoundName(sound)) + ".wav");
-        if (!buffer || buffer->empty())
+        auto buffer = loadEffectSound(m_folder, sound);
+        if (!buffer)
             return false;
-        loaded = m_loaded.emplace(sound, std::make_shared<const AudioBuffer>(std::move(buffer).value())).first;
+        loaded = m_loaded.emplace(sound, std::make_shared<const AudioBuffer>(std::move(*buffer))).first;
     }
     start(std::string(appSoundName(sound)), loaded->second, volume);
     return true;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quellora {
@@ -21,6 +22,10 @@ class PulseAudioOutputs;
 // beside the program's bin/ folder (the build tree has the same layout),
 // else the first "dovrel/Sounds" among the system's data folders.
 std::string installedEffectSoundsFolder();
+
+// The effect sound `sound` as read from its file in `folder`; absent when the
+// file is missing, unreadable or empty.
+std::optional<AudioBuffer> loadEffectSound(const std::string& folder, AppSound sound);
 
 // Effect sounds on the default output: each sound's file is read once and
 // kept; playing a sound that still sounds starts it again from its beginning.
