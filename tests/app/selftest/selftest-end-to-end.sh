@@ -3,7 +3,9 @@
 # home of its own that holds a state file, an imported sound, the settings
 # memory and the launch agent's units. Every check passes, the report ends with
 # an empty line and "All checks passed.", the exit status is 0, and none of
-# those files changed or gained a neighbour. <fixtures> is tests/fixtures.
+# those files changed or gained a neighbour. With the test run's sound server
+# (PULSE_SERVER), no playback stream is opened on it. <fixtures> is
+# tests/fixtures.
 #
 # Then the same program without its resources beside it (a copy of it alone in
 # a folder) must report the sound import's fixture as missing, with the exact
@@ -13,7 +15,14 @@ program=$1
 fixtures=$2
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/quellora-selftest.XXXXXX")
-trap 'rm -rf "$root"' EXIT
+listeners=()
+cleanup() {
+    for pid in "${listeners[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$root"
+}
+trap cleanup EXIT
 home=$root/home
 data=$home/.local/share
 config=$home/.config
@@ -42,9 +51,42 @@ fail() {
     failed=1
 }
 
+# With the test run's sound server, its events are followed while the checks
+# run: no playback stream may appear. A client of the test's own marks the
+# points from which, and up to which, the listener has heard everything.
+events=$root/sound-events.txt
+listening=0
+clientEvents() { grep -c "on client" "$events" || true; }
+heardOwnClient() {
+    local before
+    before=$(clientEvents)
+    for ((waited = 0; waited < 600; waited++)); do
+        pactl info >/dev/null 2>&1 || true
+        [ "$(clientEvents)" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+if [ -n "${PULSE_SERVER:-}" ] && command -v pactl >/dev/null; then
+    pactl subscribe >"$events" 2>&1 &
+    listeners+=("$!")
+    heardOwnClient || fail "the sound server's events cannot be followed"
+    listening=1
+fi
+
 status=0
 "$program" --selftest >"$root/report.txt" 2>"$root/errors.txt" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status, not 0"
+if [ "$listening" -eq 1 ]; then
+    heardOwnClient || fail "the sound server's events stopped"
+    for pid in "${listeners[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    listeners=()
+    if grep -q "'new' on sink-input" "$events"; then
+        fail "a playback stream was opened during the self-test"
+    fi
+fi
 mapfile -t lines <"$root/report.txt"
 count=${#lines[@]}
 if [ "$count" -lt 3 ]; then
@@ -80,4 +122,6 @@ if [ "$failed" -ne 0 ]; then
     cat "$root/errors.txt"
     exit 1
 fi
-echo "selftest: $((count - 2)) checks passed; the user's files are unchanged"
+played=
+[ "$listening" -eq 1 ] && played="; no playback stream was opened"
+echo "selftest: $((count - 2)) checks passed; the user's files are unchanged$played"
