@@ -48,10 +48,7 @@ Garden gardenChecks(const Check& check, const Calendar& run)
 
     Garden streak;
     const auto wakeAt = [](Garden& garden, std::int64_t extraClicks, TimePoint now) {
-        return holds([&] {
-            garden.recordWake(extraClicks, Calendar::current(), now);
-            return true;
-        });
+        return ran([&] { garden.recordWake(extraClicks, Calendar::current(), now); });
     };
     check("first wake → streak 1", wakeAt(streak, 0, d0) && streak.currentStreak == 1);
     check("consecutive day → streak 2", wakeAt(streak, 0, d1) && streak.currentStreak == 2);
@@ -73,13 +70,10 @@ DocumentCoding persistenceChecks(const Check& check, const Garden& streakGarden)
     saved.alarms = {alarm};
     saved.garden = streakGarden;
 
-    const auto decoded = attempt([&]() -> std::optional<PersistedState> {
-        auto state = coding.decodeState(coding.encode(saved));
-        if (!state)
-            return std::nullopt;
-        return std::move(state).value();
-    });
-    check("persistence round-trips alarms", decoded && !decoded->alarms.empty() && decoded->alarms.front().label == "Test");
+    // One encoding and one decoding serve both checks.
+    const auto decoded = coding.roundTrip(saved);
+    check("persistence round-trips alarms",
+          decoded && !decoded->alarms.empty() && decoded->alarms.front().label == "Test");
     check("persistence round-trips garden", decoded && decoded->garden.longestStreak == 2);
     return coding;
 }

@@ -77,20 +77,21 @@ void customSoundChecks(const Check& check, const RuleCheckResources& resources)
     const AlarmSound legacy = legacySound();
     check("legacy custom sound requires re-import", legacy.needsReimport());
 
-    const std::string library = attempt([] { return userSoundLibrary(); });
+    const std::string userLibrary = attempt([] { return userSoundLibrary(); });
     check("legacy custom sound cannot trigger a file permission prompt",
-          !library.empty() && !ManagedSoundLibrary::fileToPlay(legacy, library));
+          !userLibrary.empty() && !ManagedSoundLibrary::fileToPlay(legacy, userLibrary));
     check("managed custom sound resolves inside Dovrel", holds([&] {
-              const auto path = ManagedSoundLibrary::pathFor("test.mp3", library);
-              return !library.empty() && path && fs::path(*path).parent_path() == fs::path(library);
+              const auto path = ManagedSoundLibrary::pathFor("test.mp3", userLibrary);
+              return !userLibrary.empty() && path && fs::path(*path).parent_path() == fs::path(userLibrary);
           }));
 
     // The import works on a library of its own in a temporary folder, never on
     // the user's; the folder goes again whatever happened.
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/Dovrel-SoundImport-XXXXXX"));
-    const std::string fixture = resources.effectSoundsFolder + "/" + std::string(appSoundName(AppSound::welcome)) + ".wav";
-    const bool imported = scratch.isValid()
-        && importAndRemove(check, fixture, scratch.filePath(QStringLiteral("Sounds")).toStdString(), resources.decoder);
+    const std::string fixture =
+        resources.effectSoundsFolder + "/" + std::string(appSoundName(AppSound::welcome)) + ".wav";
+    const std::string importLibrary = scratch.filePath(QStringLiteral("Sounds")).toStdString();
+    const bool imported = scratch.isValid() && importAndRemove(check, fixture, importLibrary, resources.decoder);
     if (!imported)
         check("custom sound import fixture is available", false);
     scratch.remove();

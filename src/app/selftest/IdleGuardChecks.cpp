@@ -68,12 +68,7 @@ IdleGuardRoundTrip idleGuardRoundTrip(const Check& check, const DocumentCoding& 
     PersistedState state;
     state.settings.idleGuard = stored;
 
-    IdleGuardRoundTrip roundTrip{state.settings, attempt([&]() -> std::optional<PersistedState> {
-                                     auto decoded = coding.decodeState(coding.encode(state));
-                                     if (!decoded)
-                                         return std::nullopt;
-                                     return std::move(decoded).value();
-                                 })};
+    IdleGuardRoundTrip roundTrip{state.settings, coding.roundTrip(state)};
     const auto& decoded = roundTrip.decoded;
     check("idle guard round-trips", decoded && decoded->settings.idleGuardConfig().thresholdMinutes == 45);
     check("idle guard round-trips its days",

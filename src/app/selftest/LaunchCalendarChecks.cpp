@@ -73,9 +73,9 @@ void launchCalendarChecks(const Check& check)
     check("wednesday maps to launchd weekday 3", anyEntry(plain, onLaunchWeekday(3)));
     check("overnight adds one launch per repeat day", countIs(overnight, 6));
     check("overnight 12h before 07:00 is 19:00", anyEntry(overnight, at(19, 0)));
-    check("overnight crossing midnight shifts to prior weekday", anyEntry(overnight, [](const LaunchCalendarEntry& entry) {
-              return entry.hour == 19 && launchWeekday(entry) == 0;
-          }));
+    check("overnight crossing midnight shifts to prior weekday",
+          anyEntry(overnight,
+                   [](const LaunchCalendarEntry& entry) { return entry.hour == 19 && launchWeekday(entry) == 0; }));
     check("one-shot adds no calendar entries", countIs(once, 0));
 }
 

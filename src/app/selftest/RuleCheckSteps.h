@@ -31,6 +31,16 @@ bool holds(Assertion&& assertion) noexcept
     }
 }
 
+// Runs a step of a check; false when it throws.
+template <typename Step>
+bool ran(Step&& step) noexcept
+{
+    return holds([&] {
+        step();
+        return true;
+    });
+}
+
 // What `make` gives, or nothing (the value's empty form) when it throws.
 template <typename Make>
 auto attempt(Make&& make) noexcept -> decltype(make())
@@ -55,6 +65,8 @@ public:
     Result<PersistedState> decodeState(std::string_view text) const;
     std::string encode(const Settings& settings) const;
     Result<Settings> decodeSettings(std::string_view text) const;
+    // The state written and read back; absent when either way failed.
+    std::optional<PersistedState> roundTrip(const PersistedState& state) const;
 };
 
 // What the Idle Guard round trip leaves for the saved-settings checks: the

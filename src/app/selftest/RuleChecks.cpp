@@ -40,6 +40,16 @@ Result<Settings> DocumentCoding::decodeSettings(std::string_view text) const
     return settings;
 }
 
+std::optional<PersistedState> DocumentCoding::roundTrip(const PersistedState& state) const
+{
+    return attempt([&]() -> std::optional<PersistedState> {
+        auto decoded = decodeState(encode(state));
+        if (!decoded)
+            return std::nullopt;
+        return std::move(decoded).value();
+    });
+}
+
 void ruleChecks(const Check& check, const RuleCheckResources& resources)
 {
     const Calendar run = Calendar::current();

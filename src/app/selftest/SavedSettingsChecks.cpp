@@ -31,10 +31,7 @@ std::optional<Settings> settingsFromBeforeTheIdleGuard(const DocumentCoding& cod
 // Records a wake and says whether it went through.
 bool wake(Garden& garden, std::optional<TimePoint> now, const WakeDayPredicate& isWakeDay = {})
 {
-    return now && holds([&] {
-        garden.recordWake(0, Calendar::current(), *now, isWakeDay);
-        return true;
-    });
+    return now && ran([&] { garden.recordWake(0, Calendar::current(), *now, isWakeDay); });
 }
 
 } // namespace
@@ -76,19 +73,14 @@ void wakeDayStreakChecks(const Check& check, const Calendar& run)
     };
 
     Garden weekdays;
-    const bool overTheWeekend = wake(weekdays, day(4), mondayToFriday) && day(7) && holds([&] {
-        weekdays.decayIfNeeded(Calendar::current(), *day(7), mondayToFriday);
-        return true;
-    });
+    const bool overTheWeekend = wake(weekdays, day(4), mondayToFriday) && day(7)
+                                && ran([&] { weekdays.decayIfNeeded(Calendar::current(), *day(7), mondayToFriday); });
     check("a weekday alarm keeps its streak over the weekend", overTheWeekend && weekdays.currentStreak == 1);
     check("Friday then Monday is a 2-day streak",
           overTheWeekend && wake(weekdays, day(7), mondayToFriday) && weekdays.currentStreak == 2);
 
     Garden excused;
-    const bool excusedTuesday = day(1) && holds([&] {
-        excused.excuse(*day(1), Calendar::current());
-        return true;
-    });
+    const bool excusedTuesday = day(1) && ran([&] { excused.excuse(*day(1), Calendar::current()); });
     check("a day skipped the night before neither breaks nor grows the streak",
           excusedTuesday && wake(excused, day(0), unlessExcusedIn(excused))
               && wake(excused, day(2), unlessExcusedIn(excused)) && excused.currentStreak == 2);
