@@ -46,10 +46,11 @@ void evolutionAndMachineChecks(const Check& check, const IdleTime& idleTime, Out
               return loudest <= kLoudestJingleSample;
           }));
     check("keyboard/mouse idle time is readable", holds([&] { return idleTime.seconds().has_value(); }));
-    // The self-test only reads the system volume: it never writes it, not
-    // even the level it already has.
     VolumeController controller(volume);
     check("system volume is readable", holds([&] { return controller.currentVolume().has_value(); }));
+    // Written back at the level just read, so what the user hears is unchanged.
+    if (const auto level = controller.currentVolume())
+        check("system volume can be set (to its current level)", holds([&] { return controller.setVolume(*level); }));
 }
 
 } // namespace quellora::app::selftest

@@ -22,7 +22,7 @@ namespace {
 
 using Lines = std::vector<std::pair<std::string, bool>>;
 
-// The system mixer as a fake: reads what it is given, refuses every write.
+// The system mixer as a fake: reads what it is given and keeps what is written.
 class FakeOutputVolume final : public OutputVolumeControl {
 public:
     std::optional<AudioDeviceId> defaultOutput() override { return defaultDevice; }
@@ -32,22 +32,24 @@ public:
         const auto found = volumes.find(device);
         return found == volumes.end() ? std::nullopt : std::optional<float>(found->second);
     }
-    bool writeVolume(const AudioDeviceId&, float) override
+    bool writeVolume(const AudioDeviceId& device, float volume) override
     {
-        ++writes;
-        return false;
+        ++volumeWrites;
+        volumes[device] = volume;
+        return true;
     }
     std::optional<bool> readMute(const AudioDeviceId&) override { return false; }
     bool writeMute(const AudioDeviceId&, bool) override
     {
-        ++writes;
+        ++muteWrites;
         return false;
     }
 
     std::optional<AudioDeviceId> defaultDevice = AudioDeviceId("external");
     std::optional<AudioDeviceId> speakers = AudioDeviceId("speakers");
     std::map<AudioDeviceId, float> volumes{{"external", 0.4f}, {"speakers", 0.7f}};
-    int writes = 0;
+    int volumeWrites = 0;
+    int muteWrites = 0;
 };
 
 // Every line of steps 18 to 27, in order, on a machine with built-in speakers.
@@ -57,6 +59,7 @@ const std::vector<std::string> kDescriptions = {
     "evolution music matches the picture",
     "keyboard/mouse idle time is readable",
     "system volume is readable",
+    "system volume can be set (to its current level)",
     "a feature idea opens a mail to the support address with its subject",
     "an alarm saved before prayer time still reads, without it",
     "after prayer time the reminders grow softly for two minutes before the alarm comes back",
@@ -82,6 +85,7 @@ const std::vector<std::string> kDescriptions = {
     "the last mission solves the ring exactly once",
 };
 const std::string kTwinLine = "the speakers' twin is bound to the computer's speakers";
+const std::string kSetVolumeLine = "system volume can be set (to its current level)";
 
 std::vector<std::string> withoutTwin()
 {
@@ -129,8 +133,11 @@ TEST_F(SystemAndRingChecksTest, EveryCheckPassesInOrderOnAMachineWithSpeakers)
     const Lines lines = run();
     EXPECT_EQ(descriptions(lines), kDescriptions);
     EXPECT_EQ(failed(lines), std::vector<std::string>());
-    // Only read: not a volume or mute written, not a stream opened.
-    EXPECT_EQ(volume.writes, 0);
+    // The volume is written back at the level it had, mute never; not a
+    // stream opened.
+    EXPECT_EQ(volume.volumeWrites, 1);
+    EXPECT_EQ(volume.volumes.at("external"), 0.4f);
+    EXPECT_EQ(volume.muteWrites, 0);
     EXPECT_TRUE(outputs.opened.empty());
     EXPECT_EQ(outputs.beeps, 0);
 }
@@ -153,7 +160,9 @@ TEST_F(SystemAndRingChecksTest, AMachineWithoutReadingsFailsOnlyItsReadings)
     outputs.defaultDevice.reset();
     outputs.speakers.reset();
     const Lines lines = run();
-    EXPECT_EQ(descriptions(lines), withoutTwin());
+    std::vector<std::string> expected = withoutTwin();
+    std::erase(expected, kSetVolumeLine);
+    EXPECT_EQ(descriptions(lines), expected) << "no volume to write back";
     EXPECT_EQ(failed(lines),
               (std::vector<std::string>{"keyboard/mouse idle time is readable", "system volume is readable"}));
 }
@@ -195,11 +204,14 @@ TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
     // run's own server always has one, and built-in speakers too.
     const auto defaultOutput = server.defaultOutput();
     const bool volumeReadable = defaultOutput && volume.readVolume(*defaultOutput);
-    const std::vector<std::string> expected = server.builtInSpeakers() ? kDescriptions : withoutTwin();
+    std::vector<std::string> expected = server.builtInSpeakers() ? kDescriptions : withoutTwin();
+    if (!volumeReadable)
+        std::erase(expected, kSetVolumeLine);
     std::vector<std::string> printed;
     for (const auto& [description, passed] : lines) {
         printed.push_back(description);
-        EXPECT_EQ(passed, description != "system volume is readable" || volumeReadable) << description;
+        EXPECT_EQ(passed, (description != "system volume is readable" && description != kSetVolumeLine) || volumeReadable)
+            << description;
     }
     EXPECT_EQ(printed, expected);
     const auto sinksAfter = session->sinks();
