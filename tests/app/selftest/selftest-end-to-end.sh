@@ -74,6 +74,22 @@ if [ -n "${PULSE_SERVER:-}" ] && command -v pactl >/dev/null; then
     listening=1
 fi
 
+# A display of its own, as a desktop session has: the idle-time check reads
+# the keyboard and mouse idle time from the X server.
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is missing: the self-test's idle-time check has no display to read"
+    exit 77
+fi
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$root/display" 2>/dev/null &
+listeners+=("$!")
+for ((waited = 0; waited < 600; waited++)); do
+    [ -s "$root/display" ] && break
+    sleep 0.1
+done
+[ -s "$root/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$root/display")"
+unset WAYLAND_DISPLAY
+
 status=0
 "$program" --selftest >"$root/report.txt" 2>"$root/errors.txt" || status=$?
 if [ "$listening" -eq 1 ]; then
@@ -97,6 +113,12 @@ else
     for ((i = 0; i < count - 2; i++)); do
         [[ "${lines[i]}" == "✅ "* ]] || fail "line $((i + 1)) does not pass: '${lines[i]}'"
     done
+fi
+# Every line this machine can print: the test run's sound server has built-in
+# speakers and a readable volume, and the program finds its effect sounds, so
+# no group leaves a line out.
+if [ "$listening" -eq 1 ] && [ "$count" -ne $((141 + 2)) ]; then
+    fail "the report has $((count - 2)) check lines, not 141"
 fi
 after=$(snapshot)
 [ "$before" = "$after" ] || fail "the user's files changed:"$'\n'"$(diff <(echo "$before") <(echo "$after") || true)"
