@@ -3,8 +3,10 @@
 #include "app/HardcoreCheckPreview.h"
 #include "app/MissionPreview.h"
 #include "app/Program.h"
+#include "app/selftest/SelfTest.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace quellora::app {
@@ -28,6 +30,7 @@ int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
     case CommandLineMode::previewHardcoreCheck:
         return runHardcoreCheckPreview(argc, argv);
     case CommandLineMode::selfTest:
+        return selftest::run(argc, argv, std::cout);
     case CommandLineMode::renderEvolution:
     case CommandLineMode::previewEvolution:
         return unavailable(mode);

@@ -133,7 +133,16 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first));
 
-    for (const char* flag : {"--selftest", "--render-evolution", "--preview-evolution"}) {
+    // The self-test runs its own report beside the running clock.
+    QProcess& selfTest = start({QStringLiteral("--selftest")});
+    ASSERT_TRUE(selfTest.waitForFinished(120000));
+    const QStringList report = QString::fromUtf8(selfTest.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GE(report.size(), 3);
+    const QString summary = report.at(report.size() - 2);
+    EXPECT_TRUE(summary == QStringLiteral("All checks passed.") || summary.endsWith(QStringLiteral(" check(s) failed.")))
+        << summary.toStdString();
+
+    for (const char* flag : {"--render-evolution", "--preview-evolution"}) {
         QProcess& mode = start({QString::fromLatin1(flag)});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
         EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;

@@ -2,6 +2,7 @@
 
 #include "core/engine/EngineContext.h"
 #include "core/engine/EngineStore.h"
+#include "core/engine/PrayerReminders.h"
 #include "core/ports/EffectSounds.h"
 #include "core/ports/EvolutionJinglePlayer.h"
 #include "core/ports/PowerManager.h"
@@ -9,7 +10,6 @@
 #include "core/ports/WeatherService.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 
 namespace quellora {
@@ -18,20 +18,6 @@ namespace {
 
 using Phase = RingingSession::Phase;
 
-struct PrayerReminder {
-    Millis at; // from the end of the prayer time
-    float volume;
-    AppSound sound;
-};
-
-constexpr std::array<PrayerReminder, 6> prayerReminders = {{
-    {Millis(0), 0.45f, AppSound::up},
-    {std::chrono::seconds(20), 0.55f, AppSound::ask},
-    {std::chrono::seconds(40), 0.65f, AppSound::ask},
-    {std::chrono::seconds(60), 0.75f, AppSound::ask},
-    {std::chrono::seconds(80), 0.85f, AppSound::ask},
-    {std::chrono::seconds(100), 0.95f, AppSound::ask},
-}};
 constexpr Millis prayerAnswerWindow = std::chrono::minutes(2);
 constexpr Millis reminderTick{1000};
 constexpr std::int64_t shortestPrayerMinutes = 5;

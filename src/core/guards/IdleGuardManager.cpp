@@ -127,11 +127,10 @@ void IdleGuardManager::evaluate()
 
     const auto idleStart = secondsBefore(now, idle);
     if (m_awaitingReset) {
-        if (config.lastTriggeredAt && now - *config.lastTriggeredAt < IdleGuardConfig::rearmDelay) {
+        if (!config.canRearm(now)) {
             updateHold(idle, config);
-            const auto left = static_cast<double>(IdleGuardConfig::rearmDelay.count())
-                - secondsBetween(*config.lastTriggeredAt, now);
-            return setState(IdleGuardState::cooldown(std::max<std::int64_t>(0, wholeSecondsUp(left))));
+            const auto left = config.cooldownSecondsLeft(now).value_or(0.0);
+            return setState(IdleGuardState::cooldown(wholeSecondsUp(left)));
         }
         m_awaitingReset = false;
         m_watchStartedAt = std::max(config.lastTriggeredAt.value_or(idleStart), idleStart);
@@ -141,12 +140,11 @@ void IdleGuardManager::evaluate()
         m_watchStartedAt = now;
     // A watch start ahead of now (the clock was set back) counts as nothing yet.
     const double counted = std::min(std::max(0.0, secondsBetween(*m_watchStartedAt, now)), idle);
-    const double limit = static_cast<double>(config.effectiveThresholdMinutes() * 60);
-
-    if (counted >= limit)
+    if (config.idleReachesThreshold(counted))
         return trigger(*alarm, counted, now);
 
     updateHold(counted, config);
+    const double limit = static_cast<double>(config.effectiveThresholdMinutes() * 60);
     setState(IdleGuardState::watching(static_cast<std::int64_t>(counted), wholeSecondsUp(limit - counted)));
 }
 

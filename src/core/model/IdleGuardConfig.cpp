@@ -5,6 +5,9 @@
 #include "core/model/TimeOfDay.h"
 #include "core/time/Calendar.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace quellora {
 
 namespace {
@@ -65,6 +68,14 @@ bool IdleGuardConfig::canRearm(TimePoint now) const
     if (!lastTriggeredAt)
         return true;
     return now - *lastTriggeredAt >= rearmDelay;
+}
+
+std::optional<double> IdleGuardConfig::cooldownSecondsLeft(TimePoint now) const
+{
+    if (!lastTriggeredAt)
+        return std::nullopt;
+    const auto since = std::chrono::duration<double>(now - *lastTriggeredAt).count();
+    return std::max(0.0, static_cast<double>(rearmDelay.count()) - since);
 }
 
 std::string IdleGuardConfig::daysSummary() const

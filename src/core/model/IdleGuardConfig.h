@@ -47,6 +47,14 @@ struct IdleGuardConfig {
     bool isActive(TimePoint moment, const Calendar& calendar) const;
     // True when the guard has not rung yet or rang at least 300 s before `now`.
     bool canRearm(TimePoint now) const;
+    // Seconds until the guard may ring again, never below 0; absent when it
+    // has not rung yet.
+    std::optional<double> cooldownSecondsLeft(TimePoint now) const;
+    // Whether this long without input is enough for the guard to ring.
+    bool idleReachesThreshold(double idleSeconds) const
+    {
+        return idleSeconds >= static_cast<double>(effectiveThresholdMinutes() * 60);
+    }
     // "No day selected", "Weekdays", "Weekends", "Every day" or the days' labels.
     std::string daysSummary() const;
     // The time of day as Alarm::formattedTime writes it.

@@ -37,12 +37,11 @@ std::shared_ptr<const AudioBuffer> LibraryAlarmSoundBuffers::makeBuffer(const Al
 {
     if (sound.kind == AlarmSound::Kind::synth)
         return share(ToneSynth::makeBuffer(ToneSynth::samples(sound.tone)));
-    if (sound.managedFilename)
-        if (const auto path = ManagedSoundLibrary::pathFor(*sound.managedFilename, m_soundsFolder)) {
-            auto decoded = m_decoder.decode(*path);
-            if (decoded && !decoded->empty())
-                return std::make_shared<const AudioBuffer>(std::move(decoded).value());
-        }
+    if (const auto path = ManagedSoundLibrary::fileToPlay(sound, m_soundsFolder)) {
+        auto decoded = m_decoder.decode(*path);
+        if (decoded && !decoded->empty())
+            return std::make_shared<const AudioBuffer>(std::move(decoded).value());
+    }
     return share(ToneSynth::makeBuffer(ToneSynth::radar()));
 }
 

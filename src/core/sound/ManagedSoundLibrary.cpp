@@ -1,5 +1,6 @@
 #include "core/sound/ManagedSoundLibrary.h"
 
+#include "core/model/AlarmSound.h"
 #include "core/util/Uuid.h"
 
 #include <algorithm>
@@ -88,6 +89,13 @@ std::optional<std::string> pathFor(const std::string& name, const std::string& f
     if (!isPlainName(name))
         return std::nullopt;
     return (fs::path(folder) / name).string();
+}
+
+std::optional<std::string> fileToPlay(const AlarmSound& sound, const std::string& folder)
+{
+    if (sound.kind != AlarmSound::Kind::custom || !sound.managedFilename)
+        return std::nullopt;
+    return pathFor(*sound.managedFilename, folder);
 }
 
 void removeUnreferencedFiles(const std::set<std::string>& referencedFilenames, const std::string& folder)

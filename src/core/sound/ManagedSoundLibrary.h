@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace quellora {
+struct AlarmSound;
+}
+
 namespace quellora::ManagedSoundLibrary {
 
 // The user's own alarm sounds live as copies in the data folder's "Sounds"
@@ -38,6 +42,11 @@ Result<ImportedSound> importSound(const std::string& source, const std::string& 
 bool isPlainName(std::string_view name);
 // Where a stored name's file is, or nothing for a name that is not plain.
 std::optional<std::string> pathFor(const std::string& name, const std::string& folder);
+
+// The file an alarm's imported sound plays from: its stored name in `folder`.
+// Nothing for a built-in tone, a sound never copied into the library (the path
+// that older records carry is never opened) or a name that is not plain.
+std::optional<std::string> fileToPlay(const AlarmSound& sound, const std::string& folder);
 
 // Deletes every visible entry of the folder whose name is not referenced.
 // Links are removed themselves, never followed. Failures are skipped.

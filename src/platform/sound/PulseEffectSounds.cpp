@@ -31,6 +31,14 @@ std::string installedResourcesFolder()
     return QDir::cleanPath(QString::fromStdString(installedEffectSoundsFolder()) + QStringLiteral("/..")).toStdString();
 }
 
+std::optional<AudioBuffer> loadEffectSound(const std::string& folder, AppSound sound)
+{
+    auto buffer = WavFile::read(folder + "/" + std::string(appSoundName(sound)) + ".wav");
+    if (!buffer || buffer->empty())
+        return std::nullopt;
+    return std::move(buffer).value();
+}
+
 PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                                      std::string folder)
     : m_outputs(outputs), m_decoder(decoder), m_timers(timers), m_folder(std::move(folder))
@@ -44,10 +52,10 @@ std::shared_ptr<const AudioBuffer> PulseEffectSounds::load(AppSound sound)
     auto loaded = m_loaded.find(sound);
     if (loaded == m_loaded.end()) {
         // A missing file is looked for again next time.
-        auto buffer = WavFile::read(m_folder + "/" + std::string(appSoundName(sound)) + ".wav");
-        if (!buffer || buffer->empty())
+        auto buffer = loadEffectSound(m_folder, sound);
+        if (!buffer)
             return nullptr;
-        loaded = m_loaded.emplace(sound, std::make_shared<const AudioBuffer>(std::move(buffer).value())).first;
+        loaded = m_loaded.emplace(sound, std::make_shared<const AudioBuffer>(std::move(*buffer))).first;
     }
     return loaded->second;
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quellora {
@@ -24,6 +25,10 @@ std::string installedEffectSoundsFolder();
 // The folder of the program's other installed files, which holds the
 // effect sounds' folder: <prefix>/share/dovrel.
 std::string installedResourcesFolder();
+
+// The effect sound `sound` as read from its file in `folder`; absent when the
+// file is missing, unreadable or empty.
+std::optional<AudioBuffer> loadEffectSound(const std::string& folder, AppSound sound);
 
 // Effect sounds on the default output: each sound's file is read once and
 // kept; playing a sound that still sounds starts it again from its beginning.

@@ -249,8 +249,8 @@ void UpdateInstall::proceed(const update::ReleaseNotice& notice, const Preparati
         changed.notify();
         return;
     }
-    const QString program = QString::fromStdString((fs::path(m_services.installFolder) / update::kProgramPath).string());
-    if (!m_services.startDetached(program, {QStringLiteral("--after-update"), QString::number(::getpid())})) {
+    const RelaunchCommand relaunch = relaunchCommand(m_services.installFolder, ::getpid());
+    if (!m_services.startDetached(relaunch.program, relaunch.arguments)) {
         log::failure("update relaunch", "the new program could not be started; it runs at the next start");
         m_phase = Phase::idle;
         changed.notify();
@@ -259,6 +259,12 @@ void UpdateInstall::proceed(const update::ReleaseNotice& notice, const Preparati
     if (m_services.stopGuards)
         m_services.stopGuards();
     m_services.quit();
+}
+
+RelaunchCommand relaunchCommand(const std::string& installFolder, qint64 pid)
+{
+    return {QString::fromStdString((fs::path(installFolder) / update::kProgramPath).string()),
+            {QStringLiteral("--after-update"), QString::number(pid)}};
 }
 
 bool startDetachedProgram(const QString& program, const QStringList& arguments)

@@ -81,6 +81,15 @@ private:
     HttpsTransfer m_transfer;
 };
 
+// How the new program is started after the swap: the installed program, as
+// one argument whatever blanks its path holds (no shell reads it), told which
+// process to wait for.
+struct RelaunchCommand {
+    QString program;
+    QStringList arguments;
+};
+RelaunchCommand relaunchCommand(const std::string& installFolder, qint64 pid);
+
 // Starts a program detached with an argument vector, no shell.
 bool startDetachedProgram(const QString& program, const QStringList& arguments);
 

@@ -1,0 +1,52 @@
+#include "app/selftest/SystemAndRingGroups.h"
+
+#include "core/engine/RingingSession.h"
+#include "core/model/Settings.h"
+#include "core/sound/SoundBank.h"
+#include "platform/time/QtTime.h"
+
+#include <memory>
+
+namespace quellora::app::selftest {
+
+namespace {
+
+// Where the session's answer chimes would be heard: nowhere. The bank in
+// front of it is muted as well, so nothing reaches even this.
+class NoEffectOutput final : public EffectSoundOutput {
+public:
+    bool play(AppSound, float) override { return false; }
+    bool playSystemSound(const std::string&, float) override { return false; }
+};
+
+} // namespace
+
+void ringingSessionChecks(const Check& check)
+{
+    platform::QtTimerService timers;
+    NoEffectOutput output;
+    SoundBank sounds(output, timers, [] { return Settings(); });
+    sounds.setMuted(true);
+
+    std::unique_ptr<RingingSession> session;
+    int solved = 0;
+    check("a double click doesn't skip the next mission", holds([&] {
+              session =
+                  std::make_unique<RingingSession>(Alarm(), 1, RingingSession::Phase::ringing,
+                                                   std::vector<MissionType>{MissionType::math, MissionType::typing},
+                                                   false, RingingSession::Trigger::scheduled, sounds);
+              session->onSolved = [&solved](MissionOutcome) { ++solved; };
+              session->missionStepSolved(MissionOutcome{0}, 0);
+              session->missionStepSolved(MissionOutcome{0}, 0);
+              return session->missionIndex() == 1 && solved == 0;
+          }));
+    check("the last mission solves the ring exactly once", holds([&] {
+              if (!session)
+                  return false;
+              session->missionStepSolved(MissionOutcome{0}, 1);
+              session->missionStepSolved(MissionOutcome{0}, 1);
+              return solved == 1;
+          }));
+}
+
+} // namespace quellora::app::selftest
