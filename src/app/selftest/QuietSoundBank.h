@@ -6,6 +6,15 @@
 
 namespace quellora::app::selftest {
 
+// Where the self-test's effect sounds go: nowhere.
+class SilentEffectOutput final : public EffectSoundOutput {
+public:
+    bool play(AppSound, float) override { return false; }
+    bool playSystemSound(const std::string&, float) override { return false; }
+    bool has(AppSound) override { return false; }
+    bool playFile(const std::string&, float) override { return false; }
+};
+
 // The interface's effect sounds as the self-test uses them: the program's own
 // sound bank, muted so that it only records what would play, on the main
 // loop's timers, following default settings unless a check says otherwise.
@@ -21,13 +30,7 @@ public:
     void reset();
 
 private:
-    class Silence final : public EffectSoundOutput {
-    public:
-        bool play(AppSound, float) override { return false; }
-        bool playSystemSound(const std::string&, float) override { return false; }
-    };
-
-    Silence m_silence;
+    SilentEffectOutput m_silence;
     platform::QtTimerService m_timers;
     SoundBank m_bank;
 };

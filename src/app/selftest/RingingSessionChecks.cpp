@@ -1,5 +1,7 @@
 #include "app/selftest/SystemAndRingGroups.h"
 
+#include "app/selftest/QuietSoundBank.h"
+
 #include "core/engine/RingingSession.h"
 #include "core/model/Settings.h"
 #include "core/sound/SoundBank.h"
@@ -9,22 +11,10 @@
 
 namespace quellora::app::selftest {
 
-namespace {
-
-// Where the session's answer chimes would be heard: nowhere. The bank in
-// front of it is muted as well, so nothing reaches even this.
-class NoEffectOutput final : public EffectSoundOutput {
-public:
-    bool play(AppSound, float) override { return false; }
-    bool playSystemSound(const std::string&, float) override { return false; }
-};
-
-} // namespace
-
 void ringingSessionChecks(const Check& check)
 {
     platform::QtTimerService timers;
-    NoEffectOutput output;
+    SilentEffectOutput output;
     SoundBank sounds(output, timers, [] { return Settings(); });
     sounds.setMuted(true);
 
