@@ -10,14 +10,10 @@
 #include <functional>
 
 class QLabel;
-class QPainter;
 
 namespace quellora::ui {
 
 // Small pieces the editor's cards share.
-
-// A symbol of the kit, or one of the few control glyphs the editor draws itself.
-void paintEditorGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
 
 // Plain text (never rich text: labels and file names are the user's) in the
 // interface font.
