@@ -1,6 +1,7 @@
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/RecordingEditorServices.h"
+#include "ui/design/Button.h"
 #include "ui/design/SelectChip.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
@@ -78,6 +79,10 @@ TEST(AlarmEditorView, ANewAlarmReadsAsNewAndSavesWithReturn)
     EXPECT_FALSE(e.view->deleteButton()->isVisible());
     EXPECT_EQ(e.view->saveButton()->text(), QStringLiteral("Save alarm"));
     EXPECT_EQ(e.view->previewButton()->toolTip(), QStringLiteral("Try the wake screen with this sound and mission"));
+    EXPECT_EQ(e.view->previewButton()->symbol(), QStringLiteral("play.fill"));
+    EXPECT_GT(e.view->previewButton()->sizeHint().width(), DOVButton(QStringLiteral("Preview"),
+                                                                     DOVButton::Style::secondary).sizeHint().width())
+        << "the symbol takes its room before the label";
     QApplication::setActiveWindow(e.view.get());
     QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Return);
     EXPECT_EQ(e.services.calls, (Calls{"sound on", "stop preview", "add enabled", "forget gentle", "tick",
