@@ -78,36 +78,4 @@ void IconButton::paintEvent(QPaintEvent*)
     paintSymbol(painter, m_symbol, glyph, m_colour);
 }
 
-EditorStepper::EditorStepper(QWidget* parent) : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    m_title = editorText({}, 13, QFont::Normal, DOV::C::fg1, this);
-    m_minus = new IconButton(QStringLiteral("minus"), 24, 11, DOV::C::fg1, DOV::C::glass2, this);
-    m_plus = new IconButton(QStringLiteral("plus"), 24, 11, DOV::C::fg1, DOV::C::glass2, this);
-    m_minus->setAccessibleName(QStringLiteral("Decrement"));
-    m_plus->setAccessibleName(QStringLiteral("Increment"));
-    row->addWidget(m_title, 1);
-    row->addWidget(m_minus);
-    row->addWidget(m_plus);
-    connect(m_minus, &QAbstractButton::clicked, this, [this] { emit stepped(-1); });
-    connect(m_plus, &QAbstractButton::clicked, this, [this] { emit stepped(+1); });
-}
-
-void EditorStepper::setTitle(const QString& title) { m_title->setText(title); }
-QString EditorStepper::title() const { return m_title->text(); }
-
-QSlider* editorSlider(int minimum, int maximum, QWidget* parent)
-{
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setRange(minimum, maximum);
-    slider->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,26); border-radius: 2px; }"
-        "QSlider::sub-page:horizontal { background: #FF9A4D; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: white; width: 16px; height: 16px; margin: -6px 0;"
-        " border-radius: 8px; }"));
-    return slider;
-}
-
 } // namespace quellora::ui

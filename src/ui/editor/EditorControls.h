@@ -2,12 +2,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QSlider>
 #include <QString>
 #include <QWidget>
-
-#include <cstdint>
-#include <functional>
 
 class QLabel;
 
@@ -44,28 +40,5 @@ private:
     QColor m_colour;
     QColor m_fill;
 };
-
-// A title and minus and plus buttons that move a number one step within its
-// range; the owner keeps the number and rewrites the title.
-class EditorStepper final : public QWidget {
-    Q_OBJECT
-public:
-    explicit EditorStepper(QWidget* parent = nullptr);
-    void setTitle(const QString& title);
-    QString title() const;
-    IconButton* minusButton() const { return m_minus; }
-    IconButton* plusButton() const { return m_plus; }
-
-signals:
-    void stepped(int direction);
-
-private:
-    QLabel* m_title;
-    IconButton* m_minus;
-    IconButton* m_plus;
-};
-
-// A horizontal slider in the kit's colours.
-QSlider* editorSlider(int minimum, int maximum, QWidget* parent = nullptr);
 
 } // namespace quellora::ui

@@ -3,6 +3,7 @@
 #include "support/fakes/RecordingEditorServices.h"
 #include "ui/design/Button.h"
 #include "ui/design/SelectChip.h"
+#include "ui/design/Stepper.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
 #include "ui/design/WeekdayPicker.h"
@@ -184,7 +185,7 @@ TEST(AlarmEditorView, MissionsWakeStyleAndSnoozeFollowTheirRules)
     EXPECT_FALSE(wake->gentleLead()->isVisible());
     toggle(wake->gentle());
     EXPECT_TRUE(wake->gentleLead()->isVisible());
-    EXPECT_EQ(wake->gentleLead()->title(), QStringLiteral("Start 5 min before"));
+    EXPECT_EQ(wake->gentleLead()->label()->text(), QStringLiteral("Start 5 min before"));
     toggle(wake->hardcoreCheck());
     toggle(wake->awakeCheck());
     EXPECT_FALSE(wake->hardcoreCheck()->isOn());
@@ -196,14 +197,15 @@ TEST(AlarmEditorView, MissionsWakeStyleAndSnoozeFollowTheirRules)
     EXPECT_EQ(e.view->controller().draft().prayerMinutes, 15);
 
     auto* snooze = e.view->snoozeSection();
-    EXPECT_EQ(snooze->limit()->title(), QStringLiteral("Max 3 snoozes"));
-    for (int i = 0; i < 4; ++i)
-        snooze->limit()->minusButton()->click();
-    EXPECT_EQ(snooze->limit()->title(), QStringLiteral("Unlimited snoozes"));
+    EXPECT_EQ(snooze->limit()->label()->text(), QStringLiteral("Max 3 snoozes"));
+    for (int i = 0; i < 3; ++i)
+        snooze->limit()->decrement()->click();
+    EXPECT_EQ(snooze->limit()->label()->text(), QStringLiteral("Unlimited snoozes"));
+    EXPECT_FALSE(snooze->limit()->decrement()->isEnabled()) << "no step below none";
     toggle(snooze->allow());
     EXPECT_FALSE(snooze->minutes()->isVisible());
     toggle(snooze->allow());
-    EXPECT_EQ(snooze->minutes()->title(), QStringLiteral("Snooze for 5 min"));
+    EXPECT_EQ(snooze->minutes()->label()->text(), QStringLiteral("Snooze for 5 min"));
 }
 
 TEST(AlarmEditorView, SoundCardShowsImportsErrorsAndPreviews)
