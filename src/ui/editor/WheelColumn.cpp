@@ -78,6 +78,9 @@ double WheelColumn::focusLevel() const
 
 void WheelColumn::easeFocusTo(double level)
 {
+    // The window coming back to the front repeats the focus the wheel has.
+    if (m_focusFrom == level && m_focusTo == level)
+        return;
     m_focusFrom = focusLevel();
     m_focusTo = level;
     m_focusStart = m_clock.now();

@@ -153,6 +153,9 @@ TEST(WheelTimePicker, TheBandEasesOutToItsFocusedLookAndBack)
     const auto armed = p.time.armedCount();
     p.time.advance(Millis(100));
     EXPECT_LT(p.time.armedCount(), armed) << "no frames once it rests";
+    const auto resting = p.time.armedCount();
+    sendFocus(wheel, QEvent::FocusIn);
+    EXPECT_EQ(p.time.armedCount(), resting) << "the focus it already has starts nothing";
 
     sendFocus(wheel, QEvent::FocusOut);
     p.time.advance(Millis(30));
