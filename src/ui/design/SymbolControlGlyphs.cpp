@@ -213,13 +213,21 @@ void addControlGlyphs(GlyphTable& table)
 {
     table.insert({
         {QStringLiteral("chevron.right"),
-         [](QPainter& p, const QColor& c) { chevron(p, c, {{8.5, 4}, {16, 12}, {8.5, 20}}); }},
+         [](QPainter& p, const QColor& c) {
+             chevron(p, c, {{8.5, 4}, {16, 12}, {8.5, 20}});
+         }},
         {QStringLiteral("chevron.left"),
-         [](QPainter& p, const QColor& c) { chevron(p, c, {{15.5, 4}, {8, 12}, {15.5, 20}}); }},
+         [](QPainter& p, const QColor& c) {
+             chevron(p, c, {{15.5, 4}, {8, 12}, {15.5, 20}});
+         }},
         {QStringLiteral("chevron.up"),
-         [](QPainter& p, const QColor& c) { chevron(p, c, {{4, 15.5}, {12, 8}, {20, 15.5}}); }},
+         [](QPainter& p, const QColor& c) {
+             chevron(p, c, {{4, 15.5}, {12, 8}, {20, 15.5}});
+         }},
         {QStringLiteral("chevron.down"),
-         [](QPainter& p, const QColor& c) { chevron(p, c, {{4, 8.5}, {12, 16}, {20, 8.5}}); }},
+         [](QPainter& p, const QColor& c) {
+             chevron(p, c, {{4, 8.5}, {12, 16}, {20, 8.5}});
+         }},
         {QStringLiteral("plus"), plus},
         {QStringLiteral("minus"), minus},
         {QStringLiteral("xmark"), xmark},

@@ -1,10 +1,10 @@
 #include "ui/design/Symbols.h"
 
+#include "../GallerySupport.h"
 #include "core/editor/EditorRules.h"
 #include "core/model/MissionType.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "../GallerySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +24,67 @@ const std::set<QString>& namesInUse()
 {
     static const std::set<QString> names = [] {
         std::set<QString> all{
-            "arrow.down.circle.fill", "arrow.up.forward.app.fill", "battery.25percent", "bell.badge.fill",
-            "bell.fill", "chart.bar.fill", "checkmark", "checkmark.circle.fill", "checkmark.seal.fill",
-            "chevron.down", "chevron.left", "chevron.right", "chevron.up", "clock.fill", "cloud.sun.fill",
-            "cursorarrow", "cursorarrow.click.2", "exclamationmark.circle.fill", "exclamationmark.triangle.fill",
-            "eye.fill", "figure.walk.motion", "folder", "gearshape.fill", "hand.tap", "info.circle.fill",
-            "keyboard", "laptopcomputer", "lightbulb.fill", "lock.laptopcomputer", "minus", "moon.stars.fill",
-            "moon.zzz.fill", "play.circle", "play.circle.fill", "play.fill", "play.rectangle.fill", "plus",
-            "plus.square.on.square", "plusminus", "power", "questionmark.square.dashed", "repeat", "scope",
-            "shield.fill", "sparkle", "speaker.slash.fill", "speaker.wave.1", "speaker.wave.1.fill",
-            "speaker.wave.2.fill", "speaker.wave.3", "speaker.wave.3.fill", "square.grid.3x3.fill",
-            "stop.circle.fill", "sun.haze.fill", "sun.max", "sun.max.fill", "sunrise.fill", "timer", "trash",
-            "xmark", "zzz",
+            "arrow.down.circle.fill",
+            "arrow.up.forward.app.fill",
+            "battery.25percent",
+            "bell.badge.fill",
+            "bell.fill",
+            "chart.bar.fill",
+            "checkmark",
+            "checkmark.circle.fill",
+            "checkmark.seal.fill",
+            "chevron.down",
+            "chevron.left",
+            "chevron.right",
+            "chevron.up",
+            "clock.fill",
+            "cloud.sun.fill",
+            "cursorarrow",
+            "cursorarrow.click.2",
+            "exclamationmark.circle.fill",
+            "exclamationmark.triangle.fill",
+            "eye.fill",
+            "figure.walk.motion",
+            "folder",
+            "gearshape.fill",
+            "hand.tap",
+            "info.circle.fill",
+            "keyboard",
+            "laptopcomputer",
+            "lightbulb.fill",
+            "lock.laptopcomputer",
+            "minus",
+            "moon.stars.fill",
+            "moon.zzz.fill",
+            "play.circle",
+            "play.circle.fill",
+            "play.fill",
+            "play.rectangle.fill",
+            "plus",
+            "plus.square.on.square",
+            "plusminus",
+            "power",
+            "questionmark.square.dashed",
+            "repeat",
+            "scope",
+            "shield.fill",
+            "sparkle",
+            "speaker.slash.fill",
+            "speaker.wave.1",
+            "speaker.wave.1.fill",
+            "speaker.wave.2.fill",
+            "speaker.wave.3",
+            "speaker.wave.3.fill",
+            "square.grid.3x3.fill",
+            "stop.circle.fill",
+            "sun.haze.fill",
+            "sun.max",
+            "sun.max.fill",
+            "sunrise.fill",
+            "timer",
+            "trash",
+            "xmark",
+            "zzz",
         };
         for (const MissionType mission : allMissionTypes) {
             const auto symbol = editor::missionSymbol(mission);
