@@ -186,6 +186,4 @@ std::string snoozeLimitTitle(const Alarm& draft)
     return "Max " + std::to_string(draft.snoozeLimit) + " snoozes";
 }
 
-std::int64_t stepped(std::int64_t value, int step, ValueRange range) { return range.clamp(value + step); }
-
 } // namespace quellora::editor

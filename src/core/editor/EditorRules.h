@@ -73,7 +73,5 @@ inline constexpr ValueRange snoozeLimitRange{0, 10};
 std::string gentleLeadTitle(const Alarm& draft);
 std::string snoozeMinutesTitle(const Alarm& draft);
 std::string snoozeLimitTitle(const Alarm& draft);
-// A stepper's value one step up or down, kept in its range.
-std::int64_t stepped(std::int64_t value, int step, ValueRange range);
 
 } // namespace quellora::editor

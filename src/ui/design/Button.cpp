@@ -3,11 +3,13 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quellora::ui {
@@ -16,11 +18,20 @@ namespace {
 constexpr qreal buttonHeight = 38;
 constexpr qreal sidePadding = 18;
 constexpr qreal cornerRadius = 14;
+constexpr qreal symbolSide = 13;
+constexpr qreal symbolGap = 6;
 
 QFont buttonFont() { return uiFont(13.5, QFont::DemiBold); }
+
+qreal labelWidth(const QString& text, const QString& symbol)
+{
+    const qreal textWidth = QFontMetricsF(buttonFont()).horizontalAdvance(text);
+    return symbol.isEmpty() ? textWidth : symbolSide + symbolGap + textWidth;
+}
 } // namespace
 
-void paintButton(QPainter& painter, DOVButton::Style style, const QString& text, const QRectF& rect)
+void paintButton(QPainter& painter, DOVButton::Style style, const QString& text, const QRectF& rect,
+                 const QString& symbol)
 {
     const bool primary = style == DOVButton::Style::primary;
     painter.save();
@@ -36,9 +47,18 @@ void paintButton(QPainter& painter, DOVButton::Style style, const QString& text,
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
 
+    const QColor ink = primary ? colorFromHex(0x1A0F06) : DOV::C::fg1;
+    QRectF label = rect.adjusted(sidePadding, 0, -sidePadding, 0);
+    if (!symbol.isEmpty()) {
+        // Symbol and text are centred together as one label.
+        const qreal left = label.center().x() - std::min(labelWidth(text, symbol), label.width()) / 2;
+        paintSymbol(painter, symbol, QRectF(left, rect.center().y() - symbolSide / 2, symbolSide, symbolSide), ink);
+        label.setLeft(left + symbolSide + symbolGap);
+        label.setWidth(std::max<qreal>(0, rect.right() - sidePadding - label.left()));
+    }
     painter.setFont(buttonFont());
-    painter.setPen(primary ? colorFromHex(0x1A0F06) : DOV::C::fg1);
-    painter.drawText(rect.adjusted(sidePadding, 0, -sidePadding, 0), Qt::AlignCenter, text);
+    painter.setPen(ink);
+    painter.drawText(label, symbol.isEmpty() ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.restore();
 }
 
@@ -62,10 +82,18 @@ DOVButton::DOVButton(const QString& text, Style style, Sizing sizing, QWidget* p
     }
 }
 
+void DOVButton::setSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
 QSize DOVButton::sizeHint() const
 {
-    const QFontMetricsF metrics(buttonFont());
-    const qreal width = std::ceil(metrics.horizontalAdvance(text()) + 2 * sidePadding);
+    const qreal width = std::ceil(labelWidth(text(), m_symbol) + 2 * sidePadding);
     return {static_cast<int>(width), static_cast<int>(buttonHeight)};
 }
 
@@ -82,7 +110,7 @@ void DOVButton::paintEvent(QPaintEvent*)
     painter.translate(area.center());
     painter.scale(scale, scale);
     painter.translate(-area.center());
-    paintButton(painter, m_style, text(), area);
+    paintButton(painter, m_style, text(), area, m_symbol);
 }
 
 } // namespace quellora::ui

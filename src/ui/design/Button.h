@@ -23,6 +23,9 @@ public:
     DOVButton(const QString& text, Style style, Sizing sizing = Sizing::fitLabel, QWidget* parent = nullptr);
 
     Style buttonStyle() const { return m_style; }
+    // A symbol of the kit drawn before the label in the label's colour; none when empty.
+    void setSymbol(const QString& symbol);
+    QString symbol() const { return m_symbol; }
     Sizing sizing() const { return m_sizing; }
     // The scale now drawn (1 at rest, 0.98 held down).
     qreal pressScale() const { return m_scale.value(); }
@@ -36,10 +39,13 @@ protected:
 private:
     Style m_style;
     Sizing m_sizing;
+    QString m_symbol;
     SpringAnimator m_scale;
 };
 
-// Draws a button of `style` with `text` filling `rect` (before the press scale).
-void paintButton(QPainter& painter, DOVButton::Style style, const QString& text, const QRectF& rect);
+// Draws a button of `style` with `text`, led by `symbol` when there is one,
+// filling `rect` (before the press scale).
+void paintButton(QPainter& painter, DOVButton::Style style, const QString& text, const QRectF& rect,
+                 const QString& symbol = {});
 
 } // namespace quellora::ui

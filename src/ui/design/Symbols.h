@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 
+class QIcon;
 class QPainter;
 
 namespace quellora::ui {
@@ -16,5 +17,8 @@ void paintSymbol(QPainter& painter, const QString& name, const QRectF& rect, con
 
 // Whether `name` has a drawing of its own.
 bool hasSymbol(const QString& name);
+
+// The symbol as an icon of `size` pixels square, for menus and the like.
+QIcon symbolIcon(const QString& name, int size, const QColor& colour);
 
 } // namespace quellora::ui

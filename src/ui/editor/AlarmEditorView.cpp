@@ -140,6 +140,7 @@ QWidget* AlarmEditorView::buildFooter()
 
     m_preview = new DOVButton(QStringLiteral("Preview"), DOVButton::Style::secondary, DOVButton::Sizing::fitLabel,
                               footer);
+    m_preview->setSymbol(QStringLiteral("play.fill"));
     m_preview->setToolTip(QStringLiteral("Try the wake screen with this sound and mission"));
     connect(m_preview, &QAbstractButton::clicked, this, [this] { m_editor->preview(); });
     row->addWidget(m_preview);

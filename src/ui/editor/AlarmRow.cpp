@@ -3,7 +3,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/home/HomeSymbols.h"
+#include "ui/design/Symbols.h"
 #include "ui/design/Toggle.h"
 
 #include <QContextMenuEvent>
@@ -176,7 +176,7 @@ void AlarmRow::paintEvent(QPaintEvent*)
             painter.drawText(QRectF(x + 6, metaMid - metaHeight / 2, w + 1, metaHeight), Qt::AlignCenter, kSep);
             x += 6 + w + 6;
         }
-        paintHomeSymbol(painter, QString::fromStdString(items[i].symbol),
+        paintSymbol(painter, QString::fromStdString(items[i].symbol),
                     QRectF(x, metaMid - kMetaSymbol / 2, kMetaSymbol, kMetaSymbol), DOV::C::fg3);
         x += kMetaSymbol + 3;
         const QString text = metrics.elidedText(QString::fromStdString(items[i].text), Qt::ElideRight,
@@ -222,6 +222,8 @@ QMenu* AlarmRow::buildMenu(QWidget* parent) const
             break;
         }
         QAction* action = menu->addAction(QString::fromStdString(item.text));
+        if (!item.symbol.empty())
+            action->setIcon(symbolIcon(QString::fromStdString(item.symbol), 16, menu->palette().color(QPalette::WindowText)));
         QObject::connect(action, &QAction::triggered, menu, [run] {
             if (run)
                 run();

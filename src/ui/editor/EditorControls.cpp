@@ -10,58 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace quellora::ui {
-
-namespace {
-
-// The few control glyphs the kit does not draw, as plain strokes and shapes.
-void paintControlGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour)
-{
-    if (hasSymbol(name)) {
-        paintSymbol(painter, name, box, colour);
-        return;
-    }
-    painter.save();
-    QPen pen(colour, std::max<qreal>(1.5, box.width() / 7), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const QPointF c = box.center();
-    const qreal h = box.width() / 2;
-    if (name == QLatin1String("minus") || name == QLatin1String("plus")) {
-        painter.drawLine(QPointF(c.x() - h, c.y()), QPointF(c.x() + h, c.y()));
-        if (name == QLatin1String("plus"))
-            painter.drawLine(QPointF(c.x(), c.y() - h), QPointF(c.x(), c.y() + h));
-    } else if (name == QLatin1String("chevron.up") || name == QLatin1String("chevron.down")) {
-        const qreal d = name == QLatin1String("chevron.up") ? -h / 2 : h / 2;
-        painter.drawPolyline(QPolygonF{QPointF(c.x() - h, c.y() - d), QPointF(c.x(), c.y() + d),
-                                       QPointF(c.x() + h, c.y() - d)});
-    } else if (name == QLatin1String("trash")) {
-        painter.drawLine(QPointF(c.x() - h, c.y() - h * 0.6), QPointF(c.x() + h, c.y() - h * 0.6));
-        painter.drawRoundedRect(QRectF(c.x() - h * 0.7, c.y() - h * 0.6, h * 1.4, h * 1.6), 1.5, 1.5);
-        painter.drawLine(QPointF(c.x() - h * 0.3, c.y() - h), QPointF(c.x() + h * 0.3, c.y() - h));
-    } else if (name.startsWith(QLatin1String("play"))) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawPolygon(QPolygonF{QPointF(c.x() - h * 0.6, c.y() - h * 0.8), QPointF(c.x() + h * 0.8, c.y()),
-                                      QPointF(c.x() - h * 0.6, c.y() + h * 0.8)});
-    } else if (name.startsWith(QLatin1String("stop"))) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawRoundedRect(QRectF(c.x() - h * 0.6, c.y() - h * 0.6, h * 1.2, h * 1.2), 2, 2);
-    } else {
-        painter.drawEllipse(box.adjusted(h * 0.4, h * 0.4, -h * 0.4, -h * 0.4));
-    }
-    painter.restore();
-}
-
-} // namespace
-
-void paintEditorGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour)
-{
-    paintControlGlyph(painter, name, box, colour);
-}
 
 QLabel* editorText(const QString& text, qreal size, QFont::Weight weight, const QColor& colour, QWidget* parent)
 {
@@ -126,39 +75,7 @@ void IconButton::paintEvent(QPaintEvent*)
     painter.fillPath(continuousRoundedRect(box, 6), m_fill);
     const QRectF glyph(box.center().x() - m_symbolSize / 2, box.center().y() - m_symbolSize / 2, m_symbolSize,
                        m_symbolSize);
-    paintControlGlyph(painter, m_symbol, glyph, m_colour);
-}
-
-EditorStepper::EditorStepper(QWidget* parent) : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    m_title = editorText({}, 13, QFont::Normal, DOV::C::fg1, this);
-    m_minus = new IconButton(QStringLiteral("minus"), 24, 11, DOV::C::fg1, DOV::C::glass2, this);
-    m_plus = new IconButton(QStringLiteral("plus"), 24, 11, DOV::C::fg1, DOV::C::glass2, this);
-    m_minus->setAccessibleName(QStringLiteral("Decrement"));
-    m_plus->setAccessibleName(QStringLiteral("Increment"));
-    row->addWidget(m_title, 1);
-    row->addWidget(m_minus);
-    row->addWidget(m_plus);
-    connect(m_minus, &QAbstractButton::clicked, this, [this] { emit stepped(-1); });
-    connect(m_plus, &QAbstractButton::clicked, this, [this] { emit stepped(+1); });
-}
-
-void EditorStepper::setTitle(const QString& title) { m_title->setText(title); }
-QString EditorStepper::title() const { return m_title->text(); }
-
-QSlider* editorSlider(int minimum, int maximum, QWidget* parent)
-{
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setRange(minimum, maximum);
-    slider->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,26); border-radius: 2px; }"
-        "QSlider::sub-page:horizontal { background: #FF9A4D; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: white; width: 16px; height: 16px; margin: -6px 0;"
-        " border-radius: 8px; }"));
-    return slider;
+    paintSymbol(painter, m_symbol, glyph, m_colour);
 }
 
 } // namespace quellora::ui

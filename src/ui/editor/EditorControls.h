@@ -2,22 +2,14 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QSlider>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
-
 class QLabel;
-class QPainter;
 
 namespace quellora::ui {
 
 // Small pieces the editor's cards share.
-
-// A symbol of the kit, or one of the few control glyphs the editor draws itself.
-void paintEditorGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
 
 // Plain text (never rich text: labels and file names are the user's) in the
 // interface font.
@@ -48,28 +40,5 @@ private:
     QColor m_colour;
     QColor m_fill;
 };
-
-// A title and minus and plus buttons that move a number one step within its
-// range; the owner keeps the number and rewrites the title.
-class EditorStepper final : public QWidget {
-    Q_OBJECT
-public:
-    explicit EditorStepper(QWidget* parent = nullptr);
-    void setTitle(const QString& title);
-    QString title() const;
-    IconButton* minusButton() const { return m_minus; }
-    IconButton* plusButton() const { return m_plus; }
-
-signals:
-    void stepped(int direction);
-
-private:
-    QLabel* m_title;
-    IconButton* m_minus;
-    IconButton* m_plus;
-};
-
-// A horizontal slider in the kit's colours.
-QSlider* editorSlider(int minimum, int maximum, QWidget* parent = nullptr);
 
 } // namespace quellora::ui

@@ -6,6 +6,7 @@
 #include "ui/design/FlowChips.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/SelectChip.h"
+#include "ui/design/Slider.h"
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
 
@@ -114,7 +115,7 @@ MissionsSection::MissionsSection(editor::AlarmEditorController& editor, QWidget*
     m_difficultyLabel->setWordWrap(false);
     heading->addWidget(m_difficultyLabel);
     difficulty->addLayout(heading);
-    m_slider = editorSlider(1, 5, m_difficulty);
+    m_slider = accentSlider(1, 5, m_difficulty);
     m_slider->setObjectName(QStringLiteral("difficulty"));
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);

@@ -5,6 +5,7 @@
 #include "ui/design/FlowChips.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/SelectChip.h"
+#include "ui/design/Slider.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
@@ -92,7 +93,7 @@ SoundSection::SoundSection(editor::AlarmEditorController& editor, FilePicker pic
     auto* volumeRow = new QHBoxLayout;
     volumeRow->setSpacing(8);
     volumeRow->addWidget(new SymbolView(QStringLiteral("speaker.wave.1"), 13, DOV::C::fg2, this));
-    m_volume = editorSlider(0, kVolumeSteps, this);
+    m_volume = accentSlider(0, kVolumeSteps, this);
     m_volume->setObjectName(QStringLiteral("volume"));
     volumeRow->addWidget(m_volume, 1);
     volumeRow->addWidget(new SymbolView(QStringLiteral("speaker.wave.3"), 13, DOV::C::fg2, this));

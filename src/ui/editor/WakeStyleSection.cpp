@@ -3,12 +3,15 @@
 #include "core/editor/AlarmEditorController.h"
 #include "ui/design/Dov.h"
 #include "ui/design/SelectChip.h"
+#include "ui/design/Stepper.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/editor/EditorControls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace quellora::ui {
 
@@ -27,6 +30,12 @@ void bindSwitch(DOVSwitchRow* row, editor::AlarmEditorController& editor, bool (
         if (on != read(editor.draft()))
             editor.edit([&](Alarm& alarm) { write(alarm, on); });
     });
+}
+
+// A stepper of one unit over `range` with the cards' 13-point title.
+DOVStepper* stepper(ValueRange range, std::function<void(std::int64_t)> changed)
+{
+    return new DOVStepper(range.lowest, range.highest, 1, 13, std::move(changed));
 }
 
 void showOn(DOVSwitchRow* row, bool on)
@@ -50,12 +59,8 @@ WakeStyleSection::WakeStyleSection(editor::AlarmEditorController& editor, QWidge
     bindSwitch(m_gentle, editor, [](const Alarm& a) { return a.gentleWake; },
                [](Alarm& a, bool on) { a.gentleWake = on; });
     column->addWidget(m_gentle);
-    m_gentleLead = new EditorStepper(this);
-    connect(m_gentleLead, &EditorStepper::stepped, this, [this](int step) {
-        m_editor.edit([&](Alarm& alarm) {
-            alarm.gentleWakeLeadMinutes = editor::stepped(alarm.gentleWakeLeadMinutes, step,
-                                                          Alarm::gentleWakeLeadMinutesRange);
-        });
+    m_gentleLead = stepper(Alarm::gentleWakeLeadMinutesRange, [this](std::int64_t minutes) {
+        m_editor.edit([&](Alarm& alarm) { alarm.gentleWakeLeadMinutes = minutes; });
     });
     column->addWidget(m_gentleLead);
     column->addWidget(editorDivider(this));
@@ -106,7 +111,7 @@ void WakeStyleSection::refresh()
     const Alarm& draft = m_editor.draft();
     showOn(m_gentle, draft.gentleWake);
     m_gentleLead->setVisible(draft.gentleWake);
-    m_gentleLead->setTitle(QString::fromStdString(editor::gentleLeadTitle(draft)));
+    m_gentleLead->show(QString::fromStdString(editor::gentleLeadTitle(draft)), draft.gentleWakeLeadMinutes);
     showOn(m_awake, editor::awakeCheckOn(draft));
     m_awakeCaption->setVisible(editor::awakeCheckOn(draft));
     showOn(m_hardcore, editor::hardcoreCheckOn(draft));
@@ -129,18 +134,12 @@ SnoozeSection::SnoozeSection(editor::AlarmEditorController& editor, QWidget* par
     bindSwitch(m_allow, editor, [](const Alarm& a) { return a.snoozeEnabled; },
                [](Alarm& a, bool on) { a.snoozeEnabled = on; });
     column->addWidget(m_allow);
-    m_minutes = new EditorStepper(this);
-    connect(m_minutes, &EditorStepper::stepped, this, [this](int step) {
-        m_editor.edit([&](Alarm& alarm) {
-            alarm.snoozeMinutes = editor::stepped(alarm.snoozeMinutes, step, Alarm::snoozeMinutesRange);
-        });
+    m_minutes = stepper(Alarm::snoozeMinutesRange, [this](std::int64_t minutes) {
+        m_editor.edit([&](Alarm& alarm) { alarm.snoozeMinutes = minutes; });
     });
     column->addWidget(m_minutes);
-    m_limit = new EditorStepper(this);
-    connect(m_limit, &EditorStepper::stepped, this, [this](int step) {
-        m_editor.edit([&](Alarm& alarm) {
-            alarm.snoozeLimit = editor::stepped(alarm.snoozeLimit, step, editor::snoozeLimitRange);
-        });
+    m_limit = stepper(editor::snoozeLimitRange, [this](std::int64_t limit) {
+        m_editor.edit([&](Alarm& alarm) { alarm.snoozeLimit = limit; });
     });
     column->addWidget(m_limit);
     refresh();
@@ -152,8 +151,8 @@ void SnoozeSection::refresh()
     showOn(m_allow, draft.snoozeEnabled);
     m_minutes->setVisible(draft.snoozeEnabled);
     m_limit->setVisible(draft.snoozeEnabled);
-    m_minutes->setTitle(QString::fromStdString(editor::snoozeMinutesTitle(draft)));
-    m_limit->setTitle(QString::fromStdString(editor::snoozeLimitTitle(draft)));
+    m_minutes->show(QString::fromStdString(editor::snoozeMinutesTitle(draft)), draft.snoozeMinutes);
+    m_limit->show(QString::fromStdString(editor::snoozeLimitTitle(draft)), draft.snoozeLimit);
 }
 
 } // namespace quellora::ui

@@ -12,8 +12,8 @@ class AlarmEditorController;
 
 namespace quellora::ui {
 
+class DOVStepper;
 class DOVSwitchRow;
-class EditorStepper;
 class SelectChip;
 
 // The "Wake Style" card's content: gentle wake with its lead, the two
@@ -26,7 +26,7 @@ public:
     void refresh();
 
     DOVSwitchRow* gentle() const { return m_gentle; }
-    EditorStepper* gentleLead() const { return m_gentleLead; }
+    DOVStepper* gentleLead() const { return m_gentleLead; }
     DOVSwitchRow* awakeCheck() const { return m_awake; }
     QLabel* awakeCaption() const { return m_awakeCaption; }
     DOVSwitchRow* hardcoreCheck() const { return m_hardcore; }
@@ -38,7 +38,7 @@ public:
 private:
     editor::AlarmEditorController& m_editor;
     DOVSwitchRow* m_gentle;
-    EditorStepper* m_gentleLead;
+    DOVStepper* m_gentleLead;
     DOVSwitchRow* m_awake;
     QLabel* m_awakeCaption;
     DOVSwitchRow* m_hardcore;
@@ -57,14 +57,14 @@ public:
     void refresh();
 
     DOVSwitchRow* allow() const { return m_allow; }
-    EditorStepper* minutes() const { return m_minutes; }
-    EditorStepper* limit() const { return m_limit; }
+    DOVStepper* minutes() const { return m_minutes; }
+    DOVStepper* limit() const { return m_limit; }
 
 private:
     editor::AlarmEditorController& m_editor;
     DOVSwitchRow* m_allow;
-    EditorStepper* m_minutes;
-    EditorStepper* m_limit;
+    DOVStepper* m_minutes;
+    DOVStepper* m_limit;
 };
 
 } // namespace quellora::ui

@@ -3,6 +3,7 @@
 #include "ui/design/Blur.h"
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
+#include "ui/design/Easing.h"
 #include "ui/design/Fonts.h"
 
 #include <QKeyEvent>
@@ -22,12 +23,21 @@ namespace {
 constexpr design::SpringParameters kSettleSpring{0.32, 0.82};
 // The orange of the selected row, a touch warmer than the kit's orange.
 constexpr QColor kSelectedRow = colorFromHex(0xFF9500);
+// Frames of the focus ease, about sixty a second.
+constexpr Millis kFocusFrame{16};
+
+QColor between(const QColor& from, const QColor& to, double share)
+{
+    auto mix = [share](float a, float b) { return a + (b - a) * static_cast<float>(share); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
 
 } // namespace
 
 WheelColumn::WheelColumn(editor::WheelColumnModel::Spec spec, int index, double width, Label label,
                          const Clock& clock, TimerService& timers, std::function<void()> tick, QWidget* parent)
-    : QWidget(parent), m_width(width), m_label(std::move(label)), m_timers(timers),
+    : QWidget(parent), m_width(width), m_label(std::move(label)), m_clock(clock), m_timers(timers),
       m_model(std::move(spec), index, clock, timers,
               {.animate = [this] { m_shown.setTarget(m_model.position()); },
                .haptic = {},
@@ -55,6 +65,34 @@ void WheelColumn::setIndex(int index)
 }
 
 void WheelColumn::settle() { m_shown.jumpTo(m_model.position()); }
+
+double WheelColumn::focusLevel() const
+{
+    if (m_focusFrom == m_focusTo)
+        return m_focusTo;
+    static const QEasingCurve curve = easeOut();
+    const auto elapsed = std::chrono::duration_cast<Millis>(m_clock.now() - m_focusStart).count();
+    const double share = curve.valueForProgress(runShare(static_cast<double>(elapsed), kFocusEaseMs));
+    return m_focusFrom + (m_focusTo - m_focusFrom) * share;
+}
+
+void WheelColumn::easeFocusTo(double level)
+{
+    // The window coming back to the front repeats the focus the wheel has.
+    if (m_focusFrom == level && m_focusTo == level)
+        return;
+    m_focusFrom = focusLevel();
+    m_focusTo = level;
+    m_focusStart = m_clock.now();
+    m_focusFrames = m_timers.repeating(kFocusFrame, [this] {
+        if (m_clock.now() - m_focusStart >= Millis(kFocusEaseMs)) {
+            m_focusFrom = m_focusTo;
+            m_focusFrames.reset();
+        }
+        update();
+    });
+    update();
+}
 
 void WheelColumn::followModel()
 {
@@ -129,14 +167,14 @@ void WheelColumn::keyPressEvent(QKeyEvent* event)
 void WheelColumn::focusInEvent(QFocusEvent* event)
 {
     m_model.setFocused(true);
-    update();
+    easeFocusTo(1);
     QWidget::focusInEvent(event);
 }
 
 void WheelColumn::focusOutEvent(QFocusEvent* event)
 {
     m_model.setFocused(false);
-    update();
+    easeFocusTo(0);
     QWidget::focusOutEvent(event);
 }
 
@@ -155,13 +193,13 @@ void WheelColumn::paintEvent(QPaintEvent*)
 
 void WheelColumn::paintBand(QPainter& painter, const QRectF& band)
 {
-    const bool focused = m_model.focused();
+    const double focus = focusLevel();
     const QPainterPath shape = continuousRoundedRect(band, 14);
-    if (focused)
-        paintShadow(painter, shape, withOpacity(DOV::C::orange, 0.4), 10, {});
-    painter.fillPath(shape, focused ? withOpacity(DOV::C::orange, 0.14) : DOV::C::glass2);
-    const double line = focused ? 1.5 : 0.5;
-    painter.setPen(QPen(focused ? withOpacity(DOV::C::orange, 0.7) : DOV::C::glassBorder, line));
+    if (focus > 0)
+        paintShadow(painter, shape, withOpacity(DOV::C::orange, 0.4 * focus), 10 * focus, {});
+    painter.fillPath(shape, between(DOV::C::glass2, withOpacity(DOV::C::orange, 0.14), focus));
+    const double line = 0.5 + focus;
+    painter.setPen(QPen(between(DOV::C::glassBorder, withOpacity(DOV::C::orange, 0.7), focus), line));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRoundedRect(band.adjusted(line / 2, line / 2, -line / 2, -line / 2), 14));
 }

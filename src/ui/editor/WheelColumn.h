@@ -29,6 +29,9 @@ public:
     void setIndex(int index);
     // Jumps any running spring to its end.
     void settle();
+    // How far the band has turned to its focused look: 0 unfocused, 1 focused,
+    // between while the change eases out.
+    double focusLevel() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,6 +39,7 @@ public:
     static constexpr double kScrollEndSeconds = 0.12;
     static constexpr double kPreciseRowsPerPoint = 0.045;
     static constexpr double kRowsPerLine = 0.5;
+    static constexpr int kFocusEaseMs = 150;
 
 signals:
     void indexChanged(int index);
@@ -52,16 +56,22 @@ protected:
 
 private:
     void followModel();
+    void easeFocusTo(double level);
     void paintBand(QPainter& painter, const QRectF& band);
     void paintRows(QPainter& painter);
     void paintFades(QPainter& painter);
 
     double m_width;
     Label m_label;
+    const Clock& m_clock;
     TimerService& m_timers;
     editor::WheelColumnModel m_model;
     SpringAnimator m_shown;
     Timer m_scrollEnd;
+    double m_focusFrom = 0;
+    double m_focusTo = 0;
+    TimePoint m_focusStart;
+    Timer m_focusFrames;
     double m_downY = 0;
     bool m_didDrag = false;
 };

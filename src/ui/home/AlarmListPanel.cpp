@@ -3,7 +3,7 @@
 #include "core/home/HomeRules.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/home/HomeSymbols.h"
+#include "ui/design/Symbols.h"
 #include "ui/home/HomePainting.h"
 
 #include <QFontMetricsF>
@@ -41,7 +41,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         double y = 34;
-        paintHomeSymbol(painter, QStringLiteral("moon.zzz.fill"), QRectF(width() / 2.0 - 13, y, 26, 26), DOV::C::fg3);
+        paintSymbol(painter, QStringLiteral("moon.zzz.fill"), QRectF(width() / 2.0 - 13, y, 26, 26), DOV::C::fg3);
         y += 26 + 6;
         paintLine(painter, QStringLiteral("No alarms yet"), QRectF(0, y, width(), 22), uiFont(16, QFont::DemiBold),
                   DOV::C::fg2, Qt::AlignCenter);

@@ -6,7 +6,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/FourPointStar.h"
-#include "ui/home/HomeSymbols.h"
+#include "ui/design/Symbols.h"
 #include "ui/home/HomePainting.h"
 
 #include <QCursor>
@@ -412,7 +412,7 @@ void CompanionCard::paintLines(QPainter& painter)
         if (!progress.isEmpty())
             total += 6 + textWidth(dot, regular) + 6 + textWidth(progress, regular);
         double x = (w - total) / 2;
-        paintHomeSymbol(painter, QStringLiteral("sun.max.fill"), QRectF(x, line.center().y() - 8.5, 17, 17), DOV::C::gold);
+        paintSymbol(painter, QStringLiteral("sun.max.fill"), QRectF(x, line.center().y() - 8.5, 17, 17), DOV::C::gold);
         x += 17 + 6;
         paintLine(painter, streak, QRectF(x, y, textWidth(streak, bold) + 1, kStatusLine), bold,
                   m_day ? QColor(Qt::white) : DOV::C::amberText);

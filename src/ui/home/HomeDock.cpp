@@ -4,7 +4,7 @@
 #include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/home/HomeSymbols.h"
+#include "ui/design/Symbols.h"
 #include "ui/home/HomePainting.h"
 #include "ui/home/ReadinessViews.h"
 
@@ -81,7 +81,7 @@ void NextAlarmButton::paintEvent(QPaintEvent*)
         paintLine(painter, m_next->time, QRectF(0, 0, timeW + 1, height()), timeFont(), DOV::C::warmText);
         x = timeW + 14;
     } else {
-        paintHomeSymbol(painter, QStringLiteral("moon.stars.fill"), QRectF(0, mid - 10, 20, 20), DOV::C::fg3);
+        paintSymbol(painter, QStringLiteral("moon.stars.fill"), QRectF(0, mid - 10, 20, 20), DOV::C::fg3);
         x = 20 + 14;
     }
     const double columnW = chevronLeft - 2 - 14 - x;
@@ -96,7 +96,7 @@ void NextAlarmButton::paintEvent(QPaintEvent*)
     painter.translate(chevron.center());
     painter.rotate(chevronAngle());
     painter.translate(-chevron.center());
-    paintHomeSymbol(painter, QStringLiteral("chevron.up"), chevron, DOV::C::fg3);
+    paintSymbol(painter, QStringLiteral("chevron.up"), chevron, DOV::C::fg3);
 }
 
 NewAlarmButton::NewAlarmButton(QWidget* parent) : QAbstractButton(parent)
@@ -115,7 +115,7 @@ void NewAlarmButton::paintEvent(QPaintEvent*)
     QPainterPath circle;
     circle.addEllipse(r);
     painter.fillPath(circle, DOV::orangeButton.in(r));
-    paintHomeSymbol(painter, QStringLiteral("plus"), QRectF(r.center().x() - 8, r.center().y() - 8, 16, 16),
+    paintSymbol(painter, QStringLiteral("plus"), QRectF(r.center().x() - 8, r.center().y() - 8, 16, 16),
                 colorFromHex(0x2A1206));
 }
 
@@ -215,7 +215,7 @@ void IdleGuardChip::paintEvent(QPaintEvent*)
     painter.setPen(QPen(DOV::C::glassBorder, 0.5));
     painter.drawPath(capsule(r.adjusted(0.25, 0.25, -0.25, -0.25)));
     double x = 13;
-    paintHomeSymbol(painter, QStringLiteral("figure.walk.motion"), QRectF(x, r.center().y() - 6, 12, 12),
+    paintSymbol(painter, QStringLiteral("figure.walk.motion"), QRectF(x, r.center().y() - 6, 12, 12),
                 m_counting ? DOV::C::amberText : DOV::C::fg3);
     x += 12 + 8;
     const QString title = QStringLiteral("Idle Guard");

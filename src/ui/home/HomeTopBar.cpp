@@ -4,7 +4,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/home/HomeSymbols.h"
+#include "ui/design/Symbols.h"
 #include "ui/home/HomePainting.h"
 #include "ui/home/UpdateChip.h"
 #include "ui/weather/WeatherSymbols.h"
@@ -55,7 +55,7 @@ void HomeIconButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintChipGlass(painter, QRectF(rect()), m_day);
-    paintHomeSymbol(painter, m_symbol, QRectF(width() / 2.0 - 6.5, height() / 2.0 - 6.5, 13, 13),
+    paintSymbol(painter, m_symbol, QRectF(width() / 2.0 - 6.5, height() / 2.0 - 6.5, 13, 13),
                 m_day ? whiteAt(0.92) : DOV::C::fg2);
 }
 

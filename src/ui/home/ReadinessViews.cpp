@@ -4,7 +4,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/home/HomeSymbols.h"
+#include "ui/design/Symbols.h"
 #include "ui/home/HomePainting.h"
 
 #include <QFontMetricsF>
@@ -74,7 +74,7 @@ void ReadinessPill::paintEvent(QPaintEvent*)
     painter.drawPath(capsule(r.adjusted(0.25, 0.25, -0.25, -0.25)));
     const bool problems = m_toFix > 0;
     const QRectF icon(13, (r.height() - 15) / 2, 15, 15);
-    paintHomeSymbol(painter, problems ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("checkmark.circle.fill"),
+    paintSymbol(painter, problems ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("checkmark.circle.fill"),
                 icon, problems ? DOV::C::amberText : DOV::C::success);
     paintLine(painter, text(), QRectF(icon.right() + 7, 0, r.width() - icon.right() - 7, r.height()),
               uiFont(13, QFont::DemiBold), DOV::C::fg1);
@@ -159,7 +159,7 @@ void ReadinessPanel::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const auto& item = m_items[i];
         const QRectF row(kPad, y, width() - 2 * kPad, kRowHeight);
-        paintHomeSymbol(painter, QString::fromStdString(item.symbol), QRectF(row.left() + 3, row.center().y() - 6, 12, 12),
+        paintSymbol(painter, QString::fromStdString(item.symbol), QRectF(row.left() + 3, row.center().y() - 6, 12, 12),
                     levelColour(item.level));
         double right = row.right();
         if (m_buttons[i])

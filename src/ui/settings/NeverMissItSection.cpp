@@ -7,6 +7,7 @@
 #include "ui/design/Fonts.h"
 #include "ui/design/NoWayOutExplainer.h"
 #include "ui/design/SkyChoice.h"
+#include "ui/design/Slider.h"
 #include "ui/design/SymbolView.h"
 #include "ui/design/Toggle.h"
 #include "ui/settings/SettingsControls.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,14 +156,8 @@ QWidget* NeverMissItSection::buildVolumeFloorRow(SettingsWriter& writer)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(settingsLabel(QStringLiteral("Minimum volume"), 12, QFont::Normal, DOV::C::fg1));
-    m_floorSlider = new QSlider(Qt::Horizontal);
+    m_floorSlider = accentSlider(floorSteps / 10, floorSteps);
     m_floorSlider->setObjectName(QStringLiteral("volumeFloor"));
-    m_floorSlider->setRange(floorSteps / 10, floorSteps);
-    m_floorSlider->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,0.10); border-radius: 2px; }"
-        "QSlider::sub-page:horizontal { background: #FF9A4D; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: white; width: 16px; height: 16px; margin: -6px 0;"
-        " border-radius: 8px; }"));
     connect(m_floorSlider, &QSlider::valueChanged, this,
             [&writer](int value) { writer.setVolumeFloor(static_cast<double>(value) / floorSteps); });
     row->addWidget(m_floorSlider, 1);

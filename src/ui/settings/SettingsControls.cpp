@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
-#include <algorithm>
-
 namespace quellora::ui {
 
 QLabel* settingsLabel(const QString& text, qreal size, QFont::Weight weight, const QColor& colour)
@@ -45,60 +43,6 @@ DOVSwitchRow* settingsSwitch(const QString& label, std::function<void(bool)> cha
     QObject::connect(row->toggle(), &QAbstractButton::clicked, row,
                      [changed = std::move(changed)](bool on) { changed(on); });
     return row;
-}
-
-StepButton::StepButton(int direction, QWidget* parent) : QAbstractButton(parent), m_direction(direction)
-{
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(direction < 0 ? QStringLiteral("Decrement") : QStringLiteral("Increment"));
-    setFixedSize(sizeHint());
-}
-
-void StepButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(DOV::C::glassBorder, 1));
-    painter.setBrush(isDown() ? DOV::C::glass3 : DOV::C::glass2);
-    painter.drawRoundedRect(bounds, 6, 6);
-    painter.setPen(QPen(isEnabled() ? DOV::C::fg1 : DOV::C::fg4, 1.6, Qt::SolidLine, Qt::RoundCap));
-    const QPointF centre = bounds.center();
-    painter.drawLine(centre - QPointF(4.5, 0), centre + QPointF(4.5, 0));
-    if (m_direction > 0)
-        painter.drawLine(centre - QPointF(0, 4.5), centre + QPointF(0, 4.5));
-}
-
-SettingsStepper::SettingsStepper(std::int64_t lowest, std::int64_t highest, std::int64_t step, qreal labelSize,
-                                 std::function<void(std::int64_t)> changed, QWidget* parent)
-    : QWidget(parent), m_lowest(lowest), m_highest(highest), m_step(step), m_changed(std::move(changed))
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    m_label = settingsLabel({}, labelSize, QFont::Normal, DOV::C::fg1);
-    row->addWidget(m_label, 1);
-    m_down = new StepButton(-1);
-    m_up = new StepButton(+1);
-    row->addWidget(m_down);
-    row->addWidget(m_up);
-    connect(m_down, &QAbstractButton::clicked, this, [this] { stepBy(-1); });
-    connect(m_up, &QAbstractButton::clicked, this, [this] { stepBy(+1); });
-}
-
-void SettingsStepper::show(const QString& label, std::int64_t value)
-{
-    m_value = value;
-    m_label->setText(label);
-    m_down->setEnabled(value > m_lowest);
-    m_up->setEnabled(value < m_highest);
-}
-
-void SettingsStepper::stepBy(int direction)
-{
-    const auto next = std::clamp(m_value + direction * m_step, m_lowest, m_highest);
-    if (next != m_value && m_changed)
-        m_changed(next);
 }
 
 void styleMenu(QComboBox* menu)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/Stepper.h"
 #include "ui/design/SwitchRow.h"
 
 #include <QAbstractButton>
@@ -26,45 +27,11 @@ QWidget* settingsDivider();
 // A switch row with a 13-point label whose `changed` runs on the user's flip only.
 DOVSwitchRow* settingsSwitch(const QString& label, std::function<void(bool)> changed, DOVSwitchStyle style = {});
 
-// One half of a stepper: a glass segment with a minus or a plus.
-class StepButton final : public QAbstractButton {
+// The settings screen's steppers are the kit's.
+class SettingsStepper final : public DOVStepper {
     Q_OBJECT
 public:
-    StepButton(int direction, QWidget* parent = nullptr);
-    int direction() const { return m_direction; }
-    QSize sizeHint() const override { return {26, 22}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int m_direction;
-};
-
-// A label and a pair of step buttons at the trailing edge. A step past either
-// end of the range is refused (its button is disabled there).
-class SettingsStepper final : public QWidget {
-    Q_OBJECT
-public:
-    SettingsStepper(std::int64_t lowest, std::int64_t highest, std::int64_t step, qreal labelSize,
-                    std::function<void(std::int64_t)> changed, QWidget* parent = nullptr);
-    void show(const QString& label, std::int64_t value);
-    std::int64_t value() const { return m_value; }
-    QLabel* label() const { return m_label; }
-    StepButton* decrement() const { return m_down; }
-    StepButton* increment() const { return m_up; }
-
-private:
-    void stepBy(int direction);
-
-    std::int64_t m_lowest;
-    std::int64_t m_highest;
-    std::int64_t m_step;
-    std::int64_t m_value = 0;
-    std::function<void(std::int64_t)> m_changed;
-    QLabel* m_label;
-    StepButton* m_down;
-    StepButton* m_up;
+    using DOVStepper::DOVStepper;
 };
 
 // A label and a pop-up menu at the trailing edge. The entries carry numbers.

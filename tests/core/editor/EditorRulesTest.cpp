@@ -113,19 +113,16 @@ TEST(EditorRules, PrayerSwitchKeepsAValidLengthAndForgetsItWhenOff)
     EXPECT_EQ(draft.prayerMinutes, 5);
 }
 
-TEST(EditorRules, StepperTitlesAndRanges)
+TEST(EditorRules, StepperTitles)
 {
     Alarm draft;
     EXPECT_EQ(snoozeMinutesTitle(draft), "Snooze for 5 min");
     EXPECT_EQ(snoozeLimitTitle(draft), "Max 3 snoozes");
     EXPECT_EQ(gentleLeadTitle(draft), "Start 5 min before");
-    draft.snoozeLimit = stepped(1, -1, snoozeLimitRange);
+    draft.snoozeLimit = snoozeLimitRange.lowest;
     EXPECT_EQ(snoozeLimitTitle(draft), "Unlimited snoozes");
-    draft.snoozeLimit = stepped(draft.snoozeLimit, +1, snoozeLimitRange);
+    draft.snoozeLimit = 1;
     EXPECT_EQ(snoozeLimitTitle(draft), "Max 1 snoozes");
-    EXPECT_EQ(stepped(1, -1, Alarm::gentleWakeLeadMinutesRange), 1);
-    EXPECT_EQ(stepped(30, +1, Alarm::snoozeMinutesRange), 30);
-    EXPECT_EQ(stepped(10, +1, snoozeLimitRange), 10);
 }
 
 TEST(EditorRules, SoundCaptions)

@@ -1,7 +1,9 @@
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/RecordingEditorServices.h"
+#include "ui/design/Button.h"
 #include "ui/design/SelectChip.h"
+#include "ui/design/Stepper.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
 #include "ui/design/WeekdayPicker.h"
@@ -78,6 +80,10 @@ TEST(AlarmEditorView, ANewAlarmReadsAsNewAndSavesWithReturn)
     EXPECT_FALSE(e.view->deleteButton()->isVisible());
     EXPECT_EQ(e.view->saveButton()->text(), QStringLiteral("Save alarm"));
     EXPECT_EQ(e.view->previewButton()->toolTip(), QStringLiteral("Try the wake screen with this sound and mission"));
+    EXPECT_EQ(e.view->previewButton()->symbol(), QStringLiteral("play.fill"));
+    EXPECT_GT(e.view->previewButton()->sizeHint().width(), DOVButton(QStringLiteral("Preview"),
+                                                                     DOVButton::Style::secondary).sizeHint().width())
+        << "the symbol takes its room before the label";
     QApplication::setActiveWindow(e.view.get());
     QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Return);
     EXPECT_EQ(e.services.calls, (Calls{"sound on", "stop preview", "add enabled", "forget gentle", "tick",
@@ -179,7 +185,7 @@ TEST(AlarmEditorView, MissionsWakeStyleAndSnoozeFollowTheirRules)
     EXPECT_FALSE(wake->gentleLead()->isVisible());
     toggle(wake->gentle());
     EXPECT_TRUE(wake->gentleLead()->isVisible());
-    EXPECT_EQ(wake->gentleLead()->title(), QStringLiteral("Start 5 min before"));
+    EXPECT_EQ(wake->gentleLead()->label()->text(), QStringLiteral("Start 5 min before"));
     toggle(wake->hardcoreCheck());
     toggle(wake->awakeCheck());
     EXPECT_FALSE(wake->hardcoreCheck()->isOn());
@@ -191,14 +197,15 @@ TEST(AlarmEditorView, MissionsWakeStyleAndSnoozeFollowTheirRules)
     EXPECT_EQ(e.view->controller().draft().prayerMinutes, 15);
 
     auto* snooze = e.view->snoozeSection();
-    EXPECT_EQ(snooze->limit()->title(), QStringLiteral("Max 3 snoozes"));
-    for (int i = 0; i < 4; ++i)
-        snooze->limit()->minusButton()->click();
-    EXPECT_EQ(snooze->limit()->title(), QStringLiteral("Unlimited snoozes"));
+    EXPECT_EQ(snooze->limit()->label()->text(), QStringLiteral("Max 3 snoozes"));
+    for (int i = 0; i < 3; ++i)
+        snooze->limit()->decrement()->click();
+    EXPECT_EQ(snooze->limit()->label()->text(), QStringLiteral("Unlimited snoozes"));
+    EXPECT_FALSE(snooze->limit()->decrement()->isEnabled()) << "no step below none";
     toggle(snooze->allow());
     EXPECT_FALSE(snooze->minutes()->isVisible());
     toggle(snooze->allow());
-    EXPECT_EQ(snooze->minutes()->title(), QStringLiteral("Snooze for 5 min"));
+    EXPECT_EQ(snooze->minutes()->label()->text(), QStringLiteral("Snooze for 5 min"));
 }
 
 TEST(AlarmEditorView, SoundCardShowsImportsErrorsAndPreviews)

@@ -128,5 +128,44 @@ TEST(WheelTimePicker, TwelveHourWheelsKeepHourOnTheTwentyFourHourClock)
     EXPECT_EQ(p.picker.hourWheel()->index(), 0);
 }
 
+void sendFocus(QWidget* wheel, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(wheel, &event);
+}
+
+TEST(WheelTimePicker, TheBandEasesOutToItsFocusedLookAndBack)
+{
+    Picker p(7, 30, true);
+    WheelColumn* wheel = p.picker.minuteWheel();
+    EXPECT_EQ(wheel->focusLevel(), 0);
+
+    sendFocus(wheel, QEvent::FocusIn);
+    EXPECT_EQ(wheel->focusLevel(), 0) << "the change starts from the look on screen";
+    p.time.advance(Millis(50));
+    const double third = wheel->focusLevel();
+    EXPECT_GT(third, 1.0 / 3) << "an ease-out runs ahead of a steady pace";
+    EXPECT_LT(third, 1.0);
+    p.time.advance(Millis(99));
+    EXPECT_LT(wheel->focusLevel(), 1.0);
+    p.time.advance(Millis(1));
+    EXPECT_EQ(wheel->focusLevel(), 1.0) << "done after 0.15 s";
+    const auto armed = p.time.armedCount();
+    p.time.advance(Millis(100));
+    EXPECT_LT(p.time.armedCount(), armed) << "no frames once it rests";
+    const auto resting = p.time.armedCount();
+    sendFocus(wheel, QEvent::FocusIn);
+    EXPECT_EQ(p.time.armedCount(), resting) << "the focus it already has starts nothing";
+
+    sendFocus(wheel, QEvent::FocusOut);
+    p.time.advance(Millis(30));
+    const double leaving = wheel->focusLevel();
+    EXPECT_LT(leaving, 1.0);
+    sendFocus(wheel, QEvent::FocusIn);
+    EXPECT_DOUBLE_EQ(wheel->focusLevel(), leaving) << "turning back mid-way does not jump";
+    p.time.advance(Millis(150));
+    EXPECT_EQ(wheel->focusLevel(), 1.0);
+}
+
 } // namespace
 } // namespace quellora::ui
