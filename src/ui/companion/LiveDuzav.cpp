@@ -176,13 +176,19 @@ void LiveDuzav::drawSlow()
     Duzav moving = m_duzav;
     moving.time = m_slowTime;
     moving.part = Duzav::Part::front;
-    // The layers may be drawn on another thread (below): the gaze is read
-    // here, once, on the thread that owns the widgets.
-    if (moving.gaze) {
-        const design::Point gaze = moving.gaze();
-        moving.gaze = [gaze] { return gaze; };
-    }
     const QSizeF canvas(size());
+    // The layers may be drawn on another thread (below): the gaze is read
+    // here, on the thread that owns the widgets, and only when this frame's
+    // look asks for it, since each reading is a step of the eyes.
+    if (moving.gaze) {
+        std::optional<design::Point> gaze;
+        Duzav asking = moving;
+        asking.gaze = [&gaze, &moving] { return *(gaze = moving.gaze()); };
+        companion::deriveLook(asking, canvas.width(), canvas.height(), m_slowTime);
+        moving.gaze = nullptr;
+        if (gaze)
+            moving.gaze = [seen = *gaze] { return seen; };
+    }
     const qreal scale = devicePixelRatioF();
     const auto paintLayers = [this, &moving, canvas, scale] {
         paintBack(canvas, scale);
@@ -250,12 +256,12 @@ void LiveDuzav::stop()
 void LiveDuzav::paintEvent(QPaintEvent*)
 {
     // Only whole pictures are placed here, which the raster engine blends
-    // fastest; a fast frame's update covers just the riders' strips.
+    // fastest when they are neither transformed nor smoothed; a fast frame's
+    // update covers just the riders' strips.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double scale = liftScale();
     if (scale != 1.0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QPointF centre = QRectF(rect()).center();
         painter.translate(centre);
         painter.scale(scale, scale);
@@ -263,9 +269,14 @@ void LiveDuzav::paintEvent(QPaintEvent*)
     }
     if (!m_back.isNull())
         painter.drawImage(QPointF(0, 0), m_back);
-    painter.setPen(Qt::NoPen);
-    for (const RiderShape& rider : m_riders)
-        painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
+    if (!m_riders.empty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (const RiderShape& rider : m_riders)
+            painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
+        painter.restore();
+    }
     if (!m_front.isNull())
         painter.drawImage(QPointF(0, 0), m_front);
 }
