@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/home/Gaze.h"
 #include "core/home/HomeRules.h"
 #include "core/model/Garden.h"
 #include "ui/home/HomeServices.h"
@@ -7,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+
+#include <optional>
 
 namespace quellora::ui {
 
@@ -53,6 +56,7 @@ private:
     bool m_dragging = false;
     QPointF m_pressAt;
     QPointF m_gaze;
+    std::optional<home::GazeVector> m_gazeTarget;
 };
 
 // This week's mornings: a star on each day woken, a ring on today.

@@ -310,6 +310,7 @@ void DashboardView::updateCompanionLook()
     look.mood = home::companionMood(m_hour, m_hovering);
     look.animated = m_windowVisible && !m_panel;
     look.frameRate = m_attentive ? 30 : 15;
+    look.attentive = m_attentive;
     look.daylight = m_day;
     look.drowsy = home::isDrowsy(m_hour);
     m_card->companion()->setLook(look);
