@@ -198,7 +198,8 @@ void LiveDuzav::drawSlow()
     // thread pool and waits for them: a frame of this companion makes dozens
     // of such hand-offs, which cost more than the drawing itself. On one of
     // the pool's own threads each fill stays whole, so the frame is handed
-    // over once instead; when no thread is free it is drawn here.
+    // over once instead (text, the sleep letters, may be drawn on any thread
+    // since Qt 6); when no thread is free it is drawn here.
     QSemaphore painted;
     if (QThreadPool::globalInstance()->tryStart([&] {
             paintLayers();
