@@ -90,22 +90,31 @@ void paintGlow(QPainter& p, const Scene& s, double pulse)
                                                    {1, withOpacity(glow, 0)}}));
 }
 
-void paintOrbits(QPainter& p, const Scene& s)
+std::vector<OrbitLine> orbitLines(const Scene& s)
 {
     const QColor base = s.duzav.silhouette ? QColor(Qt::white)
                                            : colorFromHex(s.duzav.wilted ? 0xB8AFA2 : 0xFFD696);
     const auto& orbits = s.look.form->orbits;
-    p.save();
-    p.translate(s.c);
-    p.rotate(companion::orbitTilt * 180 / pi);
-    p.setBrush(Qt::NoBrush);
+    QTransform place;
+    place.translate(s.c.x(), s.c.y());
+    place.rotate(companion::orbitTilt * 180 / pi);
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(0.02 * s.R, 0.75));
+    std::vector<OrbitLine> lines;
     for (std::size_t k = 0; k < orbits.size(); ++k) {
         const double a = orbits[k].radius * s.R;
         const double opacity = (k == 0 ? 0.6 : 0.4) * (s.duzav.wilted ? 0.5 : 1.0);
-        p.setPen(QPen(withOpacity(base, opacity), std::max(0.02 * s.R, 0.75)));
-        p.drawEllipse(QPointF(0, 0), a, orbits[k].flatten * a);
+        QPainterPath ellipse;
+        ellipse.addEllipse(QPointF(0, 0), a, orbits[k].flatten * a);
+        lines.push_back({place.map(stroker.createStroke(ellipse)), withOpacity(base, opacity)});
     }
-    p.restore();
+    return lines;
+}
+
+void paintOrbits(QPainter& p, const Scene& s)
+{
+    for (const OrbitLine& line : orbitLines(s))
+        p.fillPath(line.outline, line.colour);
 }
 
 void paintRiders(QPainter& p, const Scene& s)
@@ -354,6 +363,22 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
             paintSleepLetters(painter, scene);
     }
     painter.restore();
+}
+
+std::vector<OrbitLine> duzavOrbitLines(const Duzav& duzav, const QRectF& rect, double t)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    Duzav still = duzav;
+    // Only the size and place matter here; the gaze would step the eyes.
+    still.gaze = nullptr;
+    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
+    if (!(look.R > 0))
+        return {};
+    std::vector<OrbitLine> lines = orbitLines(sceneFor(still, look, t));
+    for (OrbitLine& line : lines)
+        line.outline.translate(rect.topLeft());
+    return lines;
 }
 
 void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t)

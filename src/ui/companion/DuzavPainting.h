@@ -2,6 +2,7 @@
 
 #include "core/companion/Duzav.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -23,6 +24,13 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
 // Only the flare and glow behind the body (nothing with silhouette or bare):
 // the part of the back layer whose opacity pulses.
 void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
+
+// The orbit lines of the back layer as filled outlines, in the order drawn.
+struct OrbitLine {
+    QPainterPath outline;
+    QColor colour;
+};
+std::vector<OrbitLine> duzavOrbitLines(const Duzav& duzav, const QRectF& rect, double t);
 
 // The expression: eyes, mouth, cheeks and drops for a face of radius r.
 // `look` is the gaze offset already scaled; without t nothing blinks.

@@ -3,6 +3,7 @@
 #include "core/sound/SoundBank.h"
 #include "ui/companion/DuzavView.h"
 #include "ui/companion/HomeThrow.h"
+#include "ui/companion/LiveDuzav.h"
 
 #include <QGuiApplication>
 
@@ -46,17 +47,48 @@ Duzav homeDuzav(const HomeCompanionLook& look)
     return duzav;
 }
 
+HomeCompanionDrawing::HomeCompanionDrawing(QWidget* parent)
+    : QWidget(parent), m_live(new LiveDuzav(Duzav{}, this)), m_still(new DuzavView(Duzav{}, this))
+{
+    // The card handles presses; the drawing never takes them.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_still->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_live->hide();
+}
+
+void HomeCompanionDrawing::setDuzav(Duzav duzav)
+{
+    m_duzav = std::move(duzav);
+    const bool live = m_duzav.animated;
+    // Hide the leaving form first, so the two never animate together.
+    if (live) {
+        m_still->hide();
+        m_live->setDuzav(m_duzav);
+        m_live->show();
+    } else {
+        m_live->hide();
+        m_still->setDuzav(m_duzav);
+        m_still->show();
+    }
+}
+
+bool HomeCompanionDrawing::isLive() const
+{
+    return !m_live->isHidden();
+}
+
+void HomeCompanionDrawing::resizeEvent(QResizeEvent*)
+{
+    m_live->setGeometry(rect());
+    m_still->setGeometry(rect());
+}
+
 CompanionHooks homeCompanionHooks(std::optional<CompanionToss::Services> toss)
 {
     CompanionHooks hooks;
-    hooks.make = [](QWidget* parent) -> QWidget* {
-        auto* view = new DuzavView(Duzav{}, parent);
-        // The card handles presses; the drawing never takes them.
-        view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return view;
-    };
+    hooks.make = [](QWidget* parent) -> QWidget* { return new HomeCompanionDrawing(parent); };
     hooks.update = [](QWidget* drawing, const HomeCompanionLook& look) {
-        auto* view = qobject_cast<DuzavView*>(drawing);
+        auto* view = qobject_cast<HomeCompanionDrawing*>(drawing);
         if (!view)
             return;
         Duzav duzav = homeDuzav(look);

@@ -5,6 +5,8 @@
 #include "ui/design/SpringAnimator.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +44,6 @@ LiveDuzav::~LiveDuzav() = default;
 void LiveDuzav::setDuzav(Duzav duzav)
 {
     m_duzav = std::move(duzav);
-    m_restGlow = QImage();
-    m_restOrbits = QImage();
     setAccessibleName(companionAccessibleName(m_duzav.stage, m_duzav.wilted));
     // Redraw at once, so a companion that just wilted loses its riders before
     // the fast pacer goes.
@@ -87,11 +87,20 @@ double LiveDuzav::now() const
     return m_timeSource ? m_timeSource() : companionClockSeconds();
 }
 
-bool LiveDuzav::clear(QImage& image) const
+LiveDuzav::RestKey LiveDuzav::restKey() const
 {
-    // The layers are redrawn 30 times a second: keep their memory.
-    const qreal scale = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale)));
+    return RestKey{m_duzav.stage,    m_duzav.wilted,     m_duzav.mood, m_duzav.fills, m_duzav.daylight,
+                   m_duzav.silhouette, m_duzav.bare, size(),       devicePixelRatioF()};
+}
+
+namespace {
+
+// An image of the widget's pixels, transparent; kept when the size holds, so
+// the layers redrawn many times a second do not allocate each time.
+bool clearToSize(QImage& image, QSizeF size, qreal scale)
+{
+    const QSize pixels(static_cast<int>(std::ceil(size.width() * scale)),
+                       static_cast<int>(std::ceil(size.height() * scale)));
     if (pixels.isEmpty()) {
         image = QImage();
         return false;
@@ -104,58 +113,101 @@ bool LiveDuzav::clear(QImage& image) const
     return true;
 }
 
-void LiveDuzav::paintPicture(QImage& image, const Duzav& duzav, bool glowOnly) const
-{
-    if (!clear(image))
-        return;
-    QPainter painter(&image);
-    const QRectF canvas(0, 0, width(), height());
-    if (glowOnly)
-        paintDuzavGlow(painter, duzav, canvas, duzav.time.value_or(0));
-    else
-        paintDuzav(painter, duzav, canvas, duzav.time.value_or(0));
-}
-
-void LiveDuzav::paintBack(double t, const Duzav& moving)
-{
-    const double restRadius = m_duzav.bodyRadius(width(), height());
-    if (!clear(m_back) || !(restRadius > 0))
-        return;
-    const auto look = companion::deriveLook(moving, width(), height(), t);
-    const double breathing = look.R / restRadius;
-    QPainter painter(&m_back);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(look.centre.x, look.centre.y);
-    painter.scale(breathing, breathing);
-    painter.translate(-width() / 2.0, -height() / 2.0);
-    painter.setOpacity(companion::flarePulse(t, true));
-    painter.drawImage(QPointF(0, 0), m_restGlow);
-    painter.setOpacity(1);
-    painter.drawImage(QPointF(0, 0), m_restOrbits);
-}
+} // namespace
 
 void LiveDuzav::ensureRestPictures()
 {
-    if (!m_restGlow.isNull() || !m_restOrbits.isNull())
+    const RestKey key = restKey();
+    if (m_restKey == key)
+        return;
+    m_restKey = key;
+    m_restOrbits = duzavOrbitLines(m_duzav, QRectF(0, 0, width(), height()), 0);
+    if (!clearToSize(m_restGlow, QSizeF(size()), key.scale))
         return;
     Duzav rest = m_duzav;
     rest.animated = false;
     rest.time.reset();
-    rest.part = Duzav::Part::back;
-    paintPicture(m_restGlow, rest, true);
-    rest.bare = true;
-    paintPicture(m_restOrbits, rest, false);
+    QPainter painter(&m_restGlow);
+    paintDuzavGlow(painter, rest, QRectF(0, 0, width(), height()), 0);
+}
+
+void LiveDuzav::paintBack(QSizeF canvas, qreal scale)
+{
+    const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
+    if (!clearToSize(m_back, canvas, scale) || !(restRadius > 0))
+        return;
+    Duzav moving = m_duzav;
+    moving.time = m_slowTime;
+    // Neither glow nor orbits look anywhere, and each call of the gaze is a
+    // step of the eyes: the front's picture takes the one step per frame.
+    moving.gaze = nullptr;
+    const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
+    const double breathing = look.R / restRadius;
+    QPainter painter(&m_back);
+    // Without antialiasing the scaled picture is sampled straight into the
+    // layer instead of being filled as a shape, several times cheaper.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(look.centre.x, look.centre.y);
+    painter.scale(breathing, breathing);
+    painter.translate(-canvas.width() / 2, -canvas.height() / 2);
+    if (!m_restGlow.isNull()) {
+        painter.setOpacity(companion::flarePulse(m_slowTime, true));
+        painter.drawImage(QPointF(0, 0), m_restGlow);
+        painter.setOpacity(1);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const OrbitLine& line : m_restOrbits)
+        painter.fillPath(line.outline, line.colour);
+}
+
+void LiveDuzav::paintFront(const Duzav& moving, QSizeF canvas, qreal scale)
+{
+    if (!clearToSize(m_front, canvas, scale))
+        return;
+    QPainter painter(&m_front);
+    paintDuzav(painter, moving, QRectF(QPointF(0, 0), canvas), m_slowTime);
 }
 
 void LiveDuzav::drawSlow()
 {
-    const double t = now();
+    m_slowTime = now();
     ensureRestPictures();
     Duzav moving = m_duzav;
-    moving.time = t;
-    paintBack(t, moving);
+    moving.time = m_slowTime;
     moving.part = Duzav::Part::front;
-    paintPicture(m_front, moving, false);
+    const QSizeF canvas(size());
+    // The layers may be drawn on another thread (below): the gaze is read
+    // here, on the thread that owns the widgets, and only when this frame's
+    // look asks for it, since each reading is a step of the eyes.
+    if (moving.gaze) {
+        std::optional<design::Point> gaze;
+        Duzav asking = moving;
+        asking.gaze = [&gaze, &moving] { return *(gaze = moving.gaze()); };
+        companion::deriveLook(asking, canvas.width(), canvas.height(), m_slowTime);
+        moving.gaze = nullptr;
+        if (gaze)
+            moving.gaze = [seen = *gaze] { return seen; };
+    }
+    const qreal scale = devicePixelRatioF();
+    const auto paintLayers = [this, &moving, canvas, scale] {
+        paintBack(canvas, scale);
+        paintFront(moving, canvas, scale);
+    };
+    // The raster engine splits every large fill into pieces for the global
+    // thread pool and waits for them: a frame of this companion makes dozens
+    // of such hand-offs, which cost more than the drawing itself. On one of
+    // the pool's own threads each fill stays whole, so the frame is handed
+    // over once instead (text, the sleep letters, may be drawn on any thread
+    // since Qt 6); when no thread is free it is drawn here.
+    QSemaphore painted;
+    if (QThreadPool::globalInstance()->tryStart([&] {
+            paintLayers();
+            painted.release();
+        }))
+        painted.acquire();
+    else
+        paintLayers();
     update();
 }
 
@@ -204,11 +256,13 @@ void LiveDuzav::stop()
 
 void LiveDuzav::paintEvent(QPaintEvent*)
 {
+    // Only whole pictures are placed here, which the raster engine blends
+    // fastest when they are neither transformed nor smoothed; a fast frame's
+    // update covers just the riders' strips.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double scale = liftScale();
     if (scale != 1.0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QPointF centre = QRectF(rect()).center();
         painter.translate(centre);
         painter.scale(scale, scale);
@@ -216,9 +270,14 @@ void LiveDuzav::paintEvent(QPaintEvent*)
     }
     if (!m_back.isNull())
         painter.drawImage(QPointF(0, 0), m_back);
-    painter.setPen(Qt::NoPen);
-    for (const RiderShape& rider : m_riders)
-        painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
+    if (!m_riders.empty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (const RiderShape& rider : m_riders)
+            painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
+        painter.restore();
+    }
     if (!m_front.isNull())
         painter.drawImage(QPointF(0, 0), m_front);
 }
@@ -226,8 +285,6 @@ void LiveDuzav::paintEvent(QPaintEvent*)
 void LiveDuzav::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_restGlow = QImage();
-    m_restOrbits = QImage();
     drawSlow();
     drawFast();
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace quellora::ui {
@@ -17,9 +18,9 @@ class SpringAnimator;
 
 // The companion where it lives on large, always-visible places: its back
 // (flare, glow, orbit lines) and front (body, face and the rest) are redrawn
-// into cached pictures at the companion's own frame rate, while only the
-// riders between them move at display rate, and only when its form has
-// riders to move. Both pacers run only while the widget is on screen. It
+// into pictures at the companion's own frame rate, while only the riders
+// between them move at display rate, and only when its form has riders to
+// move; a paint only places the pictures. Both pacers run only while the widget is on screen. It
 // never takes a mouse event: whatever sits around it receives the clicks.
 class LiveDuzav : public QWidget {
     Q_OBJECT
@@ -60,14 +61,30 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the resting glow and orbits are drawn from; they are kept while
+    // none of it changes, so a new frame rate, gaze or mood costs no redraw.
+    struct RestKey {
+        int stage = 0;
+        bool wilted = false;
+        DuzavMood mood = DuzavMood::natural;
+        bool fills = false;
+        bool daylight = false;
+        bool silhouette = false;
+        bool bare = false;
+        QSize size;
+        qreal scale = 1;
+        bool operator==(const RestKey&) const = default;
+    };
+
     void run();
     void stop();
     double now() const;
-    bool clear(QImage& image) const;
+    RestKey restKey() const;
     QRegion riderArea() const;
-    void paintPicture(QImage& image, const Duzav& duzav, bool glowOnly) const;
-    void paintBack(double t, const Duzav& moving);
     void ensureRestPictures();
+    // Both draw into their layer only, and may run on a helper thread.
+    void paintBack(QSizeF canvas, qreal scale);
+    void paintFront(const Duzav& moving, QSizeF canvas, qreal scale);
 
     Duzav m_duzav;
     bool m_lifted = false;
@@ -75,12 +92,17 @@ private:
     DuzavView::TimeSource m_timeSource;
     QTimer m_slow;
     QTimer m_fast;
-    // The back layer drawn once at rest: its glow (whose opacity pulses) and
-    // its orbit lines. Each slow frame only scales them with the breathing,
-    // moves them with the hop and sets the glow's opacity, which paints the
-    // same picture as drawing the back afresh at a fraction of the cost.
+    double m_slowTime = 0;
+    // The glow and flare drawn once at rest. Their gradients are soft, so
+    // scaling them with the breathing, moving them with the hop and fading
+    // them with the pulse paints what drawing them afresh would, at a
+    // fraction of the cost.
     QImage m_restGlow;
-    QImage m_restOrbits;
+    // The orbit lines' outlines at rest, filled through the same breathing
+    // and hop: the same pixels as stroking them afresh, without the stroking.
+    std::vector<OrbitLine> m_restOrbits;
+    std::optional<RestKey> m_restKey;
+    // The back and front of the last slow frame, placed whole by every paint.
     QImage m_back;
     QImage m_front;
     std::vector<RiderShape> m_riders;

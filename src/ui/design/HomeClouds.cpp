@@ -70,11 +70,20 @@ void HomeClouds::paint(QPainter& painter, QPointF origin, double elapsed) const
     if (!m_built)
         return;
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A painter that scales (a thumbnail of the sky) still samples smoothly.
+    if (painter.transform().type() > QTransform::TxTranslate)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Each sprite is placed on whole device pixels at its own size: the
+    // clouds are stepped a pixel at a time anyway, and an untransformed
+    // picture is blended directly, where a scaled or smoothed one is filled
+    // span by span (and handed out to helper threads) every time anything
+    // in front of the sky repaints.
     for (std::size_t i = 0; i < m_sprites.size(); ++i) {
         if (m_sprites[i].isNull())
             continue; // a sprite that could not be made is simply not seen
-        painter.drawImage(frame(i, elapsed).translated(origin), m_sprites[i]);
+        const QPointF at = frame(i, elapsed).topLeft() + origin;
+        painter.drawImage(QPointF(std::round(at.x() * m_scale) / m_scale, std::round(at.y() * m_scale) / m_scale),
+                          m_sprites[i]);
     }
     painter.restore();
 }

@@ -109,6 +109,7 @@ void CompanionButton::outingChanged()
 
 void CompanionButton::resizeEvent(QResizeEvent*)
 {
+    m_gazeTarget.reset();
     applyScale();
 }
 
@@ -142,12 +143,17 @@ void CompanionButton::paintEvent(QPaintEvent*)
 
 QPointF CompanionButton::look()
 {
-    home::GazeVector target;
-    if (window() && window()->isVisible()) {
-        const QPointF offset = QPointF(mapFromGlobal(QCursor::pos())) - QRectF(rect()).center();
-        target = home::gazeTarget({offset.x(), offset.y()});
+    // Asking where the pointer is can be a round trip to the display server,
+    // once a frame; while the pointer rests the answer is the last one.
+    if (m_look.attentive || !m_gazeTarget) {
+        home::GazeVector target;
+        if (window() && window()->isVisible()) {
+            const QPointF offset = QPointF(mapFromGlobal(QCursor::pos())) - QRectF(rect()).center();
+            target = home::gazeTarget({offset.x(), offset.y()});
+        }
+        m_gazeTarget = target;
     }
-    const auto step = home::gazeStep({m_gaze.x(), m_gaze.y()}, target);
+    const auto step = home::gazeStep({m_gaze.x(), m_gaze.y()}, *m_gazeTarget);
     m_gaze = QPointF(step.x, step.y);
     return m_gaze;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/home/Gaze.h"
 #include "core/home/HomeRules.h"
 #include "core/model/Garden.h"
 #include "ui/design/SpringAnimator.h"
@@ -8,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+
+#include <optional>
 
 namespace quellora::ui {
 
@@ -74,6 +77,7 @@ private:
     bool m_dragging = false;
     QPointF m_pressAt;
     QPointF m_gaze;
+    std::optional<home::GazeVector> m_gazeTarget;
 };
 
 // This week's mornings: a star on each day woken, a ring on today.

@@ -320,6 +320,7 @@ void DashboardView::updateCompanionLook()
     look.mood = home::companionMood(m_hour, m_hovering);
     look.animated = m_windowVisible && !m_panel && !(m_outing && m_outing->isOut());
     look.frameRate = m_attentive ? 30 : 15;
+    look.attentive = m_attentive;
     look.daylight = m_day;
     look.drowsy = home::isDrowsy(m_hour);
     m_card->companion()->setLook(look);

@@ -41,6 +41,9 @@ struct HomeCompanionLook {
     // Animate only while the window shows, no panel is open and it is at home.
     bool animated = false;
     int frameRate = 30; // 15 while the user is away from the computer
+    // The pointer moved lately on the window's display: while it rests, the
+    // eyes' target cannot change and the pointer is not asked again.
+    bool attentive = true;
     bool daylight = false;
     bool drowsy = false;
     // Where the eyes look, a vector shorter than 1 (y down); each call is one

@@ -1,5 +1,6 @@
 #include "ui/companion/DuzavView.h"
 #include "ui/companion/HomeCompanion.h"
+#include "ui/companion/LiveDuzav.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(HomeCompanion, TheCardsLookDrivesTheCompanionsDrawing)
     const CompanionHooks hooks = homeCompanionHooks();
     QWidget card;
     QWidget* drawing = hooks.make(&card);
-    auto* view = qobject_cast<DuzavView*>(drawing);
+    auto* view = qobject_cast<HomeCompanionDrawing*>(drawing);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->testAttribute(Qt::WA_TransparentForMouseEvents));
 
@@ -45,12 +46,22 @@ TEST(HomeCompanion, TheCardsLookDrivesTheCompanionsDrawing)
     ASSERT_TRUE(shown.gaze);
     EXPECT_EQ(shown.gaze(), (design::Point{0.25, -0.5}));
     EXPECT_EQ(gazeAsked, 1);
+    // Animated, the layered live form shows; still, the plain drawing.
+    EXPECT_TRUE(view->isLive());
+    EXPECT_EQ(view->live()->duzav().stage, 5);
 
     look.gaze = nullptr;
     look.mood = home::HomeMood::happy;
     hooks.update(drawing, look);
     EXPECT_FALSE(view->duzav().gaze);
     EXPECT_EQ(view->duzav().mood, DuzavMood::happy);
+
+    look.animated = false;
+    hooks.update(drawing, look);
+    EXPECT_FALSE(view->isLive());
+    EXPECT_TRUE(view->live()->isHidden());
+    EXPECT_FALSE(view->still()->isHidden());
+    EXPECT_FALSE(view->still()->duzav().animated);
 }
 
 } // namespace

@@ -83,40 +83,90 @@ TEST_F(LiveFixture, PacersRunOnlyOnScreenAndTheFastOneOnlyForMovingRiders)
     EXPECT_EQ(runningTimers(*live), 0);
 }
 
+// The largest difference of a colour channel between two pictures.
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+QImage layered(LiveDuzav& live)
+{
+    live.drawSlow();
+    live.drawFast();
+    QImage image(live.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    live.render(&image);
+    return image;
+}
+
 TEST_F(LiveFixture, LayersTogetherMatchTheWholeDrawing)
 {
-    live->setTimeSource([] { return 17.25; });
-    live->drawSlow();
-    live->drawFast();
-    QImage layered(240, 240, QImage::Format_ARGB32_Premultiplied);
-    layered.fill(Qt::black);
-    live->render(&layered);
-
-    Duzav whole = companionAt(5);
-    whole.time = 17.25;
-    QImage direct(240, 240, QImage::Format_ARGB32_Premultiplied);
-    direct.fill(Qt::black);
-    {
-        QPainter painter(&direct);
-        paintDuzav(painter, whole, QRectF(0, 0, 240, 240), 17.25);
-    }
-    // Composited in steps, with the back scaled from its resting picture,
-    // edges round a little differently; the picture is the same.
-    double total = 0;
-    int worst = 0;
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 240; ++x) {
-            const QRgb a = layered.pixel(x, y);
-            const QRgb b = direct.pixel(x, y);
-            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                             std::abs(qBlue(a) - qBlue(b))});
-            total += difference;
-            worst = std::max(worst, difference);
+    // The glow is scaled from its resting picture with the breathing; its
+    // gradients are soft, so that paints what drawing it afresh paints, give
+    // or take a few steps of a channel. The last form's flare has two narrow
+    // beams whose edges shift by less than a pixel and differ a little more.
+    // Everything else is drawn exactly.
+    struct Case {
+        int stage;
+        int worst;
+    };
+    for (const Case c : {Case{2, 4}, Case{5, 4}, Case{7, 12}})
+        for (const double t : {17.25, 1003.9}) {
+            const int stage = c.stage;
+            SCOPED_TRACE(testing::Message() << "stage " << stage << " at " << t);
+            live->setDuzav(companionAt(stage));
+            live->setTimeSource([t] { return t; });
+            Duzav whole = companionAt(stage);
+            whole.time = t;
+            QImage direct(240, 240, QImage::Format_ARGB32_Premultiplied);
+            direct.fill(Qt::black);
+            {
+                QPainter painter(&direct);
+                paintDuzav(painter, whole, QRectF(0, 0, 240, 240), t);
+            }
+            const QImage pieces = layered(*live);
+            EXPECT_LE(worstDifference(pieces, direct), c.worst);
+            if (stage == 7 && t == 17.25) {
+                direct.save(QStringLiteral("/work/pngs/companion/live-whole.png"));
+                pieces.save(QStringLiteral("/work/pngs/companion/live-layers.png"));
+            }
         }
-    EXPECT_LT(total / (240 * 240), 1.0);
-    std::printf("layered against whole: mean %.3f, worst %d\n", total / (240 * 240), worst);
-    direct.save(QStringLiteral("/work/pngs/companion/live-whole.png"));
-    layered.save(QStringLiteral("/work/pngs/companion/live-layers.png"));
+}
+
+TEST_F(LiveFixture, KeptPicturesFollowEverythingTheyAreDrawnFrom)
+{
+    // One companion taken through changes of look and size against a new one
+    // made with the last look: a kept picture that missed a change would show.
+    live->setTimeSource([] { return 42.5; });
+    Duzav look = companionAt(7);
+    layered(*live);
+    look.mood = DuzavMood::asleep;
+    live->setDuzav(look);
+    layered(*live);
+    look.daylight = true;
+    live->setDuzav(look);
+    layered(*live);
+    look.stage = 5;
+    look.wilted = true;
+    live->setDuzav(look);
+    live->resize(200, 220);
+    layered(*live);
+    look.wilted = false;
+    look.frameRate = 15;
+    live->setDuzav(look);
+
+    LiveDuzav fresh(look, &window);
+    fresh.resize(200, 220);
+    fresh.setTimeSource([] { return 42.5; });
+    EXPECT_EQ(worstDifference(layered(*live), layered(fresh)), 0);
 }
 
 TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
@@ -135,41 +185,53 @@ TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
     EXPECT_NEAR(live->liftScale(), 1.0, 1e-3);
 }
 
-// The cost of the live companion at the size of the companion page's hero:
-// a slow frame (back and front layers) and a fast frame (riders), and what a
-// second of both costs at 30 and 60 frames a second. Printed, not asserted:
-// timings on a loaded machine say nothing about faults.
-TEST_F(LiveFixture, FrameCost)
+// A frame benchmark of the live companion at the companion page's hero size:
+// N slow frames (back and front layers, painted onto a surface as the page
+// shows them) and N fast frames (the riders' strips), timed as processor time
+// of the whole process, since the raster engine hands large fills to helper
+// threads. The figure is printed; the bound only catches a companion that
+// has lost its caches, never a loaded machine.
+TEST_F(LiveFixture, FrameCostAtPageSize)
 {
-    // The companion page's hero: 380 points square, the body at its own size.
+    // The companion page's hero: a 380-point canvas, the body at its own size.
     Duzav hero = companionAt(7);
     hero.fills = false;
     hero.lively = true;
     live->setDuzav(hero);
     live->resize(380, 380);
-    QImage target(380, 380, QImage::Format_ARGB32_Premultiplied);
-    constexpr int frames = 60;
-    // Processor time of this thread, so other work on the machine counts less.
+    double t = 1000;
+    live->setTimeSource([&t] { return t; });
+    QImage surface(380, 380, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::black);
     const auto cpuMs = [] {
         timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     };
+    constexpr int frames = 120;
     double started = cpuMs();
-    for (int k = 0; k < frames; ++k)
+    for (int k = 0; k < frames; ++k) {
+        t += 1.0 / 30;
         live->drawSlow();
+        live->render(&surface);
+    }
     const double slowMs = (cpuMs() - started) / frames;
     started = cpuMs();
     for (int k = 0; k < frames; ++k) {
+        t += 1.0 / 60;
         live->drawFast();
-        live->render(&target, QPoint(), live->lastFastArea());
+        live->render(&surface, live->lastFastArea().boundingRect().topLeft(), live->lastFastArea());
     }
     const double fastMs = (cpuMs() - started) / frames;
     const double share = (30 * slowMs + 60 * fastMs) / 1000;
-    std::printf("live companion 380x380: slow frame %.2f ms, fast frame + composite %.2f ms, %.1f%% of a core\n",
+    std::printf("live companion 380x380: slow frame %.2f ms, fast frame %.2f ms; at 30 and 60 frames a second "
+                "%.1f%% of a core\n",
                 slowMs, fastMs, share * 100);
     RecordProperty("slowFrameMicros", static_cast<int>(slowMs * 1000));
     RecordProperty("fastFrameMicros", static_cast<int>(fastMs * 1000));
+    // Here about 2 to 3 ms a slow frame, 6 to 8 % of a core, on a busy
+    // machine; the bound leaves room for a loaded two-core one.
+    EXPECT_LT(share, 1.0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "HomeFixture.h"
+#include "ui/companion/HomeCompanion.h"
 #include "ui/editor/AlarmRow.h"
 #include "ui/design/Toggle.h"
 #include "ui/home/AlarmListPanel.h"
@@ -313,6 +314,60 @@ TEST(DashboardViewTest, AnimatesOnlyWhileShown)
     EXPECT_FALSE(view.isAnimating());
 }
 
+// Counts the timer events the whole program receives.
+class TimerEvents final : public QObject {
+public:
+    TimerEvents() { QApplication::instance()->installEventFilter(this); }
+    ~TimerEvents() override { QApplication::instance()->removeEventFilter(this); }
+
+    // Timer events in the next `ms` milliseconds of running the event loop.
+    int during(int ms)
+    {
+        m_count = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return m_count;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+TEST(DashboardViewTest, NothingTicksWhileHiddenOrMinimised)
+{
+    // By day (drifting clouds) with the companion's own drawing at a stage
+    // with riders, so every pacer the screen has would run.
+    HomeFixture home;
+    home.companion = homeCompanionHooks();
+    home.add(7, 0, kEveryDay);
+    home.state.recordSuccessfulWake(500);
+    DashboardView& view = home.shown();
+    TimerEvents timers;
+    EXPECT_GT(timers.during(500), 0);
+
+    view.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(timers.during(500), 0);
+
+    view.show();
+    QApplication::processEvents();
+    EXPECT_GT(timers.during(300), 0);
+    view.showMinimized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(timers.during(500), 0);
+}
+
 TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
 {
     HomeFixture home;
@@ -353,6 +408,32 @@ TEST(DashboardViewTest, TheEyesTurnTowardsThePointerStepByStep)
     EXPECT_NEAR(first.x(), 0.16 * 0.5, 0.01);
     EXPECT_NEAR(first.y(), 0.0, 0.01);
     EXPECT_GT(seen.gaze().x(), first.x());
+}
+
+TEST(DashboardViewTest, TheEyesStopAskingForThePointerWhileItRests)
+{
+    HomeFixture home;
+    HomeCompanionLook seen;
+    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { seen = look; };
+    DashboardView& view = home.shown();
+    CompanionButton* companion = view.companionCard()->companion();
+    const QPoint centre = companion->mapToGlobal(companion->rect().center());
+    QCursor::setPos(centre + QPoint(240, 0));
+    view.pulse();
+    EXPECT_GT(seen.gaze().x(), 0);
+
+    // Twelve seconds of rest: the eyes keep their target and the pointer is
+    // no longer asked, until the pulse finds it moved.
+    home.time.jumpTo(home.time.now() + Millis(12'000));
+    view.pulse();
+    ASSERT_FALSE(seen.attentive);
+    QCursor::setPos(centre - QPoint(240, 0));
+    const double before = seen.gaze().x();
+    EXPECT_GT(seen.gaze().x(), before);
+    view.pulse();
+    ASSERT_TRUE(seen.attentive);
+    EXPECT_LT(seen.gaze().x(), before);
 }
 
 TEST(DashboardViewTest, WiltSoundsPlayOncePerEpisode)
