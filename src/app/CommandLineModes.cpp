@@ -1,5 +1,6 @@
 #include "app/CommandLineModes.h"
 
+#include "app/EvolutionRender.h"
 #include "app/HardcoreCheckPreview.h"
 #include "app/MissionPreview.h"
 #include "app/Program.h"
@@ -27,8 +28,9 @@ int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
         return runMissionPreview(argc, argv);
     case CommandLineMode::previewHardcoreCheck:
         return runHardcoreCheckPreview(argc, argv);
-    case CommandLineMode::selfTest:
     case CommandLineMode::renderEvolution:
+        return runEvolutionRender(argc, argv);
+    case CommandLineMode::selfTest:
     case CommandLineMode::previewEvolution:
         return unavailable(mode);
     }

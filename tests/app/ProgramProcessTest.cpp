@@ -133,12 +133,20 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first));
 
-    for (const char* flag : {"--selftest", "--render-evolution", "--preview-evolution"}) {
-        QProcess& mode = start({QString::fromLatin1(flag)});
+    QProcess& selfTest = start({QStringLiteral("--selftest")});
+    ASSERT_TRUE(selfTest.waitForFinished(10000));
+    EXPECT_EQ(selfTest.exitCode(), kModeUnavailable);
+    EXPECT_EQ(QString::fromLocal8Bit(selfTest.readAllStandardError()),
+              QStringLiteral("Quellora: --selftest is not available in this build.\n"));
+    QProcess& preview = start({QStringLiteral("--preview-evolution")});
+    ASSERT_TRUE(preview.waitForFinished(10000));
+    EXPECT_EQ(preview.exitCode(), kModeUnavailable);
+    // The evolution's modes answer for themselves, here refusing a stage.
+    for (const char* flag : {"--render-evolution"}) {
+        QProcess& mode = start({QString::fromLatin1(flag), QStringLiteral("--from"), QStringLiteral("9")});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
-        EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;
-        const QString said = QString::fromLocal8Bit(mode.readAllStandardError());
-        EXPECT_EQ(said, QStringLiteral("Quellora: %1 is not available in this build.\n").arg(QLatin1String(flag)));
+        EXPECT_EQ(mode.exitCode(), 1) << flag;
+        EXPECT_TRUE(mode.readAllStandardOutput().contains("\"--from\" 9 is not a stage")) << flag;
     }
     // The mission preview opens its own window beside the running clock.
     QProcess& preview = start({QStringLiteral("--preview-mission"), QStringLiteral("tap")});
