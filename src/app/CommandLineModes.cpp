@@ -1,5 +1,6 @@
 #include "app/CommandLineModes.h"
 
+#include "app/EvolutionPreview.h"
 #include "app/EvolutionRender.h"
 #include "app/HardcoreCheckPreview.h"
 #include "app/MissionPreview.h"
@@ -30,8 +31,9 @@ int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
         return runHardcoreCheckPreview(argc, argv);
     case CommandLineMode::renderEvolution:
         return runEvolutionRender(argc, argv);
-    case CommandLineMode::selfTest:
     case CommandLineMode::previewEvolution:
+        return runEvolutionPreview(argc, argv);
+    case CommandLineMode::selfTest:
         return unavailable(mode);
     }
     return unavailable(mode);

@@ -138,11 +138,8 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     EXPECT_EQ(selfTest.exitCode(), kModeUnavailable);
     EXPECT_EQ(QString::fromLocal8Bit(selfTest.readAllStandardError()),
               QStringLiteral("Quellora: --selftest is not available in this build.\n"));
-    QProcess& preview = start({QStringLiteral("--preview-evolution")});
-    ASSERT_TRUE(preview.waitForFinished(10000));
-    EXPECT_EQ(preview.exitCode(), kModeUnavailable);
     // The evolution's modes answer for themselves, here refusing a stage.
-    for (const char* flag : {"--render-evolution"}) {
+    for (const char* flag : {"--render-evolution", "--preview-evolution"}) {
         QProcess& mode = start({QString::fromLatin1(flag), QStringLiteral("--from"), QStringLiteral("9")});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
         EXPECT_EQ(mode.exitCode(), 1) << flag;
