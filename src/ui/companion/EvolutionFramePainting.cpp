@@ -2,8 +2,8 @@
 
 #include "core/companion/Duzav.h"
 #include "ui/companion/DuzavPainting.h"
+#include "ui/companion/EvolutionGlow.h"
 #include "ui/companion/EvolutionLightPainting.h"
-#include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 
@@ -43,17 +43,26 @@ Duzav companionAt(int stage, bool silhouette, double t)
 // The companion layer is drawn into its own image, `margin` points wider
 // than its s × s frame on every side, so its shadows have room to spread.
 struct CompanionCanvas {
-    QImage image;
+    // Kept from frame to frame on each thread, cleared: a new image of this
+    // size at every frame costs more than clearing the old one.
+    static QImage& kept(qreal scale, double side, double margin)
+    {
+        thread_local QImage image;
+        const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
+        if (image.size() != QSize(pixels, pixels))
+            image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+
+    QImage& image;
     qreal scale = 1;
     double side = 0;
     double margin = 0;
 
     CompanionCanvas(double s, qreal pixelScale, double shadowReach)
-        : scale(pixelScale), side(s), margin(0.35 * s + shadowReach)
+        : image(kept(pixelScale, s, 0.35 * s + shadowReach)), scale(pixelScale), side(s), margin(0.35 * s + shadowReach)
     {
-        const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
-        image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
     }
     QPointF centre() const { return {margin + side / 2, margin + side / 2}; }
     QRectF frame() const { return {margin, margin, side, side}; }
@@ -72,25 +81,6 @@ void paintScaled(QPainter& painter, const CompanionCanvas& canvas, const Duzav& 
     painter.translate(-canvas.centre());
     paintDuzav(painter, duzav, canvas.frame(), t);
     painter.restore();
-}
-
-// A soft copy of `image`'s shape in `colour` put under it, as a shadow with
-// no offset and a blur of `radius` points.
-QImage withShadow(const QImage& image, QColor colour, double opacity, double radius, qreal scale)
-{
-    if (opacity <= 0)
-        return image;
-    // The platform's shadow radius is about twice the Gaussian's sigma.
-    QImage shadow = blurred(image, radius / 2 * scale);
-    {
-        QPainter tint(&shadow);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-        tint.fillRect(shadow.rect(), colour);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        tint.drawImage(0, 0, image);
-    }
-    return shadow;
 }
 
 // Adds `amount` to every colour channel, keeping the alpha.
@@ -113,7 +103,19 @@ void brighten(QImage& image, double amount)
     }
 }
 
-QImage morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
+// The companion's picture and the glow that goes under it.
+struct CompanionLayer {
+    QImage image;
+    QImage glow; // half the image's size, stretched over it
+};
+
+EvolutionGlow& glowMaker()
+{
+    thread_local EvolutionGlow maker;
+    return maker;
+}
+
+CompanionLayer morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
 {
     CompanionCanvas canvas(side, scale, morph.glow > 0 ? 45 : 0);
     {
@@ -129,11 +131,13 @@ QImage morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morp
         paintScaled(painter, canvas, companionAt(frame.toStage, true, frame.t), morph.newSilhouetteScale,
                     morph.newSilhouetteOpacity, frame.t);
     }
-    const QImage lit = withShadow(canvas.image, Qt::white, morph.whiteShadowOpacity, 6, scale);
-    return withShadow(lit, DOV::C::dawnSun, morph.goldShadowOpacity, 30, scale);
+    if (morph.whiteShadowOpacity <= 0 && morph.goldShadowOpacity <= 0)
+        return {canvas.image, {}};
+    return {canvas.image, glowMaker().make(canvas.image, scale, {Qt::white, morph.whiteShadowOpacity, 6},
+                                           {DOV::C::dawnSun, morph.goldShadowOpacity, 30})};
 }
 
-QImage newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& form, double side, qreal scale)
+CompanionLayer newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& form, double side, qreal scale)
 {
     CompanionCanvas canvas(side, scale, 60);
     {
@@ -143,7 +147,10 @@ QImage newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& 
         paintScaled(painter, canvas, companionAt(frame.toStage, false, frame.t), form.scale, 1, frame.t);
     }
     brighten(canvas.image, form.brightness);
-    return withShadow(canvas.image, DOV::C::dawnSun, form.goldShadowOpacity, 40, scale);
+    if (form.goldShadowOpacity <= 0)
+        return {canvas.image, {}};
+    return {canvas.image, glowMaker().make(canvas.image, scale, {Qt::white, 0, 0},
+                                           {DOV::C::dawnSun, form.goldShadowOpacity, 40})};
 }
 
 void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const EvolutionFrame::Layout& place)
@@ -151,13 +158,20 @@ void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const Evolut
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const qreal pixels = scale * std::sqrt(std::abs(painter.transform().determinant()));
     const auto layer = frame.companion();
-    const QImage image = std::holds_alternative<EvolutionFrame::Morph>(layer)
-                             ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
-                             : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
+    const CompanionLayer drawn = std::holds_alternative<EvolutionFrame::Morph>(layer)
+                                     ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
+                                     : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
     const design::Point shake = frame.tremble();
-    const double extent = image.width() / pixels;
+    const double extent = drawn.image.width() / pixels;
     const QPointF centre = toQt(place.centre) + QPointF(shake.x, shake.y);
-    painter.drawImage(QRectF(centre - QPointF(extent / 2, extent / 2), QSizeF(extent, extent)), image);
+    const QRectF where(centre - QPointF(extent / 2, extent / 2), QSizeF(extent, extent));
+    if (!drawn.glow.isNull()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(where.topLeft(), QSizeF(drawn.glow.size()) * 2 / pixels), drawn.glow);
+        painter.restore();
+    }
+    painter.drawImage(where, drawn.image);
 }
 
 double lineHeight(const QFont& font)

@@ -1,13 +1,17 @@
 #include "ui/companion/EvolutionLightPainting.h"
 
 #include "core/companion/EvolutionLight.h"
+#include "ui/companion/EvolutionRayWedges.h"
 #include "ui/design/Dov.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace quellora::ui {
 
@@ -40,21 +44,48 @@ void strokeRing(QPainter& painter, QPointF centre, const EvolutionLight::Ring& r
     painter.drawEllipse(centre, ring.radius, ring.radius);
 }
 
-void paintRays(QPainter& painter, const EvolutionFrame& frame, design::Point centre, design::Size size)
+// The rays' light before each ray's own strength: one radial gradient over
+// the whole frame, the same at every moment, so it is made once (per thread
+// and size) and each ray shows its wedge of it at the ray's opacity.
+const QImage& rayLight(QSize pixels, qreal scale, design::Point centre, double radius)
+{
+    struct Cached {
+        QSize pixels;
+        qreal scale = 0;
+        double x = 0, y = 0, radius = 0;
+        QImage image;
+    };
+    thread_local Cached cached;
+    if (cached.pixels != pixels || cached.scale != scale || cached.x != centre.x || cached.y != centre.y ||
+        cached.radius != radius) {
+        cached = {pixels, scale, centre.x, centre.y, radius, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+        cached.image.fill(Qt::transparent);
+        QPainter painter(&cached.image);
+        painter.scale(scale, scale);
+        QRadialGradient gradient(toQt(centre), radius);
+        gradient.setColorAt(0, rayCore);
+        gradient.setColorAt(0.5, withOpacity(DOV::C::orange, 0.35));
+        gradient.setColorAt(1, Qt::transparent);
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(pixels) / scale), gradient);
+    }
+    return cached.image;
+}
+
+// Adds the rays to `layer` (`scale` pixels a point) straight into its pixels.
+void addRays(QImage& layer, const EvolutionFrame& frame, design::Point centre, design::Size size, qreal scale)
 {
     const auto light = EvolutionLight::rays(frame.t, centre, size);
-    painter.setPen(Qt::NoPen);
+    if (light.rays.empty())
+        return;
+    std::vector<RayWedge> wedges;
+    wedges.reserve(light.rays.size());
     for (const auto& ray : light.rays) {
-        QRadialGradient gradient(toQt(centre), light.gradientRadius);
-        gradient.setColorAt(0, withOpacity(rayCore, ray.alpha));
-        gradient.setColorAt(0.5, withOpacity(DOV::C::orange, 0.35 * ray.alpha));
-        gradient.setColorAt(1, Qt::transparent);
-        QPainterPath wedge(toQt(centre));
-        wedge.lineTo(toQt(ray.tip1));
-        wedge.lineTo(toQt(ray.tip2));
-        wedge.closeSubpath();
-        painter.fillPath(wedge, gradient);
+        const double from = std::atan2(ray.tip1.y - centre.y, ray.tip1.x - centre.x);
+        const double turn = std::remainder(std::atan2(ray.tip2.y - centre.y, ray.tip2.x - centre.x) - from, 2 * std::numbers::pi);
+        wedges.push_back(turn >= 0 ? RayWedge{from, from + turn, ray.alpha} : RayWedge{from + turn, from, ray.alpha});
     }
+    addRayWedges(layer, rayLight(layer.size(), scale, centre, light.gradientRadius),
+                 QPointF(centre.x * scale, centre.y * scale), wedges);
 }
 
 void paintMotes(QPainter& painter, const EvolutionFrame& frame, design::Point centre, design::Size size)
@@ -100,14 +131,62 @@ void additive(QPainter& painter)
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
 }
 
-template <typename Paint>
-QImage lightLayer(QSize pixels, qreal scale, Paint paint)
+// Rays, then motes: the rays are added to the pixels before any painter
+// works on the layer.
+void paintBackLightInto(QImage& layer, const QRect& area, const EvolutionFrame& frame, QSizeF size, qreal scale)
+{
+    const auto place = EvolutionFrame::layout(toSize(size));
+    addRays(layer, frame, place.centre, toSize(size), scale);
+    QPainter painter(&layer);
+    painter.setClipRect(area);
+    painter.scale(scale, scale);
+    additive(painter);
+    paintMotes(painter, frame, place.centre, toSize(size));
+}
+
+void paintFrontLightInto(QImage& layer, const QRect& area, const EvolutionFrame& frame, QSizeF size, qreal scale)
+{
+    QPainter painter(&layer);
+    painter.setClipRect(area);
+    painter.scale(scale, scale);
+    additive(painter);
+    paintRipplesRingAndSparks(painter, frame, toSize(size));
+}
+
+QRectF around(design::Point centre, double reach)
+{
+    return {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
+}
+
+// Where each layer draws anything at t, in points; empty when nowhere.
+QRectF backLightBounds(const EvolutionFrame& frame, QSizeF size)
+{
+    const auto place = EvolutionFrame::layout(toSize(size));
+    if (!EvolutionLight::rays(frame.t, place.centre, toSize(size)).rays.empty())
+        return {QPointF(0, 0), size};
+    QRectF bounds;
+    for (const auto& mote : EvolutionLight::motes(frame.t, place.centre, toSize(size)))
+        bounds |= around(mote.position, 3 * mote.radius);
+    return bounds;
+}
+
+QRectF frontLightBounds(const EvolutionFrame& frame, QSizeF size)
+{
+    const auto place = EvolutionFrame::layout(toSize(size));
+    QRectF bounds;
+    for (const auto& ripple : EvolutionLight::ripples(frame.t, place.body))
+        bounds |= around(place.centre, ripple.radius + ripple.lineWidth);
+    if (const auto ring = EvolutionLight::shockRing(frame.t, toSize(size)))
+        bounds |= around(place.centre, ring->radius + ring->lineWidth);
+    for (const auto& spark : EvolutionLight::sparks(frame.t, place.centre, place.body))
+        bounds |= around(spark.position, spark.radius);
+    return bounds;
+}
+
+QImage freshLayer(QSize pixels)
 {
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    QPainter painter(&layer);
-    painter.scale(scale, scale);
-    paint(painter, QSizeF(pixels) / scale);
     return layer;
 }
 
@@ -125,28 +204,19 @@ QPainterPath evolutionStar(QPointF centre, qreal radius, qreal spin)
 
 QImage evolutionBackLightLayer(const EvolutionFrame& frame, QSize pixels, qreal scale)
 {
-    return lightLayer(pixels, scale, [&frame](QPainter& painter, QSizeF size) {
-        additive(painter);
-        const auto place = EvolutionFrame::layout(toSize(size));
-        paintRays(painter, frame, place.centre, toSize(size));
-        paintMotes(painter, frame, place.centre, toSize(size));
-    });
+    QImage layer = freshLayer(pixels);
+    paintBackLightInto(layer, layer.rect(), frame, QSizeF(pixels) / scale, scale);
+    return layer;
 }
 
 QImage evolutionFrontLightLayer(const EvolutionFrame& frame, QSize pixels, qreal scale)
 {
-    return lightLayer(pixels, scale, [&frame](QPainter& painter, QSizeF size) {
-        additive(painter);
-        paintRipplesRingAndSparks(painter, frame, toSize(size));
-    });
+    QImage layer = freshLayer(pixels);
+    paintFrontLightInto(layer, layer.rect(), frame, QSizeF(pixels) / scale, scale);
+    return layer;
 }
 
 namespace {
-
-void drawLayer(QPainter& painter, const QImage& layer, QSizeF size)
-{
-    painter.drawImage(QRectF(QPointF(0, 0), size), layer);
-}
 
 qreal pixelScale(const QPainter& painter)
 {
@@ -159,18 +229,54 @@ QSize layerPixels(QSizeF size, qreal scale)
     return {std::max(1, qRound(size.width() * scale)), std::max(1, qRound(size.height() * scale))};
 }
 
+// A layer's image, kept from frame to frame on each thread: a full-screen
+// image made afresh at every frame costs more than what is drawn into it.
+QImage& scratchLayer(int slot, QSize pixels)
+{
+    thread_local std::array<QImage, 2> layers;
+    QImage& layer = layers[static_cast<std::size_t>(slot)];
+    if (layer.size() != pixels)
+        layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    return layer;
+}
+
+// Paints a layer into the part of its scratch image that `bounds` covers,
+// then lays that part over the frame.
+template <typename Paint>
+void paintLayer(QPainter& painter, int slot, QSizeF size, QRectF bounds, Paint paint)
+{
+    if (bounds.isEmpty())
+        return;
+    const qreal scale = pixelScale(painter);
+    const QSize pixels = layerPixels(size, scale);
+    QImage& layer = scratchLayer(slot, pixels);
+    // Antialiased edges reach a pixel past the shapes.
+    const QRect area = QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect().adjusted(-2, -2, 2, 2) &
+                       layer.rect();
+    if (area.isEmpty())
+        return;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(layer.scanLine(y)) + area.left(), area.width(), QRgb(0));
+    paint(layer, area, scale);
+    const QRectF target(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale);
+    painter.drawImage(target, layer, area);
+}
+
 } // namespace
 
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
-    const qreal scale = pixelScale(painter);
-    drawLayer(painter, evolutionBackLightLayer(frame, layerPixels(size, scale), scale), size);
+    paintLayer(painter, 0, size, backLightBounds(frame, size), [&](QImage& layer, const QRect& area, qreal scale) {
+        paintBackLightInto(layer, area, frame, size, scale);
+    });
 }
 
 void paintEvolutionFrontLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
-    const qreal scale = pixelScale(painter);
-    drawLayer(painter, evolutionFrontLightLayer(frame, layerPixels(size, scale), scale), size);
+    paintLayer(painter, 1, size, frontLightBounds(frame, size),
+               [&](QImage& layer, const QRect& area, qreal scale) {
+                   paintFrontLightInto(layer, area, frame, size, scale);
+               });
 }
 
 } // namespace quellora::ui

@@ -1,0 +1,84 @@
+#include "ui/companion/EvolutionRayWedges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quellora::ui {
+
+namespace {
+
+// The signed distance n·(p − c) from one edge of a wedge, growing inwards.
+struct Edge {
+    double nx = 0;
+    double ny = 0;
+
+    double at(double x, double y, QPointF c) const { return nx * (x - c.x()) + ny * (y - c.y()); }
+};
+
+// The pixel columns of row `y` (pixel centres at x + 0.5) where the edge's
+// distance is at least −0.5, i.e. where the pixel is at least partly inside.
+void narrow(const Edge& edge, double y, QPointF c, double& low, double& high)
+{
+    // nx·(x + 0.5 − cx) + ny·(y − cy) ≥ −0.5
+    const double rest = edge.ny * (y - c.y()) + 0.5;
+    if (std::abs(edge.nx) < 1e-12) {
+        if (rest < 0)
+            high = -1;
+        return;
+    }
+    const double bound = c.x() - 0.5 - rest / edge.nx;
+    if (edge.nx > 0)
+        low = std::max(low, std::ceil(bound));
+    else
+        high = std::min(high, std::floor(bound));
+}
+
+inline std::uint32_t addScaled(std::uint32_t dst, std::uint32_t src, int factor)
+{
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int sum = static_cast<int>((dst >> shift) & 0xff) + ((static_cast<int>((src >> shift) & 0xff) * factor) >> 8);
+        result |= static_cast<std::uint32_t>(std::min(sum, 255)) << shift;
+    }
+    return result;
+}
+
+} // namespace
+
+void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std::vector<RayWedge>& wedges)
+{
+    if (layer.isNull() || layer.size() != light.size() || layer.format() != QImage::Format_ARGB32_Premultiplied ||
+        light.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int width = layer.width();
+    for (const auto& wedge : wedges) {
+        const int strength = static_cast<int>(std::lround(std::clamp(wedge.opacity, 0.0, 1.0) * 256));
+        if (strength <= 0)
+            continue;
+        // Inwards from the edge at `from` is turning towards `to`, and back.
+        const Edge first{-std::sin(wedge.from), std::cos(wedge.from)};
+        const Edge second{std::sin(wedge.to), -std::cos(wedge.to)};
+        for (int y = 0; y < layer.height(); ++y) {
+            const double py = y + 0.5;
+            double low = 0;
+            double high = width - 1;
+            narrow(first, py, centre, low, high);
+            narrow(second, py, centre, low, high);
+            if (low > high)
+                continue;
+            auto* to = reinterpret_cast<std::uint32_t*>(layer.scanLine(y));
+            const auto* from = reinterpret_cast<const std::uint32_t*>(light.constScanLine(y));
+            for (int x = static_cast<int>(low); x <= static_cast<int>(high); ++x) {
+                const double px = x + 0.5;
+                const double cover = std::clamp(first.at(px, py, centre) + 0.5, 0.0, 1.0) *
+                                     std::clamp(second.at(px, py, centre) + 0.5, 0.0, 1.0);
+                const int factor = static_cast<int>(cover * strength);
+                if (factor > 0)
+                    to[x] = addScaled(to[x], from[x], factor);
+            }
+        }
+    }
+}
+
+} // namespace quellora::ui
