@@ -106,7 +106,7 @@ void brighten(QImage& image, double amount)
 // The companion's picture and the glow that goes under it.
 struct CompanionLayer {
     QImage image;
-    QImage glow; // half the image's size, stretched over it
+    EvolutionGlow::Made glow; // on half the image's pixels, stretched over it
 };
 
 EvolutionGlow& glowMaker()
@@ -131,8 +131,6 @@ CompanionLayer morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Mor
         paintScaled(painter, canvas, companionAt(frame.toStage, true, frame.t), morph.newSilhouetteScale,
                     morph.newSilhouetteOpacity, frame.t);
     }
-    if (morph.whiteShadowOpacity <= 0 && morph.goldShadowOpacity <= 0)
-        return {canvas.image, {}};
     return {canvas.image, glowMaker().make(canvas.image, scale, {Qt::white, morph.whiteShadowOpacity, 6},
                                            {DOV::C::dawnSun, morph.goldShadowOpacity, 30})};
 }
@@ -147,8 +145,6 @@ CompanionLayer newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::N
         paintScaled(painter, canvas, companionAt(frame.toStage, false, frame.t), form.scale, 1, frame.t);
     }
     brighten(canvas.image, form.brightness);
-    if (form.goldShadowOpacity <= 0)
-        return {canvas.image, {}};
     return {canvas.image, glowMaker().make(canvas.image, scale, {Qt::white, 0, 0},
                                            {DOV::C::dawnSun, form.goldShadowOpacity, 40})};
 }
@@ -165,13 +161,21 @@ void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const Evolut
     const double extent = drawn.image.width() / pixels;
     const QPointF centre = toQt(place.centre) + QPointF(shake.x, shake.y);
     const QRectF where(centre - QPointF(extent / 2, extent / 2), QSizeF(extent, extent));
-    if (!drawn.glow.isNull()) {
+    const auto& glow = drawn.glow;
+    if (glow.shape.isEmpty())
+        return;
+    // Only where the layer and its glow have anything.
+    const auto onScreen = [&](QRect area, qreal pixelsPerCell) {
+        return QRectF(where.topLeft() + QPointF(area.topLeft()) * pixelsPerCell / pixels,
+                      QSizeF(area.size()) * pixelsPerCell / pixels);
+    };
+    if (!glow.glow.isNull()) {
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(where.topLeft(), QSizeF(drawn.glow.size()) * 2 / pixels), drawn.glow);
+        painter.drawImage(onScreen(glow.area, 2), glow.glow);
         painter.restore();
     }
-    painter.drawImage(where, drawn.image);
+    painter.drawImage(onScreen(glow.shape, 1), drawn.image, glow.shape);
 }
 
 double lineHeight(const QFont& font)

@@ -75,33 +75,61 @@ void blur(std::vector<std::uint8_t>& values, std::vector<std::uint8_t>& work, st
 
 } // namespace
 
-QImage EvolutionGlow::make(const QImage& layer, qreal scale, const Shadow& inner, const Shadow& outer)
+EvolutionGlow::Made EvolutionGlow::make(const QImage& layer, qreal scale, const Shadow& inner, const Shadow& outer)
 {
-    const int width = std::max(1, (layer.width() + 1) / 2);
-    const int height = std::max(1, (layer.height() + 1) / 2);
-    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const int halfWidth = std::max(1, (layer.width() + 1) / 2);
+    const int halfHeight = std::max(1, (layer.height() + 1) / 2);
 
-    // The layer's coverage, averaged over blocks of 2 × 2 pixels.
-    m_sums.assign(count, 0);
+    // The layer's coverage, averaged over blocks of 2 × 2 pixels, and the
+    // blocks that hold any.
+    m_sums.assign(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight), 0);
+    QRect shape;
     for (int y = 0; y < layer.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        int* block = m_sums.data() + static_cast<std::ptrdiff_t>(y / 2) * width;
-        for (int x = 0; x < layer.width(); ++x)
-            block[x / 2] += qAlpha(line[x]);
+        int* block = m_sums.data() + static_cast<std::ptrdiff_t>(y / 2) * halfWidth;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < layer.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha == 0)
+                continue;
+            block[x / 2] += alpha;
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+        if (first >= 0)
+            shape |= QRect(first, y, last - first + 1, 1);
     }
-    m_shape.resize(count);
-    std::transform(m_sums.begin(), m_sums.end(), m_shape.begin(),
-                   [](int sum) { return static_cast<std::uint8_t>(sum / 4); });
+    if (shape.isEmpty())
+        return {};
+    if (inner.opacity <= 0 && outer.opacity <= 0)
+        return {QImage(), QRect(), shape};
 
     // The platform's shadow radius is about twice the Gaussian's deviation;
-    // here in pixels of the half-sized image.
+    // here in pixels of the half-sized grid.
+    const auto sigma = [scale](const Shadow& which) { return which.radius / 2 * scale / 2; };
+    const int reach = 3 * std::max(inner.opacity > 0 ? boxRadius(sigma(inner)) : 0,
+                                   outer.opacity > 0 ? boxRadius(sigma(outer)) : 0) + 1;
+    const QRect half(shape.left() / 2, shape.top() / 2, shape.right() / 2 - shape.left() / 2 + 1,
+                     shape.bottom() / 2 - shape.top() / 2 + 1);
+    const QRect area = half.adjusted(-reach, -reach, reach, reach) & QRect(0, 0, halfWidth, halfHeight);
+    const int width = area.width();
+    const int height = area.height();
+
+    m_shape.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int* from = m_sums.data() + static_cast<std::ptrdiff_t>(area.top() + y) * halfWidth + area.left();
+        std::transform(from, from + width, m_shape.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                       [](int sum) { return static_cast<std::uint8_t>(sum / 4); });
+    }
     const auto shadow = [&](const Shadow& which, std::vector<std::uint8_t>& into) {
         if (which.opacity <= 0) {
             into.clear();
             return;
         }
         into = m_shape;
-        blur(into, m_work, m_sums, width, height, which.radius / 2 * scale / 2);
+        blur(into, m_work, m_sums, width, height, sigma(which));
     };
     shadow(inner, m_inner);
     shadow(outer, m_outer);
@@ -130,7 +158,7 @@ QImage EvolutionGlow::make(const QImage& layer, qreal scale, const Shadow& inner
                             channel(qBlue(innerColour), qBlue(outerColour)), a + under);
         }
     }
-    return glow;
+    return {glow, area, shape};
 }
 
 } // namespace quellora::ui

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include <vector>
 
@@ -20,9 +21,17 @@ public:
         double radius = 0; // in points, about twice the blur's deviation
     };
 
+    // The glow and where it lies on a grid of half the layer's pixels; and
+    // where the layer itself has anything, in its own pixels.
+    struct Made {
+        QImage glow;
+        QRect area;
+        QRect shape;
+    };
+
     // The glow of `layer` (premultiplied), `scale` pixels a point: `inner`
-    // over `outer`. The image is half the layer's size.
-    QImage make(const QImage& layer, qreal scale, const Shadow& inner, const Shadow& outer);
+    // over `outer`. Empty areas when the layer is empty.
+    Made make(const QImage& layer, qreal scale, const Shadow& inner, const Shadow& outer);
 
 private:
     std::vector<std::uint8_t> m_shape;

@@ -17,11 +17,12 @@ struct Edge {
 };
 
 // The pixel columns of row `y` (pixel centres at x + 0.5) where the edge's
-// distance is at least −0.5, i.e. where the pixel is at least partly inside.
-void narrow(const Edge& edge, double y, QPointF c, double& low, double& high)
+// distance is at least `least`: −0.5 where a pixel is at least partly
+// inside, 0.5 where it is wholly inside.
+void narrow(const Edge& edge, double y, QPointF c, double least, double& low, double& high)
 {
-    // nx·(x + 0.5 − cx) + ny·(y − cy) ≥ −0.5
-    const double rest = edge.ny * (y - c.y()) + 0.5;
+    // nx·(x + 0.5 − cx) + ny·(y − cy) ≥ least
+    const double rest = edge.ny * (y - c.y()) - least;
     if (std::abs(edge.nx) < 1e-12) {
         if (rest < 0)
             high = -1;
@@ -63,13 +64,25 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
             const double py = y + 0.5;
             double low = 0;
             double high = width - 1;
-            narrow(first, py, centre, low, high);
-            narrow(second, py, centre, low, high);
+            narrow(first, py, centre, -0.5, low, high);
+            narrow(second, py, centre, -0.5, low, high);
             if (low > high)
                 continue;
+            // Wholly inside, the light is added at full strength; only the
+            // pixels that an edge crosses need their coverage.
+            double innerLow = low;
+            double innerHigh = high;
+            narrow(first, py, centre, 0.5, innerLow, innerHigh);
+            narrow(second, py, centre, 0.5, innerLow, innerHigh);
             auto* to = reinterpret_cast<std::uint32_t*>(layer.scanLine(y));
             const auto* from = reinterpret_cast<const std::uint32_t*>(light.constScanLine(y));
             for (int x = static_cast<int>(low); x <= static_cast<int>(high); ++x) {
+                if (x >= innerLow && x <= innerHigh) {
+                    for (; x <= static_cast<int>(innerHigh); ++x)
+                        to[x] = addScaled(to[x], from[x], strength);
+                    --x;
+                    continue;
+                }
                 const double px = x + 0.5;
                 const double cover = std::clamp(first.at(px, py, centre) + 0.5, 0.0, 1.0) *
                                      std::clamp(second.at(px, py, centre) + 0.5, 0.0, 1.0);
