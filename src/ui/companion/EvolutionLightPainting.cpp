@@ -1,6 +1,7 @@
 #include "ui/companion/EvolutionLightPainting.h"
 
 #include "core/companion/EvolutionLight.h"
+#include "ui/companion/EvolutionLightStamps.h"
 #include "ui/companion/EvolutionRayWedges.h"
 #include "ui/design/Dov.h"
 
@@ -34,14 +35,6 @@ const QColor shockColour = colorFromHex(0xFFF1C9);
 QColor lightColour(bool white)
 {
     return white ? QColor(Qt::white) : DOV::C::dawnSun;
-}
-
-void strokeRing(QPainter& painter, QPointF centre, const EvolutionLight::Ring& ring, const QColor& colour)
-{
-    QPen pen(withOpacity(colour, ring.opacity), ring.lineWidth);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, ring.radius, ring.radius);
 }
 
 // The rays' light before each ray's own strength: one radial gradient over
@@ -88,31 +81,31 @@ void addRays(QImage& layer, const EvolutionFrame& frame, design::Point centre, d
                  QPointF(centre.x * scale, centre.y * scale), wedges);
 }
 
-void paintMotes(QPainter& painter, const EvolutionFrame& frame, design::Point centre, design::Size size)
+void addMotes(QImage& layer, const EvolutionFrame& frame, design::Point centre, design::Size size, qreal scale)
 {
-    painter.setPen(Qt::NoPen);
     for (const auto& mote : EvolutionLight::motes(frame.t, centre, size)) {
-        const QColor colour = lightColour(mote.white);
-        const QPointF at = toQt(mote.position);
-        const double glow = 3 * mote.radius;
-        QRadialGradient gradient(at, glow);
-        gradient.setColorAt(0, withOpacity(colour, 0.45 * mote.alpha));
-        gradient.setColorAt(1, Qt::transparent);
-        painter.setBrush(gradient);
-        painter.drawEllipse(at, glow, glow);
-        painter.setBrush(withOpacity(colour, mote.alpha));
-        painter.drawEllipse(at, mote.radius / 2, mote.radius / 2);
+        const QPointF at(mote.position.x * scale, mote.position.y * scale);
+        addGlowDot(layer, at, 3 * mote.radius * scale, std::clamp(0.45 * mote.alpha, 0.0, 1.0), mote.radius / 2 * scale,
+                   std::clamp(mote.alpha, 0.0, 1.0), lightColour(mote.white));
     }
 }
 
-void paintRipplesRingAndSparks(QPainter& painter, const EvolutionFrame& frame, design::Size size)
+void addRings(QImage& layer, const EvolutionFrame& frame, design::Size size, qreal scale)
 {
     const auto place = EvolutionFrame::layout(size);
-    const QPointF centre = toQt(place.centre);
+    const QPointF centre(place.centre.x * scale, place.centre.y * scale);
+    auto add = [&](const EvolutionLight::Ring& ring, const QColor& colour) {
+        addRing(layer, centre, ring.radius * scale, ring.lineWidth * scale, colour, std::clamp(ring.opacity, 0.0, 1.0));
+    };
     for (const auto& ripple : EvolutionLight::ripples(frame.t, place.body))
-        strokeRing(painter, centre, ripple, Qt::white);
+        add(ripple, Qt::white);
     if (const auto ring = EvolutionLight::shockRing(frame.t, size))
-        strokeRing(painter, centre, *ring, shockColour);
+        add(*ring, shockColour);
+}
+
+void paintSparks(QPainter& painter, const EvolutionFrame& frame, design::Size size)
+{
+    const auto place = EvolutionFrame::layout(size);
     painter.setPen(Qt::NoPen);
     for (const auto& spark : EvolutionLight::sparks(frame.t, place.centre, place.body))
         painter.fillPath(evolutionStar(toQt(spark.position), spark.radius, spark.spin),
@@ -131,26 +124,23 @@ void additive(QPainter& painter)
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
 }
 
-// Rays, then motes: the rays are added to the pixels before any painter
-// works on the layer.
-void paintBackLightInto(QImage& layer, const QRect& area, const EvolutionFrame& frame, QSizeF size, qreal scale)
+// The rays, then the motes, added straight into the layer's pixels.
+void paintBackLightInto(QImage& layer, const EvolutionFrame& frame, QSizeF size, qreal scale)
 {
     const auto place = EvolutionFrame::layout(toSize(size));
     addRays(layer, frame, place.centre, toSize(size), scale);
-    QPainter painter(&layer);
-    painter.setClipRect(area);
-    painter.scale(scale, scale);
-    additive(painter);
-    paintMotes(painter, frame, place.centre, toSize(size));
+    addMotes(layer, frame, place.centre, toSize(size), scale);
 }
 
+// The ripples and the shock ring into the pixels, then the sparks.
 void paintFrontLightInto(QImage& layer, const QRect& area, const EvolutionFrame& frame, QSizeF size, qreal scale)
 {
+    addRings(layer, frame, toSize(size), scale);
     QPainter painter(&layer);
     painter.setClipRect(area);
     painter.scale(scale, scale);
     additive(painter);
-    paintRipplesRingAndSparks(painter, frame, toSize(size));
+    paintSparks(painter, frame, toSize(size));
 }
 
 QRectF around(design::Point centre, double reach)
@@ -205,7 +195,7 @@ QPainterPath evolutionStar(QPointF centre, qreal radius, qreal spin)
 QImage evolutionBackLightLayer(const EvolutionFrame& frame, QSize pixels, qreal scale)
 {
     QImage layer = freshLayer(pixels);
-    paintBackLightInto(layer, layer.rect(), frame, QSizeF(pixels) / scale, scale);
+    paintBackLightInto(layer, frame, QSizeF(pixels) / scale, scale);
     return layer;
 }
 
@@ -266,8 +256,8 @@ void paintLayer(QPainter& painter, int slot, QSizeF size, QRectF bounds, Paint p
 
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
-    paintLayer(painter, 0, size, backLightBounds(frame, size), [&](QImage& layer, const QRect& area, qreal scale) {
-        paintBackLightInto(layer, area, frame, size, scale);
+    paintLayer(painter, 0, size, backLightBounds(frame, size), [&](QImage& layer, const QRect&, qreal scale) {
+        paintBackLightInto(layer, frame, size, scale);
     });
 }
 
