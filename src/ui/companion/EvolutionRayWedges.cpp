@@ -35,14 +35,18 @@ void narrow(const Edge& edge, double y, QPointF c, double least, double& low, do
         high = std::min(high, std::floor(bound));
 }
 
-inline std::uint32_t addScaled(std::uint32_t dst, std::uint32_t src, int factor)
+// dst + src × factor / 256 on each of the four 8-bit channels, saturating;
+// two channels at a time in the halves of a 32-bit word.
+inline std::uint32_t addScaled(std::uint32_t dst, std::uint32_t src, std::uint32_t factor)
 {
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int sum = static_cast<int>((dst >> shift) & 0xff) + ((static_cast<int>((src >> shift) & 0xff) * factor) >> 8);
-        result |= static_cast<std::uint32_t>(std::min(sum, 255)) << shift;
-    }
-    return result;
+    constexpr std::uint32_t lanes = 0x00ff00ffu;
+    const auto addPair = [factor](std::uint32_t present, std::uint32_t added) {
+        std::uint32_t sum = present + (((added * factor) >> 8) & lanes);
+        // A lane past 255 has its ninth bit set: fill that lane with ones.
+        sum |= 0x01000100u - ((sum >> 8) & 0x00010001u);
+        return sum & lanes;
+    };
+    return addPair(dst & lanes, src & lanes) | (addPair((dst >> 8) & lanes, (src >> 8) & lanes) << 8);
 }
 
 } // namespace
@@ -79,7 +83,7 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
             for (int x = static_cast<int>(low); x <= static_cast<int>(high); ++x) {
                 if (x >= innerLow && x <= innerHigh) {
                     for (; x <= static_cast<int>(innerHigh); ++x)
-                        to[x] = addScaled(to[x], from[x], strength);
+                        to[x] = addScaled(to[x], from[x], static_cast<std::uint32_t>(strength));
                     --x;
                     continue;
                 }
@@ -88,7 +92,7 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
                                      std::clamp(second.at(px, py, centre) + 0.5, 0.0, 1.0);
                 const int factor = static_cast<int>(cover * strength);
                 if (factor > 0)
-                    to[x] = addScaled(to[x], from[x], factor);
+                    to[x] = addScaled(to[x], from[x], static_cast<std::uint32_t>(factor));
             }
         }
     }
