@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <variant>
 
 namespace quellora::ui {
@@ -184,13 +185,31 @@ double lineHeight(const QFont& font)
     return metrics.ascent() + metrics.descent();
 }
 
+// The outline of `text` in `font`, its baseline starting at the origin.
+// The scene shows the same few texts at every refresh, so their outlines
+// are kept (per thread, since the movie draws frames on several).
+const QPainterPath& textOutline(const QString& text, const QFont& font)
+{
+    thread_local std::map<QString, QPainterPath> kept;
+    const QString key = font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) +
+                        QLatin1Char('|') + text;
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= 64)
+            kept.clear();
+        QPainterPath outline;
+        outline.addText(0, 0, font, text);
+        found = kept.emplace(key, std::move(outline)).first;
+    }
+    return found->second;
+}
+
 // Draws `text` with its top edge at `top`, centred on x.
 void drawCentred(QPainter& painter, const QString& text, const QFont& font, double x, double top, const QBrush& fill)
 {
     const QFontMetricsF metrics(font);
-    QPainterPath path;
-    path.addText(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), font, text);
-    painter.fillPath(path, fill);
+    painter.fillPath(textOutline(text, font).translated(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent()),
+                     fill);
 }
 
 void paintHeadline(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
@@ -206,8 +225,7 @@ void paintHeadline(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
     // the box's left edge instead of recentring at every character.
     const double left = headline.centre.x - metrics.horizontalAdvance(full) / 2;
     const double baseline = headline.centre.y - lineHeight(font) / 2 + metrics.ascent();
-    QPainterPath path;
-    path.addText(left, baseline, font, full.left(headline.shownCharacters));
+    const QPainterPath path = textOutline(full.left(headline.shownCharacters), font).translated(left, baseline);
     painter.save();
     painter.setOpacity(headline.opacity);
     painter.fillPath(path, Qt::white);
