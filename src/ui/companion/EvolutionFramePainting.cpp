@@ -41,14 +41,22 @@ Duzav companionAt(int stage, bool silhouette, double t)
     return duzav;
 }
 
+// What a frame keeps for the next one on the same thread (the live view's,
+// each of the movie's): images and outlines that cost more to make afresh
+// at every frame than to reuse.
+struct FrameScratch {
+    QImage canvas;
+    EvolutionGlow glow;
+    std::map<QString, QPainterPath> outlines;
+};
+thread_local FrameScratch scratch;
+
 // The companion layer is drawn into its own image, `margin` points wider
 // than its s × s frame on every side, so its shadows have room to spread.
 struct CompanionCanvas {
-    // Kept from frame to frame on each thread, cleared: a new image of this
-    // size at every frame costs more than clearing the old one.
     static QImage& kept(qreal scale, double side, double margin)
     {
-        thread_local QImage image;
+        QImage& image = scratch.canvas;
         const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
         if (image.size() != QSize(pixels, pixels))
             image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
@@ -112,8 +120,7 @@ struct CompanionLayer {
 
 EvolutionGlow& glowMaker()
 {
-    thread_local EvolutionGlow maker;
-    return maker;
+    return scratch.glow;
 }
 
 CompanionLayer morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
@@ -187,10 +194,10 @@ double lineHeight(const QFont& font)
 
 // The outline of `text` in `font`, its baseline starting at the origin.
 // The scene shows the same few texts at every refresh, so their outlines
-// are kept (per thread, since the movie draws frames on several).
+// are kept.
 const QPainterPath& textOutline(const QString& text, const QFont& font)
 {
-    thread_local std::map<QString, QPainterPath> kept;
+    auto& kept = scratch.outlines;
     const QString key = font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) +
                         QLatin1Char('|') + text;
     auto found = kept.find(key);
@@ -302,6 +309,12 @@ void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF 
     paintReveal(painter, frame, size);
     fillWith(painter, size, Qt::white, frame.flash());
     painter.restore();
+}
+
+void releaseEvolutionFrameScratch()
+{
+    scratch = FrameScratch{};
+    releaseEvolutionLightScratch();
 }
 
 QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal scale, const QColor& background)

@@ -40,18 +40,26 @@ QColor lightColour(bool white)
 // The rays' light before each ray's own strength: one radial gradient over
 // the whole frame, the same at every moment, so it is made once (per thread
 // and size) and each ray shows its wedge of it at the ray's opacity.
+struct RayLight {
+    QSize pixels;
+    qreal scale = 0;
+    double x = 0, y = 0, radius = 0;
+    QImage image;
+};
+
+// What the light keeps from one frame to the next on the same thread.
+struct LightScratch {
+    RayLight rayLight;
+    std::array<QImage, 2> layers;
+};
+thread_local LightScratch scratch;
+
 const QImage& rayLight(QSize pixels, qreal scale, design::Point centre, double radius)
 {
-    struct Cached {
-        QSize pixels;
-        qreal scale = 0;
-        double x = 0, y = 0, radius = 0;
-        QImage image;
-    };
-    thread_local Cached cached;
+    RayLight& cached = scratch.rayLight;
     if (cached.pixels != pixels || cached.scale != scale || cached.x != centre.x || cached.y != centre.y ||
         cached.radius != radius) {
-        cached = {pixels, scale, centre.x, centre.y, radius, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+        cached = RayLight{pixels, scale, centre.x, centre.y, radius, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
         cached.image.fill(Qt::transparent);
         QPainter painter(&cached.image);
         painter.scale(scale, scale);
@@ -223,8 +231,7 @@ QSize layerPixels(QSizeF size, qreal scale)
 // image made afresh at every frame costs more than what is drawn into it.
 QImage& scratchLayer(int slot, QSize pixels)
 {
-    thread_local std::array<QImage, 2> layers;
-    QImage& layer = layers[static_cast<std::size_t>(slot)];
+    QImage& layer = scratch.layers[static_cast<std::size_t>(slot)];
     if (layer.size() != pixels)
         layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     return layer;
@@ -253,6 +260,11 @@ void paintLayer(QPainter& painter, int slot, QSizeF size, QRectF bounds, Paint p
 }
 
 } // namespace
+
+void releaseEvolutionLightScratch()
+{
+    scratch = LightScratch{};
+}
 
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {

@@ -100,6 +100,8 @@ TEST(EvolutionFramePainting, EqualFramesAreIdentical)
     frameAt(5.3);
     renderEvolutionFrame({2, 3, 9.0}, QSize(800, 500));
     EXPECT_EQ(frameAt(8.35), first);
+    releaseEvolutionFrameScratch();
+    EXPECT_EQ(frameAt(8.35), first);
     QImage elsewhere;
     std::thread([&elsewhere] { elsewhere = frameAt(8.35); }).join();
     EXPECT_EQ(elsewhere, first);
