@@ -31,14 +31,12 @@ void printLine(const std::string& line)
 
 } // namespace
 
-std::unique_ptr<ui::RingingWindow> makeEvolutionPreviewWindow(EvolutionStages stages, QScreen* screen,
-                                                              TimePoint start,
+std::unique_ptr<ui::RingingWindow> makeEvolutionPreviewWindow(EvolutionStages stages, QScreen* screen, TimePoint start,
                                                               ui::EvolutionSequenceView::Services services,
                                                               std::function<void()> onFinished,
                                                               std::function<void()> onEscape)
 {
-    auto window = std::make_unique<ui::RingingWindow>(Qt::Window | Qt::FramelessWindowHint |
-                                                      Qt::WindowStaysOnTopHint);
+    auto window = std::make_unique<ui::RingingWindow>(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setWindowTitle(QStringLiteral("Quellora"));
     QPalette black = window->palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -50,8 +48,8 @@ std::unique_ptr<ui::RingingWindow> makeEvolutionPreviewWindow(EvolutionStages st
     auto* sky = new ui::DOVDawnBackground(ui::DawnBackgroundModel{1, 1});
     auto* layout = new QVBoxLayout(sky);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ui::EvolutionSequenceView({stages.from, stages.to, start, true, std::move(onFinished)},
-                                                    services, sky));
+    layout->addWidget(
+        new ui::EvolutionSequenceView({stages.from, stages.to, start, true, std::move(onFinished)}, services, sky));
     window->setContent(sky);
 
     window->createWinId();

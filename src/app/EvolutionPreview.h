@@ -23,8 +23,7 @@ int runEvolutionPreview(int argc, char** argv);
 
 // The preview's window covering `screen`, not shown yet. `onFinished` runs
 // when the scene is over, `onEscape` at the Escape key.
-std::unique_ptr<ui::RingingWindow> makeEvolutionPreviewWindow(EvolutionStages stages, QScreen* screen,
-                                                              TimePoint start,
+std::unique_ptr<ui::RingingWindow> makeEvolutionPreviewWindow(EvolutionStages stages, QScreen* screen, TimePoint start,
                                                               ui::EvolutionSequenceView::Services services,
                                                               std::function<void()> onFinished,
                                                               std::function<void()> onEscape);

@@ -131,11 +131,11 @@ Status checkMovie(platform::MovieTools& tools, const fs::path& path, const Evolu
     if (facts->videoStreams != 1 || facts->videoCodec != "h264")
         return Status::failure("the movie has no H.264 picture");
     if (facts->videoFrames != settings.frameCount)
-        return Status::failure("the movie holds " + std::to_string(facts->videoFrames) + " frames instead of " +
-                               std::to_string(settings.frameCount));
+        return Status::failure("the movie holds " + std::to_string(facts->videoFrames) + " frames instead of "
+                               + std::to_string(settings.frameCount));
     if (facts->width != format.width || facts->height != format.height)
-        return Status::failure("the movie's picture came out at " + std::to_string(facts->width) + " × " +
-                               std::to_string(facts->height));
+        return Status::failure("the movie's picture came out at " + std::to_string(facts->width) + " × "
+                               + std::to_string(facts->height));
     if (facts->audioStreams != 1 || facts->audioCodec != "aac")
         return Status::failure("the movie has no AAC sound");
     return Status::success();
@@ -207,8 +207,7 @@ Result<std::string> renderEvolution(const EvolutionRenderRequest& request, platf
         const auto lower = Plan::lowerVideoBitRate(format.videoBitRate, bytes, *request.maxBytes);
         if (!lower || attempt >= Plan::kMaxEncodings) {
             removeQuietly(job.moviePath);
-            return Error{"the movie stays larger than " + bytesText(*request.maxBytes) + " (" + bytesText(bytes) +
-                         ")"};
+            return Error{"the movie stays larger than " + bytesText(*request.maxBytes) + " (" + bytesText(bytes) + ")"};
         }
         format.videoBitRate = *lower;
     }

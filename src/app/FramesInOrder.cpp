@@ -26,9 +26,8 @@ void FramesInOrder::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
-            return m_stopping || m_nextToDraw >= m_count || m_nextToDraw < m_nextToTake + m_ahead;
-        });
+        m_changed.wait(
+            lock, [this] { return m_stopping || m_nextToDraw >= m_count || m_nextToDraw < m_nextToTake + m_ahead; });
         if (m_stopping || m_nextToDraw >= m_count)
             return;
         const int frame = m_nextToDraw++;

@@ -147,11 +147,11 @@ TEST_F(EvolutionRenderTest, WritesTheMovieItsSoundAndTheStills)
     ASSERT_GE(sound.size(), 58);
     EXPECT_EQ(sound.left(4), "RIFF");
     EXPECT_EQ(sound.mid(8, 4), "WAVE");
-    EXPECT_EQ(le16(sound, 20), 3);         // IEEE float
-    EXPECT_EQ(le16(sound, 22), 2);         // channels
-    EXPECT_EQ(le32(sound, 24), 44100u);    // sample rate
-    EXPECT_EQ(le16(sound, 34), 32);        // bits a sample
-    EXPECT_EQ(le32(sound, 46), 507150u);   // frames: 11.5 s
+    EXPECT_EQ(le16(sound, 20), 3);           // IEEE float
+    EXPECT_EQ(le16(sound, 22), 2);           // channels
+    EXPECT_EQ(le32(sound, 24), 44100u);      // sample rate
+    EXPECT_EQ(le16(sound, 34), 32);          // bits a sample
+    EXPECT_EQ(le32(sound, 46), 507150u);     // frames: 11.5 s
     EXPECT_EQ(le32(sound, 54), 507150u * 8); // data bytes
     EXPECT_EQ(sound.size(), 58 + 507150 * 8);
 
@@ -223,11 +223,12 @@ TEST_F(EvolutionRenderTest, TheProgramRefusesAndFailsInOneLine)
     // kind of failure, as the program reports it.
     const std::vector<Case> cases = {
         {{"out", "--to", "-3"}, "Render failed: \"--to\" -3 is not a stage: " + stages},
-        {{"out", "--max-bytes", "0"}, "Render failed: \"--max-bytes\" 0 is no size: give a positive number of "
-                                      "bytes."},
+        {{"out", "--max-bytes", "0"},
+         "Render failed: \"--max-bytes\" 0 is no size: give a positive number of "
+         "bytes."},
         {{"out", "--max-bytes", "1000"}, "Render failed: 1000 bytes is too small for the movie"},
-        {{"a-file/out"}, "Render failed: cannot create the folder " + place.filePath("a-file/out") +
-                             ": Not a directory"},
+        {{"a-file/out"},
+         "Render failed: cannot create the folder " + place.filePath("a-file/out") + ": Not a directory"},
         {{"a-file"}, "Render failed: " + place.filePath("a-file") + " is not a folder"},
         {{"render"}, "Render failed: " + file("evolution.mp4") + " is a folder, not a file the render may replace"},
     };

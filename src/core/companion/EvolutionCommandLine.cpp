@@ -34,8 +34,8 @@ Result<std::optional<int>> stageValue(const std::vector<std::string>& arguments,
         return std::optional<int>();
     const auto number = parseStrictInteger(*text);
     if (!number || *number < 0 || *number > kLastStage)
-        return Error{quoted(flag) + " " + std::string(*text) + " is not a stage: stages go from 0 to " +
-                     std::to_string(kLastStage) + "."};
+        return Error{quoted(flag) + " " + std::string(*text) + " is not a stage: stages go from 0 to "
+                     + std::to_string(kLastStage) + "."};
     return std::optional<int>(static_cast<int>(*number));
 }
 
@@ -62,8 +62,8 @@ Result<EvolutionStages> stages(const std::vector<std::string>& arguments)
     if (*to) {
         result.to = **to;
     } else if (result.from == kLastStage) {
-        return Error{"stage " + std::to_string(kLastStage) + " is the last one: give " + quoted(kToFlag) +
-                     " to say where its evolution ends."};
+        return Error{"stage " + std::to_string(kLastStage) + " is the last one: give " + quoted(kToFlag)
+                     + " to say where its evolution ends."};
     } else {
         result.to = result.from + 1;
     }
@@ -84,8 +84,8 @@ Result<EvolutionRenderRequest> renderRequest(const std::vector<std::string>& arg
     if (const auto text = valueAfter(arguments, kMaxBytesFlag); text && looksLikeWholeNumber(*text)) {
         const auto limit = parseStrictInteger(*text);
         if (!limit || *limit <= 0)
-            return Error{quoted(kMaxBytesFlag) + " " + std::string(*text) +
-                         " is no size: give a positive number of bytes."};
+            return Error{quoted(kMaxBytesFlag) + " " + std::string(*text)
+                         + " is no size: give a positive number of bytes."};
         request.maxBytes = *limit;
     }
     return request;

@@ -68,9 +68,9 @@ public:
     {
         if (m_output)
             return Status::failure("the movie is already open");
-        if (format.sourceWidth <= 0 || format.sourceHeight <= 0 || format.width <= 0 || format.height <= 0 ||
-            format.width % 2 != 0 || format.height % 2 != 0 || format.framesPerSecond <= 0 ||
-            format.videoBitRate <= 0 || format.audioBitRate <= 0)
+        if (format.sourceWidth <= 0 || format.sourceHeight <= 0 || format.width <= 0 || format.height <= 0
+            || format.width % 2 != 0 || format.height % 2 != 0 || format.framesPerSecond <= 0
+            || format.videoBitRate <= 0 || format.audioBitRate <= 0)
             return Status::failure("the movie's size, frame rate or bit rates are not usable");
         m_format = format;
         m_sound = std::move(sound);

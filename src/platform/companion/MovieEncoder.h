@@ -44,8 +44,8 @@ public:
 struct MovieFacts {
     int videoStreams = 0;
     int audioStreams = 0;
-    std::string videoCodec; // e.g. "h264"
-    std::string audioCodec; // e.g. "aac"
+    std::string videoCodec;       // e.g. "h264"
+    std::string audioCodec;       // e.g. "aac"
     std::int64_t videoFrames = 0; // counted packet by packet
     int width = 0;
     int height = 0;

@@ -39,7 +39,8 @@ Result<MovieTools*> MovieModule::tools()
         if (m_tools)
             return m_tools.get();
     }
-    m_failure = "the movie encoder module is missing (" + (reasons.empty() ? std::string("no place to look") : reasons) + ")";
+    m_failure =
+        "the movie encoder module is missing (" + (reasons.empty() ? std::string("no place to look") : reasons) + ")";
     return Error{m_failure};
 }
 

@@ -153,8 +153,8 @@ CompanionLayer newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::N
         paintScaled(painter, canvas, companionAt(frame.toStage, false, frame.t), form.scale, 1, frame.t);
     }
     brighten(canvas.image, form.brightness);
-    return {canvas.image, glowMaker().make(canvas.image, scale, {Qt::white, 0, 0},
-                                           {DOV::C::dawnSun, form.goldShadowOpacity, 40})};
+    return {canvas.image,
+            glowMaker().make(canvas.image, scale, {Qt::white, 0, 0}, {DOV::C::dawnSun, form.goldShadowOpacity, 40})};
 }
 
 void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const EvolutionFrame::Layout& place)
@@ -162,9 +162,10 @@ void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const Evolut
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const qreal pixels = scale * std::sqrt(std::abs(painter.transform().determinant()));
     const auto layer = frame.companion();
-    const CompanionLayer drawn = std::holds_alternative<EvolutionFrame::Morph>(layer)
-                                     ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
-                                     : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
+    const CompanionLayer drawn =
+        std::holds_alternative<EvolutionFrame::Morph>(layer)
+            ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
+            : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
     const design::Point shake = frame.tremble();
     const double extent = drawn.image.width() / pixels;
     const QPointF centre = toQt(place.centre) + QPointF(shake.x, shake.y);
@@ -198,8 +199,8 @@ double lineHeight(const QFont& font)
 const QPainterPath& textOutline(const QString& text, const QFont& font)
 {
     auto& kept = scratch.outlines;
-    const QString key = font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) +
-                        QLatin1Char('|') + text;
+    const QString key =
+        font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) + QLatin1Char('|') + text;
     auto found = kept.find(key);
     if (found == kept.end()) {
         if (kept.size() >= 64)
@@ -215,8 +216,8 @@ const QPainterPath& textOutline(const QString& text, const QFont& font)
 void drawCentred(QPainter& painter, const QString& text, const QFont& font, double x, double top, const QBrush& fill)
 {
     const QFontMetricsF metrics(font);
-    painter.fillPath(textOutline(text, font).translated(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent()),
-                     fill);
+    painter.fillPath(
+        textOutline(text, font).translated(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent()), fill);
 }
 
 void paintHeadline(QPainter& painter, const EvolutionFrame& frame, QSizeF size)

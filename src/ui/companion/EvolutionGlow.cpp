@@ -109,8 +109,9 @@ EvolutionGlow::Made EvolutionGlow::make(const QImage& layer, qreal scale, const 
     // The platform's shadow radius is about twice the Gaussian's deviation;
     // here in pixels of the half-sized grid.
     const auto sigma = [scale](const Shadow& which) { return which.radius / 2 * scale / 2; };
-    const int reach = 3 * std::max(inner.opacity > 0 ? boxRadius(sigma(inner)) : 0,
-                                   outer.opacity > 0 ? boxRadius(sigma(outer)) : 0) + 1;
+    const int reach =
+        3 * std::max(inner.opacity > 0 ? boxRadius(sigma(inner)) : 0, outer.opacity > 0 ? boxRadius(sigma(outer)) : 0)
+        + 1;
     const QRect half(shape.left() / 2, shape.top() / 2, shape.right() / 2 - shape.left() / 2 + 1,
                      shape.bottom() / 2 - shape.top() / 2 + 1);
     const QRect area = half.adjusted(-reach, -reach, reach, reach) & QRect(0, 0, halfWidth, halfHeight);
@@ -153,9 +154,9 @@ EvolutionGlow::Made EvolutionGlow::make(const QImage& layer, qreal scale, const 
             const auto channel = [&](int innerValue, int outerValue) {
                 return (innerValue * a + outerValue * under) / 255;
             };
-            line[x] = qRgba(channel(qRed(innerColour), qRed(outerColour)),
-                            channel(qGreen(innerColour), qGreen(outerColour)),
-                            channel(qBlue(innerColour), qBlue(outerColour)), a + under);
+            line[x] =
+                qRgba(channel(qRed(innerColour), qRed(outerColour)), channel(qGreen(innerColour), qGreen(outerColour)),
+                      channel(qBlue(innerColour), qBlue(outerColour)), a + under);
         }
     }
     return {glow, area, shape};

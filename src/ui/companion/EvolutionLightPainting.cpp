@@ -57,9 +57,10 @@ thread_local LightScratch scratch;
 const QImage& rayLight(QSize pixels, qreal scale, design::Point centre, double radius)
 {
     RayLight& cached = scratch.rayLight;
-    if (cached.pixels != pixels || cached.scale != scale || cached.x != centre.x || cached.y != centre.y ||
-        cached.radius != radius) {
-        cached = RayLight{pixels, scale, centre.x, centre.y, radius, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+    if (cached.pixels != pixels || cached.scale != scale || cached.x != centre.x || cached.y != centre.y
+        || cached.radius != radius) {
+        cached =
+            RayLight{pixels, scale, centre.x, centre.y, radius, QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
         cached.image.fill(Qt::transparent);
         QPainter painter(&cached.image);
         painter.scale(scale, scale);
@@ -82,7 +83,8 @@ void addRays(QImage& layer, const EvolutionFrame& frame, design::Point centre, d
     wedges.reserve(light.rays.size());
     for (const auto& ray : light.rays) {
         const double from = std::atan2(ray.tip1.y - centre.y, ray.tip1.x - centre.x);
-        const double turn = std::remainder(std::atan2(ray.tip2.y - centre.y, ray.tip2.x - centre.x) - from, 2 * std::numbers::pi);
+        const double turn =
+            std::remainder(std::atan2(ray.tip2.y - centre.y, ray.tip2.x - centre.x) - from, 2 * std::numbers::pi);
         wedges.push_back(turn >= 0 ? RayWedge{from, from + turn, ray.alpha} : RayWedge{from + turn, from, ray.alpha});
     }
     addRayWedges(layer, rayLight(layer.size(), scale, centre, light.gradientRadius),
@@ -248,8 +250,8 @@ void paintLayer(QPainter& painter, int slot, QSizeF size, QRectF bounds, Paint p
     const QSize pixels = layerPixels(size, scale);
     QImage& layer = scratchLayer(slot, pixels);
     // Antialiased edges reach a pixel past the shapes.
-    const QRect area = QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect().adjusted(-2, -2, 2, 2) &
-                       layer.rect();
+    const QRect area =
+        QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect().adjusted(-2, -2, 2, 2) & layer.rect();
     if (area.isEmpty())
         return;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -268,17 +270,15 @@ void releaseEvolutionLightScratch()
 
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
-    paintLayer(painter, 0, size, backLightBounds(frame, size), [&](QImage& layer, const QRect&, qreal scale) {
-        paintBackLightInto(layer, frame, size, scale);
-    });
+    paintLayer(painter, 0, size, backLightBounds(frame, size),
+               [&](QImage& layer, const QRect&, qreal scale) { paintBackLightInto(layer, frame, size, scale); });
 }
 
 void paintEvolutionFrontLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
-    paintLayer(painter, 1, size, frontLightBounds(frame, size),
-               [&](QImage& layer, const QRect& area, qreal scale) {
-                   paintFrontLightInto(layer, area, frame, size, scale);
-               });
+    paintLayer(painter, 1, size, frontLightBounds(frame, size), [&](QImage& layer, const QRect& area, qreal scale) {
+        paintFrontLightInto(layer, area, frame, size, scale);
+    });
 }
 
 } // namespace quellora::ui

@@ -53,8 +53,8 @@ inline std::uint32_t addScaled(std::uint32_t dst, std::uint32_t src, std::uint32
 
 void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std::vector<RayWedge>& wedges)
 {
-    if (layer.isNull() || layer.size() != light.size() || layer.format() != QImage::Format_ARGB32_Premultiplied ||
-        light.format() != QImage::Format_ARGB32_Premultiplied)
+    if (layer.isNull() || layer.size() != light.size() || layer.format() != QImage::Format_ARGB32_Premultiplied
+        || light.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const int width = layer.width();
     for (const auto& wedge : wedges) {
@@ -88,8 +88,8 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
                     continue;
                 }
                 const double px = x + 0.5;
-                const double cover = std::clamp(first.at(px, py, centre) + 0.5, 0.0, 1.0) *
-                                     std::clamp(second.at(px, py, centre) + 0.5, 0.0, 1.0);
+                const double cover = std::clamp(first.at(px, py, centre) + 0.5, 0.0, 1.0)
+                                     * std::clamp(second.at(px, py, centre) + 0.5, 0.0, 1.0);
                 const int factor = static_cast<int>(cover * strength);
                 if (factor > 0)
                     to[x] = addScaled(to[x], from[x], static_cast<std::uint32_t>(factor));

@@ -52,8 +52,8 @@ void DOVDawnBackground::paintEvent(QPaintEvent* event)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_painted.size() != pixels || m_painted.devicePixelRatio() != ratio ||
-        m_paintedModel.progress != m_model.progress || m_paintedModel.intensity != m_model.intensity) {
+    if (m_painted.size() != pixels || m_painted.devicePixelRatio() != ratio
+        || m_paintedModel.progress != m_model.progress || m_paintedModel.intensity != m_model.intensity) {
         m_painted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_painted.setDevicePixelRatio(ratio);
         m_painted.fill(Qt::transparent);
