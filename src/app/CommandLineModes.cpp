@@ -1,5 +1,7 @@
 #include "app/CommandLineModes.h"
 
+#include "app/EvolutionPreview.h"
+#include "app/EvolutionRender.h"
 #include "app/HardcoreCheckPreview.h"
 #include "app/MissionPreview.h"
 #include "app/Program.h"
@@ -29,11 +31,12 @@ int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
         return runMissionPreview(argc, argv);
     case CommandLineMode::previewHardcoreCheck:
         return runHardcoreCheckPreview(argc, argv);
+    case CommandLineMode::renderEvolution:
+        return runEvolutionRender(argc, argv);
+    case CommandLineMode::previewEvolution:
+        return runEvolutionPreview(argc, argv);
     case CommandLineMode::selfTest:
         return selftest::run(argc, argv, std::cout);
-    case CommandLineMode::renderEvolution:
-    case CommandLineMode::previewEvolution:
-        return unavailable(mode);
     }
     return unavailable(mode);
 }

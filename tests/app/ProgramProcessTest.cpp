@@ -142,12 +142,12 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     EXPECT_TRUE(summary == QStringLiteral("All checks passed.") || summary.endsWith(QStringLiteral(" check(s) failed.")))
         << summary.toStdString();
 
+    // The evolution's modes answer for themselves, here refusing a stage.
     for (const char* flag : {"--render-evolution", "--preview-evolution"}) {
-        QProcess& mode = start({QString::fromLatin1(flag)});
+        QProcess& mode = start({QString::fromLatin1(flag), QStringLiteral("--from"), QStringLiteral("9")});
         ASSERT_TRUE(mode.waitForFinished(10000)) << flag;
-        EXPECT_EQ(mode.exitCode(), kModeUnavailable) << flag;
-        const QString said = QString::fromLocal8Bit(mode.readAllStandardError());
-        EXPECT_EQ(said, QStringLiteral("Quellora: %1 is not available in this build.\n").arg(QLatin1String(flag)));
+        EXPECT_EQ(mode.exitCode(), 1) << flag;
+        EXPECT_TRUE(mode.readAllStandardOutput().contains("\"--from\" 9 is not a stage")) << flag;
     }
     // The mission preview opens its own window beside the running clock.
     QProcess& preview = start({QStringLiteral("--preview-mission"), QStringLiteral("tap")});

@@ -39,6 +39,14 @@ QRadialGradient ringGradient(QPointF centre, double inner, double outer,
     return gradient;
 }
 
+// The square around a disc of `radius`: a radial gradient that fades to
+// nothing at the disc's edge fills it as the disc would, without the cost
+// of an antialiased outline around a large area.
+QRectF square(QPointF centre, double radius)
+{
+    return {centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
+}
+
 QPainterPath disc(QPointF centre, double radius)
 {
     QPainterPath path;
@@ -59,7 +67,7 @@ struct Scene {
 void paintFlare(QPainter& p, const Scene& s, double pulse)
 {
     const double R = s.R;
-    p.fillPath(disc(s.c, 3.1 * R),
+    p.fillRect(square(s.c, 3.1 * R),
                ringGradient(s.c, R, 3.1 * R,
                             {{0, withOpacity(colorFromHex(0xFFA14A), 0.46 * pulse)},
                              {0.45, withOpacity(colorFromHex(0xFF913A), 0.17 * pulse)},
@@ -85,7 +93,7 @@ void paintFlare(QPainter& p, const Scene& s, double pulse)
 void paintGlow(QPainter& p, const Scene& s, double pulse)
 {
     const QColor glow = colorFromHex(s.look.glowColour);
-    p.fillPath(disc(s.c, 2.2 * s.R), ringGradient(s.c, 0.7 * s.R, 2.2 * s.R,
+    p.fillRect(square(s.c, 2.2 * s.R), ringGradient(s.c, 0.7 * s.R, 2.2 * s.R,
                                                   {{0, withOpacity(glow, s.look.glowStrength * pulse)},
                                                    {1, withOpacity(glow, 0)}}));
 }

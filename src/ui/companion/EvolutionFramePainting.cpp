@@ -2,8 +2,8 @@
 
 #include "core/companion/Duzav.h"
 #include "ui/companion/DuzavPainting.h"
+#include "ui/companion/EvolutionGlow.h"
 #include "ui/companion/EvolutionLightPainting.h"
-#include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <variant>
 
 namespace quellora::ui {
@@ -40,20 +41,37 @@ Duzav companionAt(int stage, bool silhouette, double t)
     return duzav;
 }
 
+// What a frame keeps for the next one on the same thread (the live view's,
+// each of the movie's): images and outlines that cost more to make afresh
+// at every frame than to reuse.
+struct FrameScratch {
+    QImage canvas;
+    EvolutionGlow glow;
+    std::map<QString, QPainterPath> outlines;
+};
+thread_local FrameScratch scratch;
+
 // The companion layer is drawn into its own image, `margin` points wider
 // than its s × s frame on every side, so its shadows have room to spread.
 struct CompanionCanvas {
-    QImage image;
+    static QImage& kept(qreal scale, double side, double margin)
+    {
+        QImage& image = scratch.canvas;
+        const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
+        if (image.size() != QSize(pixels, pixels))
+            image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+
+    QImage& image;
     qreal scale = 1;
     double side = 0;
     double margin = 0;
 
     CompanionCanvas(double s, qreal pixelScale, double shadowReach)
-        : scale(pixelScale), side(s), margin(0.35 * s + shadowReach)
+        : image(kept(pixelScale, s, 0.35 * s + shadowReach)), scale(pixelScale), side(s), margin(0.35 * s + shadowReach)
     {
-        const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
-        image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
     }
     QPointF centre() const { return {margin + side / 2, margin + side / 2}; }
     QRectF frame() const { return {margin, margin, side, side}; }
@@ -72,25 +90,6 @@ void paintScaled(QPainter& painter, const CompanionCanvas& canvas, const Duzav& 
     painter.translate(-canvas.centre());
     paintDuzav(painter, duzav, canvas.frame(), t);
     painter.restore();
-}
-
-// A soft copy of `image`'s shape in `colour` put under it, as a shadow with
-// no offset and a blur of `radius` points.
-QImage withShadow(const QImage& image, QColor colour, double opacity, double radius, qreal scale)
-{
-    if (opacity <= 0)
-        return image;
-    // The platform's shadow radius is about twice the Gaussian's sigma.
-    QImage shadow = blurred(image, radius / 2 * scale);
-    {
-        QPainter tint(&shadow);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-        tint.fillRect(shadow.rect(), colour);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        tint.drawImage(0, 0, image);
-    }
-    return shadow;
 }
 
 // Adds `amount` to every colour channel, keeping the alpha.
@@ -113,7 +112,18 @@ void brighten(QImage& image, double amount)
     }
 }
 
-QImage morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
+// The companion's picture and the glow that goes under it.
+struct CompanionLayer {
+    QImage image;
+    EvolutionGlow::Made glow; // on half the image's pixels, stretched over it
+};
+
+EvolutionGlow& glowMaker()
+{
+    return scratch.glow;
+}
+
+CompanionLayer morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
 {
     CompanionCanvas canvas(side, scale, morph.glow > 0 ? 45 : 0);
     {
@@ -129,11 +139,11 @@ QImage morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morp
         paintScaled(painter, canvas, companionAt(frame.toStage, true, frame.t), morph.newSilhouetteScale,
                     morph.newSilhouetteOpacity, frame.t);
     }
-    const QImage lit = withShadow(canvas.image, Qt::white, morph.whiteShadowOpacity, 6, scale);
-    return withShadow(lit, DOV::C::dawnSun, morph.goldShadowOpacity, 30, scale);
+    return {canvas.image, glowMaker().make(canvas.image, scale, {Qt::white, morph.whiteShadowOpacity, 6},
+                                           {DOV::C::dawnSun, morph.goldShadowOpacity, 30})};
 }
 
-QImage newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& form, double side, qreal scale)
+CompanionLayer newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& form, double side, qreal scale)
 {
     CompanionCanvas canvas(side, scale, 60);
     {
@@ -143,7 +153,8 @@ QImage newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::NewForm& 
         paintScaled(painter, canvas, companionAt(frame.toStage, false, frame.t), form.scale, 1, frame.t);
     }
     brighten(canvas.image, form.brightness);
-    return withShadow(canvas.image, DOV::C::dawnSun, form.goldShadowOpacity, 40, scale);
+    return {canvas.image,
+            glowMaker().make(canvas.image, scale, {Qt::white, 0, 0}, {DOV::C::dawnSun, form.goldShadowOpacity, 40})};
 }
 
 void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const EvolutionFrame::Layout& place)
@@ -151,13 +162,29 @@ void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const Evolut
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const qreal pixels = scale * std::sqrt(std::abs(painter.transform().determinant()));
     const auto layer = frame.companion();
-    const QImage image = std::holds_alternative<EvolutionFrame::Morph>(layer)
-                             ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
-                             : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
+    const CompanionLayer drawn =
+        std::holds_alternative<EvolutionFrame::Morph>(layer)
+            ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
+            : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
     const design::Point shake = frame.tremble();
-    const double extent = image.width() / pixels;
+    const double extent = drawn.image.width() / pixels;
     const QPointF centre = toQt(place.centre) + QPointF(shake.x, shake.y);
-    painter.drawImage(QRectF(centre - QPointF(extent / 2, extent / 2), QSizeF(extent, extent)), image);
+    const QRectF where(centre - QPointF(extent / 2, extent / 2), QSizeF(extent, extent));
+    const auto& glow = drawn.glow;
+    if (glow.shape.isEmpty())
+        return;
+    // Only where the layer and its glow have anything.
+    const auto onScreen = [&](QRect area, qreal pixelsPerCell) {
+        return QRectF(where.topLeft() + QPointF(area.topLeft()) * pixelsPerCell / pixels,
+                      QSizeF(area.size()) * pixelsPerCell / pixels);
+    };
+    if (!glow.glow.isNull()) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(onScreen(glow.area, 2), glow.glow);
+        painter.restore();
+    }
+    painter.drawImage(onScreen(glow.shape, 1), drawn.image, glow.shape);
 }
 
 double lineHeight(const QFont& font)
@@ -166,13 +193,31 @@ double lineHeight(const QFont& font)
     return metrics.ascent() + metrics.descent();
 }
 
+// The outline of `text` in `font`, its baseline starting at the origin.
+// The scene shows the same few texts at every refresh, so their outlines
+// are kept.
+const QPainterPath& textOutline(const QString& text, const QFont& font)
+{
+    auto& kept = scratch.outlines;
+    const QString key =
+        font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) + QLatin1Char('|') + text;
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= 64)
+            kept.clear();
+        QPainterPath outline;
+        outline.addText(0, 0, font, text);
+        found = kept.emplace(key, std::move(outline)).first;
+    }
+    return found->second;
+}
+
 // Draws `text` with its top edge at `top`, centred on x.
 void drawCentred(QPainter& painter, const QString& text, const QFont& font, double x, double top, const QBrush& fill)
 {
     const QFontMetricsF metrics(font);
-    QPainterPath path;
-    path.addText(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent(), font, text);
-    painter.fillPath(path, fill);
+    painter.fillPath(
+        textOutline(text, font).translated(x - metrics.horizontalAdvance(text) / 2, top + metrics.ascent()), fill);
 }
 
 void paintHeadline(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
@@ -188,8 +233,7 @@ void paintHeadline(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
     // the box's left edge instead of recentring at every character.
     const double left = headline.centre.x - metrics.horizontalAdvance(full) / 2;
     const double baseline = headline.centre.y - lineHeight(font) / 2 + metrics.ascent();
-    QPainterPath path;
-    path.addText(left, baseline, font, full.left(headline.shownCharacters));
+    const QPainterPath path = textOutline(full.left(headline.shownCharacters), font).translated(left, baseline);
     painter.save();
     painter.setOpacity(headline.opacity);
     painter.fillPath(path, Qt::white);
@@ -266,6 +310,12 @@ void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF 
     paintReveal(painter, frame, size);
     fillWith(painter, size, Qt::white, frame.flash());
     painter.restore();
+}
+
+void releaseEvolutionFrameScratch()
+{
+    scratch = FrameScratch{};
+    releaseEvolutionLightScratch();
 }
 
 QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal scale, const QColor& background)

@@ -15,6 +15,11 @@ namespace quellora::ui {
 // The live view and the offline render both draw through here.
 void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF size);
 
+// Each thread that paints frames keeps images from one frame to the next
+// (tens of megabytes at full screen); this lets the calling thread's go
+// once its scene is over.
+void releaseEvolutionFrameScratch();
+
 // The same picture as an image of `pixels`, `scale` pixels a point, over
 // `background` (transparent by default).
 QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal scale = 1,

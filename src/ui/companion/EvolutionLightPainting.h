@@ -16,6 +16,9 @@ namespace quellora::ui {
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size);  // rays, motes
 void paintEvolutionFrontLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size); // ripples, ring, sparks
 
+// Lets go of the images the calling thread kept for the next frame.
+void releaseEvolutionLightScratch();
+
 // The same layers as transparent images of `pixels`, `scale` pixels a point.
 QImage evolutionBackLightLayer(const EvolutionFrame& frame, QSize pixels, qreal scale);
 QImage evolutionFrontLightLayer(const EvolutionFrame& frame, QSize pixels, qreal scale);

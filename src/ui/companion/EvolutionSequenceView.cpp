@@ -28,6 +28,8 @@ EvolutionSequenceView::EvolutionSequenceView(Scene scene, Services services, QWi
 
 EvolutionSequenceView::~EvolutionSequenceView()
 {
+    // The frames' kept images would otherwise stay with the program for good.
+    releaseEvolutionFrameScratch();
     // Taken away before its end: the owner still learns that the scene is
     // over, but later on the loop, never from inside its own teardown.
     if (!m_finished && m_scene.onFinished)

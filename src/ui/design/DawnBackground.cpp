@@ -3,6 +3,7 @@
 #include "core/design/DawnSky.h"
 #include "ui/design/Dov.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -47,10 +48,22 @@ void DOVDawnBackground::setModel(DawnBackgroundModel model)
     update();
 }
 
-void DOVDawnBackground::paintEvent(QPaintEvent*)
+void DOVDawnBackground::paintEvent(QPaintEvent* event)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_painted.size() != pixels || m_painted.devicePixelRatio() != ratio
+        || m_paintedModel.progress != m_model.progress || m_paintedModel.intensity != m_model.intensity) {
+        m_painted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_painted.setDevicePixelRatio(ratio);
+        m_painted.fill(Qt::transparent);
+        QPainter sky(&m_painted);
+        paintDawnBackground(sky, m_model, rect());
+        m_paintedModel = m_model;
+    }
     QPainter painter(this);
-    paintDawnBackground(painter, m_model, rect());
+    const QRect area = event->rect();
+    painter.drawImage(area, m_painted, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 } // namespace quellora::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -17,8 +18,9 @@ struct DawnBackgroundModel {
 void paintDawnBackground(QPainter& painter, const DawnBackgroundModel& model, const QRectF& rect);
 
 // The full-bleed sunrise backdrop behind the wake-up screens and the
-// companion's evolution. No state and no motion of its own: whoever animates
-// `progress` gets a brightening sky.
+// companion's evolution. No motion of its own: whoever animates `progress`
+// gets a brightening sky. The sky is painted once per size and model and
+// kept, since an animation over it repaints it at every display refresh.
 class DOVDawnBackground : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ protected:
 
 private:
     DawnBackgroundModel m_model;
+    QImage m_painted;
+    DawnBackgroundModel m_paintedModel;
 };
 
 } // namespace quellora::ui

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <thread>
+
 namespace quellora::ui {
 namespace {
 
@@ -92,6 +94,17 @@ TEST(EvolutionFramePainting, EqualFramesAreIdentical)
 {
     EXPECT_EQ(frameAt(5.3), frameAt(5.3));
     EXPECT_EQ(frameAt(8.4, 6, 7), frameAt(8.4, 6, 7));
+    // The images kept from frame to frame leave nothing behind: a frame drawn
+    // after others, at another size or on another thread, is the same.
+    const QImage first = frameAt(8.35);
+    frameAt(5.3);
+    renderEvolutionFrame({2, 3, 9.0}, QSize(800, 500));
+    EXPECT_EQ(frameAt(8.35), first);
+    releaseEvolutionFrameScratch();
+    EXPECT_EQ(frameAt(8.35), first);
+    QImage elsewhere;
+    std::thread([&elsewhere] { elsewhere = frameAt(8.35); }).join();
+    EXPECT_EQ(elsewhere, first);
 }
 
 TEST(EvolutionLightPainting, LayersAreEmptyOutsideTheirEffects)

@@ -1,0 +1,101 @@
+#include "ui/companion/EvolutionRayWedges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quellora::ui {
+
+namespace {
+
+// The signed distance n·(p − c) from one edge of a wedge, growing inwards.
+struct Edge {
+    double nx = 0;
+    double ny = 0;
+
+    double at(double x, double y, QPointF c) const { return nx * (x - c.x()) + ny * (y - c.y()); }
+};
+
+// The pixel columns of row `y` (pixel centres at x + 0.5) where the edge's
+// distance is at least `least`: −0.5 where a pixel is at least partly
+// inside, 0.5 where it is wholly inside.
+void narrow(const Edge& edge, double y, QPointF c, double least, double& low, double& high)
+{
+    // nx·(x + 0.5 − cx) + ny·(y − cy) ≥ least
+    const double rest = edge.ny * (y - c.y()) - least;
+    if (std::abs(edge.nx) < 1e-12) {
+        if (rest < 0)
+            high = -1;
+        return;
+    }
+    const double bound = c.x() - 0.5 - rest / edge.nx;
+    if (edge.nx > 0)
+        low = std::max(low, std::ceil(bound));
+    else
+        high = std::min(high, std::floor(bound));
+}
+
+// dst + src × factor / 256 on each of the four 8-bit channels, saturating;
+// two channels at a time in the halves of a 32-bit word.
+inline std::uint32_t addScaled(std::uint32_t dst, std::uint32_t src, std::uint32_t factor)
+{
+    constexpr std::uint32_t lanes = 0x00ff00ffu;
+    const auto addPair = [factor](std::uint32_t present, std::uint32_t added) {
+        std::uint32_t sum = present + (((added * factor) >> 8) & lanes);
+        // A lane past 255 has its ninth bit set: fill that lane with ones.
+        sum |= 0x01000100u - ((sum >> 8) & 0x00010001u);
+        return sum & lanes;
+    };
+    return addPair(dst & lanes, src & lanes) | (addPair((dst >> 8) & lanes, (src >> 8) & lanes) << 8);
+}
+
+} // namespace
+
+void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std::vector<RayWedge>& wedges)
+{
+    if (layer.isNull() || layer.size() != light.size() || layer.format() != QImage::Format_ARGB32_Premultiplied
+        || light.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const int width = layer.width();
+    for (const auto& wedge : wedges) {
+        const int strength = static_cast<int>(std::lround(std::clamp(wedge.opacity, 0.0, 1.0) * 256));
+        if (strength <= 0)
+            continue;
+        // Inwards from the edge at `from` is turning towards `to`, and back.
+        const Edge first{-std::sin(wedge.from), std::cos(wedge.from)};
+        const Edge second{std::sin(wedge.to), -std::cos(wedge.to)};
+        for (int y = 0; y < layer.height(); ++y) {
+            const double py = y + 0.5;
+            double low = 0;
+            double high = width - 1;
+            narrow(first, py, centre, -0.5, low, high);
+            narrow(second, py, centre, -0.5, low, high);
+            if (low > high)
+                continue;
+            // Wholly inside, the light is added at full strength; only the
+            // pixels that an edge crosses need their coverage.
+            double innerLow = low;
+            double innerHigh = high;
+            narrow(first, py, centre, 0.5, innerLow, innerHigh);
+            narrow(second, py, centre, 0.5, innerLow, innerHigh);
+            auto* to = reinterpret_cast<std::uint32_t*>(layer.scanLine(y));
+            const auto* from = reinterpret_cast<const std::uint32_t*>(light.constScanLine(y));
+            for (int x = static_cast<int>(low); x <= static_cast<int>(high); ++x) {
+                if (x >= innerLow && x <= innerHigh) {
+                    for (; x <= static_cast<int>(innerHigh); ++x)
+                        to[x] = addScaled(to[x], from[x], static_cast<std::uint32_t>(strength));
+                    --x;
+                    continue;
+                }
+                const double px = x + 0.5;
+                const double cover = std::clamp(first.at(px, py, centre) + 0.5, 0.0, 1.0)
+                                     * std::clamp(second.at(px, py, centre) + 0.5, 0.0, 1.0);
+                const int factor = static_cast<int>(cover * strength);
+                if (factor > 0)
+                    to[x] = addScaled(to[x], from[x], static_cast<std::uint32_t>(factor));
+            }
+        }
+    }
+}
+
+} // namespace quellora::ui
