@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gallery.h"
 #include "core/design/HomeClock.h"
 #include "ui/design/Dov.h"
 #include "ui/design/SkyScreen.h"
@@ -15,12 +16,9 @@
 
 namespace quellora::ui::testing {
 
-// Where the gallery's pictures go: <build>/gallery/<name>.png.
 inline QString galleryPath(const QString& name)
 {
-    const QString folder = QStringLiteral(QUELLORA_BINARY_DIR "/gallery");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return gallery::path(name);
 }
 
 // Lays out and paints `widget` (shown offscreen) at `size` into an image,

@@ -1,5 +1,6 @@
 #include "ui/companion/DuzavPainting.h"
 #include "ui/design/Dov.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,7 @@ TEST(DuzavPainting, ContactSheetOfEveryStageAndMood)
         }
     }
     painter.end();
-    QDir().mkpath(QStringLiteral("/work/pngs/companion"));
-    sheet.save(QStringLiteral("/work/pngs/companion/contact-sheet.png"));
+    gallery::keep(sheet, QStringLiteral("companion-contact-sheet"));
 
     // A few cells large enough to see the faces' details.
     const std::vector<std::pair<int, std::size_t>> details = {{7, 4}, {7, 0}, {3, 10}, {2, 9}, {1, 7}, {0, 1}};
@@ -93,7 +93,7 @@ TEST(DuzavPainting, ContactSheetOfEveryStageAndMood)
         paintDuzav(detailPainter, duzav, QRectF(static_cast<double>(k) * big, 0, big, big), duzav.time.value_or(0));
     }
     detailPainter.end();
-    detail.save(QStringLiteral("/work/pngs/companion/contact-details.png"));
+    gallery::keep(detail, QStringLiteral("companion-contact-details"));
 }
 
 TEST(DuzavPainting, SilhouetteHoldsOnlyWhiteOrClear)

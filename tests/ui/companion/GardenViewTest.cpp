@@ -5,6 +5,7 @@
 #include "../GallerySupport.h"
 #include "ui/companion/CompanionForms.h"
 #include "ui/companion/LiveDuzav.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct GardenPage : ::testing::Test {
         m_garden = garden;
         auto view = std::make_unique<GardenView>(router, [this] { return m_garden; }, &changed, atLocalHour(hour, 0));
         const QImage image = testing::snapshot(view.get(), QSize(700, 1500), picture);
-        image.save(QStringLiteral("/work/pngs/companion/%1.png").arg(picture));
+        gallery::keep(image, QStringLiteral("companion-") + picture);
         return view;
     }
 

@@ -1,4 +1,5 @@
 #include "ui/companion/LiveDuzav.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -135,8 +136,8 @@ TEST_F(LiveFixture, LayersTogetherMatchTheWholeDrawing)
             const QImage pieces = layered(*live);
             EXPECT_LE(worstDifference(pieces, direct), c.worst);
             if (stage == 7 && t == 17.25) {
-                direct.save(QStringLiteral("/work/pngs/companion/live-whole.png"));
-                pieces.save(QStringLiteral("/work/pngs/companion/live-layers.png"));
+                gallery::keep(direct, QStringLiteral("companion-live-whole"));
+                gallery::keep(pieces, QStringLiteral("companion-live-layers"));
             }
         }
 }

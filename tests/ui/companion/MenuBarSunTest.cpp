@@ -1,4 +1,5 @@
 #include "ui/companion/MenuBarSun.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(MenuBarSun, EveryStageAndMoodAtThreeExactSizes)
         }
     }
     painter.end();
-    sheet.save(QStringLiteral("/work/pngs/companion/tray-glyphs.png"));
+    gallery::keep(sheet, QStringLiteral("companion-tray-glyphs"));
 }
 
 TEST(MenuBarSun, RawStageDecidesTheWidthAndClampedStageTheDrawing)

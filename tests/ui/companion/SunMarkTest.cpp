@@ -1,5 +1,6 @@
 #include "ui/companion/SunMark.h"
 #include "ui/design/Dov.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(SunMark, StatMarksInTheirSquares)
                 }
     }
     painter.end();
-    sheet.save(QStringLiteral("/work/pngs/companion/stat-marks.png"));
+    gallery::keep(sheet, QStringLiteral("companion-stat-marks"));
     std::unique_ptr<QWidget> view(statMarkView(StatMark::trophy, 24));
     EXPECT_EQ(view->size(), QSize(24, 24));
 }

@@ -3,6 +3,7 @@
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "ui/companion/LiveDuzav.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(HomeHost, ThrowRestsAndSettlesIntoTheLiveCompanion)
     QImage flying(host.size(), QImage::Format_ARGB32_Premultiplied);
     flying.fill(Qt::black);
     overlay->render(&flying);
-    flying.save(QStringLiteral("/work/pngs/companion/thrown-flying.png"));
+    gallery::keep(flying, QStringLiteral("companion-thrown-flying"));
     const design::Point at = toss.motion().position();
     EXPECT_EQ(overlay->shownPosition(), QPointF(at.x, at.y));
     EXPECT_GT(QColor(flying.pixel(static_cast<int>(at.x), static_cast<int>(at.y))).red(), 200);

@@ -19,6 +19,7 @@
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/design/Button.h"
 #include "ui/shell/NavHeader.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,7 @@ QImage render(QWidget& widget)
 
 void savePng(QWidget& widget, const QString& name)
 {
-    const QString folder = QStringLiteral("/work/pngs/editor");
-    if (!QDir().mkpath(folder))
-        return;
-    render(widget).save(folder + QLatin1Char('/') + name);
+    gallery::keep(render(widget), QStringLiteral("editor-") + name);
 }
 
 void toggle(DOVSwitchRow* row) { row->toggle()->click(); }

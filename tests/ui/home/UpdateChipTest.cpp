@@ -2,6 +2,7 @@
 #include "support/fakes/FakeUpdateStatus.h"
 #include "ui/home/HomeTopBar.h"
 #include "ui/home/UpdateChip.h"
+#include "../Gallery.h"
 
 #include <QDir>
 #include <QTextDocumentFragment>
@@ -29,9 +30,8 @@ protected:
         QImage image(fixture.shown().size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         fixture.shown().render(&image);
-        if (QDir().mkpath(QStringLiteral("/work/pngs/updaterow")))
-            image.copy(QRect(QPoint(0, 0), QSize(image.width(), bar->height() + 14)))
-                .save(QStringLiteral("/work/pngs/updaterow/") + name);
+        gallery::keep(image.copy(QRect(QPoint(0, 0), QSize(image.width(), bar->height() + 14))),
+                      QStringLiteral("updatechip-") + name);
     }
 
     HomeFixture fixture;

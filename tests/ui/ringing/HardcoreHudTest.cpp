@@ -5,6 +5,7 @@
 #include "ui/ringing/HardcoreHud.h"
 #include "ui/ringing/HardcoreHudPainter.h"
 #include "RingViewSupport.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,14 @@ using quellora::testing::utc;
 using Look = HardcoreHudRules::Look;
 
 // Draws the HUD over a plain desktop colour, 2x for a closer look, and keeps
-// the picture under /work/pngs/hardcore when that folder can be made.
+// the picture in the gallery.
 QImage picture(HardcoreHud& hud, const QString& name, QColor desktop = QColor(0x4a, 0x6f, 0x8f))
 {
     QImage image(QSize(HardcoreHud::width, HardcoreHud::height) * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(desktop);
     hud.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    const QString folder = QStringLiteral("/work/pngs/hardcore");
-    if (QDir().mkpath(folder))
-        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    gallery::keep(image, QStringLiteral("hardcore-") + name);
     return image;
 }
 

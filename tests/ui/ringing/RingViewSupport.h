@@ -4,6 +4,7 @@
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "ui/design/DawnBackground.h"
+#include "../Gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,16 +48,13 @@ inline void showOffscreen(QWidget& widget, QSize size = {1920, 1080})
     QApplication::processEvents();
 }
 
-// Renders `widget` and saves it as /work/pngs/prayer/<name>.png when that
-// folder can be made (the pictures are for people to look at).
+// Renders `widget` and keeps it in the gallery as prayer-<name>.png.
 inline QImage render(QWidget& widget, const QString& name)
 {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     widget.render(&image);
-    const QString folder = QStringLiteral("/work/pngs/prayer");
-    if (QDir().mkpath(folder))
-        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    gallery::keep(image, QStringLiteral("prayer-") + name);
     return image;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/shell/RootBackground.h"
+#include "../Gallery.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,8 +142,7 @@ void clickSwitch(ui::DOVSwitchRow* row)
 
 void savePng(const QImage& image, const QString& name)
 {
-    if (QDir().mkpath(QStringLiteral("/work/pngs/settings")))
-        image.save(QStringLiteral("/work/pngs/settings/") + name);
+    gallery::keep(image, QStringLiteral("settings-") + name);
 }
 
 TEST(SettingsView, SoundsSwitchWritesThroughAndDimsTheCompanionVoice)

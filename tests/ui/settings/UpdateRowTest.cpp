@@ -5,6 +5,7 @@
 #include "ui/settings/SettingsControls.h"
 #include "ui/settings/UpdateRow.h"
 #include "ui/shell/RootBackground.h"
+#include "../Gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +43,7 @@ protected:
         ui::paintRootBackground(painter, QRectF(image.rect()));
         section->render(&painter, QPoint(16, 16), {}, QWidget::DrawChildren);
         painter.end();
-        if (QDir().mkpath(QStringLiteral("/work/pngs/updaterow")))
-            image.save(QStringLiteral("/work/pngs/updaterow/") + name);
+        gallery::keep(image, QStringLiteral("updaterow-") + name);
     }
 
     VirtualTime time{TimePoint(std::chrono::milliseconds(1740981600000))};

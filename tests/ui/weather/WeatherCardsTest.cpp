@@ -4,6 +4,7 @@
 #include "ui/weather/WeatherSymbols.h"
 #include "ui/weather/WeatherWearChips.h"
 #include "ui/weather/WeatherWeek.h"
+#include "../Gallery.h"
 
 #include <QDir>
 #include <QImage>
@@ -97,8 +98,7 @@ TEST(WeatherCards, GalleryOfSymbolsAndCards)
         {0, 4, 0, 12, 4, 0}, {1, 5, 61, 9, 2, 80}, {2, 6, 3, 16, 6, 10}, {3, 7, 71, 1, -4, 50}};
     paintWeatherWeek(painter, week, false, QRectF(10, 250, 480, weekHeight(week.size())));
     painter.end();
-    if (QDir().mkpath(QStringLiteral("/work/pngs/prayer")))
-        image.save(QStringLiteral("/work/pngs/prayer/weather-cards.png"));
+    gallery::keep(image, QStringLiteral("weather-cards"));
     EXPECT_NE(image.pixelColor(30, 30), QColor(0x1B, 0x16, 0x2E)); // the sun is drawn
 }
 

@@ -12,6 +12,7 @@
 #include "ui/weather/WeatherHourSlot.h"
 #include "ui/weather/WeatherScreenText.h"
 #include "ui/weather/WeatherWearChips.h"
+#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ struct WeatherScreen : ::testing::Test {
         const QImage image = testing::snapshot(view.get(), QSize(720, 1180),
                                                picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
         if (!picture.isEmpty())
-            image.save(QStringLiteral("/work/pngs/weather/%1.png").arg(picture));
+            gallery::keep(image, QStringLiteral("weather-") + picture);
         return view;
     }
 
