@@ -3,7 +3,6 @@
 #include "platform/sound/LazyAudioDecoder.h"
 #include "platform/util/ModulePaths.h"
 
-#include <dlfcn.h>
 
 namespace quellora::platform {
 
@@ -21,26 +20,16 @@ Result<MovieTools*> MovieModule::tools()
     if (m_tried)
         return m_tools ? Result<MovieTools*>(m_tools.get()) : Result<MovieTools*>(Error{m_failure});
     m_tried = true;
-    std::string reasons;
-    for (const auto& path : m_modulePaths) {
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* error = ::dlerror();
-            reasons += (reasons.empty() ? "" : "; ") + std::string(error ? error : path);
-            continue;
-        }
+    const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_movie_tools", "no movie encoder inside");
+    if (found.address) {
         using Factory = MovieTools* (*)();
-        auto factory = reinterpret_cast<Factory>(::dlsym(module, "quellora_create_movie_tools"));
-        if (!factory) {
-            reasons += (reasons.empty() ? "" : "; ") + path + ": no movie encoder inside";
-            continue;
-        }
-        m_tools.reset(factory());
+        m_tools.reset(reinterpret_cast<Factory>(found.address)());
         if (m_tools)
             return m_tools.get();
+        m_failure = "the movie encoder module made no encoder";
+        return Error{m_failure};
     }
-    m_failure =
-        "the movie encoder module is missing (" + (reasons.empty() ? std::string("no place to look") : reasons) + ")";
+    m_failure = "the movie encoder module is missing (" + found.reasons + ")";
     return Error{m_failure};
 }
 

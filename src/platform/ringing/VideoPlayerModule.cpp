@@ -7,7 +7,6 @@
 
 #include <QTimer>
 
-#include <dlfcn.h>
 
 namespace quellora::platform {
 
@@ -22,21 +21,10 @@ QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)
 {
     if (!m_tried) {
         m_tried = true;
-        std::string reasons;
-        for (const auto& path : m_modulePaths) {
-            void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
-                const char* error = ::dlerror();
-                reasons += (reasons.empty() ? "" : "; ") + std::string(error ? error : path);
-                continue;
-            }
-            m_create = reinterpret_cast<Create>(::dlsym(module, "quellora_create_video_player"));
-            if (m_create)
-                break;
-            reasons += (reasons.empty() ? "" : "; ") + path + ": no player inside";
-        }
+        const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_video_player", "no player inside");
+        m_create = reinterpret_cast<Create>(found.address);
         if (!m_create)
-            log::failure("loading the video player", "the web video module is missing (" + reasons + ")");
+            log::failure("loading the video player", "the web video module is missing (" + found.reasons + ")");
     }
     QWidget* player = m_create ? m_create(setup) : nullptr;
     // Dropped on a turn of its own: the caller is usually the ring screen in

@@ -4,7 +4,6 @@
 
 #include "platform/util/ModulePaths.h"
 
-#include <dlfcn.h>
 
 namespace quellora::platform {
 
@@ -24,25 +23,16 @@ AudioFileDecoder* LazyAudioDecoder::decoder()
     if (m_tried)
         return m_decoder.get();
     m_tried = true;
-    std::string reasons;
-    for (const auto& path : m_modulePaths) {
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* error = ::dlerror();
-            reasons += (reasons.empty() ? "" : "; ") + std::string(error ? error : path);
-            continue;
-        }
+    const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_ffmpeg_decoder", "no decoder inside");
+    if (found.address) {
         using Factory = AudioFileDecoder* (*)();
-        auto factory = reinterpret_cast<Factory>(::dlsym(module, "quellora_create_ffmpeg_decoder"));
-        if (!factory) {
-            reasons += (reasons.empty() ? "" : "; ") + path + ": no decoder inside";
-            continue;
-        }
-        m_decoder.reset(factory());
+        m_decoder.reset(reinterpret_cast<Factory>(found.address)());
         if (m_decoder)
             return m_decoder.get();
+        m_failure = "the sound decoder module made no decoder";
+    } else {
+        m_failure = "the sound decoder module is missing (" + found.reasons + ")";
     }
-    m_failure = "the sound decoder module is missing (" + reasons + ")";
     log::failure("loading the sound decoder", m_failure);
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "platform/util/ModulePaths.h"
 
+#include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -30,6 +31,29 @@ std::vector<std::string> modulePaths(std::string_view moduleName)
         return {};
     const std::string name(moduleName);
     return {folder + "/../lib/" + name, folder + "/" + QUELLORA_MODULE_DIR_FROM_BIN + "/" + name};
+}
+
+ModuleSymbol findModuleSymbol(const std::vector<std::string>& paths, const char* symbol, std::string_view notInside)
+{
+    ModuleSymbol found;
+    const auto because = [&found](const std::string& reason) {
+        found.reasons += (found.reasons.empty() ? "" : "; ") + reason;
+    };
+    for (const auto& path : paths) {
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* error = ::dlerror();
+            because(error ? error : path);
+            continue;
+        }
+        found.address = ::dlsym(module, symbol);
+        if (found.address)
+            return found;
+        because(path + ": " + std::string(notInside));
+    }
+    if (found.reasons.empty())
+        found.reasons = "no place to look";
+    return found;
 }
 
 } // namespace quellora::platform
