@@ -1,5 +1,7 @@
 // The real dovrel program's evolution preview on an X server of the test's
 // own (Xvfb): a window over the whole screen that Escape ends at once.
+#include "support/qt/OwnXServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,22 +18,13 @@ namespace {
 
 const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
 
-QString run(const QString& program, const QStringList& arguments, const QString& display)
-{
-    QProcess process;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(15000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using quellora::testing::OwnXServer;
+using quellora::testing::runOnDisplay;
 
 struct EvolutionPreviewXvfbTest : ::testing::Test {
     QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    std::unique_ptr<QProcess> server;
+    std::unique_ptr<OwnXServer> server;
     QString display;
     QTemporaryDir home;
 
@@ -39,36 +32,13 @@ struct EvolutionPreviewXvfbTest : ::testing::Test {
     {
         if (xvfb.isEmpty() || xdotool.isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        // -displayfd picks a free display number and writes it to stdout.
-        server = std::make_unique<QProcess>();
-        server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        ASSERT_TRUE(server->waitForStarted(10000));
-        QElapsedTimer waited;
-        waited.start();
-        QByteArray number;
-        while (!number.contains('\n') && waited.elapsed() < 20000) {
-            server->waitForReadyRead(100);
-            number += server->readAllStandardOutput();
-        }
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb named no display";
-        display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        server = std::make_unique<OwnXServer>();
+        ASSERT_FALSE(server->display().isEmpty()) << "Xvfb named no display";
+        display = QString::fromLatin1(server->display());
         ASSERT_TRUE(home.isValid());
         QDir(home.path()).mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    void TearDown() override
-    {
-        if (server && server->state() != QProcess::NotRunning) {
-            server->terminate();
-            if (!server->waitForFinished(5000)) {
-                server->kill();
-                server->waitForFinished(5000);
-            }
-        }
     }
 
     std::unique_ptr<QProcess> startPreview(const QStringList& arguments)
@@ -92,7 +62,7 @@ struct EvolutionPreviewXvfbTest : ::testing::Test {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000 && preview.state() == QProcess::Running) {
-            const QString found = run(xdotool,
+            const QString found = runOnDisplay(xdotool,
                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                        QStringLiteral("--name"), QStringLiteral("^Quellora$")},
                                       display);
@@ -112,7 +82,7 @@ TEST_F(EvolutionPreviewXvfbTest, CoversTheScreenAndEscapeEndsItAtOnce)
     ASSERT_FALSE(window.isEmpty()) << preview->readAllStandardError().toStdString();
 
     const QString geometry =
-        run(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
+        runOnDisplay(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
     QMap<QString, int> box;
     for (const QString& line : geometry.split(QLatin1Char('\n')))
         box[line.section(QLatin1Char('='), 0, 0)] = line.section(QLatin1Char('='), 1).toInt();
@@ -121,8 +91,8 @@ TEST_F(EvolutionPreviewXvfbTest, CoversTheScreenAndEscapeEndsItAtOnce)
 
     // Well before the scene's end.
     EXPECT_EQ(preview->state(), QProcess::Running);
-    run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
-    run(xdotool, {QStringLiteral("key"), QStringLiteral("Escape")}, display);
+    runOnDisplay(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
+    runOnDisplay(xdotool, {QStringLiteral("key"), QStringLiteral("Escape")}, display);
     ASSERT_TRUE(preview->waitForFinished(8000));
     EXPECT_EQ(preview->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(preview->exitCode(), 0);

@@ -1,5 +1,7 @@
 // The real dovrel program's mission preview on an X server of the test's own
 // (Xvfb), driven with xdotool the way a user would.
+#include "support/qt/OwnXServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,22 +38,13 @@ QString waitForLine(QProcess& process, QByteArray& buffer, const QByteArray& pre
     return {};
 }
 
-QString run(const QString& program, const QStringList& arguments, const QString& display)
-{
-    QProcess process;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(15000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using quellora::testing::OwnXServer;
+using quellora::testing::runOnDisplay;
 
 struct MissionPreviewXvfbTest : ::testing::Test {
     QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    std::unique_ptr<QProcess> server;
+    std::unique_ptr<OwnXServer> server;
     QString display;
     QTemporaryDir home;
     QByteArray stateBefore;
@@ -60,16 +53,9 @@ struct MissionPreviewXvfbTest : ::testing::Test {
     {
         if (xvfb.isEmpty() || xdotool.isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        // -displayfd picks a free display number and writes it to stdout.
-        server = std::make_unique<QProcess>();
-        server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        ASSERT_TRUE(server->waitForStarted(10000));
-        QByteArray said;
-        const QString number = waitForLine(*server, said, "", 20000);
-        ASSERT_FALSE(number.isEmpty()) << "Xvfb named no display: " << server->readAllStandardError().toStdString();
-        display = QLatin1Char(':') + number.trimmed();
+        server = std::make_unique<OwnXServer>();
+        ASSERT_FALSE(server->display().isEmpty()) << "Xvfb named no display";
+        display = QString::fromLatin1(server->display());
 
         ASSERT_TRUE(home.isValid());
         for (const char* sub : {"data/Dovrel", "config", "runtime"})
@@ -82,17 +68,6 @@ struct MissionPreviewXvfbTest : ::testing::Test {
         QFile state(stateFile());
         ASSERT_TRUE(state.open(QIODevice::WriteOnly));
         state.write(stateBefore);
-    }
-
-    void TearDown() override
-    {
-        if (server && server->state() != QProcess::NotRunning) {
-            server->terminate();
-            if (!server->waitForFinished(5000)) {
-                server->kill();
-                server->waitForFinished(5000);
-            }
-        }
     }
 
     QString stateFile() const { return home.filePath(QStringLiteral("data/Dovrel/state.json")); }
@@ -130,17 +105,17 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
     const QString windowLine = waitForLine(*preview, said, "window ", 20000);
     ASSERT_FALSE(windowLine.isEmpty()) << said.toStdString() << preview->readAllStandardError().toStdString();
     const QString window = windowLine.mid(7);
-    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display),
+    EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), window}, display),
               QStringLiteral("Tap to Stop \u00B7 preview"));
 
     // Escape does nothing.
-    run(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")}, display);
+    runOnDisplay(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")}, display);
     EXPECT_FALSE(preview->waitForFinished(500));
 
     // The round button fills the middle of the card, which sits in the
     // middle of the full-screen window.
     const QString geometry =
-        run(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
+        runOnDisplay(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);
     // "X=0", "Y=0", "WIDTH=1280", "HEIGHT=800", one a line.
     QMap<QString, int> box;
     for (const QString& line : geometry.split(QLatin1Char('\n')))
@@ -152,7 +127,7 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
     ASSERT_GT(width, 400) << geometry.toStdString();
     const QString clickX = QString::number(x + width / 2);
     const QString clickY = QString::number(y + height / 2 + 20);
-    run(xdotool,
+    runOnDisplay(xdotool,
         {QStringLiteral("mousemove"), QStringLiteral("--sync"), clickX, clickY, QStringLiteral("click"),
          QStringLiteral("1")},
         display);
@@ -182,8 +157,8 @@ TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
     const QString windowLine = waitForLine(*preview, said, "window ", 20000);
     ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
     const QString window = windowLine.mid(7);
-    EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Math \u00B7 preview"));
-    run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
+    EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Math \u00B7 preview"));
+    runOnDisplay(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
 
     QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")};
     for (int pass = 0; pass < 3; ++pass) {
@@ -193,7 +168,7 @@ TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
                 keys << QString(digit);
         }
     }
-    run(xdotool, keys, display);
+    runOnDisplay(xdotool, keys, display);
 
     EXPECT_EQ(waitForLine(*preview, said, "SOLVED", 20000), QStringLiteral("SOLVED")) << said.toStdString();
     ASSERT_TRUE(preview->waitForFinished(20000));
@@ -216,7 +191,7 @@ TEST_F(MissionPreviewXvfbTest, ArgumentsPickTheMissionShownInTheTitle)
         QByteArray said;
         const QString windowLine = waitForLine(*preview, said, "window ", 20000);
         ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
-        EXPECT_EQ(run(xdotool, {QStringLiteral("getwindowname"), windowLine.mid(7)}, display),
+        EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), windowLine.mid(7)}, display),
                   title + QStringLiteral(" \u00B7 preview"));
         stop(*preview);
     }

@@ -1,7 +1,7 @@
 // The wake-up check preview as a user runs it, on a real X server: the frame
 // line it prints, the bottom bar of another program it avoids, and its exit
 // with status 0 on time, without writing the state file.
-#include "OwnXServer.h"
+#include "support/qt/OwnXServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

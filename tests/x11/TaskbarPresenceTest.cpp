@@ -1,7 +1,7 @@
 // The taskbar switch on a real X server: the program's window asks the
 // desktop to leave it out of the taskbar and to list it again, whether the
 // window is already on screen or not yet, and keeps the other states it has.
-#include "OwnXServer.h"
+#include "support/qt/OwnXServer.h"
 #include "platform/shell/X11TaskbarPresence.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 
 namespace quellora::testing {
 
@@ -36,5 +39,19 @@ private:
     QProcess m_process;
     QByteArray m_display;
 };
+
+// Runs a tool (xdotool, xprop) against `display` and returns what it printed,
+// trimmed; nothing when it did not finish in time.
+inline QString runOnDisplay(const QString& program, const QStringList& arguments, const QString& display)
+{
+    QProcess process;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(15000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
 
 } // namespace quellora::testing
