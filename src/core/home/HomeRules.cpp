@@ -1,5 +1,6 @@
 #include "core/home/HomeRules.h"
 
+#include "core/companion/Duzav.h"
 #include "core/design/HomeClock.h"
 
 #include <algorithm>
@@ -194,6 +195,13 @@ namespace quellora::home {
 double companionBase(double height)
 {
     return std::clamp((height - 300.0) / 0.72, 380.0, 620.0);
+}
+
+CompanionSize companionSize(int stage, double height)
+{
+    const auto row = static_cast<std::size_t>(Duzav::row(stage));
+    const double body = companionBase(height) * Duzav::forms()[row].size * 0.5;
+    return {body, body * 2 * Duzav::reach[row] / 0.95};
 }
 
 } // namespace quellora::home

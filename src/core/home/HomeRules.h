@@ -94,4 +94,20 @@ namespace quellora::home {
 // at 573.6 pt and below to 620 pt at 746.4 pt and above.
 double companionBase(double height);
 
+// The home companion for a window height: its body radius and the side of the
+// square its whole figure is drawn in, sized to the stage's reach so that a
+// drawing filling that square has exactly this body radius. The figure may
+// overflow the area that takes its presses.
+struct CompanionSize {
+    double body = 0;
+    double canvas = 0;
+    double hitWidth() const { return 4.6 * body; }
+    double hitHeight() const { return 4 * body; }
+    // The presses land only inside the circle the hit area holds.
+    double hitDiameter() const { return hitHeight(); }
+};
+
+// Stages beyond the forms take the nearest form and reach.
+CompanionSize companionSize(int stage, double height);
+
 } // namespace quellora::home

@@ -33,6 +33,8 @@ Duzav homeDuzav(const HomeCompanionLook& look)
     duzav.stage = look.stage;
     duzav.wilted = look.wilted;
     duzav.mood = duzavMood(look.mood);
+    // The whole figure fits the canvas the home screen sized for its stage.
+    duzav.fills = true;
     duzav.animated = look.animated;
     duzav.frameRate = look.frameRate;
     duzav.lively = true;
@@ -91,9 +93,7 @@ CompanionHooks homeCompanionHooks(std::optional<CompanionToss::Services> toss)
         auto* view = qobject_cast<HomeCompanionDrawing*>(drawing);
         if (!view)
             return;
-        Duzav duzav = homeDuzav(look);
-        duzav.fills = view->duzav().fills;
-        view->setDuzav(std::move(duzav));
+        view->setDuzav(homeDuzav(look));
     };
     if (toss) {
         hooks.makeOuting = [services = *toss](QWidget* screen) -> std::unique_ptr<CompanionOuting> {

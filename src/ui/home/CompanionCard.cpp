@@ -2,11 +2,9 @@
 
 #include "core/home/Gaze.h"
 
-#include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/FourPointStar.h"
-#include "ui/design/Symbols.h"
 #include "ui/home/HomePainting.h"
 
 #include <QCursor>
@@ -15,17 +13,16 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quellora::ui {
 
 namespace {
 
-constexpr double kStageLine = 14;
-constexpr double kNameLine = 42;
-constexpr double kStatusLine = 18;
-constexpr double kLineGap = 6;
 constexpr double kStarsGap = 10;
+// Wide enough for the stage name and the status line below the companion.
+constexpr int kLinesWidth = 420;
 constexpr double kStarsHeight = 4 + 18 + 5 + 12 + 4;
 
 // The warm sun that stands in for the companion's drawing.
@@ -50,13 +47,6 @@ void paintSunDisc(QPainter& painter, const QRectF& square, const HomeCompanionLo
     painter.setOpacity(1);
 }
 
-QColor stageColour(bool wilted, bool day)
-{
-    if (wilted)
-        return day ? whiteAt(0.6) : DOV::C::fg4;
-    return day ? whiteAt(0.92) : DOV::C::dawnSun;
-}
-
 } // namespace
 
 CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent)
@@ -68,9 +58,14 @@ CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent)
     setObjectName(QStringLiteral("companion"));
     setCursor(Qt::OpenHandCursor);
     if (m_hooks.make) {
-        m_drawing = m_hooks.make(this);
-        if (m_drawing)
+        // The figure is larger than the hit area, so it lives in the card,
+        // under everything the card lays over it.
+        m_drawing = m_hooks.make(parent ? parent : this);
+        if (m_drawing) {
             m_drawing->setAttribute(Qt::WA_TransparentForMouseEvents);
+            if (m_drawing->parentWidget() == parentWidget())
+                m_drawing->stackUnder(this);
+        }
     }
     connect(&m_press, &SpringAnimator::valueChanged, this, &CompanionButton::applyScale);
     connect(&m_lift, &SpringAnimator::valueChanged, this, &CompanionButton::applyScale);
@@ -107,9 +102,31 @@ void CompanionButton::outingChanged()
     update();
 }
 
+void CompanionButton::setCanvas(double side)
+{
+    if (side == m_canvas)
+        return;
+    m_canvas = side;
+    applyScale();
+}
+
+bool CompanionButton::inHitShape(QPointF local) const
+{
+    const double radius = std::min(width(), height()) / 2.0;
+    const QPointF offset = local - QRectF(rect()).center();
+    return std::hypot(offset.x(), offset.y()) <= radius;
+}
+
 void CompanionButton::resizeEvent(QResizeEvent*)
 {
     m_gazeTarget.reset();
+    const int side = std::min(width(), height());
+    setMask(QRegion((width() - side) / 2, (height() - side) / 2, side, side, QRegion::Ellipse));
+    applyScale();
+}
+
+void CompanionButton::moveEvent(QMoveEvent*)
+{
     applyScale();
 }
 
@@ -119,12 +136,13 @@ void CompanionButton::applyScale()
         update();
         return;
     }
-    // The drawing fills its rectangle, so scaling the rectangle about the
+    // The drawing fills its square, so scaling the square about the button's
     // centre scales the companion.
-    const double scale = labelScale();
-    const QSizeF side = QSizeF(size()) * scale;
-    const QPointF corner = QRectF(rect()).center() - QPointF(side.width(), side.height()) / 2;
-    m_drawing->setGeometry(QRectF(corner, side).toRect());
+    const double side = m_canvas * labelScale();
+    QRectF square(0, 0, side, side);
+    const QRectF home = m_drawing->parentWidget() == this ? QRectF(rect()) : QRectF(geometry());
+    square.moveCenter(home.center());
+    m_drawing->setGeometry(square.toRect());
 }
 
 void CompanionButton::paintEvent(QPaintEvent*)
@@ -221,7 +239,7 @@ void CompanionButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     const bool wasDrag = m_dragging;
     endDrag();
-    if (!wasDrag && rect().contains(event->position().toPoint()))
+    if (!wasDrag && inHitShape(event->position()))
         emit tapped();
 }
 
@@ -308,38 +326,63 @@ void WeekStars::paintEvent(QPaintEvent*)
 }
 
 CompanionCard::CompanionCard(const CompanionHooks& hooks, QWidget* parent)
-    : QWidget(parent), m_companion(new CompanionButton(hooks, this)), m_stars(new WeekStars(this))
+    : QWidget(parent)
+    , m_companion(new CompanionButton(hooks, this))
+    , m_lines(new CompanionLines(this))
+    , m_stars(new WeekStars(this))
 {
     setObjectName(QStringLiteral("companionCard"));
 }
 
 void CompanionCard::setContent(const Garden& garden, const std::vector<home::WeekDay>& week, bool dayTone,
-                               double canvas)
+                               const home::CompanionSize& size)
 {
-    const bool resized = canvas != m_canvas;
-    m_garden = garden;
-    m_day = dayTone;
-    m_canvas = canvas;
+    const bool resized =
+        size.body != m_size.body || size.canvas != m_size.canvas || (garden.totalWakeUps >= 1) != m_withStars;
+    m_size = size;
+    m_withStars = garden.totalWakeUps >= 1;
+    m_companion->setCanvas(size.canvas);
+    m_lines->setContent(garden, dayTone);
     m_stars->setContent(week, dayTone);
-    m_stars->setVisible(garden.totalWakeUps >= 1);
-    ++m_revision;
+    m_stars->setVisible(m_withStars);
     if (resized)
         updateGeometry();
     layOut();
-    update();
 }
 
-double CompanionCard::linesTop() const
+int CompanionCard::hitWidth() const
 {
-    return m_canvas;
+    return static_cast<int>(std::lround(m_size.hitWidth()));
+}
+
+int CompanionCard::hitHeight() const
+{
+    return static_cast<int>(std::lround(m_size.hitHeight()));
+}
+
+int CompanionCard::linesHeight() const
+{
+    double h = CompanionLines::totalHeight;
+    if (m_withStars)
+        h += kStarsGap + kStarsHeight;
+    return static_cast<int>(std::ceil(h));
+}
+
+int CompanionCard::slotHeight() const
+{
+    return hitHeight() + linesHeight();
+}
+
+int CompanionCard::slotOffset() const
+{
+    return static_cast<int>(std::ceil(std::max(0.0, (m_size.canvas - hitHeight()) / 2)));
 }
 
 QSize CompanionCard::sizeHint() const
 {
-    double h = m_canvas + kStageLine + kLineGap + kNameLine + kLineGap + kStatusLine;
-    if (m_garden.totalWakeUps >= 1)
-        h += kStarsGap + kStarsHeight;
-    return {static_cast<int>(std::max(m_canvas, 420.0)), static_cast<int>(h)};
+    const int canvas = static_cast<int>(std::ceil(m_size.canvas));
+    const int below = std::max(linesHeight(), slotOffset());
+    return {std::max({canvas, hitWidth(), kLinesWidth}), slotOffset() + hitHeight() + below};
 }
 
 void CompanionCard::resizeEvent(QResizeEvent*)
@@ -349,90 +392,13 @@ void CompanionCard::resizeEvent(QResizeEvent*)
 
 void CompanionCard::layOut()
 {
-    m_companion->setGeometry(static_cast<int>((width() - m_canvas) / 2), 0, static_cast<int>(m_canvas),
-                             static_cast<int>(m_canvas));
+    const int top = slotOffset();
+    m_companion->setGeometry((width() - hitWidth()) / 2, top, hitWidth(), hitHeight());
+    const int linesTop = top + hitHeight();
+    m_lines->setGeometry(0, linesTop, width(), static_cast<int>(std::ceil(CompanionLines::totalHeight)));
     const QSize stars = m_stars->sizeHint();
-    const double top = linesTop() + kStageLine + kLineGap + kNameLine + kLineGap + kStatusLine + kStarsGap;
-    m_stars->setGeometry((width() - stars.width()) / 2, static_cast<int>(top), stars.width(), stars.height());
-}
-
-void CompanionCard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    m_cache.draw(painter, this, {m_revision}, [this](QPainter& p) {
-        if (!m_day) {
-            paintLines(p);
-            return;
-        }
-        // By day the lines stand on a soft dark shadow against the bright sky.
-        const qreal ratio = devicePixelRatioF();
-        QImage lines(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        lines.setDevicePixelRatio(ratio);
-        lines.fill(Qt::transparent);
-        QPainter inner(&lines);
-        paintLines(inner);
-        inner.end();
-        QImage shadow = lines;
-        QPainter tint(&shadow);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(shadow.rect(), withOpacity(QColor(Qt::black), 0.22));
-        tint.end();
-        shadow = blurred(shadow, 7 * ratio / 2);
-        shadow.setDevicePixelRatio(ratio);
-        p.drawImage(QPointF(0, 1), shadow);
-        p.drawImage(QPointF(0, 0), lines);
-    });
-}
-
-void CompanionCard::paintLines(QPainter& painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool wilted = m_garden.isWilted();
-    double y = linesTop();
-    const double w = width();
-    paintEyebrow(painter, QString::fromStdString(home::stageLine(m_garden.stage())), QRectF(0, y, w, kStageLine),
-                 stageColour(wilted, m_day), Qt::AlignCenter);
-    y += kStageLine + kLineGap;
-    paintLine(painter, QString::fromUtf8(m_garden.stageName().data()), QRectF(0, y, w, kNameLine),
-              roundedFont(34, QFont::DemiBold), DOV::C::fg1, Qt::AlignCenter);
-    y += kNameLine + kLineGap;
-
-    const auto status = home::statusLine(m_garden);
-    const QRectF line(0, y, w, kStatusLine);
-    switch (status.kind) {
-    case home::StatusLine::Kind::wilted:
-        paintLine(painter, QString::fromStdString(status.text), line, uiFont(13),
-                  m_day ? QColor(Qt::white) : colorFromHex(0xFF9C9C), Qt::AlignCenter);
-        break;
-    case home::StatusLine::Kind::firstMorning:
-        paintLine(painter, QString::fromStdString(status.text), line, uiFont(13),
-                  m_day ? whiteAt(0.9) : DOV::C::fg2, Qt::AlignCenter);
-        break;
-    case home::StatusLine::Kind::streak: {
-        const QString streak = QString::fromStdString(status.text);
-        const QString dot = QStringLiteral("\u00B7");
-        const QString progress = QString::fromStdString(status.progress);
-        const QFont bold = uiFont(13, QFont::DemiBold);
-        const QFont regular = uiFont(13);
-        double total = 17 + 6 + textWidth(streak, bold);
-        if (!progress.isEmpty())
-            total += 6 + textWidth(dot, regular) + 6 + textWidth(progress, regular);
-        double x = (w - total) / 2;
-        paintSymbol(painter, QStringLiteral("sun.max.fill"), QRectF(x, line.center().y() - 8.5, 17, 17), DOV::C::gold);
-        x += 17 + 6;
-        paintLine(painter, streak, QRectF(x, y, textWidth(streak, bold) + 1, kStatusLine), bold,
-                  m_day ? QColor(Qt::white) : DOV::C::amberText);
-        x += textWidth(streak, bold) + 6;
-        if (!progress.isEmpty()) {
-            paintLine(painter, dot, QRectF(x, y, textWidth(dot, regular) + 1, kStatusLine), regular,
-                      m_day ? whiteAt(0.6) : DOV::C::fg4);
-            x += textWidth(dot, regular) + 6;
-            paintLine(painter, progress, QRectF(x, y, textWidth(progress, regular) + 1, kStatusLine), regular,
-                      m_day ? whiteAt(0.9) : DOV::C::fg2);
-        }
-        break;
-    }
-    }
+    const double starsTop = linesTop + CompanionLines::totalHeight + kStarsGap;
+    m_stars->setGeometry((width() - stars.width()) / 2, static_cast<int>(starsTop), stars.width(), stars.height());
 }
 
 } // namespace quellora::ui

@@ -4,6 +4,7 @@
 #include "core/home/HomeRules.h"
 #include "core/model/Garden.h"
 #include "ui/design/SpringAnimator.h"
+#include "ui/home/CompanionLines.h"
 #include "ui/home/HomeServices.h"
 #include "ui/home/PaintCache.h"
 
@@ -41,7 +42,14 @@ public:
     // against this button's centre).
     QPointF look();
     // The drawing the companion's code made, or null when the sun stands in.
+    // It sits beside the button, under the card's lines, centred on the
+    // button and as large as the figure's square, which may overflow the
+    // button's hit area.
     QWidget* drawing() const { return m_drawing; }
+    void setCanvas(double side);
+    double canvas() const { return m_canvas; }
+    // Presses land only inside the circle the hit area holds.
+    bool inHitShape(QPointF local) const;
 
 signals:
     void tapped();
@@ -50,6 +58,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -70,6 +79,7 @@ private:
     SpringAnimator m_press;
     SpringAnimator m_lift;
     QWidget* m_drawing = nullptr;
+    double m_canvas = 200;
     PaintCache m_cache;
     HomeCompanionLook m_look;
     bool m_hovering = false;
@@ -98,34 +108,41 @@ private:
 };
 
 // The centre of the home screen: the companion, its stage, name and status
-// line, and the week's stars.
+// line, and the week's stars. Its slot in the screen's column holds the
+// companion's hit area and the lines below; the widget reaches above and
+// beside that slot as far as the companion's figure does.
 class CompanionCard final : public QWidget {
     Q_OBJECT
 public:
     CompanionCard(const CompanionHooks& hooks, QWidget* parent = nullptr);
     CompanionButton* companion() const { return m_companion; }
+    CompanionLines* lines() const { return m_lines; }
     WeekStars* weekStars() const { return m_stars; }
 
-    // `canvas` is the side of the companion's square.
-    void setContent(const Garden& garden, const std::vector<home::WeekDay>& week, bool dayTone, double canvas);
+    void setContent(const Garden& garden, const std::vector<home::WeekDay>& week, bool dayTone,
+                    const home::CompanionSize& size);
+    const home::CompanionSize& companionSize() const { return m_size; }
+    // The whole widget, the figure's overflow included.
     QSize sizeHint() const override;
+    // The height the card takes in the column.
+    int slotHeight() const;
+    // How far the widget reaches above its slot.
+    int slotOffset() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layOut();
-    double linesTop() const;
-    void paintLines(QPainter& painter);
+    int hitWidth() const;
+    int hitHeight() const;
+    int linesHeight() const;
 
     CompanionButton* m_companion;
+    CompanionLines* m_lines;
     WeekStars* m_stars;
-    Garden m_garden;
-    bool m_day = false;
-    double m_canvas = 200;
-    double m_revision = 0;
-    PaintCache m_cache;
+    bool m_withStars = false;
+    home::CompanionSize m_size{40, 200};
 };
 
 } // namespace quellora::ui

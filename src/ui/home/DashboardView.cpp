@@ -105,11 +105,6 @@ protected:
     }
 };
 
-double canvasSide(double windowHeight)
-{
-    return home::companionBase(windowHeight) * 0.5;
-}
-
 } // namespace
 
 DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing, QWidget* parent)
@@ -279,7 +274,8 @@ void DashboardView::refresh()
     m_topBar->setDayTone(m_day);
 
     const Garden& garden = state.garden();
-    m_card->setContent(garden, home::weekMarks(now, state.wakeHistory(), calendar), m_day, canvasSide(height()));
+    m_card->setContent(garden, home::weekMarks(now, state.wakeHistory(), calendar), m_day,
+                       home::companionSize(garden.stage(), height()));
     updateCompanionLook();
 
     const auto next = m_services.engine.nextFireDate(now);
@@ -325,7 +321,7 @@ void DashboardView::updateCompanionLook()
     look.drowsy = home::isDrowsy(m_hour);
     m_card->companion()->setLook(look);
     if (m_outing)
-        m_outing->setLook(look, canvasSide(height()));
+        m_outing->setLook(look, m_card->companionSize().canvas);
 }
 
 void DashboardView::updateIdleGuardChip()
@@ -350,11 +346,15 @@ void DashboardView::layOut()
     const bool guardOn = m_chip->property("guardOn").toBool();
     const int block = static_cast<int>(home::bottomBlock(guardOn));
     const QSize card = m_card->sizeHint();
-    const int space = std::max(0, h - kTopBarHeight - block - card.height());
+    const int space = std::max(0, h - kTopBarHeight - block - m_card->slotHeight());
     // Only as wide as its content: the sky's drifting clouds repaint what lies
-    // over them, so a narrow card is repainted less.
+    // over them, so a narrow card is repainted less. Its figure may reach up
+    // behind the top bar, which stays above it so its buttons keep their
+    // presses.
     const int cardWidth = std::min(w, card.width());
-    m_card->setGeometry((w - cardWidth) / 2, kTopBarHeight + space / 2, cardWidth, card.height());
+    m_card->setGeometry((w - cardWidth) / 2, kTopBarHeight + space / 2 - m_card->slotOffset(), cardWidth,
+                        card.height());
+    m_topBar->raise();
 
     const QSize dock = m_dock->sizeHint();
     const int margin = HomeDock::shadowMargin;

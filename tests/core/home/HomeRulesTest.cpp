@@ -1,3 +1,4 @@
+#include "core/companion/Duzav.h"
 #include "core/home/Gaze.h"
 #include "core/home/HomeRules.h"
 #include "support/Alarms.h"
@@ -185,6 +186,38 @@ TEST(HomeRulesTest, CompanionBaseFollowsTheWindowHeight)
     EXPECT_NEAR(companionBase(746.4), 620, 1e-9);
     EXPECT_DOUBLE_EQ(companionBase(1000), 620);
     EXPECT_NEAR(companionBase(660), 500, 1e-9);
+}
+
+TEST(HomeRulesTest, CompanionSizeFollowsTheStageFormAndTheWindowHeight)
+{
+    struct Case {
+        int stage;
+        double height;
+        double body;
+        double canvas;
+    };
+    for (const Case c : {
+             Case{0, 500, 38, 38 * 2 * 2.2 / 0.95},       // smallest base, seed form
+             Case{0, 573.6, 38, 38 * 2 * 2.2 / 0.95},     // still the smallest
+             Case{3, 660, 61.25, 61.25 * 2 * 2.2 / 0.95}, // base 500
+             Case{4, 1080, 80.6, 80.6 * 2 * 2.8 / 0.95},  // largest base, wider reach
+             Case{7, 800, 99.2, 99.2 * 2 * 3.1 / 0.95},   // the last form's own reach
+             Case{7, 746.4, 99.2, 99.2 * 2 * 3.1 / 0.95}, // already the largest
+             Case{-3, 1000, 62, 62 * 2 * 2.2 / 0.95},     // below the forms: the seed
+             Case{12, 1000, 99.2, 99.2 * 2 * 3.1 / 0.95}, // beyond them: the last
+         }) {
+        const CompanionSize size = companionSize(c.stage, c.height);
+        EXPECT_NEAR(size.body, c.body, 1e-9) << c.stage << " at " << c.height;
+        EXPECT_NEAR(size.canvas, c.canvas, 1e-9) << c.stage << " at " << c.height;
+        EXPECT_NEAR(size.hitWidth(), 4.6 * c.body, 1e-9);
+        EXPECT_NEAR(size.hitHeight(), 4 * c.body, 1e-9);
+        EXPECT_NEAR(size.hitDiameter(), 4 * c.body, 1e-9);
+        // A drawing that fills the canvas has exactly that body radius.
+        Duzav drawn;
+        drawn.stage = c.stage;
+        drawn.fills = true;
+        EXPECT_NEAR(drawn.bodyRadius(size.canvas, size.canvas), c.body, 1e-9) << c.stage;
+    }
 }
 
 } // namespace

@@ -113,7 +113,10 @@ TEST_F(HomeThrowHost, ADragFromTheCardTakesTheCompanionOutAndThrowsIt)
     EXPECT_NEAR(toss().motion().position().x, centre.x() + 20, 1e-9);
     EXPECT_EQ(toss().motion().room, (design::Rect{0, 0, 1080, 700 - 92}));
     EXPECT_NEAR(toss().motion().radius, outing->radius(), 1e-9);
-    EXPECT_GT(outing->radius(), 10);
+    // It collides at 1.02 body radii of the card's companion for this window.
+    const home::CompanionSize size = view().companionCard()->companionSize();
+    EXPECT_NEAR(size.body, home::companionSize(0, 700).body, 1e-9);
+    EXPECT_NEAR(outing->radius(), 1.02 * size.body, 1e-9);
 
     for (int k = 2; k <= 6; ++k) {
         home.time.advance(Millis(10));
@@ -141,6 +144,10 @@ TEST_F(HomeThrowHost, ADragFromTheCardTakesTheCompanionOutAndThrowsIt)
     EXPECT_FALSE(toss().motion().pacing()) << "nothing ticks once it lies still";
     ASSERT_NE(outing->overlay()->live(), nullptr);
     EXPECT_TRUE(outing->overlay()->live()->isVisible());
+    // Settled, it lives in the card's canvas, filled by the whole figure.
+    EXPECT_NEAR(outing->overlay()->live()->width(), size.canvas, 1);
+    EXPECT_NEAR(outing->overlay()->live()->height(), size.canvas, 1);
+    EXPECT_TRUE(outing->overlay()->live()->duzav().fills);
     snapshot(QStringLiteral("resting"));
 }
 

@@ -267,14 +267,20 @@ TEST(DashboardViewTest, PressingTheCompanionShrinksItAndHoveringLiftsIt)
     QTest::mousePress(companion, Qt::LeftButton, {}, centre);
     EXPECT_TRUE(companion->isPressed());
     EXPECT_TRUE(settles(near(CompanionButton::pressedScale)));
-    // The drawing fills the scaled square about the same centre.
-    const QRect drawn = companion->drawing()->geometry();
-    EXPECT_NEAR(drawn.width(), companion->width() * 0.94, 1);
-    EXPECT_NEAR(drawn.center().x(), companion->rect().center().x(), 1);
+    // The drawing fills the figure's scaled square about the button's centre.
+    const QPointF middle = QRectF(companion->geometry()).center();
+    const QRectF drawn = companion->drawing()->geometry();
+    EXPECT_NEAR(drawn.width(), companion->canvas() * 0.94, 1);
+    EXPECT_NEAR(drawn.center().x(), middle.x(), 1);
+    EXPECT_NEAR(drawn.center().y(), middle.y(), 1);
     QTest::mouseRelease(companion, Qt::LeftButton, {}, centre);
     EXPECT_FALSE(companion->isPressed());
     EXPECT_TRUE(settles(near(1.0)));
-    EXPECT_EQ(companion->drawing()->geometry(), companion->rect());
+    const QRectF rest = companion->drawing()->geometry();
+    EXPECT_NEAR(rest.width(), companion->canvas(), 1);
+    EXPECT_NEAR(rest.height(), companion->canvas(), 1);
+    EXPECT_NEAR(rest.center().x(), middle.x(), 1);
+    EXPECT_NEAR(rest.center().y(), middle.y(), 1);
     home.router.home();
 
     // Hovering lifts it to 105 %; a press then shrinks the lifted companion.
@@ -291,6 +297,86 @@ TEST(DashboardViewTest, PressingTheCompanionShrinksItAndHoveringLiftsIt)
     EXPECT_FALSE(companion->isPressed());
     EXPECT_TRUE(settles(near(CompanionButton::liftedScale)));
     QTest::mouseRelease(companion, Qt::LeftButton, {}, centre + QPoint(8, 0));
+}
+
+// The companion's figure, hit area and hit circle follow its stage and the
+// window: the figure may overflow the hit area, up behind the top bar and down
+// behind the lines, which stay above it; the top bar keeps its presses.
+TEST(DashboardViewTest, CompanionSizeAndHitShapeFollowTheWindowAndTheStage)
+{
+    struct Case {
+        int width;
+        int height;
+        std::int64_t growth; // extra points of one wake-up; -1: none yet
+        int stage;
+        double body;
+        double reach;
+    };
+    for (const Case c : {
+             Case{1080, 500, -1, 0, 38, 2.2},     // smallest base
+             Case{1280, 800, -1, 0, 62, 2.2},     // largest base, seed form
+             Case{1280, 800, 2000, 7, 99.2, 3.1}, // the last form reaches behind the top bar
+             Case{1920, 1080, 400, 4, 80.6, 2.8}, Case{1000, 660, 200, 3, 61.25, 2.2}, // base 500
+         }) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " stage " << c.stage);
+        HomeFixture home;
+        home.companion = homeCompanionHooks();
+        if (c.growth >= 0)
+            home.state.recordSuccessfulWake(c.growth);
+        ASSERT_EQ(home.state.garden().stage(), c.stage);
+        DashboardView& view = home.view();
+        view.resize(c.width, c.height);
+        home.shown();
+        CompanionCard* card = view.companionCard();
+        CompanionButton* companion = card->companion();
+        const double canvas = c.body * 2 * c.reach / 0.95;
+
+        // The hit area: 4.6 x 4 body radii.
+        EXPECT_NEAR(companion->width(), 4.6 * c.body, 0.5);
+        EXPECT_NEAR(companion->height(), 4 * c.body, 0.5);
+        // The figure fills its own square about the same centre, and at this
+        // size its body radius is the one the stage was sized for.
+        const QRectF middle = QRectF(companion->geometry());
+        const QRectF drawn = companion->drawing()->geometry();
+        EXPECT_NEAR(drawn.width(), canvas, 1);
+        EXPECT_NEAR(drawn.height(), canvas, 1);
+        EXPECT_NEAR(drawn.center().x(), middle.center().x(), 1);
+        EXPECT_NEAR(drawn.center().y(), middle.center().y(), 1);
+        const auto* drawing = qobject_cast<HomeCompanionDrawing*>(companion->drawing());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_TRUE(drawing->duzav().fills);
+        EXPECT_NEAR(drawing->duzav().bodyRadius(drawn.width(), drawn.height()), c.body, 0.5);
+        EXPECT_GE(card->width(), static_cast<int>(std::min(canvas, double(c.width)))) << "the card holds the figure";
+
+        // The slot (hit area and lines) is centred between the top bar and the
+        // clear block of 92 pt above the bottom.
+        const QPoint hitTop = companion->mapTo(&view, QPoint(0, 0));
+        const int space = std::max(0, c.height - 46 - 92 - card->slotHeight());
+        EXPECT_EQ(hitTop.y(), 46 + space / 2);
+        EXPECT_EQ(card->slotHeight(), companion->height() + static_cast<int>(std::ceil(CompanionLines::totalHeight))
+                                          + (c.growth >= 0 ? 10 + 43 : 0));
+        // The lines stand right under the hit area, above the figure.
+        EXPECT_EQ(card->lines()->geometry().top(), companion->geometry().bottom() + 1);
+        const QObjectList& layers = card->children();
+        EXPECT_GT(layers.indexOf(card->lines()), layers.indexOf(companion->drawing()));
+        EXPECT_GT(layers.indexOf(card->weekStars()), layers.indexOf(companion->drawing()));
+
+        // Presses land inside the circle of 4 body radii only.
+        const QPoint centre = hitTop + companion->rect().center();
+        const int r = static_cast<int>(2 * c.body);
+        EXPECT_EQ(view.childAt(centre), companion);
+        EXPECT_EQ(view.childAt(centre + QPoint(0, -(r - 3))), companion);
+        EXPECT_EQ(view.childAt(centre + QPoint(r - 3, 0)), companion);
+        EXPECT_NE(view.childAt(centre + QPoint(r + 4, 0)), companion) << "inside the hit area, outside its circle";
+        EXPECT_NE(view.childAt(hitTop + QPoint(2, 2)), companion) << "the hit area's corner";
+        // The figure takes no press, and the top bar's buttons keep theirs.
+        EXPECT_NE(view.childAt(card->mapTo(&view, drawn.topLeft().toPoint() + QPoint(4, 4))), companion->drawing());
+        for (QWidget* button : {static_cast<QWidget*>(view.topBar()->statsButton()),
+                                static_cast<QWidget*>(view.topBar()->settingsButton())}) {
+            const QPoint at = button->mapTo(&view, button->rect().center());
+            EXPECT_EQ(view.childAt(at), button);
+        }
+    }
 }
 
 TEST(DashboardViewTest, AnimatesOnlyWhileShown)

@@ -1,4 +1,6 @@
 #include "HomeFixture.h"
+#include "ui/companion/HomeCompanion.h"
+#include "ui/home/CompanionCard.h"
 
 #include <QColor>
 
@@ -49,6 +51,36 @@ TEST(HomeGallery, DayAndNightWithAndWithoutAlarms)
             EXPECT_GT(top.blue(), 150) << shot.name;
         else
             EXPECT_LT(top.lightness(), 90) << shot.name;
+    }
+}
+
+// The companion's own drawing at the sizes of common windows, as a new
+// companion and at its last stage, whose figure reaches up behind the top bar.
+TEST(HomeGallery, CompanionAtWindowSizes)
+{
+    for (const QSize window : {QSize(1280, 800), QSize(1920, 1080)}) {
+        for (const int hour : {12, 23}) {
+            for (const bool grown : {false, true}) {
+                HomeFixture home(hour);
+                home.companion = homeCompanionHooks();
+                if (grown)
+                    home.state.recordSuccessfulWake(2000);
+                home.view().resize(window);
+                const QString name = QStringLiteral("companion-%1x%2-%3-stage%4")
+                                         .arg(window.width())
+                                         .arg(window.height())
+                                         .arg(hour == 12 ? QStringLiteral("day") : QStringLiteral("night"))
+                                         .arg(home.state.garden().stage() + 1);
+                const QImage image = home.render(name);
+                expectDock(image);
+                // The companion's warm body sits at the centre of its hit area.
+                const CompanionButton* companion = home.view().companionCard()->companion();
+                const QPoint centre = companion->mapTo(&home.view(), companion->rect().center());
+                const QColor body = image.pixelColor(centre);
+                EXPECT_GT(body.red(), 200) << name.toStdString();
+                EXPECT_GT(body.red(), body.blue()) << name.toStdString();
+            }
+        }
     }
 }
 
