@@ -124,6 +124,9 @@ after=$(snapshot)
 [ "$before" = "$after" ] || fail "the user's files changed:"$'\n'"$(diff <(echo "$before") <(echo "$after") || true)"
 leftover=$(find "$root/tmp" -mindepth 1 -maxdepth 1 -name 'Dovrel-SoundImport-*' -print)
 [ -z "$leftover" ] || fail "the sound import left $leftover"
+# Every scratch file of every group goes again, not only the import's.
+leftover=$(find "$root/tmp" -mindepth 1 -print)
+[ -z "$leftover" ] || fail "the self-test left in its temporary folder: $leftover"
 
 # Without its resources: the effect sounds and the decoder's module lie beside
 # the program's folder, so a lone copy has neither.
