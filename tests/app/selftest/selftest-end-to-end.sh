@@ -34,11 +34,15 @@ cp "$fixtures/sound/stereo-mono-stereo.ogg" "$data/Dovrel/Sounds/0F8E2C64-1B7A-4
 printf '[General]\nhardcoreCheckHUDPosition=@Point(12 34)\n' >"$data/Dovrel/UserDefaults.ini"
 printf '[Unit]\nDescription=Quellora\n\n[Service]\nExecStart=/usr/bin/dovrel\n' >"$config/systemd/user/com.dovrel.app.service"
 printf '[Timer]\nOnCalendar=Mon *-*-* 07:00:00\nAccuracySec=1s\n' >"$config/systemd/user/com.dovrel.app.timer"
+mkdir -p "$config/Dovrel"
+printf '[location]\ngranted=true\n' >"$config/Dovrel/Quellora.conf"
 
-# What must stay as it is: every file under the data and unit folders, by
-# name and content.
+# What must stay as it is: every file of the home, by name and content (the
+# data folder, the units and the window and location memory among them), and
+# no new one. The sound server's client library keeps its cookie there on its
+# own account.
 snapshot() {
-    (cd "$home" && find .local/share/Dovrel .config/systemd -type f -print0 | sort -z | xargs -0 sha256sum)
+    (cd "$home" && find . -path ./.config/pulse -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 before=$(snapshot)
 
@@ -124,6 +128,9 @@ after=$(snapshot)
 [ "$before" = "$after" ] || fail "the user's files changed:"$'\n'"$(diff <(echo "$before") <(echo "$after") || true)"
 leftover=$(find "$root/tmp" -mindepth 1 -maxdepth 1 -name 'Dovrel-SoundImport-*' -print)
 [ -z "$leftover" ] || fail "the sound import left $leftover"
+# Every scratch file of every group goes again, not only the import's.
+leftover=$(find "$root/tmp" -mindepth 1 -print)
+[ -z "$leftover" ] || fail "the self-test left in its temporary folder: $leftover"
 
 # Without its resources: the effect sounds and the decoder's module lie beside
 # the program's folder, so a lone copy has neither.

@@ -12,7 +12,6 @@
 #include "ui/weather/WeatherHourSlot.h"
 #include "ui/weather/WeatherScreenText.h"
 #include "ui/weather/WeatherWearChips.h"
-#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +97,8 @@ struct WeatherScreen : ::testing::Test {
                                                                        .stateChanged = &stateChanged,
                                                                        .now = [this] { return now; },
                                                                        .calendar = [this] { return calendar; }});
-        const QImage image = testing::snapshot(view.get(), QSize(720, 1180),
-                                               picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
-        if (!picture.isEmpty())
-            gallery::keep(image, QStringLiteral("weather-") + picture);
+        // The snapshot keeps the picture in the gallery under its name.
+        testing::snapshot(view.get(), QSize(720, 1180), picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
         return view;
     }
 
