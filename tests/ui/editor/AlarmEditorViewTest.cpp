@@ -293,6 +293,21 @@ TEST(AlarmEditorView, TheVideoRowTakesALinkShowsItsTitleAsTextAndFallsBackToATon
     EXPECT_FALSE(row->isVisible());
 }
 
+TEST(AlarmEditorView, ReturnInTheLinkFieldChecksTheLinkAndSavesNothing)
+{
+    Editor e(Alarm{});
+    e.view->soundSection()->videoChip()->click();
+    auto* row = e.view->soundSection()->videoRow();
+    QApplication::setActiveWindow(e.view.get());
+    QTest::keyClicks(row->linkField(), QStringLiteral("nope"));
+    e.services.calls.clear();
+    QTest::keyClick(row->linkField(), Qt::Key_Return);
+    EXPECT_TRUE(row->linkError()->isVisible());
+    EXPECT_TRUE(e.services.calls.empty()) << "Return answers the link, not the Save button";
+    QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Return);
+    EXPECT_EQ(e.services.calls.front(), "sound on") << "elsewhere Return still saves";
+}
+
 TEST(AlarmEditorView, PicturesInBothClockForms)
 {
     Alarm alarm;
