@@ -31,6 +31,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -327,6 +329,21 @@ TEST(AlarmEditorView, PicturesInBothClockForms)
     EXPECT_EQ(twelve.view->timeSection()->picker()->periodWheel()->index(), 1);
     EXPECT_EQ(twentyFour.view->timeSection()->picker()->hourWheel()->index(), 18);
     EXPECT_NE(picture.pixelColor(picture.width() / 2, 10), QColor(Qt::transparent)) << "the sky fills the screen";
+
+    // A short window scrolls: the sky still shows behind the cards and the
+    // scroll bar keeps the platform's own look.
+    twelve.view->resize(980, 640);
+    QApplication::processEvents();
+    auto* scroll = twelve.view->findChild<QScrollArea*>(QStringLiteral("editorScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const QImage shortPicture = render(*twelve.view);
+    savePng(*twelve.view, QStringLiteral("editor-12h-scrolling.png"));
+    const QColor window = twelve.view->palette().color(QPalette::Window);
+    for (const QImage* image : {&picture, &shortPicture})
+        EXPECT_NE(image->pixelColor(12, 320), window) << "no fill behind the cards";
+    EXPECT_FALSE(scroll->verticalScrollBar()->testAttribute(Qt::WA_StyleSheetTarget))
+        << "the scroll bar is not restyled";
 }
 
 } // namespace
