@@ -68,6 +68,8 @@ QImage render(QWidget& widget)
 
 void savePng(QWidget& widget, const QString& name)
 {
+    // The layouts catch up with the last change, as they would on screen.
+    QApplication::processEvents();
     gallery::keep(render(widget), QStringLiteral("editor-") + name);
 }
 
