@@ -6,6 +6,7 @@
 #include "ui/design/Button.h"
 #include "ui/design/SelectChip.h"
 #include "ui/editor/AlarmEditorView.h"
+#include "ui/editor/AlarmRow.h"
 #include "ui/editor/SoundSection.h"
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/WheelColumn.h"
@@ -20,7 +21,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,7 +110,7 @@ protected:
     std::unique_ptr<ui::AlarmEditorView> view;
 };
 
-TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedAndDeletedInTheStateFile)
+TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedDuplicatedAndDeletedInTheStateFile)
 {
     Alarm fresh;
     fresh.isEnabled = false;
@@ -137,13 +140,40 @@ TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedAndDeletedInTheStateFi
     EXPECT_EQ(alarms[0].toObject().value(QStringLiteral("label")).toString(), QStringLiteral("Work"));
     EXPECT_EQ(alarms[0].toObject().value(QStringLiteral("hour")).toInt(), 7) << "the draft was the route's copy";
 
+    // "Duplicate" from the home screen's row.
+    QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
+    std::unique_ptr<QWidget> dashboard(shell->buildHomeScreen(router, memory, nullptr));
+    ASSERT_NE(dashboard, nullptr);
+    const auto rows = dashboard->findChildren<ui::AlarmRow*>();
+    ASSERT_EQ(rows.size(), 1);
+    std::unique_ptr<QMenu> menu(rows[0]->buildMenu(nullptr));
+    QAction* duplicate = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Duplicate"))
+            duplicate = action;
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    time.runPending();
+    alarms = storedAlarms();
+    ASSERT_EQ(alarms.size(), 2);
+    QJsonObject copy = alarms[0].toObject();
+    if (copy.value(QStringLiteral("id")).toString() == QString::fromStdString(changed.id.toString()))
+        copy = alarms[1].toObject();
+    EXPECT_NE(copy.value(QStringLiteral("id")).toString(), QString::fromStdString(changed.id.toString()));
+    EXPECT_EQ(copy.value(QStringLiteral("label")).toString(), QStringLiteral("Work"));
+    EXPECT_EQ(copy.value(QStringLiteral("hour")).toInt(), 7);
+    menu.reset();
+    dashboard.reset();
+
     editor = open(changed);
     editor->findChild<QAbstractButton*>(QStringLiteral("deleteAlarm"))->click();
     QMessageBox* box = editor->deleteConfirmation();
     ASSERT_NE(box, nullptr);
     box->findChild<QAbstractButton*>(QStringLiteral("confirmDelete"))->click();
     leave();
-    EXPECT_TRUE(storedAlarms().isEmpty());
+    alarms = storedAlarms();
+    ASSERT_EQ(alarms.size(), 1) << "only the deleted alarm went";
+    EXPECT_EQ(alarms[0].toObject().value(QStringLiteral("id")).toString(), copy.value(QStringLiteral("id")).toString());
 }
 
 // A WAVE file of 8-bit mono samples.

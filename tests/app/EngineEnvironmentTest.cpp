@@ -1,4 +1,5 @@
 #include "app/EngineEnvironment.h"
+#include "core/onboarding/OnboardingFinish.h"
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
 #include "ui/home/DashboardView.h"
@@ -11,6 +12,9 @@
 #include <QSettings>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
 
 namespace quellora::app {
 namespace {
@@ -125,6 +129,47 @@ TEST(EngineEnvironmentTest, TheHomeScreenComesWithTheEngine)
     // The wilted companion's sounds are remembered for their episode.
     dashboard->mournOnce();
     EXPECT_EQ(memory.value(QStringLiteral("wiltHeardFor")).toString(), QStringLiteral("never"));
+}
+
+TEST(EngineEnvironmentTest, FinishingTheOnboardingWithLoginOffRemovesTheUnits)
+{
+    QTemporaryDir home;
+    ScopedEnv env;
+    env.set("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    env.set("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    // No user service manager answers here, so systemctl never reaches the real session.
+    env.set("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toLocal8Bit());
+    env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    env.set("TZ", "UTC");
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    const QString units = home.filePath(QStringLiteral("config/systemd/user"));
+    QDir(home.path()).mkpath(QStringLiteral("config/systemd/user"));
+    // Left by an earlier start, as if the program had registered itself.
+    for (const char* name : {"com.dovrel.app.service", "com.dovrel.app.timer"}) {
+        QFile unit(units + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+        unit.write("[Unit]\n");
+    }
+
+    testing::VirtualTime time(kStart);
+    auto shell = makeEngineEnvironment(time, time);
+    shell->startEngine();
+    time.runPending();
+    auto services = shell->onboardingServices();
+    ASSERT_TRUE(services);
+    onboarding::OnboardingFlow flow(false);
+    flow.launchAtLogin = false;
+    onboarding::OnboardingFinish(std::move(*services)).finish(flow, false);
+    EXPECT_TRUE(shell->onboardingComplete());
+
+    // The removal runs on the launch agent's own worker.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((QFile::exists(units + QStringLiteral("/com.dovrel.app.service"))
+            || QFile::exists(units + QStringLiteral("/com.dovrel.app.timer")))
+           && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(20);
+    EXPECT_FALSE(QFile::exists(units + QStringLiteral("/com.dovrel.app.service")));
+    EXPECT_FALSE(QFile::exists(units + QStringLiteral("/com.dovrel.app.timer")));
 }
 
 } // namespace

@@ -75,6 +75,16 @@ TEST(Toggle, InterceptDecidesAndOwnerChangesMoveTheKnob)
     EXPECT_TRUE(QTest::qWaitFor([&] { return toggle.knobPosition() == 0.0; }, 10000));
 }
 
+TEST(Toggle, ASwitchSetBeforeItIsShownStartsInPlace)
+{
+    DOVToggle toggle(QStringLiteral("Sounds"), false);
+    toggle.setOn(true);
+    EXPECT_EQ(toggle.knobPosition(), 1.0) << "a screen opening on stored values does not slide its switches";
+    showOffscreen(toggle);
+    toggle.setOn(false);
+    EXPECT_GT(toggle.knobPosition(), 0.0) << "once shown, a change still slides";
+}
+
 TEST(Toggle, CornersOutsideThePillAreNotHit)
 {
     DOVToggle toggle;

@@ -1,5 +1,7 @@
 #include "core/editor/EditorRules.h"
 
+#include "core/design/Formatting.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,12 +52,7 @@ std::string customChipTitle(const Alarm& draft)
     return draft.sound.customDisplayName.value_or("Custom");
 }
 
-std::int64_t volumePercent(double volume)
-{
-    if (!std::isfinite(volume))
-        return 0;
-    return static_cast<std::int64_t>(std::clamp(volume, 0.0, 1.0) * 100.0);
-}
+std::int64_t volumePercent(double volume) { return Formatting::wholePercent(volume); }
 
 std::string_view customSoundNotice(const AlarmSound& sound)
 {

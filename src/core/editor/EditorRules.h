@@ -35,8 +35,8 @@ AlarmSound toneSound(SynthTone tone);
 AlarmSound importedSound(const std::string& storedName, const std::string& displayName);
 // The custom chip's title: the imported sound's name, "Custom", or "Custom file…".
 std::string customChipTitle(const Alarm& draft);
-// The whole percentage, truncated toward zero; a stored value outside 0-1 is
-// shown clamped.
+// The whole percentage, truncated toward zero after a hair, so a stored 0.29
+// shows 29 as chosen; a stored value outside 0-1 is shown clamped.
 std::int64_t volumePercent(double volume);
 // The notice under a custom sound.
 std::string_view customSoundNotice(const AlarmSound& sound);

@@ -275,7 +275,9 @@ void ZezIzozaZoduvav::installFinished(const std::optional<std::string>& failure)
     }
     enableAfterInstall();
     // The guard (and any overnight window chosen while it was installing)
-    // is now on: the launch agent needs the overnight lead it now has.
+    // is now on: like any scheduling change, the scheduler looks again and
+    // the launch agent learns the overnight lead it now has.
+    m_engine.rescan();
     m_engine.syncLaunchAgentSchedule();
 }
 

@@ -1,5 +1,7 @@
 #include "core/home/Readiness.h"
 
+#include "core/design/Formatting.h"
+
 #include <algorithm>
 
 namespace quellora::home {
@@ -36,7 +38,7 @@ ReadinessItem volumeItem(const ReadinessInputs& in)
 {
     const Settings& s = in.settings;
     if (s.enforceVolumeFloor) {
-        const auto percent = static_cast<long long>(s.volumeFloor * 100.0);
+        const auto percent = Formatting::wholePercent(s.volumeFloor);
         return {"volume", Level::ok, "checkmark", "Volume at least " + std::to_string(percent) + "%", std::nullopt};
     }
     if (s.unmuteOnAlarm)

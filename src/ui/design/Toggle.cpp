@@ -41,7 +41,14 @@ DOVToggle::DOVToggle(const QString& label, bool on, QWidget* parent)
     setFixedSize(40, 24);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(this, &QAbstractButton::toggled, this, [this](bool now) { m_knob.setTarget(now ? 1.0 : 0.0); });
+    connect(this, &QAbstractButton::toggled, this, [this](bool now) {
+        // A switch set before it is shown (a screen filling in its stored
+        // values) starts where it belongs instead of sliding there on show.
+        if (isVisible())
+            m_knob.setTarget(now ? 1.0 : 0.0);
+        else
+            m_knob.jumpTo(now ? 1.0 : 0.0);
+    });
     connect(&m_knob, &SpringAnimator::valueChanged, this, qOverload<>(&QWidget::update));
 }
 

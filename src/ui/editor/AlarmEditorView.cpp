@@ -69,7 +69,9 @@ AlarmEditorView::AlarmEditorView(Services services, Alarm alarm, QWidget* parent
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The sky shows through; a style sheet here would also restyle the scroll bar.
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     auto* centred = new QHBoxLayout(body);
     centred->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +107,8 @@ AlarmEditorView::AlarmEditorView(Services services, Alarm alarm, QWidget* parent
     row->addLayout(left, 1);
     row->addLayout(right, 1);
     scroll->setWidget(body);
+    // Set after setWidget, which turns the fill on.
+    body->setAutoFillBackground(false);
     stack->addWidget(scroll, 1);
     stack->addWidget(buildFooter());
     sky->setContent(page);

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,7 @@ VideoRow::VideoRow(editor::AlarmEditorController& editor, QWidget* parent) : QWi
             [this](const QString& text) { m_editor.setVideoLink(text.toStdString(), false); });
     connect(m_link, &QLineEdit::returnPressed, this,
             [this] { m_editor.setVideoLink(m_link->text().toStdString(), true); });
+    m_link->installEventFilter(this);
     top->addWidget(m_link, 1);
     column->addLayout(top);
 
@@ -96,6 +98,18 @@ VideoRow::VideoRow(editor::AlarmEditorController& editor, QWidget* parent) : QWi
     fallback->addStretch(1);
     column->addLayout(fallback);
     refresh();
+}
+
+bool VideoRow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return in the link field checks the link; the editor's Return shortcut
+    // (Save) must not take the key first.
+    if (watched == m_link && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            event->accept();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VideoRow::refresh()

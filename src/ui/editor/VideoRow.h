@@ -29,6 +29,9 @@ public:
     QLabel* notice() const { return m_notice; }
     QComboBox* fallback() const { return m_fallback; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     editor::AlarmEditorController& m_editor;
     QLineEdit* m_link;

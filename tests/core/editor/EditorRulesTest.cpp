@@ -130,6 +130,8 @@ TEST(EditorRules, SoundCaptions)
     Alarm draft;
     EXPECT_EQ(volumePercent(draft.volume), 85);
     EXPECT_EQ(volumePercent(0.999), 99);
+    EXPECT_EQ(volumePercent(0.29), 29) << "0.29 is 28.999... in binary";
+    EXPECT_EQ(volumePercent(0.57), 57);
     EXPECT_EQ(volumePercent(7.0), 100);
     EXPECT_EQ(volumePercent(-1.0), 0);
     EXPECT_EQ(volumePercent(std::nan("")), 0);

@@ -406,11 +406,13 @@ TEST(ZezIzozaZoduvavTest, InstallPhasesAndTheirTexts)
     rig.installer.finish(std::nullopt, false);
     EXPECT_EQ(rig.guard->statusText(), "Razu-Rodaru installation did not complete.");
     EXPECT_EQ(rig.syncs, 0) << "a failed installation leaves the launch agent alone";
+    EXPECT_EQ(rig.rescans, 0);
 
     rig.ringActive = true;
     rig.guard->setAutomaticEnabled(true);
     rig.installer.finish(std::nullopt, true);
     EXPECT_EQ(rig.syncs, 1) << "the launch agent learns the overnight lead once the guard is on";
+    EXPECT_EQ(rig.rescans, 1) << "after the scheduler's own pass";
     EXPECT_EQ(rig.guard->installPhase(), Phase::of(Phase::Kind::ready));
     EXPECT_EQ(rig.store.prefs.lidGuardEnabled, true);
     EXPECT_TRUE(rig.guard->protectionReasons().contains(Reason::alarm)) << "a ring in progress is protected at once";

@@ -93,6 +93,8 @@ TEST(ReadinessTest, EachCheckByItsConditions)
          "Volume at least 60%", {}},
         {"floor truncates", [](ReadinessInputs& in) { in.settings.volumeFloor = 0.555; }, "volume", Level::ok,
          "checkmark", "Volume at least 55%", {}},
+        {"floor keeps typed tenths", [](ReadinessInputs& in) { in.settings.volumeFloor = 0.29; }, "volume", Level::ok,
+         "checkmark", "Volume at least 29%", {}},
         {"unmute only", [](ReadinessInputs& in) { in.settings.enforceVolumeFloor = false; }, "volume", Level::info,
          "speaker.wave.1.fill", "Rings at your computer's volume", ReadinessFix::raiseVolume},
         {"neither",

@@ -31,6 +31,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -66,6 +68,8 @@ QImage render(QWidget& widget)
 
 void savePng(QWidget& widget, const QString& name)
 {
+    // The layouts catch up with the last change, as they would on screen.
+    QApplication::processEvents();
     gallery::keep(render(widget), QStringLiteral("editor-") + name);
 }
 
@@ -293,6 +297,21 @@ TEST(AlarmEditorView, TheVideoRowTakesALinkShowsItsTitleAsTextAndFallsBackToATon
     EXPECT_FALSE(row->isVisible());
 }
 
+TEST(AlarmEditorView, ReturnInTheLinkFieldChecksTheLinkAndSavesNothing)
+{
+    Editor e(Alarm{});
+    e.view->soundSection()->videoChip()->click();
+    auto* row = e.view->soundSection()->videoRow();
+    QApplication::setActiveWindow(e.view.get());
+    QTest::keyClicks(row->linkField(), QStringLiteral("nope"));
+    e.services.calls.clear();
+    QTest::keyClick(row->linkField(), Qt::Key_Return);
+    EXPECT_TRUE(row->linkError()->isVisible());
+    EXPECT_TRUE(e.services.calls.empty()) << "Return answers the link, not the Save button";
+    QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Return);
+    EXPECT_EQ(e.services.calls.front(), "sound on") << "elsewhere Return still saves";
+}
+
 TEST(AlarmEditorView, PicturesInBothClockForms)
 {
     Alarm alarm;
@@ -312,6 +331,21 @@ TEST(AlarmEditorView, PicturesInBothClockForms)
     EXPECT_EQ(twelve.view->timeSection()->picker()->periodWheel()->index(), 1);
     EXPECT_EQ(twentyFour.view->timeSection()->picker()->hourWheel()->index(), 18);
     EXPECT_NE(picture.pixelColor(picture.width() / 2, 10), QColor(Qt::transparent)) << "the sky fills the screen";
+
+    // A short window scrolls: the sky still shows behind the cards and the
+    // scroll bar keeps the platform's own look.
+    twelve.view->resize(980, 640);
+    QApplication::processEvents();
+    auto* scroll = twelve.view->findChild<QScrollArea*>(QStringLiteral("editorScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const QImage shortPicture = render(*twelve.view);
+    savePng(*twelve.view, QStringLiteral("editor-12h-scrolling.png"));
+    const QColor window = twelve.view->palette().color(QPalette::Window);
+    for (const QImage* image : {&picture, &shortPicture})
+        EXPECT_NE(image->pixelColor(12, 320), window) << "no fill behind the cards";
+    EXPECT_FALSE(scroll->verticalScrollBar()->testAttribute(Qt::WA_StyleSheetTarget))
+        << "the scroll bar is not restyled";
 }
 
 } // namespace
