@@ -10,9 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
+#include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace quellora::ui {
@@ -116,6 +121,55 @@ TEST_F(GardenPage, FollowsTheGardenAndTruncatesThePercentage)
     QApplication::processEvents();
     EXPECT_EQ(text(*view, "gardenStatus"), QStringLiteral("3 mornings in a row"));
     EXPECT_EQ(text(*view, "gardenPercent"), QStringLiteral("96% there"));
+}
+
+// The processor time the whole process spends per second of the event loop,
+// as a share of one core: the raster engine hands large fills to helper
+// threads, so the process's time counts, not the thread's.
+double coreShareWhileRunning(int millis)
+{
+    const auto cpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    QElapsedTimer wall;
+    wall.start();
+    const double started = cpuMs();
+    QEventLoop loop;
+    QTimer::singleShot(millis, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuMs() - started) / static_cast<double>(wall.elapsed());
+}
+
+// The page shown on screen as the application shows it, in daylight (the
+// texts under the companion carry their shadows) and at the last stage (the
+// largest companion, with riders): what it costs to keep alive while shown,
+// and that it costs nothing once hidden. The figures are printed; the bounds
+// only catch a page that redraws far more than it should, never a loaded
+// machine.
+TEST_F(GardenPage, CostsLittleWhileShownAndNothingWhenHidden)
+{
+    Garden legendary;
+    legendary.growthPoints = 2400;
+    legendary.currentStreak = 31;
+    GardenView view(router, [legendary] { return legendary; }, &changed, atLocalHour(12, 0));
+    view.resize(700, 900);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_GT(view.hero()->slowPace(), 0);
+    ASSERT_GT(view.hero()->fastPace(), 0);
+    coreShareWhileRunning(300);
+    const double shown = coreShareWhileRunning(2000);
+    view.hide();
+    QApplication::processEvents();
+    const double hidden = coreShareWhileRunning(500);
+    std::printf("companion page 700x900: %.1f%% of a core while shown, %.1f%% when hidden\n", shown * 100,
+                hidden * 100);
+    RecordProperty("shownPerMille", static_cast<int>(shown * 1000));
+    EXPECT_LT(shown, 1.0);
+    EXPECT_EQ(view.hero()->slowPace(), 0);
+    EXPECT_LT(hidden, 0.2);
 }
 
 TEST(GardenViewRules, StageNamesAndDaylight)
