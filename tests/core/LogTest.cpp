@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace log = quellora::log;
+namespace quellora {
+namespace {
 
 TEST(Log, FailureLineIsPrefixWhatSeparatorAndDescriptionVerbatim)
 {
@@ -22,3 +23,6 @@ TEST(Log, OutsideTextCannotBreakTheLine)
     EXPECT_EQ(log::formatFailure("failed to load state", "unknown mission \"x\nDovrel: forged\r\"\t"),
         "Dovrel: failed to load state \u2014 unknown mission \"x Dovrel: forged \" ");
 }
+
+} // namespace
+} // namespace quellora

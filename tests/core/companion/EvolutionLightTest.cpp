@@ -11,7 +11,7 @@ using namespace quellora::EvolutionLight;
 
 namespace {
 
-constexpr design::Size wide{1440, 900};
+constexpr design::Size wideScreen{1440, 900};
 constexpr design::Point centre{720, 387};
 constexpr double body = 414;
 
@@ -38,26 +38,26 @@ TEST(EvolutionLight, RayStrengthThroughTheScene)
     };
     for (const Case& c : {Case{2.0, 0, false}, Case{2.2, 0, false}, Case{7.5, 0.32, true}, Case{7.6, 0.6, true},
                           Case{8.0, 0.6, true}, Case{11.5, 0.32, true}}) {
-        const auto result = rays(c.t, centre, wide);
+        const auto result = rays(c.t, centre, wideScreen);
         EXPECT_NEAR(result.strength, c.strength, 1e-9) << c.t;
         EXPECT_EQ(result.rays.size(), c.drawn ? 16u : 0u) << c.t;
     }
-    const auto result = rays(7.6, centre, wide);
+    const auto result = rays(7.6, centre, wideScreen);
     const double reach = std::hypot(1440.0, 900.0);
     EXPECT_NEAR(result.gradientRadius, 0.55 * reach, 1e-9);
     EXPECT_NEAR(std::hypot(result.rays[0].tip1.x - centre.x, result.rays[0].tip1.y - centre.y), reach, 1e-6);
     // Ray traits hold from frame to frame; only the strength scales them.
-    const auto later = rays(11.5, centre, wide);
+    const auto later = rays(11.5, centre, wideScreen);
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_NEAR(later.rays[i].alpha / 0.32, result.rays[i].alpha / 0.6, 1e-9) << i;
 }
 
 TEST(EvolutionLight, MotesShowOnlyBetweenTheirFades)
 {
-    EXPECT_TRUE(motes(1.4, centre, wide).empty());
-    EXPECT_TRUE(motes(7.7, centre, wide).empty());
-    EXPECT_TRUE(motes(9, centre, wide).empty());
-    const auto shown = motes(4, centre, wide);
+    EXPECT_TRUE(motes(1.4, centre, wideScreen).empty());
+    EXPECT_TRUE(motes(7.7, centre, wideScreen).empty());
+    EXPECT_TRUE(motes(9, centre, wideScreen).empty());
+    const auto shown = motes(4, centre, wideScreen);
     ASSERT_EQ(shown.size(), 120u);
     const double reach = 0.55 * std::hypot(1440.0, 900.0);
     for (const auto& mote : shown) {
@@ -68,7 +68,7 @@ TEST(EvolutionLight, MotesShowOnlyBetweenTheirFades)
         EXPECT_LE(mote.radius, 6.8);
     }
     // Colours are traits of the mote, not of the moment.
-    const auto again = motes(5, centre, wide);
+    const auto again = motes(5, centre, wideScreen);
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(again[i].white, shown[i].white);
 }
@@ -97,9 +97,9 @@ TEST(EvolutionLight, RipplesFollowTheLatestFourSwaps)
 
 TEST(EvolutionLight, ShockRingRunsStrictlyInsideItsWindow)
 {
-    EXPECT_FALSE(shockRing(7.7, wide));
-    EXPECT_FALSE(shockRing(8.95, wide));
-    const auto ring = shockRing(7.7 + 0.625, wide);
+    EXPECT_FALSE(shockRing(7.7, wideScreen));
+    EXPECT_FALSE(shockRing(8.95, wideScreen));
+    const auto ring = shockRing(7.7 + 0.625, wideScreen);
     ASSERT_TRUE(ring);
     EXPECT_NEAR(ring->radius, 0.875 * 0.62 * std::hypot(1440.0, 900.0), 1e-9);
     EXPECT_NEAR(ring->opacity, 0.375, 1e-12);

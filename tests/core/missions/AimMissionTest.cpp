@@ -10,9 +10,9 @@
 namespace quellora {
 namespace {
 
-using Kind = AimRound::Shot::Kind;
+using ShotKind = AimRound::Shot::Kind;
 
-constexpr AimRound::Point nowhere{-50, -50};
+constexpr AimRound::Point offTheField{-50, -50};
 
 class AimMissionTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ TEST_F(AimMissionTest, HitShowsABurstForHalfASecondAndClimbs)
 {
     AimMission& aim = start(1);
     const AimRound::Point centre = aim.round().targets().front().point;
-    EXPECT_EQ(shootFirst().kind, Kind::hit);
+    EXPECT_EQ(shootFirst().kind, ShotKind::hit);
     ASSERT_EQ(aim.bursts().size(), 1u);
     EXPECT_EQ(aim.bursts()[0].point, centre);
     EXPECT_EQ(hitSounds, std::vector<double>{0.125});
@@ -88,7 +88,7 @@ TEST_F(AimMissionTest, MissesShowTheirCostAndShakeOnlyWhenItCostSomething)
     AimMission& hardest = start(5);
     for (int i = 0; i < 5; ++i)
         shootFirst();
-    EXPECT_EQ(hardest.shoot(nowhere), AimRound::Shot::miss(2));
+    EXPECT_EQ(hardest.shoot(offTheField), AimRound::Shot::miss(2));
     EXPECT_EQ(hardest.misses().back().cost, 2);
     EXPECT_TRUE(hardest.shake());
     EXPECT_EQ(hardest.round().hits(), 3);
@@ -143,7 +143,7 @@ TEST_F(AimMissionTest, TargetsLeftAloneMoveAfterTheirLifetimeForFree)
     // A target hit at 1 s takes its lifetime along; its successor gets a
     // full one of its own.
     time.advance(Millis(1000));
-    EXPECT_EQ(shootFirst().kind, Kind::hit);
+    EXPECT_EQ(shootFirst().kind, ShotKind::hit);
     EXPECT_EQ(ids(), (std::vector<int>{4, 5}));
     time.advance(Millis(1600));
     EXPECT_EQ(ids(), (std::vector<int>{5, 6}));
@@ -163,7 +163,7 @@ TEST_F(AimMissionTest, LifetimesStartWhenTheFieldAppearsAndEndWithTheMission)
 
     start(4);
     shootFirst();
-    mission->shoot(nowhere);
+    mission->shoot(offTheField);
     EXPECT_GT(time.armedCount(), 3u);
     mission.reset();
     EXPECT_EQ(time.armedCount(), 3u);

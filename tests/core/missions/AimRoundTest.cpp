@@ -11,7 +11,7 @@ namespace quellora {
 namespace {
 
 using Point = AimRound::Point;
-using Kind = AimRound::Shot::Kind;
+using ShotKind = AimRound::Shot::Kind;
 
 // Outside the field: judged by the round, never near a target.
 constexpr Point nowhere{-50, -50};
@@ -29,7 +29,7 @@ AimRound::Shot shootFirst(AimRound& round)
 void hitTimes(AimRound& round, int times)
 {
     for (int i = 0; i < times; ++i)
-        ASSERT_EQ(shootFirst(round).kind, Kind::hit);
+        ASSERT_EQ(shootFirst(round).kind, ShotKind::hit);
 }
 
 void expectInvariants(const AimRound& round)
@@ -308,7 +308,7 @@ TEST(AimRound, FinishesOnceAndThenEchoesClicks)
             const Point centre = round.targets().front().point;
             const AimRound::Shot shot = shootFirst(round);
             EXPECT_EQ(shot.point, centre);
-            done += shot.kind == Kind::done;
+            done += shot.kind == ShotKind::done;
         }
         EXPECT_EQ(done, 1);
         EXPECT_TRUE(round.targets().empty());

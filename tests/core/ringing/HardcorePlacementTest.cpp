@@ -11,6 +11,9 @@ namespace quellora::testing {
 namespace {
 
 using namespace HardcorePlacement;
+// Declared here, so that no Point of another test compiled in the same batch
+// makes the name ambiguous.
+using HardcorePlacement::Point;
 
 constexpr std::int64_t ownPid = 4242;
 const Rect display{0, 0, 1440, 900};

@@ -6,7 +6,7 @@
 namespace quellora::update {
 namespace {
 
-constexpr const char* kFeed = "https://dovrel.com/version.json";
+constexpr const char* kReleaseFeed = "https://dovrel.com/version.json";
 const std::string kSig(86, 'A');
 
 TEST(ReleaseNoticeTest, DecodesRequiredAndOptionalKeys)
@@ -61,7 +61,7 @@ TEST(ReleaseNoticeTest, OffersOnlyNewerHttpsBuildsOnTheFeedsHost)
              Case{INT64_MAX, "https://dovrel.com/q.tar", INT64_MAX, false},
          }) {
         const ReleaseNotice notice{"1.5", c.build, c.url, std::nullopt, std::nullopt};
-        EXPECT_EQ(isOffered(notice, c.running, kFeed), c.offered) << c.url << " " << c.build;
+        EXPECT_EQ(isOffered(notice, c.running, kReleaseFeed), c.offered) << c.url << " " << c.build;
     }
 }
 

@@ -16,7 +16,7 @@ using namespace quellora;
 using namespace std::chrono_literals;
 using quellora::testing::FakeWeatherService;
 using quellora::testing::VirtualTime;
-using Status = LocationAuthorizationStatus;
+using Authorization = LocationAuthorizationStatus;
 
 namespace {
 
@@ -75,8 +75,6 @@ protected:
 private:
     Connection m_counting;
 };
-
-} // namespace
 
 TEST_F(HomeWeatherTest, FirstRefreshFetchesAtOnceAndPublishesTheForecast)
 {
@@ -207,16 +205,16 @@ TEST_F(HomeWeatherTest, ShowsWeatherOnlyWhenWantedAndLocationGranted)
     struct Case {
         std::string name;
         bool show;
-        Status status;
+        Authorization status;
         bool shown;
     };
     const Case cases[] = {
-        {"granted always", true, Status::authorizedAlways, true},
-        {"granted when in use", true, Status::authorizedWhenInUse, true},
-        {"not determined", true, Status::notDetermined, false},
-        {"restricted", true, Status::restricted, false},
-        {"denied", true, Status::denied, false},
-        {"weather off, granted", false, Status::authorizedWhenInUse, false},
+        {"granted always", true, Authorization::authorizedAlways, true},
+        {"granted when in use", true, Authorization::authorizedWhenInUse, true},
+        {"not determined", true, Authorization::notDetermined, false},
+        {"restricted", true, Authorization::restricted, false},
+        {"denied", true, Authorization::denied, false},
+        {"weather off, granted", false, Authorization::authorizedWhenInUse, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,3 +310,5 @@ TEST_F(HomeWeatherTest, AnswerArrivingAfterTheCacheIsGoneIsDropped)
     ASSERT_EQ(fetches.pending.size(), 1u);
     fetches.answer(forecast(12));
 }
+
+} // namespace

@@ -17,7 +17,7 @@ using namespace quellora;
 using namespace std::chrono_literals;
 using quellora::testing::FakePositioningSource;
 using quellora::testing::VirtualTime;
-using Status = LocationAuthorizationStatus;
+using Authorization = LocationAuthorizationStatus;
 
 namespace {
 
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(LocatedWeatherServiceTest, AsksForTheForecastAtTheFoundPosition)
 {
-    positions.status = Status::authorizedWhenInUse;
+    positions.status = Authorization::authorizedWhenInUse;
     service->fetch(collect());
     EXPECT_TRUE(forecasts.asked.empty());
     positions.located.notify({{48.8566, 2.3522}});
@@ -84,7 +84,7 @@ TEST_F(LocatedWeatherServiceTest, AsksForTheForecastAtTheFoundPosition)
 TEST_F(LocatedWeatherServiceTest, NoPositionOrNoForecastGivesNullLater)
 {
     // Refused access: no request goes out.
-    positions.status = Status::denied;
+    positions.status = Authorization::denied;
     service->fetch(collect());
     EXPECT_TRUE(results.empty());
     time.runPending();
@@ -92,14 +92,14 @@ TEST_F(LocatedWeatherServiceTest, NoPositionOrNoForecastGivesNullLater)
     EXPECT_FALSE(results[0]);
 
     // A prompt nobody answers ends at the location's time limit.
-    positions.status = Status::notDetermined;
+    positions.status = Authorization::notDetermined;
     service->fetch(collect());
     time.advance(30s);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_FALSE(results[1]);
 
     // The service gives no forecast.
-    positions.status = Status::authorizedAlways;
+    positions.status = Authorization::authorizedAlways;
     forecasts.answers = false;
     service->fetch(collect());
     positions.located.notify({{1, 2}});
@@ -111,7 +111,7 @@ TEST_F(LocatedWeatherServiceTest, NoPositionOrNoForecastGivesNullLater)
 
 TEST_F(LocatedWeatherServiceTest, OverlappingFetchesEachGetTheirOwnForecast)
 {
-    positions.status = Status::authorizedWhenInUse;
+    positions.status = Authorization::authorizedWhenInUse;
     service->fetch(collect());
     service->fetch(collect());
     EXPECT_EQ(positions.locationRequests, 1);
@@ -124,7 +124,7 @@ TEST_F(LocatedWeatherServiceTest, OverlappingFetchesEachGetTheirOwnForecast)
 
 TEST_F(LocatedWeatherServiceTest, APositionAfterTheServiceIsGoneIsDropped)
 {
-    positions.status = Status::authorizedWhenInUse;
+    positions.status = Authorization::authorizedWhenInUse;
     service->fetch(collect());
     service.reset();
     positions.located.notify({{10, 20}});

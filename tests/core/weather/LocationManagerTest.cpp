@@ -12,7 +12,7 @@ using namespace quellora;
 using namespace std::chrono_literals;
 using quellora::testing::FakePositioningSource;
 using quellora::testing::VirtualTime;
-using Status = LocationAuthorizationStatus;
+using Authorization = LocationAuthorizationStatus;
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(LocationManagerTest, RefusedAccessAnswersNothingLaterWithoutAPrompt)
 {
-    for (const auto status : {Status::denied, Status::restricted}) {
+    for (const auto status : {Authorization::denied, Authorization::restricted}) {
         source.status = status;
         Caller caller;
         manager.requestLocation(caller.done());
@@ -52,7 +52,7 @@ TEST_F(LocationManagerTest, RefusedAccessAnswersNothingLaterWithoutAPrompt)
 
 TEST_F(LocationManagerTest, GrantedAccessAsksForOnePositionAndHandsOverTheFirst)
 {
-    for (const auto status : {Status::authorizedAlways, Status::authorizedWhenInUse}) {
+    for (const auto status : {Authorization::authorizedAlways, Authorization::authorizedWhenInUse}) {
         source.status = status;
         const int before = source.locationRequests;
         Caller caller;
@@ -73,22 +73,22 @@ TEST_F(LocationManagerTest, PromptThenTheUsersAnswerDecides)
     manager.requestLocation(allowed.done());
     EXPECT_EQ(source.promptsShown, 1);
     EXPECT_EQ(source.locationRequests, 0);
-    source.changeAuthorization(Status::authorizedWhenInUse);
+    source.changeAuthorization(Authorization::authorizedWhenInUse);
     EXPECT_EQ(source.locationRequests, 1);
     source.located.notify({kParis});
     EXPECT_EQ(allowed.answers, (std::vector<std::optional<Coordinate>>{kParis}));
 
     // Refused at the prompt: nothing, at once.
-    source.status = Status::notDetermined;
+    source.status = Authorization::notDetermined;
     Caller refused;
     manager.requestLocation(refused.done());
-    source.changeAuthorization(Status::denied);
+    source.changeAuthorization(Authorization::denied);
     EXPECT_EQ(refused.answers, (std::vector<std::optional<Coordinate>>{std::nullopt}));
 }
 
 TEST_F(LocationManagerTest, EveryWaitingCallerGetsTheSameAnswerOnce)
 {
-    source.status = Status::authorizedWhenInUse;
+    source.status = Authorization::authorizedWhenInUse;
     Caller home, morning, onboarding;
     manager.requestLocation(home.done());
     manager.requestLocation(morning.done());
@@ -104,7 +104,7 @@ TEST_F(LocationManagerTest, EveryWaitingCallerGetsTheSameAnswerOnce)
 
 TEST_F(LocationManagerTest, FailureAndEmptyReportsGiveNothing)
 {
-    source.status = Status::authorizedAlways;
+    source.status = Authorization::authorizedAlways;
     Caller failed, empty;
     manager.requestLocation(failed.done());
     source.failed.notify();
@@ -116,7 +116,7 @@ TEST_F(LocationManagerTest, FailureAndEmptyReportsGiveNothing)
 
 TEST_F(LocationManagerTest, ReportsWhileNobodyWaitsChangeNothing)
 {
-    source.changeAuthorization(Status::authorizedWhenInUse);
+    source.changeAuthorization(Authorization::authorizedWhenInUse);
     source.located.notify({kLyon});
     source.failed.notify();
     EXPECT_EQ(source.locationRequests, 0);
@@ -129,7 +129,7 @@ TEST_F(LocationManagerTest, ReportsWhileNobodyWaitsChangeNothing)
 TEST_F(LocationManagerTest, AnUnansweredRequestGivesUpAtTheTimeLimit)
 {
     // A prompt nobody answers, and a service that never replies.
-    for (const auto status : {Status::notDetermined, Status::authorizedWhenInUse}) {
+    for (const auto status : {Authorization::notDetermined, Authorization::authorizedWhenInUse}) {
         source.status = status;
         Caller first, second;
         manager.requestLocation(first.done());
@@ -147,7 +147,7 @@ TEST_F(LocationManagerTest, AnUnansweredRequestGivesUpAtTheTimeLimit)
 
 TEST_F(LocationManagerTest, AnAnswerDisarmsTheTimeLimit)
 {
-    source.status = Status::authorizedWhenInUse;
+    source.status = Authorization::authorizedWhenInUse;
     Caller caller;
     manager.requestLocation(caller.done());
     source.located.notify({kLyon});
@@ -157,7 +157,7 @@ TEST_F(LocationManagerTest, AnAnswerDisarmsTheTimeLimit)
 
 TEST_F(LocationManagerTest, ACallerMayAskAgainFromItsAnswer)
 {
-    source.status = Status::authorizedWhenInUse;
+    source.status = Authorization::authorizedWhenInUse;
     std::vector<std::optional<Coordinate>> answers;
     manager.requestLocation([&](std::optional<Coordinate> answer) {
         answers.push_back(answer);
