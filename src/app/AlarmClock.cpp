@@ -101,9 +101,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         .screens = [screens = m_screens.get()](const AppRoute& route, QWidget* parent) {
             return screens->build(route, parent);
         },
-        .onboarding = [screens = m_screens.get(), environment = m_environment.get()](QWidget* parent) {
-            return screens->buildOnboarding(parent, [environment] { environment->completeOnboarding(); });
-        },
+        .onboarding = [screens = m_screens.get()](QWidget* parent) { return screens->buildOnboarding(parent); },
         .newAlarmRoute = newAlarmRoute,
         .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
     });

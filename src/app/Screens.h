@@ -24,8 +24,8 @@ class EditorServices;
 
 namespace quellora::app {
 
-// Builds the screen of each route. Screens that later versions bring are
-// labelled stand-ins; the navigation between them is real.
+// Builds the screen of each route. A screen whose services are not up yet
+// (before the engine starts) is null: the root view then shows its backdrop.
 class Screens {
 public:
     // `home` builds the home screen, or gives null while it cannot yet. The
@@ -36,7 +36,7 @@ public:
             std::function<Garden()> garden = {}, Signal<>* stateChanged = nullptr);
 
     // Where the settings screen finds the store and the guards; without
-    // them (before the engine runs) the route shows a stand-in.
+    // them (before the engine runs) the route has no screen.
     void setSettingsParts(std::function<std::optional<SettingsScreenParts>()> parts)
     {
         m_settingsParts = std::move(parts);
@@ -47,7 +47,7 @@ public:
     void setWeatherBuilder(WeatherBuilder weather) { m_weather = std::move(weather); }
 
     // What the alarm editor runs on; until it is given, the editor route
-    // shows a stand-in.
+    // has no screen.
     struct EditorWiring {
         std::function<editor::EditorServices*()> services;
         const Clock* clock = nullptr;
@@ -58,8 +58,8 @@ public:
     QWidget* build(const AppRoute& route, QWidget* parent) const;
     // What the statistics screen reads; it follows `stateChanged` too.
     void setStatsSource(std::function<ui::StatsInput()> source) { m_stats = std::move(source); }
-    // What the first-run walk works with; without services the layer is a
-    // plain welcome whose button calls `finish`.
+    // What the first-run walk works with; without services (before the
+    // engine starts) there is no layer.
     struct OnboardingWiring {
         std::function<std::optional<onboarding::OnboardingServices>()> services;
         bool hasLid = false;
@@ -67,8 +67,8 @@ public:
         std::function<void()> requestWeather;
     };
     void setOnboarding(OnboardingWiring wiring) { m_onboarding = std::move(wiring); }
-    // The first-run layer; `finish` marks it done.
-    QWidget* buildOnboarding(QWidget* parent, std::function<void()> finish) const;
+    // The first-run layer.
+    QWidget* buildOnboarding(QWidget* parent) const;
 
 private:
     Router& m_router;

@@ -107,13 +107,13 @@ public:
     virtual void persistState() = 0;
 
     // The home screen over the store and the engine, once the engine runs;
-    // null before that (the router then shows a stand-in).
+    // null before that (the root view then shows its backdrop alone).
     virtual QWidget* buildHomeScreen(Router&, QSettings&, QWidget*) { return nullptr; }
 
     // What the settings screen works with; absent before the engine runs.
     virtual std::optional<SettingsScreenParts> settingsScreenParts() { return std::nullopt; }
     // The weather screen over the weather cache, once the engine runs; null
-    // before that (the router then shows a stand-in).
+    // before that (the root view then shows its backdrop alone).
     virtual QWidget* buildWeatherScreen(Router&, QWidget*) { return nullptr; }
     // What the alarm editor works with; null until the engine has started.
     virtual editor::EditorServices* editorServices() { return nullptr; }

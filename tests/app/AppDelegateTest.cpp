@@ -5,7 +5,6 @@
 #include "core/model/Alarm.h"
 #include "core/shell/Router.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/StatusItem.h"
 
@@ -68,7 +67,9 @@ struct AppDelegateTest : ::testing::Test {
             .router = router,
             .memory = memory,
             .screens = [this](const AppRoute& route, QWidget* parent) {
-                return new ui::PlaceholderScreen(QString::fromStdString(route.key()), &router, {}, parent);
+                auto* screen = new QWidget(parent);
+                screen->setObjectName(QString::fromStdString(route.key()));
+                return screen;
             },
             .onboarding = [](QWidget* parent) { return new QWidget(parent); },
             .newAlarmRoute = [] { return AppRoute::editor(Alarm{}); },

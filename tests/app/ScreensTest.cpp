@@ -9,7 +9,6 @@
 #include "support/fakes/FakeEffectSounds.h"
 #include "ui/companion/GardenView.h"
 #include "ui/settings/SettingsView.h"
-#include "ui/shell/PlaceholderScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +46,7 @@ TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
     Router router;
     Screens screens(router, {});
     QWidget parent;
-    auto* standIn = screens.build(AppRoute::settings(), &parent);
-    EXPECT_NE(dynamic_cast<ui::PlaceholderScreen*>(standIn), nullptr) << "no parts yet";
+    EXPECT_EQ(screens.build(AppRoute::settings(), &parent), nullptr) << "no parts yet: the backdrop shows alone";
 
     testing::VirtualTime time{TimePoint(Millis(1740981600000))};
     testing::InMemoryStateStorage storage;
@@ -68,7 +66,7 @@ TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
     EXPECT_EQ(page->parentWidget(), &parent);
 }
 
-TEST(Screens, WeatherRouteShowsWhatTheWeatherBuilderGivesElseAStandIn)
+TEST(Screens, WeatherRouteShowsWhatTheWeatherBuilderGivesElseNothing)
 {
     Router router;
     Screens screens(router, {});
@@ -78,9 +76,7 @@ TEST(Screens, WeatherRouteShowsWhatTheWeatherBuilderGivesElseAStandIn)
     EXPECT_EQ(screens.build(AppRoute::weather(), &parent), built);
 
     screens.setWeatherBuilder([](QWidget*) { return nullptr; });
-    QWidget* standIn = screens.build(AppRoute::weather(), &parent);
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_NE(standIn, built);
+    EXPECT_EQ(screens.build(AppRoute::weather(), &parent), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/shell/Router.h"
 #include "ui/design/Dov.h"
 #include "ui/shell/NavHeader.h"
-#include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/RootView.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +11,48 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QTest>
 
 namespace quellora::ui {
 namespace {
 
+// A screen for each route: home shows a large centred title near the top,
+// every other route the navigation header with the route's key as its title.
+class RouteScreen final : public QWidget {
+public:
+    RouteScreen(Router* router, const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        if (router)
+            column->addWidget(new NavHeader(title, *router, nullptr, this));
+        column->addStretch(1);
+        m_hasHeader = router != nullptr;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_hasHeader)
+            return;
+        QPainter painter(this);
+        painter.setFont(interfaceFont(28, QFont::Bold));
+        painter.setPen(DOV::C::fg1);
+        painter.drawText(QRectF(0, height() * 0.16 - 40, width(), 40), Qt::AlignCenter, m_title);
+    }
+
+private:
+    QString m_title;
+    bool m_hasHeader = false;
+};
+
 QWidget* screenFor(Router& router, const AppRoute& route, QWidget* parent)
 {
     if (route.kind() == AppRoute::Kind::dashboard)
-        return new PlaceholderScreen(QStringLiteral("Quellora"), nullptr, {}, parent);
-    return new PlaceholderScreen(QString::fromStdString(route.key()), &router, {}, parent);
+        return new RouteScreen(nullptr, QStringLiteral("Quellora"), parent);
+    return new RouteScreen(&router, QString::fromStdString(route.key()), parent);
 }
 
 QImage render(QWidget& widget)
