@@ -1,3 +1,4 @@
+#include "ui/design/SkyScrollArea.h"
 #include "ui/companion/GardenView.h"
 
 #include "core/design/HomeClock.h"
@@ -162,12 +163,7 @@ GardenView::GardenView(Router& router, GardenSource garden, Signal<>* gardenChan
     stack->setSpacing(0);
     stack->addWidget(new NavHeader(QStringLiteral("Your Companion"), router));
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = skyScrollArea();
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);

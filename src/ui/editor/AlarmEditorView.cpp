@@ -1,3 +1,4 @@
+#include "ui/design/SkyScrollArea.h"
 #include "ui/editor/AlarmEditorView.h"
 
 #include "core/shell/Router.h"
@@ -64,14 +65,8 @@ AlarmEditorView::AlarmEditorView(Services services, Alarm alarm, QWidget* parent
     m_header = new NavHeader(QString::fromStdString(m_editor->title()), m_services.router, nullptr, page);
     stack->addWidget(m_header);
 
-    auto* scroll = new QScrollArea(page);
+    auto* scroll = skyScrollArea(page);
     scroll->setObjectName(QStringLiteral("editorScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The sky shows through; a style sheet here would also restyle the scroll bar.
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     auto* centred = new QHBoxLayout(body);
     centred->setContentsMargins(0, 0, 0, 0);

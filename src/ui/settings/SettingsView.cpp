@@ -1,3 +1,4 @@
+#include "ui/design/SkyScrollArea.h"
 #include "ui/settings/SettingsView.h"
 
 #include "core/guards/IdleGuardManager.h"
@@ -39,13 +40,7 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     stack->setSpacing(0);
     stack->addWidget(new NavHeader(QStringLiteral("Settings"), router));
 
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = skyScrollArea();
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);

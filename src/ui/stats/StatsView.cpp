@@ -1,3 +1,4 @@
+#include "ui/design/SkyScrollArea.h"
 #include "ui/stats/StatsView.h"
 
 #include "ui/companion/SunMark.h"
@@ -49,12 +50,7 @@ StatsView::StatsView(Router& router, Source source, Signal<>* changed, Now now, 
     stack->setSpacing(0);
     stack->addWidget(new NavHeader(QStringLiteral("Your Stats"), router));
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = skyScrollArea();
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);

@@ -1,3 +1,4 @@
+#include "ui/design/SkyScrollArea.h"
 #include "ui/weather/WeatherView.h"
 
 #include "core/weather/HomeWeather.h"
@@ -161,13 +162,8 @@ WeatherView::WeatherView(Router& router, Sources sources, QWidget* parent)
     stack->setSpacing(0);
     stack->addWidget(new NavHeader(QStringLiteral("Weather"), router));
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = skyScrollArea();
     scroll->setObjectName(QStringLiteral("weatherScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget;
     auto* centring = new QHBoxLayout(holder);
     centring->setContentsMargins(0, 0, 0, 0);
