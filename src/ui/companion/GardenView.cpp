@@ -10,13 +10,13 @@
 #include "ui/design/EyebrowCard.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/GlassCard.h"
+#include "ui/design/LabelShadowEffect.h"
 #include "ui/design/ProgressBar.h"
 #include "ui/design/SymbolView.h"
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,15 +52,12 @@ QFont tracked(QFont font, double tracking, bool upper)
     return font;
 }
 
-void shadowInDaylight(QWidget* widget, bool daylight)
+void shadowInDaylight(QLabel* text, bool daylight)
 {
     if (!daylight)
         return;
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(14);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, static_cast<int>(0.22 * 255 + 0.5)));
-    widget->setGraphicsEffect(shadow);
+    text->setGraphicsEffect(
+        new LabelShadowEffect(text, QColor(0, 0, 0, static_cast<int>(0.22 * 255 + 0.5)), 7, QPointF(0, 1)));
 }
 
 // One cell of the stage map, lit when it is the current stage.

@@ -80,6 +80,21 @@ QImage blurred(const QImage& source, qreal sigma)
     return work;
 }
 
+QImage softShadowOf(const QImage& picture, const QColor& colour, qreal blurRadius)
+{
+    QImage shadow = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull())
+        return shadow;
+    {
+        QPainter tint(&shadow);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(QRect(QPoint(0, 0), shadow.size()), colour);
+    }
+    shadow = blurred(shadow, blurRadius / 2 * picture.devicePixelRatio());
+    shadow.setDevicePixelRatio(picture.devicePixelRatio());
+    return shadow;
+}
+
 void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius,
                  QPointF offset)
 {

@@ -15,6 +15,11 @@ namespace quellora::ui {
 // of the cost.
 QImage blurred(const QImage& image, qreal sigma);
 
+// The soft shadow a picture casts: its coverage in `colour`, blurred by
+// `blurRadius` points (the platform's shadow radius, about twice the
+// Gaussian's sigma), at the picture's own size and pixel ratio.
+QImage softShadowOf(const QImage& picture, const QColor& colour, qreal blurRadius);
+
 // A soft shadow of `shape` in `colour`, blurred by `blurRadius` points and
 // moved by `offset`, painted under whatever is drawn next.
 void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius,

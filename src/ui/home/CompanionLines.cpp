@@ -53,14 +53,7 @@ void CompanionLines::paintEvent(QPaintEvent*)
         QPainter inner(&lines);
         paintLines(inner);
         inner.end();
-        QImage shadow = lines;
-        QPainter tint(&shadow);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(shadow.rect(), withOpacity(QColor(Qt::black), 0.22));
-        tint.end();
-        shadow = blurred(shadow, 7 * ratio / 2);
-        shadow.setDevicePixelRatio(ratio);
-        p.drawImage(QPointF(0, 1), shadow);
+        p.drawImage(QPointF(0, 1), softShadowOf(lines, withOpacity(QColor(Qt::black), 0.22), 7));
         p.drawImage(QPointF(0, 0), lines);
     });
 }
