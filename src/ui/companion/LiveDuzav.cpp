@@ -2,8 +2,10 @@
 
 #include "core/companion/DuzavLook.h"
 #include "ui/design/Dov.h"
+#include "ui/design/ImageBands.h"
 #include "ui/design/SpringAnimator.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -35,7 +37,7 @@ LiveDuzav::LiveDuzav(Duzav duzav, QWidget* parent) : QWidget(parent), m_duzav(st
     m_slow.setTimerType(Qt::PreciseTimer);
     m_fast.setTimerType(Qt::PreciseTimer);
     connect(&m_slow, &QTimer::timeout, this, &LiveDuzav::drawSlow);
-    connect(&m_fast, &QTimer::timeout, this, &LiveDuzav::drawFast);
+    connect(&m_fast, &QTimer::timeout, this, &LiveDuzav::tick);
     setAccessibleName(companionAccessibleName(m_duzav.stage, m_duzav.wilted));
 }
 
@@ -74,7 +76,7 @@ void LiveDuzav::setTimeSource(DuzavView::TimeSource source)
 
 double LiveDuzav::slowPace() const
 {
-    return m_slow.isActive() ? paceOf(m_duzav.frameRate) : 0;
+    return m_slow.isActive() || m_fast.isActive() ? paceOf(m_duzav.frameRate) : 0;
 }
 
 double LiveDuzav::fastPace() const
@@ -171,6 +173,7 @@ void LiveDuzav::paintFront(const Duzav& moving, QSizeF canvas, qreal scale)
 
 void LiveDuzav::drawSlow()
 {
+    ++m_slowFrames;
     m_slowTime = now();
     ensureRestPictures();
     Duzav moving = m_duzav;
@@ -228,6 +231,7 @@ QRegion LiveDuzav::riderArea() const
 void LiveDuzav::drawFast()
 {
     // Only the riders move at this pace: repaint where they were and are.
+    ++m_fastFrames;
     const QRegion before = riderArea();
     m_riders = m_duzav.movesRiders() ? riderShapes(m_duzav, QSizeF(size()), now()) : std::vector<RiderShape>{};
     m_lastFastArea = before + riderArea();
@@ -237,15 +241,35 @@ void LiveDuzav::drawFast()
 void LiveDuzav::run()
 {
     const int slowInterval = frameIntervalMillis(m_duzav.frameRate);
-    if (!m_slow.isActive() || m_slow.interval() != slowInterval)
-        m_slow.start(slowInterval);
-    if (m_duzav.movesRiders()) {
-        const int fastInterval = frameIntervalMillis(std::max(60.0, paceOf(m_duzav.frameRate)));
-        if (!m_fast.isActive() || m_fast.interval() != fastInterval)
-            m_fast.start(fastInterval);
-    } else {
+    if (!m_duzav.movesRiders()) {
         m_fast.stop();
+        if (!m_slow.isActive() || m_slow.interval() != slowInterval)
+            m_slow.start(slowInterval);
+        return;
     }
+    // With riders, one timer paces both: every paint then covers a slow frame
+    // and the riders' strips together, instead of two timers each asking for
+    // a paint of their own a few milliseconds apart.
+    m_slow.stop();
+    const int fastInterval = frameIntervalMillis(std::max(60.0, paceOf(m_duzav.frameRate)));
+    if (!m_fast.isActive() || m_fast.interval() != fastInterval) {
+        m_sinceSlow = 0;
+        m_fast.start(fastInterval);
+    }
+}
+
+void LiveDuzav::tick()
+{
+    // Slow frames fall on the ticks nearest their own pace: the time owed is
+    // kept, so 30 frames a second on a 60 tick land on every second tick and
+    // any other pace keeps its average.
+    const int slowInterval = frameIntervalMillis(m_duzav.frameRate);
+    m_sinceSlow += m_fast.interval();
+    if (2 * m_sinceSlow + m_fast.interval() >= 2 * slowInterval) {
+        m_sinceSlow -= slowInterval;
+        drawSlow();
+    }
+    drawFast();
 }
 
 void LiveDuzav::stop()
@@ -254,11 +278,10 @@ void LiveDuzav::stop()
     m_fast.stop();
 }
 
-void LiveDuzav::paintEvent(QPaintEvent*)
+void LiveDuzav::paintEvent(QPaintEvent* event)
 {
-    // Only whole pictures are placed here, which the raster engine blends
-    // fastest when they are neither transformed nor smoothed; a fast frame's
-    // update covers just the riders' strips.
+    // Only whole pictures are placed here; a fast frame's update covers just
+    // the riders' strips.
     QPainter painter(this);
     const double scale = liftScale();
     if (scale != 1.0) {
@@ -268,8 +291,9 @@ void LiveDuzav::paintEvent(QPaintEvent*)
         painter.scale(scale, scale);
         painter.translate(-centre);
     }
-    if (!m_back.isNull())
-        painter.drawImage(QPointF(0, 0), m_back);
+    // What the paint asks for, in the layers' own coordinates.
+    const QRegion area = painter.transform().inverted().map(event->region());
+    drawImageInBands(painter, QPointF(0, 0), m_back, area);
     if (!m_riders.empty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -278,8 +302,7 @@ void LiveDuzav::paintEvent(QPaintEvent*)
             painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
         painter.restore();
     }
-    if (!m_front.isNull())
-        painter.drawImage(QPointF(0, 0), m_front);
+    drawImageInBands(painter, QPointF(0, 0), m_front, area);
 }
 
 void LiveDuzav::resizeEvent(QResizeEvent* event)

@@ -42,13 +42,17 @@ public:
     void setTimeSource(DuzavView::TimeSource source);
 
     // The slow pacer's and the fast pacer's rates in frames a second; 0 when
-    // that pacer does not run.
+    // that pacer does not run. While riders move, one timer at the fast pace
+    // drives both.
     double slowPace() const;
     double fastPace() const;
 
     // One frame of each pace, as the pacers call them.
     void drawSlow();
     void drawFast();
+    // How many frames of each pace have been drawn so far.
+    int slowFrames() const { return m_slowFrames; }
+    int fastFrames() const { return m_fastFrames; }
     // What the last fast frame asked to repaint.
     QRegion lastFastArea() const { return m_lastFastArea; }
 
@@ -78,6 +82,8 @@ private:
 
     void run();
     void stop();
+    // The fast timer's tick: the riders' frame, and the slow frame when due.
+    void tick();
     double now() const;
     RestKey restKey() const;
     QRegion riderArea() const;
@@ -92,6 +98,11 @@ private:
     DuzavView::TimeSource m_timeSource;
     QTimer m_slow;
     QTimer m_fast;
+    // Milliseconds of slow pace gone by on the fast timer since the last slow
+    // frame it drew.
+    int m_sinceSlow = 0;
+    int m_slowFrames = 0;
+    int m_fastFrames = 0;
     double m_slowTime = 0;
     // The glow and flare drawn once at rest. Their gradients are soft, so
     // scaling them with the breathing, moving them with the hop and fading

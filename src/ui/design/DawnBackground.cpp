@@ -2,6 +2,7 @@
 
 #include "core/design/DawnSky.h"
 #include "ui/design/Dov.h"
+#include "ui/design/ImageBands.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -62,8 +63,7 @@ void DOVDawnBackground::paintEvent(QPaintEvent* event)
         m_paintedModel = m_model;
     }
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(area, m_painted, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    drawImageInBands(painter, QPointF(0, 0), m_painted, event->region());
 }
 
 } // namespace quellora::ui

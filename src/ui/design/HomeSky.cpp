@@ -2,6 +2,7 @@
 
 #include "core/design/StarField.h"
 #include "ui/design/Dov.h"
+#include "ui/design/ImageBands.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -225,10 +226,7 @@ void HomeSky::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QImage& background = still();
-    const QRect area = event->rect();
-    const qreal dpr = background.devicePixelRatio();
-    painter.drawImage(QRectF(area), background,
-                      QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
+    drawImageInBands(painter, QPointF(0, 0), background, event->region());
     if (m_cloudField && m_sky.day > 0) {
         m_lastPainted = driftSeconds();
         painter.setOpacity(std::min(m_sky.day, 1.0));

@@ -5,6 +5,7 @@
 #include "../GallerySupport.h"
 #include "ui/companion/CompanionForms.h"
 #include "ui/companion/LiveDuzav.h"
+#include "ui/design/LabelShadowEffect.h"
 #include "../Gallery.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quellora::ui {
 namespace {
@@ -142,12 +145,23 @@ double coreShareWhileRunning(int millis)
     return (cpuMs() - started) / static_cast<double>(wall.elapsed());
 }
 
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 // The page shown on screen as the application shows it, in daylight (the
 // texts under the companion carry their shadows) and at the last stage (the
 // largest companion, with riders): what it costs to keep alive while shown,
 // and that it costs nothing once hidden. The figures are printed; the bounds
 // only catch a page that redraws far more than it should, never a loaded
-// machine.
+// machine: one paint per tick of the companion's timer at most, and the
+// shadowed texts over it never drawn afresh.
 TEST_F(GardenPage, CostsLittleWhileShownAndNothingWhenHidden)
 {
     Garden legendary;
@@ -160,14 +174,26 @@ TEST_F(GardenPage, CostsLittleWhileShownAndNothingWhenHidden)
     ASSERT_GT(view.hero()->slowPace(), 0);
     ASSERT_GT(view.hero()->fastPace(), 0);
     coreShareWhileRunning(300);
+    std::vector<std::pair<LabelShadowEffect*, int>> shadows;
+    for (auto* shadow : view.findChildren<LabelShadowEffect*>())
+        shadows.emplace_back(shadow, shadow->picturesMade());
+    ASSERT_EQ(shadows.size(), 3U) << "the stage line, the name and the status line";
+    PaintCounter counter;
+    view.hero()->installEventFilter(&counter);
+    const int ticksBefore = view.hero()->fastFrames();
     const double shown = coreShareWhileRunning(2000);
+    const int ticks = view.hero()->fastFrames() - ticksBefore;
     view.hide();
     QApplication::processEvents();
     const double hidden = coreShareWhileRunning(500);
-    std::printf("companion page 700x900: %.1f%% of a core while shown, %.1f%% when hidden\n", shown * 100,
-                hidden * 100);
+    std::printf("companion page 700x900: %.1f%% of a core while shown, %.1f%% when hidden; %d paints in %d ticks\n",
+                shown * 100, hidden * 100, counter.paints, ticks);
     RecordProperty("shownPerMille", static_cast<int>(shown * 1000));
     EXPECT_LT(shown, 1.0);
+    EXPECT_GT(ticks, 0);
+    EXPECT_LE(counter.paints, ticks + 2);
+    for (const auto& [shadow, made] : shadows)
+        EXPECT_EQ(shadow->picturesMade(), made);
     EXPECT_EQ(view.hero()->slowPace(), 0);
     EXPECT_LT(hidden, 0.2);
 }

@@ -84,6 +84,33 @@ TEST_F(LiveFixture, PacersRunOnlyOnScreenAndTheFastOneOnlyForMovingRiders)
     EXPECT_EQ(runningTimers(*live), 0);
 }
 
+// While riders move, one timer at the fast pace draws both kinds of frame,
+// so a paint carries the slow layers and the riders together; slow frames
+// keep their own pace on it, including paces that do not divide it.
+TEST_F(LiveFixture, OneTimerPacesBothLayersWhileRidersMove)
+{
+    struct Case {
+        double frameRate;
+        double slowPerFast; // slow frames per fast frame
+    };
+    show();
+    for (const Case& c : {Case{30, 17.0 / 33}, Case{15, 17.0 / 67}, Case{45, 17.0 / 22}, Case{120, 1}}) {
+        SCOPED_TRACE(c.frameRate);
+        live->setDuzav(companionAt(7, c.frameRate));
+        const int slowBefore = live->slowFrames();
+        const int fastBefore = live->fastFrames();
+        QElapsedTimer waited;
+        waited.start();
+        while (live->fastFrames() - fastBefore < 60 && waited.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const int fast = live->fastFrames() - fastBefore;
+        ASSERT_GE(fast, 60);
+        const double share = static_cast<double>(live->slowFrames() - slowBefore) / fast;
+        EXPECT_NEAR(share, c.slowPerFast, 2.0 / fast);
+        EXPECT_NEAR(live->slowPace(), std::max(1000.0 / std::lround(1000 / c.frameRate), 1.0), 1e-9);
+    }
+}
+
 // The largest difference of a colour channel between two pictures.
 int worstDifference(const QImage& a, const QImage& b)
 {
