@@ -2,6 +2,7 @@
 
 #include "ui/design/Dov.h"
 #include "ui/design/HomeSky.h"
+#include "ui/design/ImageBands.h"
 #include "ui/design/SkyGlass.h"
 
 #include <QGridLayout>
@@ -62,12 +63,20 @@ void SkyScreen::setContent(QWidget* content)
 void SkyScreen::setNow(Now now)
 {
     m_now = std::move(now);
+    m_skyMinute.reset();
     update();
 }
 
 void SkyScreen::paintEvent(QPaintEvent* event)
 {
-    m_sky = HomeClock::sky(HomeClock::hour(m_now()));
+    // The light steps once a minute; reading the time zone on every frame of
+    // an animation above the sky would only ask the file system again.
+    const TimePoint now = m_now();
+    const auto minute = std::chrono::floor<std::chrono::minutes>(now).time_since_epoch().count();
+    if (m_skyMinute != minute) {
+        m_sky = HomeClock::sky(HomeClock::hour(now));
+        m_skyMinute = minute;
+    }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_cache.size() != pixels || m_cachedSky != m_sky) {
@@ -78,8 +87,7 @@ void SkyScreen::paintEvent(QPaintEvent* event)
         m_cachedSky = m_sky;
     }
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.drawImage(QRectF(area), m_cache, QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
+    drawImageInBands(painter, QPointF(0, 0), m_cache, event->region());
 }
 
 } // namespace quellora::ui

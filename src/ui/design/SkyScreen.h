@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -42,6 +44,8 @@ private:
     QWidget* m_content = nullptr;
     Now m_now;
     HomeClock::Sky m_sky;
+    // The clock minute m_sky was read for.
+    std::optional<std::int64_t> m_skyMinute;
     QImage m_cache;
     HomeClock::Sky m_cachedSky{-1, -1};
 };
