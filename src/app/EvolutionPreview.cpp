@@ -1,4 +1,5 @@
 #include "app/EvolutionPreview.h"
+#include "app/PrintLine.h"
 
 #include "platform/sound/EvolutionJingle.h"
 #include "platform/sound/PulseAudioOutputs.h"
@@ -22,12 +23,6 @@ namespace {
 
 // The old companion shows alone for a moment before the scene starts.
 constexpr Millis leadIn{400};
-
-void printLine(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/EvolutionRender.h"
 
 #include "app/FramesInOrder.h"
+#include "app/PrintLine.h"
 #include "core/sound/EvolutionJingleSynth.h"
 #include "core/sound/WavFile.h"
 #include "platform/companion/MovieEncoder.h"
@@ -22,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace Plan = EvolutionMoviePlan;
-
-void printLine(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 QString toQt(const fs::path& path)
 {

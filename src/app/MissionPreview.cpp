@@ -1,4 +1,5 @@
 #include "app/MissionPreview.h"
+#include "app/PrintLine.h"
 
 #include "core/missions/MissionPreviewOptions.h"
 #include "core/sound/SoundBank.h"
@@ -37,12 +38,6 @@ PersistedState readStateOnly()
         return {};
     auto decoded = decodeStateDocument(contents.bytes);
     return decoded ? std::move(*decoded) : PersistedState{};
-}
-
-void printLine(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
 }
 
 // Says "window <number>" the first time the window is really on screen.

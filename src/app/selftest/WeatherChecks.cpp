@@ -5,6 +5,7 @@
 #include "core/time/Calendar.h"
 #include "core/weather/ForecastParsing.h"
 #include "core/weather/WeatherInfo.h"
+#include "ui/weather/WeatherInfoQt.h"
 
 #include <algorithm>
 #include <array>
@@ -150,9 +151,9 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
               std::set<std::int64_t> days;
               for (const auto& hour : a.hours)
                   days.insert(hour.day);
-              const auto slots = a.slots(21);
+              const auto cardHours = ui::forecastSlots(a, 21);
               const bool todaysValues =
-                  std::all_of(slots.begin(), slots.end(), [](const Hour& slot) { return slot.tempC == 15; });
+                  std::all_of(cardHours.begin(), cardHours.end(), [](const Hour& slot) { return slot.tempC == 15; });
               return a.hours.size() == 72 && days == std::set<std::int64_t>{0, 1, 2} && todaysValues;
           }));
     check(kDescriptions[1], guardedOutcome([&] {
@@ -191,12 +192,12 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
                      && b.hours[15].rainChance == 60;
           }));
     check(kDescriptions[6], guardedOutcome([&] {
-              return hourNumbers(b.slots(7)) == std::vector<std::int64_t>{7, 8, 12, 17};
+              return hourNumbers(ui::forecastSlots(b, 7)) == std::vector<std::int64_t>{7, 8, 12, 17};
           }));
     check(kDescriptions[7], guardedOutcome([&] {
-              return hourNumbers(b.slots(13)) == std::vector<std::int64_t>{13, 17, 20};
+              return hourNumbers(ui::forecastSlots(b, 13)) == std::vector<std::int64_t>{13, 17, 20};
           }));
-    check(kDescriptions[8], guardedOutcome([&] { return b.slots(22).size() == 1; }));
+    check(kDescriptions[8], guardedOutcome([&] { return ui::forecastSlots(b, 22).size() == 1; }));
     check(kDescriptions[9], guardedOutcome([&] {
               return b.wear(7) == std::vector<Wear>{Wear::jacket, Wear::umbrella};
           }));

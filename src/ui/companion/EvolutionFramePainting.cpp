@@ -23,11 +23,6 @@ namespace {
 
 const QColor nameBottom = colorFromHex(0xFFE0A0);
 
-QPointF toQt(design::Point point)
-{
-    return {point.x, point.y};
-}
-
 // The companion's own motion follows the scene's t too, so the figure is a
 // pure function of the frame.
 Duzav companionAt(int stage, bool silhouette, double t)
@@ -49,14 +44,14 @@ struct FrameScratch {
     EvolutionGlow glow;
     std::map<QString, QPainterPath> outlines;
 };
-thread_local FrameScratch scratch;
+thread_local FrameScratch frameScratch;
 
 // The companion layer is drawn into its own image, `margin` points wider
 // than its s × s frame on every side, so its shadows have room to spread.
 struct CompanionCanvas {
     static QImage& kept(qreal scale, double side, double margin)
     {
-        QImage& image = scratch.canvas;
+        QImage& image = frameScratch.canvas;
         const int pixels = std::max(1, static_cast<int>(std::ceil((side + 2 * margin) * scale)));
         if (image.size() != QSize(pixels, pixels))
             image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
@@ -120,7 +115,7 @@ struct CompanionLayer {
 
 EvolutionGlow& glowMaker()
 {
-    return scratch.glow;
+    return frameScratch.glow;
 }
 
 CompanionLayer morphLayer(const EvolutionFrame& frame, const EvolutionFrame::Morph& morph, double side, qreal scale)
@@ -198,7 +193,7 @@ double lineHeight(const QFont& font)
 // are kept.
 const QPainterPath& textOutline(const QString& text, const QFont& font)
 {
-    auto& kept = scratch.outlines;
+    auto& kept = frameScratch.outlines;
     const QString key =
         font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) + QLatin1Char('|') + text;
     auto found = kept.find(key);
@@ -314,7 +309,7 @@ void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF 
 
 void releaseEvolutionFrameScratch()
 {
-    scratch = FrameScratch{};
+    frameScratch = FrameScratch{};
     releaseEvolutionLightScratch();
 }
 

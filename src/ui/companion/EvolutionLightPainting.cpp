@@ -18,16 +18,6 @@ namespace quellora::ui {
 
 namespace {
 
-QPointF toQt(design::Point point)
-{
-    return {point.x, point.y};
-}
-
-QColor withOpacity(QColor colour, double opacity)
-{
-    colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-    return colour;
-}
 
 const QColor rayCore = colorFromHex(0xFFE7A8);
 const QColor shockColour = colorFromHex(0xFFF1C9);
@@ -48,15 +38,15 @@ struct RayLight {
 };
 
 // What the light keeps from one frame to the next on the same thread.
-struct LightScratch {
+struct LightLayersScratch {
     RayLight rayLight;
     std::array<QImage, 2> layers;
 };
-thread_local LightScratch scratch;
+thread_local LightLayersScratch lightScratch;
 
 const QImage& rayLight(QSize pixels, qreal scale, design::Point centre, double radius)
 {
-    RayLight& cached = scratch.rayLight;
+    RayLight& cached = lightScratch.rayLight;
     if (cached.pixels != pixels || cached.scale != scale || cached.x != centre.x || cached.y != centre.y
         || cached.radius != radius) {
         cached =
@@ -233,7 +223,7 @@ QSize layerPixels(QSizeF size, qreal scale)
 // image made afresh at every frame costs more than what is drawn into it.
 QImage& scratchLayer(int slot, QSize pixels)
 {
-    QImage& layer = scratch.layers[static_cast<std::size_t>(slot)];
+    QImage& layer = lightScratch.layers[static_cast<std::size_t>(slot)];
     if (layer.size() != pixels)
         layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     return layer;
@@ -265,7 +255,7 @@ void paintLayer(QPainter& painter, int slot, QSizeF size, QRectF bounds, Paint p
 
 void releaseEvolutionLightScratch()
 {
-    scratch = LightScratch{};
+    lightScratch = LightLayersScratch{};
 }
 
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)

@@ -3,12 +3,19 @@
 #include "core/companion/EvolutionFrame.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QPainterPath>
 #include <QSize>
 
 class QPainter;
 
 namespace quellora::ui {
+
+// A point of the scene in Qt's terms.
+inline QPointF toQt(design::Point point)
+{
+    return {point.x, point.y};
+}
 
 // The two light layers of the evolution scene. Within each layer all light
 // adds up (additive composition); the layer then goes over the frame as usual.

@@ -18,13 +18,6 @@ void badge(QPainter& p, const QColor& c, const QPainterPath& shape, const QPaint
     p.drawPath(shape.subtracted(mark));
 }
 
-QPainterPath disc()
-{
-    QPainterPath shape;
-    shape.addEllipse(QRectF(2, 2, 20, 20));
-    return shape;
-}
-
 QPainterPath tick(QPointF start, QPointF corner, QPointF end, qreal width)
 {
     QPainterPath line;

@@ -84,13 +84,6 @@ void playFill(QPainter& p, const QColor& c)
     p.drawPath(playTriangle(QPointF(19.5, 12), 15));
 }
 
-QPainterPath disc()
-{
-    QPainterPath shape;
-    shape.addEllipse(QRectF(2, 2, 20, 20));
-    return shape;
-}
-
 void playCircle(QPainter& p, const QColor& c)
 {
     stroke(p, c, 1.8);

@@ -34,6 +34,13 @@ QPainterPath outlineOf(const QPainterPath& path, qreal width)
     return stroker.createStroke(path);
 }
 
+QPainterPath disc()
+{
+    QPainterPath shape;
+    shape.addEllipse(QRectF(2, 2, 20, 20));
+    return shape;
+}
+
 // A disc with a smaller disc taken out of its upper right.
 QPainterPath crescent()
 {

@@ -28,6 +28,8 @@ QPainterPath outlineOf(const QPainterPath& path, qreal width);
 
 // The shared shapes more than one family uses.
 QPainterPath crescent();
+// The round plate of the badge and control symbols.
+QPainterPath disc();
 QPainterPath speakerBody();
 QPainterPath bellBody();
 QPainterPath cursorArrowShape();

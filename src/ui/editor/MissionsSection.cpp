@@ -9,6 +9,7 @@
 #include "ui/design/Slider.h"
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
+#include "ui/design/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +21,6 @@
 namespace quellora::ui {
 
 namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<int>(value.size())); }
 
 // A row of the list on its faint rounded plate.
 class MissionRow final : public QWidget {
@@ -79,7 +78,7 @@ MissionsSection::MissionsSection(editor::AlarmEditorController& editor, QWidget*
     auto* chipBox = new QWidget(this);
     auto* chips = new FlowChips(8, chipBox);
     for (const MissionType mission : selectableMissionTypes) {
-        auto* chip = new SelectChip(text(editor::missionTitle(mission)), text(editor::missionSymbol(mission)), false,
+        auto* chip = new SelectChip(qtText(editor::missionTitle(mission)), qtText(editor::missionSymbol(mission)), false,
                                     [this, mission] {
                                         m_editor.edit([&](Alarm& alarm) { editor::toggleMission(alarm, mission); });
                                     },
@@ -147,7 +146,7 @@ void MissionsSection::refresh()
     m_hint->setVisible(chosen.empty());
     m_list->setVisible(!chosen.empty());
     m_difficulty->setVisible(!chosen.empty());
-    m_difficultyLabel->setText(text(editor::difficultyLabel(draft.missionDifficulty)));
+    m_difficultyLabel->setText(qtText(editor::difficultyLabel(draft.missionDifficulty)));
     if (draft.missionDifficulty >= 1 && draft.missionDifficulty <= 5 && m_slider->value() != draft.missionDifficulty) {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(static_cast<int>(draft.missionDifficulty));
@@ -186,11 +185,11 @@ QWidget* MissionsSection::missionRow(int index, MissionType mission, int count)
     number->setFixedWidth(16);
     number->setAlignment(Qt::AlignCenter);
     line->addWidget(number);
-    line->addWidget(new SymbolView(text(editor::missionSymbol(mission)), 12, Theme::accent, row));
-    auto* title = editorText(text(editor::missionTitle(mission)), 13, QFont::Medium, DOV::C::fg1, row);
+    line->addWidget(new SymbolView(qtText(editor::missionSymbol(mission)), 12, Theme::accent, row));
+    auto* title = editorText(qtText(editor::missionTitle(mission)), 13, QFont::Medium, DOV::C::fg1, row);
     title->setWordWrap(false);
     line->addWidget(title);
-    line->addWidget(new Badge(text(editor::difficultyLabel(m_editor.draft().missionDifficulty)), row));
+    line->addWidget(new Badge(qtText(editor::difficultyLabel(m_editor.draft().missionDifficulty)), row));
     line->addStretch(1);
     auto button = [&](const QString& symbol, std::function<void()> action, bool enabled) {
         auto* icon = new IconButton(symbol, 22, 11, DOV::C::fg2, DOV::C::glass2, row);

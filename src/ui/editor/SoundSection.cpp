@@ -10,6 +10,7 @@
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
 #include "ui/editor/VideoRow.h"
+#include "ui/design/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +25,6 @@ namespace quellora::ui {
 namespace {
 
 constexpr int kVolumeSteps = 1000; // fine enough to read as continuous
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<int>(value.size())); }
 
 QWidget* extraLoudLabel(QWidget* parent)
 {
@@ -50,7 +49,7 @@ SoundSection::SoundSection(editor::AlarmEditorController& editor, FilePicker pic
     auto* chipBox = new QWidget(this);
     auto* chips = new FlowChips(8, chipBox);
     for (const SynthTone tone : allSynthTones) {
-        auto* chip = new SelectChip(text(displayName(tone)), {}, false, [this, tone] { m_editor.chooseTone(tone); },
+        auto* chip = new SelectChip(qtText(displayName(tone)), {}, false, [this, tone] { m_editor.chooseTone(tone); },
                                     chipBox);
         m_tones.push_back(chip);
         chips->addWidget(chip);
@@ -145,7 +144,7 @@ void SoundSection::refresh()
         const bool saved = draft.sound.managedFilename.has_value();
         m_savedSymbol->setVisible(saved);
         m_warningSymbol->setVisible(!saved);
-        m_noticeText->setText(text(editor::customSoundNotice(draft.sound)));
+        m_noticeText->setText(qtText(editor::customSoundNotice(draft.sound)));
     }
     const auto& error = m_editor.soundImportError();
     m_error->setVisible(error.has_value());

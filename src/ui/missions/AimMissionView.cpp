@@ -12,7 +12,7 @@
 #include "ui/missions/MissionMotion.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/missions/MissionText.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/ResizeHook.h"
 #include "ui/missions/ShakeEffect.h"
 #include "ui/missions/TabularText.h"
@@ -31,8 +31,8 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kSpacing = 16;
-constexpr int kRowHeight = 52;
+constexpr int kAimSpacing = 16;
+constexpr int kAimRowHeight = 52;
 constexpr int kRowSpacing = 12;
 constexpr int kCounterMinWidth = 64;
 constexpr design::SpringParameters kClickSpring{0.26, 0.62};
@@ -329,7 +329,7 @@ public:
     Row(AimMissionView& view) : m_view(view)
     {
         setAttribute(Qt::WA_TranslucentBackground);
-        setFixedHeight(kRowHeight);
+        setFixedHeight(kAimRowHeight);
         m_bar.setDuration(200);
         m_bar.setEasingCurve(easeOut());
         connect(&m_bar, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -354,8 +354,8 @@ public:
     void place()
     {
         if (m_view.m_companion)
-            m_view.m_companion->setGeometry(static_cast<int>(std::lround(m_view.rowOffset())), 0, kRowHeight,
-                                            kRowHeight);
+            m_view.m_companion->setGeometry(static_cast<int>(std::lround(m_view.rowOffset())), 0, kAimRowHeight,
+                                            kAimRowHeight);
     }
 
 protected:
@@ -371,7 +371,7 @@ protected:
             QString::number(round.hits()) + QStringLiteral(" / ") + QString::number(round.level().goal);
         const qreal counterWidth = std::max<qreal>(kCounterMinWidth, tabularWidth(counterFont(), counter));
         const QRectF counterRect(width() - counterWidth, 0, counterWidth, height());
-        const qreal barLeft = kRowHeight + kRowSpacing;
+        const qreal barLeft = kAimRowHeight + kRowSpacing;
         const QRectF bar(barLeft, (height() - 8) / 2.0, counterRect.left() - kRowSpacing - barLeft, 8);
         paintProgressBar(painter, bar, m_shown);
         painter.setPen(DOV::C::fg1);
@@ -398,14 +398,14 @@ AimMissionView::AimMissionView(const MissionServices& services, std::function<vo
 
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
-    m_content->setMinimumSize(fieldWidth, fieldHeight + kSpacing + kRowHeight);
+    m_content->setMinimumSize(fieldWidth, fieldHeight + kAimSpacing + kAimRowHeight);
     m_field = new Field(*this);
     m_field->setParent(m_content);
     m_field->move(0, 0);
     m_field->setObjectName(QStringLiteral("aimField"));
     m_row = new Row(*this);
     m_row->setParent(m_content);
-    m_row->setGeometry(0, fieldHeight + kSpacing, fieldWidth, kRowHeight);
+    m_row->setGeometry(0, fieldHeight + kAimSpacing, fieldWidth, kAimRowHeight);
     m_companion = makeCompanion(
         services.companion,
         [this] {
@@ -415,7 +415,7 @@ AimMissionView::AimMissionView(const MissionServices& services, std::function<vo
     onResize(m_content, [this] {
         const int left = (m_content->width() - fieldWidth) / 2;
         m_field->move(left, 0);
-        m_row->setGeometry(left, fieldHeight + kSpacing, fieldWidth, kRowHeight);
+        m_row->setGeometry(left, fieldHeight + kAimSpacing, fieldWidth, kAimRowHeight);
     });
     m_row->place();
 

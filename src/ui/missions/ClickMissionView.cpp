@@ -6,7 +6,7 @@
 #include "ui/missions/MissionMotion.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/missions/MissionText.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/ResizeHook.h"
 #include "ui/missions/TabularText.h"
 
@@ -21,7 +21,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kSpacing = 22;
+constexpr int kClickSpacing = 22;
 // The ring's stroke straddles the frame's edge: room for its outer half.
 constexpr int kBleed = 6;
 
@@ -93,7 +93,7 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
     const int counterHeight = QFontMetrics(counterFont()).height();
-    m_content->setMinimumHeight(ringSide + kSpacing + counterHeight + 2 * kBleed);
+    m_content->setMinimumHeight(ringSide + kClickSpacing + counterHeight + 2 * kBleed);
     m_content->setMinimumWidth(ringSide + 2 * kBleed);
     m_ring = new Ring(*this);
     m_ring->setParent(m_content);
@@ -151,7 +151,7 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
 
     onResize(m_content, [this, counter, counterHeight] {
         m_ring->move((m_content->width() - m_ring->width()) / 2, 0);
-        counter->setGeometry(0, m_ring->height() - kBleed + kSpacing, m_content->width(), counterHeight);
+        counter->setGeometry(0, m_ring->height() - kBleed + kClickSpacing, m_content->width(), counterHeight);
     });
     follow();
 }

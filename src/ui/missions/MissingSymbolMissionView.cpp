@@ -7,7 +7,7 @@
 #include "ui/missions/MissionColours.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/missions/MissionText.h"
+#include "ui/design/QtText.h"
 
 #include <QKeyEvent>
 #include <QPainter>

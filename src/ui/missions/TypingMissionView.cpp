@@ -6,7 +6,7 @@
 #include "ui/missions/MissionFonts.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/missions/MissionText.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/TabularText.h"
 
 #include <QGraphicsOpacityEffect>

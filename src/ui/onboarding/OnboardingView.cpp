@@ -16,6 +16,7 @@
 #include "ui/design/TextStyle.h"
 #include "ui/onboarding/QuickSetupPage.h"
 #include "ui/onboarding/SettingRow.h"
+#include "ui/design/QtText.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -44,8 +45,6 @@ constexpr qreal kPageTravel = 60;
 constexpr qreal kAppearBlur = 8;
 constexpr int kColumnWidth = 620;
 constexpr int kCardWidth = 460;
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 QLabel* label(const QString& content, const QFont& font, const QColor& colour)
 {
@@ -83,7 +82,7 @@ QWidget* companion(int stage, DuzavMood mood, bool daylight)
 class MissionChipView final : public QWidget {
 public:
     explicit MissionChipView(const onboarding::MissionChip& chip)
-        : m_title(text(chip.title)), m_symbol(text(chip.symbol))
+        : m_title(qtText(chip.title)), m_symbol(qtText(chip.symbol))
     {
         setObjectName(QStringLiteral("missionChip:") + m_title);
         const QFontMetricsF metrics(uiFont(12.5, QFont::DemiBold));
@@ -398,11 +397,11 @@ QWidget* OnboardingView::textPage(QWidget* art)
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(8);
-    auto* title = label(text(m_flow.title()), roundedFont(32, QFont::Black), Qt::white);
+    auto* title = label(qtText(m_flow.title()), roundedFont(32, QFont::Black), Qt::white);
     title->setObjectName(QStringLiteral("onboardingTitle"));
     title->setAlignment(Qt::AlignHCenter);
     title->setWordWrap(true);
-    auto* line = label(text(m_flow.line()), uiFont(16, QFont::Medium), whiteAt(0.85));
+    auto* line = label(qtText(m_flow.line()), uiFont(16, QFont::Medium), whiteAt(0.85));
     line->setObjectName(QStringLiteral("onboardingLine"));
     line->setAlignment(Qt::AlignHCenter);
     line->setWordWrap(true);
@@ -458,17 +457,17 @@ QWidget* OnboardingView::escapeChoice()
     column->setSpacing(12);
     column->addWidget(new OnboardingSettingRow(QStringLiteral("lock.laptopcomputer"), QStringLiteral("Razu-Rodaru"),
                                                QStringLiteral("Asks for your password once"), nullptr));
-    auto* caption = label(text(onboarding::escapeLevelCaption(m_flow.escapeLevel)), uiFont(12.5, QFont::Medium),
+    auto* caption = label(qtText(onboarding::escapeLevelCaption(m_flow.escapeLevel)), uiFont(12.5, QFont::Medium),
                           whiteAt(0.8));
     caption->setObjectName(QStringLiteral("escapeCaption"));
     caption->setWordWrap(true);
     SkyChoice<AntiEscapeLevel>::Options options;
     for (const AntiEscapeLevel level : allAntiEscapeLevels)
-        options.emplace_back(level, text(onboarding::escapeLevelTitle(level)));
+        options.emplace_back(level, qtText(onboarding::escapeLevelTitle(level)));
     auto* levels = new SkyChoice<AntiEscapeLevel>(options, m_flow.escapeLevel,
                                                   [this, caption](const AntiEscapeLevel& level) {
                                                       m_flow.escapeLevel = level;
-                                                      caption->setText(text(onboarding::escapeLevelCaption(level)));
+                                                      caption->setText(qtText(onboarding::escapeLevelCaption(level)));
                                                   });
     levels->setObjectName(QStringLiteral("escapeChoice"));
     column->addWidget(levels);

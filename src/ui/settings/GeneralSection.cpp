@@ -10,14 +10,6 @@ namespace quellora::ui {
 
 namespace {
 
-QVBoxLayout* column(QWidget* owner)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    return layout;
-}
-
 DOVSwitchRow* named(DOVSwitchRow* row, const char* name)
 {
     row->setObjectName(QString::fromLatin1(name));
@@ -28,7 +20,7 @@ DOVSwitchRow* named(DOVSwitchRow* row, const char* name)
 
 GeneralSection::GeneralSection(SettingsWriter& writer, QWidget* parent) : QWidget(parent)
 {
-    auto* layout = column(this);
+    auto* layout = settingsColumn(this);
     m_launchAtLogin =
         named(settingsSwitch(QStringLiteral("Open at login"), [&writer](bool on) { writer.setLaunchAtLogin(on); }),
               "launchAtLogin");
@@ -64,7 +56,7 @@ void GeneralSection::refresh(const Settings& settings)
 
 SunriseWeatherSection::SunriseWeatherSection(SettingsWriter& writer, QWidget* parent) : QWidget(parent)
 {
-    auto* layout = column(this);
+    auto* layout = settingsColumn(this);
     auto scheduling = [&writer](bool Settings::*field) {
         return [&writer, field](bool on) { writer.setSchedulingSwitch(field, on); };
     };

@@ -13,6 +13,7 @@
 #include "ui/design/WeekdayPicker.h"
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
+#include "ui/design/QtText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,19 +31,6 @@ namespace {
 // The platform's orange of a warning, and the accent the dot rests in.
 constexpr QColor systemOrange = colorFromHex(0xFF9F0A);
 constexpr QColor accent = colorFromUnit(1, 0.604, 0.302);
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QString text(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 // A label followed by a time picker, kept together when the row wraps.
 QWidget* labelledPicker(QLabel* label, WheelTimePicker* picker)
@@ -84,7 +72,7 @@ IdleGuardSection::IdleGuardSection(AppState& state, SettingsWriter& writer, Idle
                                    const Clock& clock, TimerService& timers, QWidget* parent)
     : QWidget(parent), m_state(state), m_idleGuard(idleGuard)
 {
-    auto* layout = column(this, 10);
+    auto* layout = settingsColumn(this, 10);
 
     auto* label = new QWidget;
     auto* labelRow = new QHBoxLayout(label);
@@ -100,11 +88,11 @@ IdleGuardSection::IdleGuardSection(AppState& state, SettingsWriter& writer, Idle
     layout->addWidget(m_switch);
 
     m_explainerSlot = new QWidget;
-    column(m_explainerSlot, 0);
+    settingsColumn(m_explainerSlot, 0);
     layout->addWidget(m_explainerSlot);
 
     m_blocks = new QWidget;
-    auto* blocks = column(m_blocks, 10);
+    auto* blocks = settingsColumn(m_blocks, 10);
     for (QWidget* block : {buildAlarmChoice(writer), buildThreshold(writer), buildWindow(writer, clock, timers),
                            buildRingLimit(writer)}) {
         blocks->addWidget(settingsDivider());
@@ -123,7 +111,7 @@ IdleGuardSection::IdleGuardSection(AppState& state, SettingsWriter& writer, Idle
 QWidget* IdleGuardSection::buildAlarmChoice(SettingsWriter& writer)
 {
     auto* block = new QWidget;
-    auto* layout = column(block, 6);
+    auto* layout = settingsColumn(block, 6);
     m_noAlarms = new QLabel;
     auto* warning = new QHBoxLayout(m_noAlarms);
     warning->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +136,7 @@ QWidget* IdleGuardSection::buildAlarmChoice(SettingsWriter& writer)
 QWidget* IdleGuardSection::buildThreshold(SettingsWriter& writer)
 {
     auto* block = new QWidget;
-    auto* layout = column(block, 8);
+    auto* layout = settingsColumn(block, 8);
     const auto range = IdleGuardConfig::thresholdMinutesRange;
     m_threshold = new SettingsStepper(range.lowest, range.highest, idleThresholdStep, 13,
                                       [&writer](std::int64_t minutes) { writer.setIdleGuardThreshold(minutes); });
@@ -169,7 +157,7 @@ QWidget* IdleGuardSection::buildThreshold(SettingsWriter& writer)
 QWidget* IdleGuardSection::buildWindow(SettingsWriter& writer, const Clock& clock, TimerService& timers)
 {
     auto* block = new QWidget;
-    auto* layout = column(block, 8);
+    auto* layout = settingsColumn(block, 8);
     // The defaults until the first refresh shows the stored window and clock.
     const IdleGuardConfig defaults;
     m_start = new WheelTimePicker(defaults.startHour, defaults.startMinute, false, clock, timers);
@@ -211,7 +199,7 @@ QWidget* IdleGuardSection::buildRingLimit(SettingsWriter& writer)
 {
     QStringList titles;
     for (const auto& choice : idleRingLimitChoices)
-        titles << text(choice.title);
+        titles << qtText(choice.title);
     m_ringLimit = new SettingsMenu(QStringLiteral("Stop the nudge after"), [&writer](int index) {
         if (index >= 0 && index < static_cast<int>(idleRingLimitChoices.size()))
             writer.setIdleGuardRingLimit(idleRingLimitChoices[static_cast<std::size_t>(index)].minutes);

@@ -28,21 +28,13 @@ namespace {
 constexpr int floorSteps = 1000;
 constexpr QColor statusPurple = colorFromHex(0xB18CFF);
 
-QVBoxLayout* column(QWidget* owner, int spacing = 10)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 } // namespace
 
 NeverMissItSection::NeverMissItSection(SettingsWriter& writer, ZezIzozaZoduvav* lidGuard, bool hasLid,
                                        std::function<void()> refreshAll, QWidget* parent)
     : QWidget(parent), m_lidGuard(lidGuard), m_refreshAll(std::move(refreshAll))
 {
-    auto* layout = column(this);
+    auto* layout = settingsColumn(this);
     auto scheduling = [&writer](bool Settings::*field) {
         return [&writer, field](bool on) { writer.setSchedulingSwitch(field, on); };
     };
@@ -93,7 +85,7 @@ NeverMissItSection::NeverMissItSection(SettingsWriter& writer, ZezIzozaZoduvav* 
 QWidget* NeverMissItSection::buildLidGuardRows(bool hasLid)
 {
     auto* block = new QWidget;
-    auto* layout = column(block);
+    auto* layout = settingsColumn(block);
     m_noWayOut =
         new NoWayOutExplainer(hasLid ? NoWayOutExplainer::LidStep::shown : NoWayOutExplainer::LidStep::omitted);
     layout->addWidget(m_noWayOut);
@@ -117,7 +109,7 @@ QWidget* NeverMissItSection::buildLidGuardRows(bool hasLid)
     layout->addWidget(m_lidSwitch);
 
     m_lidOptions = new QWidget;
-    auto* options = column(m_lidOptions, 8);
+    auto* options = settingsColumn(m_lidOptions, 8);
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(10);
     modeRow->addWidget(settingsLabel(QStringLiteral("Protection mode"), 13, QFont::Normal, DOV::C::fg1));

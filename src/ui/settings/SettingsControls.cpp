@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -32,6 +33,14 @@ QWidget* settingsDivider()
     palette.setColor(QPalette::Window, DOV::C::glassBorder);
     line->setPalette(palette);
     return line;
+}
+
+QVBoxLayout* settingsColumn(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 DOVSwitchRow* settingsSwitch(const QString& label, std::function<void(bool)> changed, DOVSwitchStyle style)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 
 namespace quellora::ui {
@@ -23,6 +24,8 @@ namespace quellora::ui {
 QLabel* settingsLabel(const QString& text, qreal size, QFont::Weight weight, const QColor& colour);
 // A thin line between groups of rows.
 QWidget* settingsDivider();
+// A margin-free column laid out on `owner`, its rows `spacing` apart.
+QVBoxLayout* settingsColumn(QWidget* owner, int spacing = 10);
 
 // A switch row with a 13-point label whose `changed` runs on the user's flip only.
 DOVSwitchRow* settingsSwitch(const QString& label, std::function<void(bool)> changed, DOVSwitchStyle style = {});

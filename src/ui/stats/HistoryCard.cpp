@@ -7,6 +7,7 @@
 #include "ui/design/Symbols.h"
 #include "ui/design/TextStyle.h"
 #include "ui/stats/HistoryPainting.h"
+#include "ui/design/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +46,6 @@ protected:
 private:
     QColor m_colour;
 };
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 } // namespace
 
@@ -104,7 +103,7 @@ HistoryCard::HistoryCard(Now now, QWidget* parent) : QWidget(parent), m_now(std:
     chips->setContentsMargins(0, 0, 0, 4);
     chips->setSpacing(8);
     for (const HistoryRange range : stats::allHistoryRanges) {
-        auto* chip = new SelectChip(text(stats::chipTitle(range)), QString(), range == m_range,
+        auto* chip = new SelectChip(qtText(stats::chipTitle(range)), QString(), range == m_range,
                                     [this, range] { chooseRange(range); });
         chip->setObjectName(QStringLiteral("rangeChip:") + chip->text());
         m_chips[static_cast<std::size_t>(range)] = chip;

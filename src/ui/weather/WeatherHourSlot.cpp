@@ -13,7 +13,6 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr QColor rainColour = colorFromHex(0x8FC8FF);
 constexpr qreal regularWidth = 78;
 
 struct Metrics {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/Dov.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -15,6 +17,9 @@ namespace quellora::ui {
 // simple shapes in the square centred in `rect`. Without `tint` the symbol
 // takes its own colours (a yellow sun, white clouds, blue rain); with it,
 // every part is that one colour. An unknown name draws the clear-sky sun.
+// The blue of rain chances and rain drops on the weather cards.
+inline constexpr QColor rainColour = colorFromHex(0x8FC8FF);
+
 void paintWeatherSymbol(QPainter& painter, const QString& name, const QRectF& rect,
                         std::optional<QColor> tint = std::nullopt);
 

@@ -31,7 +31,6 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr QColor rainColour = colorFromHex(0x8FC8FF);
 constexpr int columnWidth = 640;
 constexpr int hourStripCount = 8;
 constexpr int hourStripStep = 3;

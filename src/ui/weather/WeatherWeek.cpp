@@ -25,7 +25,6 @@ constexpr qreal rainWidth = 30;
 constexpr qreal degreesWidth = 34;
 constexpr qreal barHeight = 5;
 constexpr qreal shortestRange = 5;
-constexpr QColor rainColour = colorFromHex(0x8FC8FF);
 
 QString degreesText(double celsius, bool fahrenheit)
 {

@@ -44,12 +44,6 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QPro
     return run;
 }
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> calendarLines(const std::string& unit)
 {
     std::vector<std::string> lines;
