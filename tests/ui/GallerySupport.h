@@ -14,7 +14,7 @@
 #include <chrono>
 #include <memory>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 
 inline QString galleryPath(const QString& name)
 {
@@ -75,4 +75,4 @@ inline QColor pixel(const QImage& image, qreal x, qreal y)
 
 inline int brightness(const QColor& c) { return c.red() + c.green() + c.blue(); }
 
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

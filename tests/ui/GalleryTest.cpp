@@ -35,7 +35,7 @@
 namespace quellora::ui {
 namespace {
 
-using namespace testing;
+using namespace uitest;
 
 TEST(Gallery, SkyThroughTheDay)
 {

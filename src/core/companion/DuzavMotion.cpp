@@ -9,7 +9,7 @@ namespace quellora::companion {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 bool within(double x, double from, double to)
 {

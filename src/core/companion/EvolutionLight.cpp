@@ -13,7 +13,7 @@ using EvolutionTimeline::smooth;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 double diagonal(design::Size size)
 {

@@ -10,7 +10,7 @@ namespace {
 
 // The growth rate of the flicker's phase.
 constexpr double k = 0.6076220821938783;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double flickerStart = 3.0;
 constexpr double lastMoment = 7.6;
 

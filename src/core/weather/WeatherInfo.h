@@ -8,6 +8,11 @@
 #include <string_view>
 #include <vector>
 
+// Qt programs define `slots` as an empty macro; the rule below keeps its
+// name wherever this record is read.
+#pragma push_macro("slots")
+#undef slots
+
 namespace quellora {
 
 class Calendar;
@@ -83,3 +88,5 @@ std::string_view wearText(WeatherInfo::Wear wear);
 std::optional<WeatherInfo::Wear> wearFromText(std::string_view text);
 
 } // namespace quellora
+
+#pragma pop_macro("slots")

@@ -14,7 +14,7 @@ namespace quellora::ui {
 namespace {
 
 using Face = Duzav::Face;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 const QColor mouthColour = colorFromHex(0x7A2A16);
 const QColor tongueColour = colorFromHex(0xFF8E7C);

@@ -19,7 +19,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const QColor riderColour = colorFromUnit(1.0, 224.0 / 255.0, 150.0 / 255.0);
 
 QPointF dir(double angle)

@@ -14,7 +14,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 QPainterPath glyphStar(QPointF centre, double R)
 {

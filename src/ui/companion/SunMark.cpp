@@ -15,7 +15,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 QRectF centredSquare(const QRectF& rect, double side)
 {

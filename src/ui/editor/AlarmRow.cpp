@@ -19,7 +19,7 @@ namespace {
 constexpr double kPadX = 18;
 constexpr double kPadY = 14;
 constexpr double kTimeWidth = 128;
-constexpr double kSpacing = 14;
+constexpr double kRowSpacing = 14;
 constexpr double kMetaFont = 11.5;
 constexpr double kMetaSymbol = 9;
 const QString kSep = QStringLiteral("\u2022");
@@ -79,7 +79,7 @@ double AlarmRow::timeWidth() const
 
 double AlarmRow::textColumnWidth() const
 {
-    return width() - 2 * kPadX - timeWidth() - kSpacing - kSpacing - m_toggle->width();
+    return width() - 2 * kPadX - timeWidth() - kRowSpacing - kRowSpacing - m_toggle->width();
 }
 
 double AlarmRow::metaWidth(bool showSound) const
@@ -126,7 +126,7 @@ void AlarmRow::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(content.left(), content.top(), timeWidth(), content.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m_alarm.formattedTime(m_use24Hour)));
 
-    const double x0 = content.left() + timeWidth() + kSpacing;
+    const double x0 = content.left() + timeWidth() + kRowSpacing;
     const double columnWidth = std::max(0.0, textColumnWidth());
     const QFont titleFont = uiFont(15, QFont::DemiBold);
     const QFont repeatFont = uiFont(12);

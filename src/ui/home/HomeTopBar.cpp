@@ -16,9 +16,9 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kInsetX = 22;
+constexpr int kBarInsetX = 22;
 constexpr int kTop = 14;
-constexpr int kSpacing = 10;
+constexpr int kBarSpacing = 10;
 constexpr int kLogo = 26;
 
 QColor dayGlass()
@@ -119,12 +119,12 @@ void HomeTopBar::resizeEvent(QResizeEvent*)
 
 void HomeTopBar::layOut()
 {
-    int x = width() - kInsetX;
+    int x = width() - kBarInsetX;
     auto placeRight = [&](QWidget* w) {
         const QSize hint = w->sizeHint();
         x -= hint.width();
         w->setGeometry(x, kTop + (32 - hint.height()) / 2, hint.width(), hint.height());
-        x -= kSpacing;
+        x -= kBarSpacing;
     };
     placeRight(m_settings);
     placeRight(m_stats);
@@ -138,9 +138,9 @@ void HomeTopBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF logo(kInsetX, kTop + (32 - kLogo) / 2.0, kLogo, kLogo);
+    const QRectF logo(kBarInsetX, kTop + (32 - kLogo) / 2.0, kLogo, kLogo);
     paintAppLogo(painter, logo, QApplication::windowIcon());
-    paintLine(painter, QStringLiteral("Quellora"), QRectF(logo.right() + kSpacing, kTop, 200, 32),
+    paintLine(painter, QStringLiteral("Quellora"), QRectF(logo.right() + kBarSpacing, kTop, 200, 32),
               uiFont(15, QFont::DemiBold), DOV::C::fg1);
 }
 

@@ -18,7 +18,7 @@ using Level = home::ReadinessItem::Level;
 
 constexpr int kPad = 20;
 constexpr int kGap = 12;
-constexpr int kRowHeight = 28;
+constexpr int kReadinessRowHeight = 28;
 constexpr int kFixHeight = 28;
 
 QColor levelColour(Level level)
@@ -124,7 +124,7 @@ void ReadinessPanel::setContent(const QString& title, const std::vector<home::Re
 int ReadinessPanel::heightForWidth(int) const
 {
     const int rows = static_cast<int>(m_items.size());
-    return kPad + headingHeight() + rows * (kGap + kRowHeight) + kPad;
+    return kPad + headingHeight() + rows * (kGap + kReadinessRowHeight) + kPad;
 }
 
 QSize ReadinessPanel::sizeHint() const
@@ -143,9 +143,9 @@ void ReadinessPanel::layOutButtons()
     for (QWidget* button : m_buttons) {
         if (button) {
             const int w = button->sizeHint().width();
-            button->setGeometry(width() - kPad - w, y + (kRowHeight - kFixHeight) / 2, w, kFixHeight);
+            button->setGeometry(width() - kPad - w, y + (kReadinessRowHeight - kFixHeight) / 2, w, kFixHeight);
         }
-        y += kRowHeight + kGap;
+        y += kReadinessRowHeight + kGap;
     }
 }
 
@@ -158,7 +158,7 @@ void ReadinessPanel::paintEvent(QPaintEvent*)
     double y = kPad + headingHeight() + kGap;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const auto& item = m_items[i];
-        const QRectF row(kPad, y, width() - 2 * kPad, kRowHeight);
+        const QRectF row(kPad, y, width() - 2 * kPad, kReadinessRowHeight);
         paintSymbol(painter, QString::fromStdString(item.symbol), QRectF(row.left() + 3, row.center().y() - 6, 12, 12),
                     levelColour(item.level));
         double right = row.right();
@@ -166,7 +166,7 @@ void ReadinessPanel::paintEvent(QPaintEvent*)
             right = m_buttons[i]->x() - 8;
         paintLine(painter, QString::fromStdString(item.text), QRectF(row.left() + 18 + 10, row.top(), right - row.left() - 28, row.height()),
                   uiFont(13), item.level == Level::warn ? DOV::C::fg1 : DOV::C::fg2);
-        y += kRowHeight + kGap;
+        y += kReadinessRowHeight + kGap;
     }
 }
 

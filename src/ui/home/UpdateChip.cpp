@@ -15,9 +15,9 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kInsetX = 12;
+constexpr int kChipInsetX = 12;
 constexpr int kHeight = 30;
-constexpr int kSpacing = 6;
+constexpr int kChipSpacing = 6;
 constexpr int kMark = 13;
 constexpr int kMiniSpinner = 10;
 constexpr int kTransitionMs = 300;
@@ -111,7 +111,7 @@ void UpdateChip::setPresent(bool present)
 QSize UpdateChip::sizeHint() const
 {
     const int mark = m_installing ? kMiniSpinner : kMark;
-    return {static_cast<int>(kInsetX + mark + kSpacing + textWidth(label(), chipFont()) + kInsetX + 1), kHeight};
+    return {static_cast<int>(kChipInsetX + mark + kChipSpacing + textWidth(label(), chipFont()) + kChipInsetX + 1), kHeight};
 }
 
 void UpdateChip::paintEvent(QPaintEvent*)
@@ -126,12 +126,12 @@ void UpdateChip::paintEvent(QPaintEvent*)
     painter.translate(-bounds.center());
     painter.fillPath(capsule(bounds), DOV::goldCoral.in(bounds));
     const int mark = m_installing ? kMiniSpinner : kMark;
-    const QRectF markRect(kInsetX, bounds.center().y() - mark / 2.0, mark, mark);
+    const QRectF markRect(kChipInsetX, bounds.center().y() - mark / 2.0, mark, mark);
     if (m_installing)
         paintBusyWheel(painter, markRect, ink(), m_spinStep);
     else
         paintSymbol(painter, QStringLiteral("arrow.down.circle.fill"), markRect, ink());
-    const qreal textLeft = kInsetX + mark + kSpacing;
+    const qreal textLeft = kChipInsetX + mark + kChipSpacing;
     paintLine(painter, label(), QRectF(textLeft, 0, bounds.width() - textLeft, bounds.height()), chipFont(), ink());
 }
 

@@ -19,7 +19,7 @@ constexpr QColor labelColour = colorFromHex(0x1A0F06);
 constexpr qreal shadowRadius = 14;
 constexpr qreal shadowDrop = 6;
 
-QFont labelFont()
+QFont capsuleFont()
 {
     return uiFont(17, QFont::Bold);
 }
@@ -67,7 +67,7 @@ QMargins WarmCapsuleButton::shadowMargins() const
 
 QSize WarmCapsuleButton::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont());
+    const QFontMetricsF metrics(capsuleFont());
     const QSizeF capsuleSize(metrics.horizontalAdvance(text()) + m_look.padding.width() * 2,
                              metrics.height() + m_look.padding.height() * 2);
     const QMargins margins = shadowMargins();
@@ -89,7 +89,7 @@ void WarmCapsuleButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(DOV::orangeButton.in(body));
     painter.drawPath(capsule(body));
-    painter.setFont(labelFont());
+    painter.setFont(capsuleFont());
     painter.setPen(isDown() ? withOpacity(labelColour, 0.8) : labelColour);
     painter.drawText(body, Qt::AlignCenter, text());
 }

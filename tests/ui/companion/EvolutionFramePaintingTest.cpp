@@ -44,7 +44,7 @@ TEST(EvolutionFramePainting, KeyMomentsForPeopleToLookAt)
     const QColor sky = colorFromHex(0x3A6EA5);
     for (double t : {-0.6, 1.0, 2.6, 5.0, 7.5, 7.8, 8.3, 9.0, 9.8, 11.5}) {
         const QImage image = frameAt(t, 2, 3, sky);
-        EXPECT_TRUE(image.save(testing::galleryPath(QStringLiteral("evolution-%1").arg(t, 0, 'f', 1))));
+        EXPECT_TRUE(image.save(uitest::galleryPath(QStringLiteral("evolution-%1").arg(t, 0, 'f', 1))));
     }
 }
 

@@ -42,7 +42,7 @@ struct GardenPage : ::testing::Test {
     {
         m_garden = garden;
         auto view = std::make_unique<GardenView>(router, [this] { return m_garden; }, &changed, atLocalHour(hour, 0));
-        const QImage image = testing::snapshot(view.get(), QSize(700, 1500), picture);
+        const QImage image = uitest::snapshot(view.get(), QSize(700, 1500), picture);
         gallery::keep(image, QStringLiteral("companion-") + picture);
         return view;
     }

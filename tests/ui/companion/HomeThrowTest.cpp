@@ -18,7 +18,7 @@
 namespace quellora::ui {
 namespace {
 
-using namespace quellora::ui::testing;
+using namespace quellora::ui::uitest;
 
 // The home screen with the companion's own code: a drag from the card takes
 // the companion out over the screen, driven by the virtual clock.

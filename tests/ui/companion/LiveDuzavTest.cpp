@@ -149,7 +149,7 @@ TEST_F(LiveFixture, LayersTogetherMatchTheWholeDrawing)
     for (const Case c : {Case{2, 4}, Case{5, 4}, Case{7, 12}})
         for (const double t : {17.25, 1003.9}) {
             const int stage = c.stage;
-            SCOPED_TRACE(testing::Message() << "stage " << stage << " at " << t);
+            SCOPED_TRACE(::testing::Message() << "stage " << stage << " at " << t);
             live->setDuzav(companionAt(stage));
             live->setTimeSource([t] { return t; });
             Duzav whole = companionAt(stage);

@@ -165,7 +165,7 @@ TEST(Symbols, ContactSheet)
         ++i;
     }
     painter.end();
-    EXPECT_TRUE(sheet.save(testing::galleryPath(QStringLiteral("symbols"))));
+    EXPECT_TRUE(sheet.save(uitest::galleryPath(QStringLiteral("symbols"))));
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 #include <map>
 #include <memory>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 
 using namespace quellora::testing;
 
@@ -136,4 +136,4 @@ struct HomeFixture {
     std::unique_ptr<DashboardView> dashboard;
 };
 
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

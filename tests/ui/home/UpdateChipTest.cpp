@@ -12,7 +12,7 @@
 
 using namespace quellora;
 using namespace quellora::ui;
-using namespace quellora::ui::testing;
+using namespace quellora::ui::uitest;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 // A little progress in each mission, so the picture shows its states.
@@ -74,4 +74,4 @@ TEST(MissionGallery, EveryMissionAtTwoDifficulties)
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

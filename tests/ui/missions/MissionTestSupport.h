@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 
 // The host of one mission in a test: virtual timers, recorded sounds, a fixed
 // seed, and a counter standing in for the ring's session that counts one step
@@ -67,4 +67,4 @@ inline QImage renderOnDawn(MissionContainerView& container, QSize size = {640, 7
     return image;
 }
 
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

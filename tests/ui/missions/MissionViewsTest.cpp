@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 using quellora::testing::FakeEffectSounds;
@@ -570,4 +570,4 @@ TEST(MissionReports, TheSessionMovesOneStepPerMission)
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

@@ -55,7 +55,7 @@ struct OnboardingOverlay : ::testing::Test {
         view->layout()->activate();
         QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
         view->render(&image);
-        image.save(testing::galleryPath(name));
+        image.save(uitest::galleryPath(name));
         return image;
     }
 

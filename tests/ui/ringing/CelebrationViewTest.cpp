@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 using quellora::testing::VirtualTime;
@@ -179,4 +179,4 @@ TEST_F(GoodMorning, WithoutCallbackTheButtonDoesNothing)
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

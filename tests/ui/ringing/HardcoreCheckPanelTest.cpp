@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 using quellora::testing::VirtualTime;
@@ -216,4 +216,4 @@ TEST_F(HardcoreCheckPanelTest, AnEarlierFinishNeverTouchesTheNextPanel)
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

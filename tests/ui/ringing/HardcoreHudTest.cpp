@@ -11,7 +11,7 @@
 
 #include <QPainter>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 using quellora::testing::VirtualTime;
@@ -164,4 +164,4 @@ TEST_F(HardcoreHudTest, OrbLevelEasesToEachNewProgressAndRedrawsAtMostThirtyTime
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

@@ -15,7 +15,7 @@
 
 #include <limits>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 using quellora::testing::VirtualTime;
@@ -138,4 +138,4 @@ TEST_F(PrayerScreen, MissingEndAbsurdMinutesAndNoCallbackStayQuiet)
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

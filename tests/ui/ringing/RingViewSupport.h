@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 
 // A session in a given phase, with its effect sounds kept alongside.
 struct SessionFixture {
@@ -58,4 +58,4 @@ inline QImage render(QWidget& widget, const QString& name)
     return image;
 }
 
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

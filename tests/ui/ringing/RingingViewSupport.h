@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 
 // A mission view that reports when the test says so, to the callback it was
 // built with.
@@ -109,4 +109,4 @@ struct ScriptedParts {
     int lastDifficulty = 0;
 };
 
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quellora::ui::testing {
+namespace quellora::ui::uitest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -441,4 +441,4 @@ TEST(RingingView, CompanionFollowsSnoozesAndTheGoodMorning)
 }
 
 } // namespace
-} // namespace quellora::ui::testing
+} // namespace quellora::ui::uitest

@@ -38,7 +38,7 @@ struct StatsScreen : ::testing::Test {
             input.wakeHistory.push_back(at(2026, 2, day, 6, 30));
         input.wakeHistory.push_back(at(2025, 11, 20, 8, 0));
         view = std::make_unique<StatsView>(router, [this] { return input; }, &changed, [this] { return now; }, calendar);
-        host = testing::darkHost(view.get(), 0);
+        host = uitest::darkHost(view.get(), 0);
         view.release();
         host->resize(820, 1100);
         host->setAttribute(Qt::WA_DontShowOnScreen);
@@ -62,7 +62,7 @@ struct StatsScreen : ::testing::Test {
         QImage image(host->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         host->render(&image);
-        image.save(testing::galleryPath(name));
+        image.save(uitest::galleryPath(name));
         return image;
     }
     // The colour at the centre of day cell `index` (counted from the grid's

@@ -98,7 +98,7 @@ struct WeatherScreen : ::testing::Test {
                                                                        .now = [this] { return now; },
                                                                        .calendar = [this] { return calendar; }});
         // The snapshot keeps the picture in the gallery under its name.
-        testing::snapshot(view.get(), QSize(720, 1180), picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
+        uitest::snapshot(view.get(), QSize(720, 1180), picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
         return view;
     }
 
