@@ -64,6 +64,16 @@ TEST_F(ShadowedLabel, MakesItsPictureOncePerLook)
     label->resize(200, 56);
     window.grab();
     EXPECT_EQ(shadow->picturesMade(), made + 2);
+
+    // On a screen of twice the pixels the picture is made at that ratio,
+    // not the one made for the first screen scaled up.
+    QImage sharp(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    sharp.setDevicePixelRatio(2);
+    sharp.fill(Qt::white);
+    window.render(&sharp);
+    EXPECT_EQ(shadow->picturesMade(), made + 3);
+    window.grab();
+    EXPECT_EQ(shadow->picturesMade(), made + 4);
 }
 
 // White text on white: all that shows is the shadow, dark below and around
