@@ -257,7 +257,7 @@ TEST_F(LiveFixture, FrameCostAtPageSize)
                 slowMs, fastMs, share * 100);
     RecordProperty("slowFrameMicros", static_cast<int>(slowMs * 1000));
     RecordProperty("fastFrameMicros", static_cast<int>(fastMs * 1000));
-    // Here about 2 to 3 ms a slow frame, 6 to 8 % of a core, on a busy
+    // Here about 1 to 2 ms a slow frame, 3 to 6 % of a core, on a busy
     // machine; the bound leaves room for a loaded two-core one.
     EXPECT_LT(share, 1.0);
 }
