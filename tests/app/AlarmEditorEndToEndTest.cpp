@@ -11,6 +11,7 @@
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
+#include "support/qt/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -33,28 +34,12 @@
 namespace quellora::app {
 namespace {
 
+using quellora::testing::ScopedEnv;
+
 namespace fs = std::filesystem;
 
 // 2026-03-02 05:00:00 UTC, a Monday.
-constexpr TimePoint kStart{Millis(1'772'427'600'000)};
-
-struct ScopedEnv {
-    std::vector<std::pair<const char*, QByteArray>> saved;
-    void set(const char* name, const QByteArray& value)
-    {
-        saved.emplace_back(name, qgetenv(name));
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        for (auto& [name, value] : saved) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-    }
-};
+constexpr TimePoint kEditorStart{Millis(1'772'427'600'000)};
 
 // The program's own editor on its own store, as the running program builds it.
 class EngineEnvironmentTestEditor : public ::testing::Test {
@@ -103,7 +88,7 @@ protected:
 
     QTemporaryDir home;
     ScopedEnv env;
-    testing::VirtualTime time{kStart};
+    testing::VirtualTime time{kEditorStart};
     std::unique_ptr<ShellEnvironment> shell;
     Router router;
     std::unique_ptr<Screens> screens;

@@ -33,7 +33,7 @@ using testing::FakeShellEnvironment;
 using testing::VirtualTime;
 
 // 2026-03-02 10:00:00 UTC.
-constexpr TimePoint kStart{Millis(1'772'445'600'000)};
+constexpr TimePoint kDelegateStart{Millis(1'772'445'600'000)};
 
 int count(const std::vector<std::string>& calls, const std::string& name)
 {
@@ -51,7 +51,7 @@ std::vector<std::string> menuTitles(QMenu* menu)
 struct AppDelegateTest : ::testing::Test {
     QTemporaryDir folder;
     QSettings memory{folder.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat};
-    VirtualTime time{kStart};
+    VirtualTime time{kDelegateStart};
     FakeShellEnvironment environment;
     Router router;
     double hour = 10.0;
@@ -256,7 +256,7 @@ TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
                                         "Check for Updates\u2026", "—", "Quit Quellora"}));
     EXPECT_EQ(item->title(), QString());
 
-    environment.next = ShellEnvironment::NextAlarm{kStart + Millis(2 * 3'600'000), "12:00"};
+    environment.next = ShellEnvironment::NextAlarm{kDelegateStart + Millis(2 * 3'600'000), "12:00"};
     environment.idleGuard = "Armed";
     environment.offer = ShellEnvironment::UpdateOffer{"1.2", false};
     item->menu()->aboutToShow();

@@ -4,6 +4,7 @@
 #include "support/VirtualTime.h"
 #include "ui/home/DashboardView.h"
 #include "ui/home/HomeDock.h"
+#include "support/qt/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 namespace quellora::app {
 namespace {
 
+using quellora::testing::ScopedEnv;
+
 // 2026-03-02 05:00:00 UTC, a Monday.
 constexpr TimePoint kStart{Millis(1'772'427'600'000)};
 
@@ -33,24 +36,6 @@ const char* kState = R"({"version":1,"alarms":[{"id":"2B9C7E10-4F3A-4C55-9D21-6A
 "wakeHistory":[]})";
 
 // Sets environment variables for one test and puts them back afterwards.
-struct ScopedEnv {
-    std::vector<std::pair<const char*, QByteArray>> saved;
-    void set(const char* name, const QByteArray& value)
-    {
-        saved.emplace_back(name, qgetenv(name));
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        for (auto& [name, value] : saved) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-    }
-};
-
 TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
 {
     QTemporaryDir home;

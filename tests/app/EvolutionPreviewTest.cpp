@@ -5,6 +5,7 @@
 
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEvolutionJinglePlayer.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ namespace {
 using quellora::testing::FakeEvolutionJinglePlayer;
 using quellora::testing::VirtualTime;
 
-const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
 const TimePoint kNow{Millis(1'800'000'000'000)};
 
 // Saved for people to look at, beside the test run's other pictures.

@@ -1,6 +1,7 @@
 // The real dovrel program's evolution preview on an X server of the test's
 // own (Xvfb): a window over the whole screen that Escape ends at once.
 #include "support/qt/OwnXServer.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
 
 using quellora::testing::OwnXServer;
 using quellora::testing::runOnDisplay;

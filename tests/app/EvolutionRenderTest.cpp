@@ -3,6 +3,7 @@
 // failures as a user on a terminal sees them.
 #include "app/EvolutionRender.h"
 #include "platform/companion/MovieModule.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ namespace {
 
 namespace Plan = EvolutionMoviePlan;
 
-const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
 // The whole scene, small enough to render in a moment.
 const EvolutionRenderSettings kSmall{Plan::kFrameCount, {160, 100}, 2};
 

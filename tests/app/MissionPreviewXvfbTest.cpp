@@ -1,6 +1,7 @@
 // The real dovrel program's mission preview on an X server of the test's own
 // (Xvfb), driven with xdotool the way a user would.
 #include "support/qt/OwnXServer.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
 const QString kStateFixture = QStringLiteral(QUELLORA_FIXTURES_DIR "/state/good/full.json");
 
 // Reads from `process` until a whole line starting with `prefix` arrives.

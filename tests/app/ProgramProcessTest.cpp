@@ -1,6 +1,7 @@
 // The real dovrel program, started as a child process on the offscreen platform
 // with private data, config and runtime folders.
 #include "app/Program.h"
+#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 namespace quellora::app {
 namespace {
 
-const QString kProgram = QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel");
 
 struct ProgramProcessTest : ::testing::Test {
     QTemporaryDir home;

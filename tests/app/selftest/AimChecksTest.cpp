@@ -8,7 +8,7 @@ namespace {
 
 TEST(AimChecksTest, TwelveLinesInOrderAllPassing)
 {
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     aimChecks(captured.check());
     EXPECT_EQ(captured.descriptions(),
               (std::vector<std::string>{

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quellora::app::selftest::testing {
+namespace quellora::app::selftest::checklines {
 
 // What a check group reported, line by line, in order.
 struct CapturedCheckLines {
@@ -37,4 +37,4 @@ struct CapturedCheckLines {
     }
 };
 
-} // namespace quellora::app::selftest::testing
+} // namespace quellora::app::selftest::checklines

@@ -47,7 +47,7 @@ private:
 
 TEST_F(SoundChecksCarriedSounds, TenLinesAllPassingWhenEverySoundIsCarried)
 {
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     soundChecks(captured.check(), folder());
     auto expected = kRuleDescriptions;
     expected.push_back("the app carries every one of its sounds");
@@ -63,7 +63,7 @@ TEST_F(SoundChecksCarriedSounds, MissingOrUnreadableSoundsAreNamedInTheFailingLi
     broken.write("RIFF");
     broken.close();
 
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     soundChecks(captured.check(), folder());
     ASSERT_EQ(captured.lines.size(), 10u);
     EXPECT_EQ(captured.failed(),
@@ -73,7 +73,7 @@ TEST_F(SoundChecksCarriedSounds, MissingOrUnreadableSoundsAreNamedInTheFailingLi
 
 TEST(SoundChecksTest, ABareExecutableLeavesTheCarriedSoundsOut)
 {
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     soundChecks(captured.check(), std::nullopt);
     EXPECT_EQ(captured.descriptions(), kRuleDescriptions);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{});

@@ -53,7 +53,7 @@ public:
 };
 
 // Every line of steps 18 to 27, in order, on a machine with built-in speakers.
-const std::vector<std::string> kDescriptions = {
+const std::vector<std::string> kSystemDescriptions = {
     "evolution flickers speed up",
     "evolution flickers stay before the flash",
     "evolution music matches the picture",
@@ -89,7 +89,7 @@ const std::string kSetVolumeLine = "system volume can be set (to its current lev
 
 std::vector<std::string> withoutTwin()
 {
-    std::vector<std::string> descriptions = kDescriptions;
+    std::vector<std::string> descriptions = kSystemDescriptions;
     std::erase(descriptions, kTwinLine);
     return descriptions;
 }
@@ -131,7 +131,7 @@ protected:
 TEST_F(SystemAndRingChecksTest, EveryCheckPassesInOrderOnAMachineWithSpeakers)
 {
     const Lines lines = run();
-    EXPECT_EQ(descriptions(lines), kDescriptions);
+    EXPECT_EQ(descriptions(lines), kSystemDescriptions);
     EXPECT_EQ(failed(lines), std::vector<std::string>());
     // The volume is written back at the level it had, mute never; not a
     // stream opened.
@@ -204,7 +204,7 @@ TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
     // run's own server always has one, and built-in speakers too.
     const auto defaultOutput = server.defaultOutput();
     const bool volumeReadable = defaultOutput && volume.readVolume(*defaultOutput);
-    std::vector<std::string> expected = server.builtInSpeakers() ? kDescriptions : withoutTwin();
+    std::vector<std::string> expected = server.builtInSpeakers() ? kSystemDescriptions : withoutTwin();
     if (!volumeReadable)
         std::erase(expected, kSetVolumeLine);
     std::vector<std::string> printed;

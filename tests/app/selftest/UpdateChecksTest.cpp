@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::vector<std::string> kDescriptions{
+const std::vector<std::string> kUpdateDescriptions{
     "a newer build on the site is announced, with its version and its download",
     "the site is not asked again within a day",
     "the site is asked again the next day",
@@ -27,9 +27,9 @@ const std::vector<std::string> kDescriptions{
 
 TEST(UpdateChecksTest, ElevenLinesInOrderAllPassing)
 {
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     updateChecks(captured.check(), standardUpdateCheckSetup());
-    EXPECT_EQ(captured.descriptions(), kDescriptions);
+    EXPECT_EQ(captured.descriptions(), kUpdateDescriptions);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{});
 }
 
@@ -37,9 +37,9 @@ TEST(UpdateChecksTest, AFeedOtherThanOursFailsTheLastLine)
 {
     auto setup = standardUpdateCheckSetup();
     setup.ourFeed = "https://elsewhere.test/version.json";
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     updateChecks(captured.check(), setup);
-    EXPECT_EQ(captured.descriptions(), kDescriptions);
+    EXPECT_EQ(captured.descriptions(), kUpdateDescriptions);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{"the update check asks our own site"});
 }
 
@@ -48,11 +48,11 @@ TEST(UpdateChecksTest, ASiteThatNeverAnswersFailsWithinTheTimeLimitAndTheGroupGo
     auto setup = standardUpdateCheckSetup();
     setup.siteAnswers = false;
     setup.stepLimit = 50ms;
-    testing::CapturedCheckLines captured;
+    checklines::CapturedCheckLines captured;
     const auto started = std::chrono::steady_clock::now();
     updateChecks(captured.check(), setup);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
-    EXPECT_EQ(captured.descriptions(), kDescriptions);
+    EXPECT_EQ(captured.descriptions(), kUpdateDescriptions);
     ASSERT_FALSE(captured.lines.empty());
     EXPECT_FALSE(captured.lines.front().passed);
 }

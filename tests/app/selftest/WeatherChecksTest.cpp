@@ -13,7 +13,7 @@
 namespace quellora::app::selftest {
 namespace {
 
-const std::vector<std::string> kDescriptions{
+const std::vector<std::string> kWeatherDescriptions{
     "the forecast reads three days, today's moments stay today's",
     "the next alarm's morning is found in tomorrow's hours, with what to wear",
     "late at night the next hours run on past midnight",
@@ -56,9 +56,9 @@ TEST(WeatherChecksTest, TwelveLinesInOrderAllPassingWhateverTheComputersZone)
     for (const char* zone : {"UTC", "Pacific/Kiritimati", "America/Los_Angeles"}) {
         SCOPED_TRACE(zone);
         ZoneOverride zoneOverride(zone);
-        testing::CapturedCheckLines captured;
+        checklines::CapturedCheckLines captured;
         weatherChecks(captured.check());
-        EXPECT_EQ(captured.descriptions(), kDescriptions);
+        EXPECT_EQ(captured.descriptions(), kWeatherDescriptions);
         EXPECT_EQ(captured.failed(), std::vector<std::string>{});
     }
 }
@@ -93,9 +93,9 @@ TEST(WeatherChecksTest, ABrokenForecastFailsOnlyTheChecksThatReadIt)
         SCOPED_TRACE(c.what);
         WeatherFixtures fixtures = standardWeatherFixtures();
         c.breakIt(fixtures);
-        testing::CapturedCheckLines captured;
+        checklines::CapturedCheckLines captured;
         weatherChecks(captured.check(), fixtures);
-        EXPECT_EQ(captured.descriptions(), kDescriptions);
+        EXPECT_EQ(captured.descriptions(), kWeatherDescriptions);
         EXPECT_EQ(captured.failed(), c.failed);
     }
 }
