@@ -1,5 +1,7 @@
 #include "platform/companion/FfmpegMovie.h"
 
+#include "platform/util/FfmpegHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -18,32 +20,13 @@ namespace quellora::platform {
 
 namespace {
 
-std::string ffmpegError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 Status failed(const std::string& what, int code)
 {
     return Status::failure(what + ": " + ffmpegError(code));
 }
 
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ScalerFreer {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
 // An output context, with its file closed first when it was opened.
 struct OutputCloser {

@@ -1,6 +1,7 @@
 #include "platform/sound/FfmpegAudioDecoder.h"
 
 #include "core/sound/ManagedSoundLibrary.h"
+#include "platform/util/FfmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,25 +21,6 @@ namespace quellora::platform {
 
 namespace {
 
-std::string ffmpegError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 struct ResamplerFreer {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
@@ -51,7 +33,7 @@ Status decodeFrames(const std::string& path, AVCodecContext** codecOut,
     AVFormatContext* rawFormat = nullptr;
     if (const int rc = avformat_open_input(&rawFormat, path.c_str(), nullptr, nullptr); rc < 0)
         return Status::failure(ffmpegError(rc));
-    std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
+    std::unique_ptr<AVFormatContext, InputCloser> format(rawFormat);
     if (const int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0)
         return Status::failure(ffmpegError(rc));
     const AVCodec* codec = nullptr;
