@@ -1,5 +1,7 @@
 #include "platform/guards/RequestFileWriter.h"
 
+#include "platform/util/FileDescriptor.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -20,44 +22,6 @@ Status failedTo(const std::string& what, int error)
     return Status::failure(what + ": " + std::generic_category().message(error));
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    // Closes now, reporting what close() found (a late write error).
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
-
-Status writeAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return Status::failure(std::generic_category().message(errno));
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return Status::success();
-}
-
 } // namespace
 
 RequestFileWriter::RequestFileWriter(std::uint32_t uid, std::string baseFolder)
@@ -68,12 +32,12 @@ RequestFileWriter::RequestFileWriter(std::uint32_t uid, std::string baseFolder)
 Status RequestFileWriter::write(std::string_view content)
 {
     // The install program makes the folder; without it there is nothing to protect with.
-    Descriptor folder(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor folder(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0)
         return failedTo(m_folder, errno);
 
     std::string temporary = m_folder + "/" + kTemporaryPattern;
-    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
         return failedTo(temporary, errno);
     const std::string temporaryName = temporary.substr(m_folder.size() + 1);

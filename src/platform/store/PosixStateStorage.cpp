@@ -1,5 +1,7 @@
 #include "platform/store/PosixStateStorage.h"
 
+#include "platform/util/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,30 +34,6 @@ std::string joined(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-// Closes a descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, reporting the error that a deferred write may surface here.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
-
 // mkdir -p: every missing folder on the way is made (user-only access).
 Status makeFolders(const std::string& path)
 {
@@ -76,20 +54,6 @@ Status makeFolders(const std::string& path)
             continue;
         return Status::failure("could not create the folder " + partial + ": "
             + describe(error == EEXIST ? ENOTDIR : error));
-    }
-    return Status::success();
-}
-
-Status writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return Status::failure(describe(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return Status::success();
 }

@@ -1,5 +1,7 @@
 #include "platform/update/TarUnpacker.h"
 
+#include "platform/util/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,27 +16,6 @@ namespace quellora::platform {
 namespace {
 
 constexpr std::size_t kBlock = 512;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return fd >= 0 && ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 std::string_view field(const char* header, std::size_t offset, std::size_t size)
 {
@@ -107,16 +88,9 @@ Status writeFile(int folder, const std::string& path, std::uint32_t mode, const 
     FileDescriptor file(::openat(folder, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0)
         return Status::failure(path + ": cannot be created: " + std::strerror(errno));
-    while (size > 0) {
-        const auto written = ::write(file.get(), data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return Status::failure(path + ": cannot be written: " + std::strerror(errno));
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    if (::fchmod(file.get(), mode) != 0 || !file.close())
+    if (auto written = writeAll(file.get(), std::string_view(data, size)); !written)
+        return Status::failure(path + ": cannot be written: " + written.message());
+    if (::fchmod(file.get(), mode) != 0 || file.close() != 0)
         return Status::failure(path + ": cannot be finished: " + std::strerror(errno));
     return Status::success();
 }
