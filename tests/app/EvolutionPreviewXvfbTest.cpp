@@ -1,7 +1,6 @@
 // The real dovrel program's evolution preview on an X server of the test's
 // own (Xvfb): a window over the whole screen that Escape ends at once.
-#include "support/qt/OwnXServer.h"
-#include "ProgramUnderTest.h"
+#include "XvfbProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,42 +17,12 @@
 namespace {
 
 
-using quellora::testing::OwnXServer;
 using quellora::testing::runOnDisplay;
 
-struct EvolutionPreviewXvfbTest : ::testing::Test {
-    QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    std::unique_ptr<OwnXServer> server;
-    QString display;
-    QTemporaryDir home;
-
-    void SetUp() override
-    {
-        if (xvfb.isEmpty() || xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        server = std::make_unique<OwnXServer>();
-        ASSERT_FALSE(server->display().isEmpty()) << "Xvfb named no display";
-        display = QString::fromLatin1(server->display());
-        ASSERT_TRUE(home.isValid());
-        QDir(home.path()).mkpath(QStringLiteral("runtime"));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
+struct EvolutionPreviewXvfbTest : XvfbProgramFixture {
     std::unique_ptr<QProcess> startPreview(const QStringList& arguments)
     {
-        auto process = std::make_unique<QProcess>();
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        process->setProcessEnvironment(env);
-        process->start(kProgram, QStringList{QStringLiteral("--preview-evolution")} + arguments);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
+        return startProgram(QStringList{QStringLiteral("--preview-evolution")} + arguments);
     }
 
     // The preview's window once it is mapped, or nothing.

@@ -1,7 +1,6 @@
 // The real dovrel program's mission preview on an X server of the test's own
 // (Xvfb), driven with xdotool the way a user would.
-#include "support/qt/OwnXServer.h"
-#include "ProgramUnderTest.h"
+#include "XvfbProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +37,16 @@ QString waitForLine(QProcess& process, QByteArray& buffer, const QByteArray& pre
     return {};
 }
 
-using quellora::testing::OwnXServer;
 using quellora::testing::runOnDisplay;
 
-struct MissionPreviewXvfbTest : ::testing::Test {
-    QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    std::unique_ptr<OwnXServer> server;
-    QString display;
-    QTemporaryDir home;
+struct MissionPreviewXvfbTest : XvfbProgramFixture {
     QByteArray stateBefore;
 
     void SetUp() override
     {
-        if (xvfb.isEmpty() || xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        server = std::make_unique<OwnXServer>();
-        ASSERT_FALSE(server->display().isEmpty()) << "Xvfb named no display";
-        display = QString::fromLatin1(server->display());
-
-        ASSERT_TRUE(home.isValid());
-        for (const char* sub : {"data/Dovrel", "config", "runtime"})
-            QDir(home.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        XvfbProgramFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QFile fixture(kStateFixture);
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         stateBefore = fixture.readAll();
@@ -74,19 +59,7 @@ struct MissionPreviewXvfbTest : ::testing::Test {
 
     std::unique_ptr<QProcess> startPreview(const QStringList& arguments)
     {
-        auto process = std::make_unique<QProcess>();
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        process->setProcessEnvironment(env);
-        process->start(kProgram, QStringList{QStringLiteral("--preview-mission")} + arguments);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
+        return startProgram(QStringList{QStringLiteral("--preview-mission")} + arguments);
     }
 
     static void stop(QProcess& process)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "support/qt/OwnXServer.h"
+#include "ProgramUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The real program started on an X server of the test's own (Xvfb), with a
+// home of the test's own: the data, config and runtime folders in `home`.
+struct XvfbProgramFixture : ::testing::Test {
+    QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    std::unique_ptr<quellora::testing::OwnXServer> server;
+    QString display;
+    QTemporaryDir home;
+
+    void SetUp() override
+    {
+        if (xvfb.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        server = std::make_unique<quellora::testing::OwnXServer>();
+        ASSERT_FALSE(server->display().isEmpty()) << "Xvfb named no display";
+        display = QString::fromLatin1(server->display());
+        ASSERT_TRUE(home.isValid());
+        for (const char* sub : {"data/Dovrel", "config", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The program with `arguments`, on this display and home only (no Wayland,
+    // no session bus).
+    std::unique_ptr<QProcess> startProgram(const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        process->setProcessEnvironment(env);
+        process->start(kProgram, arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+};
