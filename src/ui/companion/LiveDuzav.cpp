@@ -291,9 +291,9 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
         painter.scale(scale, scale);
         painter.translate(-centre);
     }
-    // What the paint asks for, in the layers' own coordinates.
-    const QRegion area = painter.transform().inverted().map(event->region());
-    drawImageInBands(painter, QPointF(0, 0), m_back, area);
+    // Lifted, the layers are scaled and placed whole; otherwise only where
+    // the paint asks.
+    drawImageInBands(painter, QPointF(0, 0), m_back, event->region());
     if (!m_riders.empty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -302,7 +302,7 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
             painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
         painter.restore();
     }
-    drawImageInBands(painter, QPointF(0, 0), m_front, area);
+    drawImageInBands(painter, QPointF(0, 0), m_front, event->region());
 }
 
 void LiveDuzav::resizeEvent(QResizeEvent* event)

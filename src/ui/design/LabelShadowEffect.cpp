@@ -47,10 +47,6 @@ void LabelShadowEffect::sourceChanged(ChangeFlags)
 
 void LabelShadowEffect::draw(QPainter* painter)
 {
-    if (!m_label) {
-        drawSource(painter);
-        return;
-    }
     const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const Look look = lookNow(pixelRatio);
     if (m_look != look) {

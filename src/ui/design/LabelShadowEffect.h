@@ -5,7 +5,6 @@
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QPointF>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -53,7 +52,8 @@ private:
     };
     Look lookNow(qreal pixelRatio) const;
 
-    QPointer<QLabel> m_label;
+    // The label owns the effect, so it is there whenever the effect draws.
+    QLabel* m_label;
     QColor m_colour;
     qreal m_blurRadius;
     QPointF m_offset;
