@@ -150,6 +150,9 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(m_data.path().string()));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Its idle time comes from its own X server: on the test run's session
+        // bus it would ask the mock idle monitors other tests put there.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(DOVREL_PROGRAM), QStringList{QStringLiteral("--preview-hardcore-check")} + options);
