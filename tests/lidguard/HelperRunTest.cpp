@@ -9,10 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stop_token>
 #include <thread>
 
@@ -98,6 +101,7 @@ TEST_F(HelperRunTest, HoldsTheLidLockWhileTheRequestIsFreshAndReleasesItWhenDele
 {
     ProcessOfUser app(kTestUid);
     writeRequest(app.pid(), wallClockNow());
+    std::ofstream(root.oldStatus) << "state=stopped\n";
     ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
 
     ASSERT_TRUE(waitFor([&] { return root.statusValue("state") == "holding"; }));
@@ -109,13 +113,61 @@ TEST_F(HelperRunTest, HoldsTheLidLockWhileTheRequestIsFreshAndReleasesItWhenDele
     std::string bootId;
     std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), bootId);
     EXPECT_EQ(root.statusValue("boot"), bootId);
+    // Root's file, inside the user's own folder: nobody else can read it.
     EXPECT_EQ((fs::status(root.status).permissions() & fs::perms::all), fs::perms(0644));
+    EXPECT_FALSE(fs::exists(root.oldStatus)) << "the status where every user could read it was left";
     EXPECT_TRUE(helper.running());
 
     fs::remove(root.request);
     EXPECT_EQ(helper.wait(), 0);
     expectReleased("stopped", "no-request");
     EXPECT_EQ(bus.inhibitCalls(), 1) << "one lock for the whole stretch";
+}
+
+// The service's capability bounding set as setpriv takes it, such as
+// "-all,+dac_override,+sys_boot"; nothing when the unit names none.
+std::optional<std::string> serviceCapabilities()
+{
+    std::ifstream unit(LIDGUARD_TEST_SERVICE_UNIT);
+    const std::string key = "CapabilityBoundingSet=";
+    for (std::string line; std::getline(unit, line);) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        std::istringstream names(line.substr(key.size()));
+        std::string list = "-all";
+        for (std::string name; names >> name;) {
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            list += ",+" + (name.rfind("cap_", 0) == 0 ? name.substr(4) : name);
+        }
+        return list;
+    }
+    return std::nullopt;
+}
+
+// systemd grants the service only a few of root's capabilities: the helper
+// must still read and delete the request in the user's folder, see the
+// requesting process, take the lock and report, with those alone.
+TEST_F(HelperRunTest, ServesARequestWithOnlyTheServicesCapabilities)
+{
+    const std::optional<std::string> capabilities = serviceCapabilities();
+    ASSERT_TRUE(capabilities) << "no CapabilityBoundingSet= in " << LIDGUARD_TEST_SERVICE_UNIT;
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (::access(setpriv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "setpriv (util-linux) is missing";
+    ProcessOfUser app(kTestUid);
+    writeRequest(app.pid(), wallClockNow());
+    std::vector<std::string> arguments{setpriv, "--no-new-privs", "--bounding-set", *capabilities, "--"};
+    for (const std::string& argument : helperArguments())
+        arguments.push_back(argument);
+    ChildRun helper(setpriv, arguments);
+
+    ASSERT_TRUE(waitFor([&] { return root.statusValue("state") == "holding"; }))
+        << "status: " << root.statusValue("state") << " " << root.statusValue("reason");
+    EXPECT_TRUE(bus.holdsLidLock());
+    app.end();
+    EXPECT_EQ(helper.wait(), 0) << helper.errorOutput();
+    EXPECT_FALSE(fs::exists(root.request)) << "the request in the user's folder was left behind";
+    expectReleased("stopped", "no-request");
 }
 
 TEST_F(HelperRunTest, LetsGoWhenTheRequestGoesStaleOrItsProcessEnds)

@@ -35,8 +35,9 @@ void TestRoot::reset() const
 {
     fs::remove_all(root);
     fs::create_directories(userFolder);
-    for (const fs::path& folder : {root, base, base / "requests"})
+    for (const fs::path& folder : {root, base})
         fs::permissions(folder, fs::perms(0755));
+    fs::permissions(base / "requests", fs::perms(0711));
     fs::create_directories(root / "power_supply");
     fs::create_directories(root / "thermal");
     if (::chown(userFolder.c_str(), kTestUid, kTestUid) != 0 || ::chmod(userFolder.c_str(), 0700) != 0)

@@ -27,14 +27,16 @@ constexpr uid_t kOtherUid = 4343;
 
 // The folders compiled into the test copy of the helper, made fresh for each
 // test: <root>/base (with requests/<kTestUid>, the user's), <root>/power_supply
-// and <root>/thermal.
+// and <root>/thermal, laid out as the install program leaves them.
 struct TestRoot {
     std::filesystem::path root = LIDGUARD_TEST_ROOT;
     std::filesystem::path base = root / "base";
     std::filesystem::path userFolder = base / "requests" / std::to_string(kTestUid);
     std::filesystem::path request = userFolder / "request.json";
     std::filesystem::path marker = base / "owns-sleep-override";
-    std::filesystem::path status = base / ("helper-status-" + std::to_string(kTestUid));
+    std::filesystem::path status = userFolder / "helper-status";
+    // Where earlier helpers put the status, in sight of every user.
+    std::filesystem::path oldStatus = base / ("helper-status-" + std::to_string(kTestUid));
 
     void reset() const;
     // The helper's status file as key=value pairs; empty when there is none.

@@ -40,13 +40,17 @@ TEST_F(RequestFolderSetupTest, MakesRootsChainAndHandsTheLastFolderToTheUser)
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     ASSERT_EQ(::lstat((base / "requests").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
-    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_EQ(info.st_mode & 07777, 0711u) << "others could list who uses the guard";
 
-    // Installing again hands the same folder over again.
+    // Installing again hands the same folder over again, and closes a
+    // "requests" folder that an earlier installation left open to listing.
     ASSERT_EQ(::chmod(userFolder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((base / "requests").c_str(), 0755), 0);
     EXPECT_TRUE(makeUserRequestFolder(base.string(), kTestUid, kTestUid, failure)) << failure;
     ASSERT_EQ(::lstat(userFolder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat((base / "requests").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0711u);
 }
 
 TEST_F(RequestFolderSetupTest, RefusesLinksAndFoldersOthersControl)

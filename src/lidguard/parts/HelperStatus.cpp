@@ -62,7 +62,7 @@ std::string currentBootId()
 
 } // namespace
 
-std::string helperStatusFileName(uid_t uid)
+std::string oldHelperStatusFileName(uid_t uid)
 {
     return "helper-status-" + std::to_string(uid);
 }
@@ -76,9 +76,9 @@ std::string formatHelperStatus(HelperState state, HelperReason reason, pid_t pid
            + "\ntime=" + when + "\nboot=" + bootId + "\n";
 }
 
-bool writeHelperStatus(int baseFd, uid_t uid, HelperState state, HelperReason reason, double time)
+bool writeHelperStatus(int userFolderFd, HelperState state, HelperReason reason, double time)
 {
-    return writeFileAtomically(baseFd, helperStatusFileName(uid),
+    return writeFileAtomically(userFolderFd, helperStatusFileName,
                                formatHelperStatus(state, reason, ::getpid(), time, currentBootId()), 0644);
 }
 

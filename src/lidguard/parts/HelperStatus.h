@@ -7,8 +7,10 @@
 namespace quellora::lidguard {
 
 // What the helper is doing, for the application's status line, in a root-owned
-// file that the user can read: "<base>/helper-status-<uid>", mode 644, replaced
-// in one step at every change. Its lines, each "key=value":
+// file inside the user's own request folder: "<base>/requests/<uid>/helper-status",
+// mode 644, replaced in one step at every change. The folder (mode 700) keeps
+// it from every other user, and "requests" (mode 711) keeps them from learning
+// which users have one. Its lines, each "key=value":
 //   state=holding|stopped|failed
 //   reason=request|no-request|low-battery|too-hot|terminated|lock-failed
 //   pid=<the helper's process id>
@@ -23,11 +25,15 @@ namespace quellora::lidguard {
 enum class HelperState { holding, stopped, failed };
 enum class HelperReason { request, noRequest, lowBattery, tooHot, terminated, lockFailed };
 
-std::string helperStatusFileName(uid_t uid);
+inline constexpr const char* helperStatusFileName = "helper-status";
+// Where earlier helpers wrote the status, "<base>/helper-status-<uid>", in
+// sight of every user.
+std::string oldHelperStatusFileName(uid_t uid);
 std::string formatHelperStatus(HelperState state, HelperReason reason, pid_t pid, double time,
                                const std::string& bootId);
 
-// Writes the status into `baseFd`, root's folder; whether that worked.
-bool writeHelperStatus(int baseFd, uid_t uid, HelperState state, HelperReason reason, double time);
+// Writes the status into `userFolderFd`, the user's request folder; whether
+// that worked.
+bool writeHelperStatus(int userFolderFd, HelperState state, HelperReason reason, double time);
 
 } // namespace quellora::lidguard

@@ -35,6 +35,7 @@ LidGuardHelper::LidGuardHelper(HelperPlaces places, uid_t expectedUid)
     : m_places(std::move(places)), m_location{m_places.base, expectedUid}, m_bus(m_places.busFromEnvironment)
 {
     m_ownsOverride = markerExists();
+    removeOldStatus();
 }
 
 int LidGuardHelper::run()
@@ -152,11 +153,17 @@ void LidGuardHelper::removeMarker() const
 
 void LidGuardHelper::reportStatus(HelperState state, HelperReason reason) const
 {
-    // Only the installation and the lock make the folder: a run that found
-    // nothing to do leaves a system without it as it was.
+    // Without the user's folder there is nobody to tell.
+    const UniqueFd folder = openUserFolder(m_location);
+    if (folder.valid())
+        writeHelperStatus(folder.get(), state, reason, wallClockNow());
+}
+
+void LidGuardHelper::removeOldStatus() const
+{
     const UniqueFd base = openRootFolderChain(m_places.base, false);
     if (base.valid())
-        writeHelperStatus(base.get(), m_location.uid, state, reason, wallClockNow());
+        removeEntry(base.get(), oldHelperStatusFileName(m_location.uid));
 }
 
 } // namespace quellora::lidguard

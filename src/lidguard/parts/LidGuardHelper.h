@@ -53,6 +53,8 @@ private:
     bool markerExists() const;
     void removeMarker() const;
     void reportStatus(HelperState state, HelperReason reason) const;
+    // The status as earlier helpers left it, where every user could read it.
+    void removeOldStatus() const;
 
     HelperPlaces m_places;
     RequestLocation m_location;

@@ -4,7 +4,6 @@
 #include "SafeFolders.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,14 +16,6 @@ namespace {
 
 constexpr double kMaxAge = 8.0;
 constexpr double kMaxAhead = 5.0;
-
-UniqueFd openUserFolder(const RequestLocation& location)
-{
-    UniqueFd requests = openRootFolderChain(location.base + "/requests", false);
-    if (!requests.valid())
-        return {};
-    return openOwnedFolder(requests.get(), location.userFolderName(), location.uid);
-}
 
 // Reads at most `limit` + 1 bytes, so an oversize file shows as such.
 std::optional<std::string> readLimited(int fd, std::size_t limit)
@@ -46,6 +37,14 @@ std::optional<std::string> readLimited(int fd, std::size_t limit)
 }
 
 } // namespace
+
+UniqueFd openUserFolder(const RequestLocation& location)
+{
+    UniqueFd requests = openRootFolderChain(location.base + "/requests", false);
+    if (!requests.valid())
+        return {};
+    return openOwnedFolder(requests.get(), location.userFolderName(), location.uid);
+}
 
 std::optional<uid_t> processRealUid(pid_t pid)
 {
@@ -110,8 +109,9 @@ RequestCheck checkRequest(const RequestLocation& location, double now)
         return {RequestVerdict::malformed, {}};
     if (record->uid != info.st_uid)
         return {RequestVerdict::uidMismatch, {}};
-    if (record->pid < 2 || processRealUid(record->pid) != std::optional<uid_t>(location.uid)
-        || ::kill(record->pid, 0) != 0)
+    // The process's /proc entry is proof enough that it exists: signal 0 would
+    // need CAP_KILL, which the service does not keep.
+    if (record->pid < 2 || processRealUid(record->pid) != std::optional<uid_t>(location.uid))
         return {RequestVerdict::foreignPid, {}};
     const double age = now - record->heartbeat;
     if (age > kMaxAge)

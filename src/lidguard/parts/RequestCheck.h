@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <sys/types.h>
 
 #include <optional>
@@ -39,6 +41,10 @@ struct RequestCheck {
     RequestVerdict verdict = RequestVerdict::missing;
     std::string sessionID; // of a valid request
 };
+
+// The user's own request folder, under root's folders; invalid when it is
+// missing or not as installed.
+UniqueFd openUserFolder(const RequestLocation& location);
 
 // Reads the request once, by descriptor: the user owns its folder and may
 // swap the file at any moment, so what is checked is what is read. `now` is

@@ -19,6 +19,12 @@ bool makeUserRequestFolder(const std::string& base, uid_t uid, gid_t gid, std::s
         failure = "could not create " + requestsPath + " as root's own folder";
         return false;
     }
+    // Users pass through to their own folder but cannot list the others: the
+    // names are the ids of everyone who uses the guard.
+    if (::fchmod(requests.get(), 0711) != 0) {
+        failure = "could not close " + requestsPath + " to listing: " + std::string(std::strerror(errno));
+        return false;
+    }
     const std::string name = std::to_string(uid);
     if (::mkdirat(requests.get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
         failure = "could not create the request folder: " + std::string(std::strerror(errno));

@@ -25,7 +25,9 @@ UniqueFd openRootFolderChain(std::string_view path, bool create);
 UniqueFd openOwnedFolder(int parentFd, const std::string& name, uid_t owner);
 
 // Replaces `name` in `folderFd` in one step with a file holding `content`, so
-// a reader never sees half of it. The folder must be root's (see above).
+// a reader never sees half of it. The file is always a new one of root's, made
+// without following a link, so in a folder of a user's own the worst that user
+// can do is spoil the one file they read.
 bool writeFileAtomically(int folderFd, const std::string& name, std::string_view content, mode_t mode);
 
 // Whether `name` exists in `folderFd`, without following a link.

@@ -45,10 +45,11 @@ inline std::string requestFile(const std::string& base, std::uint32_t uid)
     return requestFolder(base, uid) + "/request.json";
 }
 
-// What the helper serving `uid` last reported: root's, readable by everyone.
+// What the helper serving `uid` last reported: root's file, inside that
+// user's own folder so that no other user reads it.
 inline std::string helperStatusFile(const std::string& base, std::uint32_t uid)
 {
-    return base + "/helper-status-" + std::to_string(uid);
+    return requestFolder(base, uid) + "/helper-status";
 }
 
 } // namespace quellora::platform::lidguard

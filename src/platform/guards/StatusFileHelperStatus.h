@@ -9,7 +9,7 @@
 namespace quellora::platform {
 
 // What the helper serving this user last reported in its status file
-// ("<base>/helper-status-<uid>", root's, lines of key=value: state, reason,
+// ("<base>/requests/<uid>/helper-status", root's, lines of key=value: state, reason,
 // pid, time, boot). The file is read as hostile input: only root's own small
 // regular file, in exactly the helper's form, says anything. The lid counts as
 // covered only while that report says "holding" and its helper process of this

@@ -50,11 +50,12 @@ std::string report(const std::string& state, const std::string& reason, long pid
 // root: its own live process plays the helper.
 struct StatusFileHelperStatusTest : ::testing::Test {
     testing::TempDir base;
-    const fs::path file = base.path() / "helper-status-4242";
+    const fs::path file = base.path() / "requests" / "4242" / "helper-status";
     const std::uint32_t me = ::geteuid();
 
     void write(const std::string& text, fs::perms mode = fs::perms(0644)) const
     {
+        fs::create_directories(file.parent_path());
         fs::remove(file);
         std::ofstream(file) << text;
         fs::permissions(file, mode);
