@@ -80,8 +80,15 @@ root=$work/root
 mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
 touch "$root/var/lib/dpkg/status"
 dpkg_in_root=(dpkg --root="$root" --force-script-chrootless --force-depends --force-not-root --log=/dev/null)
+# An earlier version's state: a listable requests folder and a status file
+# in sight of every user, which the upgrade closes and removes.
+mkdir -p "$root$base/requests/1000"
+chmod 0755 "$root$base/requests"
+echo 'state=stopped' >"$root$base/helper-status-1000"
 "${dpkg_in_root[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { fail "dpkg cannot install the package"; cat "$work/dpkg.log"; }
 [ -x "$root/$prefix/$libexecdir/dovrel/com.dovrel.lidguard" ] || fail "dpkg installed no helper"
+[ "$(stat -c %a "$root$base/requests")" = 711 ] || fail "the requests folder is still listable after an upgrade"
+[ ! -e "$root$base/helper-status-1000" ] || fail "an earlier status file in sight of every user is left"
 mkdir -p "$root$base/requests/1000" "$root$unitdir/paths.target.wants"
 echo '{}' >"$root$base/requests/1000/request.json"
 touch "$root$base/owns-sleep-override"
