@@ -25,14 +25,26 @@ struct ResamplerFreer {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
 
+// The containers that hold one sound. A playlist or a list of files (HLS,
+// concat and their kind) would have FFmpeg read whatever they name instead,
+// and any other demuxer is code no sound needs.
+constexpr const char* audioContainers = "mp3,aac,mov,wav,aiff,flac,ogg,caf";
+
 // Opens the file's best audio stream and hands every decoded frame to
 // `onFrame`; stops early when it returns false.
 Status decodeFrames(const std::string& path, AVCodecContext** codecOut,
                     const std::function<bool(AVCodecContext&, const AVFrame&)>& onFrame)
 {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", audioContainers, 0);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Always a file: a path such as "concat:a|b" names no protocol here.
+    const std::string url = "file:" + path;
     AVFormatContext* rawFormat = nullptr;
-    if (const int rc = avformat_open_input(&rawFormat, path.c_str(), nullptr, nullptr); rc < 0)
-        return Status::failure(ffmpegError(rc));
+    const int opened = avformat_open_input(&rawFormat, url.c_str(), nullptr, &options);
+    av_dict_free(&options); // what the demuxer left unused
+    if (opened < 0)
+        return Status::failure(ffmpegError(opened));
     std::unique_ptr<AVFormatContext, InputCloser> format(rawFormat);
     if (const int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0)
         return Status::failure(ffmpegError(rc));

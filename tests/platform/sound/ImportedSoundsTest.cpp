@@ -166,6 +166,30 @@ TEST_F(ImportedSoundsTest, WhatIsNotAudioOrCannotBeReadLeavesNothingBehind)
     EXPECT_FALSE(missing.empty());
 }
 
+// A playlist or a list of files is no sound, whatever its name says: opened
+// as one, it would read the files it names instead.
+TEST_F(ImportedSoundsTest, PlaylistsAndFileListsNamedAsSoundsAreRefused)
+{
+    // Real sounds for the lists to name; each reads as one on its own.
+    writePcmWav(root / "picked" / "real.wav", 22050, 1, 16, 22050);
+    const fs::path segment = root / "picked" / "real.ogg";
+    fs::copy_file(QUELLORA_FIXTURES_DIR "/sound/stereo-mono-stereo.ogg", segment);
+    ASSERT_TRUE(decoder.probe((root / "picked" / "real.wav").string()).ok());
+    ASSERT_TRUE(decoder.probe(segment.string()).ok());
+    const std::pair<const char*, std::string> lists[] = {
+        {"concat.mp3", "ffconcat version 1.0\nfile 'real.wav'\n"},
+        {"playlist.mp3", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                         "#EXTINF:1.0,\n"
+                             + segment.string() + "\n#EXT-X-ENDLIST\n"},
+    };
+    for (const auto& [name, text] : lists) {
+        const auto source = root / "picked" / name;
+        std::ofstream(source) << text;
+        EXPECT_EQ(expectFailure(source), library::describe(library::ImportError::unreadableAudio)) << name;
+        EXPECT_FALSE(decoder.decode(source.string()).ok()) << name;
+    }
+}
+
 TEST_F(ImportedSoundsTest, StoredNamesMustBeOnePlainFileName)
 {
     for (const std::string& name : {std::string(), std::string("a/b"), std::string("../x"), std::string("."),
