@@ -2,9 +2,14 @@
 
 #include "platform/util/FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <system_error>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,9 +22,24 @@ namespace {
 constexpr const char* kRequestName = "request.json";
 constexpr const char* kTemporaryPattern = ".request.json.XXXXXX";
 
+// A write takes a moment; a temporary this old belongs to none in progress,
+// not even one of a second instance that is only starting to hand over.
+constexpr std::chrono::seconds staleTemporaryAge{60};
+
 Status failedTo(const std::string& what, int error)
 {
     return Status::failure(what + ": " + std::generic_category().message(error));
+}
+
+// The pattern's name with its six characters filled in as mkostemp does:
+// letters and digits.
+bool isTemporaryName(std::string_view name)
+{
+    const std::string_view prefix(kTemporaryPattern, std::strlen(kTemporaryPattern) - 6);
+    return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix
+           && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+                  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+              });
 }
 
 } // namespace
@@ -27,6 +47,32 @@ Status failedTo(const std::string& what, int error)
 RequestFileWriter::RequestFileWriter(std::uint32_t uid, std::string baseFolder)
     : m_folder(lidguard::requestFolder(baseFolder, uid)), m_path(lidguard::requestFile(baseFolder, uid))
 {
+    removeStaleTemporaries();
+}
+
+void RequestFileWriter::removeStaleTemporaries()
+{
+    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat info {};
+        if (!isTemporaryName(entry->d_name) || ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(info.st_mode))
+            continue;
+        if (now - std::chrono::system_clock::from_time_t(info.st_mtime) >= staleTemporaryAge)
+            stale.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : stale)
+        ::unlinkat(fd, name.c_str(), 0);
+    ::closedir(folder);
 }
 
 Status RequestFileWriter::write(std::string_view content)

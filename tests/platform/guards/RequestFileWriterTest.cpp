@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,6 +103,35 @@ TEST(RequestFileWriterTest, NeverMakesTheFolderNorFollowsALinkInItsPlace)
     fs::create_directory_symlink(requests.base / "elsewhere", requests.folder());
     EXPECT_FALSE(requests.writer.write("x"));
     EXPECT_TRUE(fs::is_empty(requests.base / "elsewhere"));
+}
+
+// A crash mid-write leaves a temporary of the writer's own naming: the next
+// start deletes such leftovers, and nothing else.
+TEST(RequestFileWriterTest, AStartDeletesStaleTemporariesOfItsOwnNamingOnly)
+{
+    RequestFolder requests;
+    const auto plant = [&](const std::string& name, std::chrono::seconds age) {
+        const fs::path path = requests.folder() / name;
+        std::ofstream(path) << "{";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    };
+    const std::chrono::seconds old{600};
+    plant(".request.json.Ab3xY9", old);
+    plant(".request.json.000000", old);
+    plant(".request.json.Zz0Longer", old);                  // not six characters
+    plant(".request.json.Ab3x-9", old);                     // not mkostemp's letters
+    plant("request.json", old);                             // the request itself
+    plant(".helper-status.new", old);                       // not ours
+    plant(".request.json.Fr3sh1", std::chrono::seconds(1)); // a write in progress
+    fs::create_directory(requests.folder() / ".request.json.Dir123");
+    fs::last_write_time(requests.folder() / ".request.json.Dir123", fs::file_time_type::clock::now() - old);
+
+    RequestFileWriter restarted{kUid, requests.base.path().string()};
+
+    auto names = requests.namesInFolder();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".helper-status.new", ".request.json.Ab3x-9", ".request.json.Dir123",
+                                               ".request.json.Fr3sh1", ".request.json.Zz0Longer", "request.json"}));
 }
 
 // The guard with the real file on virtual time: one request at once, a fresh
