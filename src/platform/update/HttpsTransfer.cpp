@@ -1,5 +1,7 @@
 #include "platform/update/HttpsTransfer.h"
 
+#include "platform/util/HttpsOrigin.h"
+
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,12 +17,6 @@ namespace quellora::platform {
 namespace {
 
 constexpr int kMaxRedirects = 3;
-
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.scheme() == QLatin1String("https") && b.scheme() == QLatin1String("https")
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(443) == b.port(443);
-}
 
 } // namespace
 
@@ -74,7 +70,7 @@ void HttpsTransfer::get(const QUrl& url, const QByteArray& userAgent, Limits lim
     };
 
     connect(reply, &QNetworkReply::redirected, reply, [reply, url, written, fail](const QUrl& target) {
-        if (!sameOrigin(url, target)) {
+        if (!isSameHttpsOrigin(url, target)) {
             fail();
             return;
         }

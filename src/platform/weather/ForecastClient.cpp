@@ -2,6 +2,7 @@
 
 #include "core/weather/ForecastParsing.h"
 #include "core/weather/ForecastRequest.h"
+#include "platform/util/HttpsOrigin.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -116,7 +117,8 @@ void ForecastClient::fetch(double latitude, double longitude, std::string city, 
 void ForecastClient::send(const QUrl& url, std::string city, Done done)
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each hop is judged below: the address carries the user's coordinates.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     // The request carries nothing but its address: no cookie goes out, and
     // none that the answer sets is kept for the next one.
@@ -147,11 +149,22 @@ void ForecastClient::send(const QUrl& url, std::string city, Done done)
         if (static_cast<std::size_t>(found->second->body.size()) > kMaxForecastBodyBytes)
             fail(reply, "the answer is larger than " + std::to_string(kMaxForecastBodyBytes) + " bytes");
     });
-    // A redirect's own body is not the answer.
-    connect(reply, &QNetworkReply::redirected, this, [this, reply] {
+    // Only the forecast's own server may answer in its place.
+    connect(reply, &QNetworkReply::redirected, this, [this, reply, url](const QUrl& target) {
         const auto found = m_exchanges.find(reply);
-        if (found != m_exchanges.end())
-            found->second->body.clear();
+        if (found == m_exchanges.end())
+            return;
+        if (target.scheme() != QLatin1String("https")) {
+            fail(reply, "an insecure redirect is not followed");
+            return;
+        }
+        if (!isSameHttpsOrigin(url, target)) {
+            fail(reply, "a redirect to another server is not followed");
+            return;
+        }
+        // A redirect's own body is not the answer.
+        found->second->body.clear();
+        emit reply->redirectAllowed();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 

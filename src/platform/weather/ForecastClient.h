@@ -24,7 +24,8 @@ namespace quellora::platform {
 
 // Asks the forecast service for one coordinate's week over HTTPS and reads
 // the answer into a WeatherInfo. The answer comes from the network, so it is
-// held to a size and a time limit, a redirect may never leave HTTPS, and the
+// held to a size and a time limit, a redirect may never leave the service's
+// own server over HTTPS (it would take the coordinates along), and the
 // server's certificate is always checked. Each call sends a request of its
 // own; calls in flight do not affect each other.
 class ForecastClient final : public QObject, public ForecastSource {

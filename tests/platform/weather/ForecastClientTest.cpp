@@ -169,6 +169,14 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
     ASSERT_TRUE(plainServer.listen(QHostAddress::LocalHost));
     const QByteArray plainAddress = "http://127.0.0.1:" + QByteArray::number(plainServer.serverPort());
     const QByteArray overCap(static_cast<qsizetype>(kMaxForecastBodyBytes) + 1, ' ');
+    // Another server, trusted and with a forecast ready: a redirect there
+    // would hand it the user's coordinates.
+    LocalHttpsServer elsewhere(*s_identity);
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.setResponder([&](QSslSocket& socket, const QByteArray&) {
+        LocalHttpsServer::answer(socket, 200, kJson, fixture("weather/week.json"));
+    });
+    const QByteArray elsewhereAddress = "https://127.0.0.1:" + QByteArray::number(elsewhere.serverPort());
 
     struct Case {
         const char* name;
@@ -212,6 +220,12 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
                                       "Location: " + plainAddress + "/v1/forecast\r\n");
          },
          "nsecure redirect"},
+        {"a redirect to another server",
+         [&](QSslSocket& socket, const QByteArray&) {
+             LocalHttpsServer::answer(socket, 302, "text/plain", "moved",
+                                      "Location: " + elsewhereAddress + "/v1/forecast\r\n");
+         },
+         "another server"},
         {"a certificate that is not trusted",
          [](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, kJson, "{}"); }, "SSL",
          false},
@@ -234,6 +248,7 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
         EXPECT_NE(client->lastFailure().find(test.reason), std::string::npos) << client->lastFailure();
     }
     EXPECT_FALSE(plainServer.hasPendingConnections());
+    EXPECT_TRUE(elsewhere.targets.isEmpty());
 }
 
 TEST_F(ForecastClientTest, OverlappingFetchesEachGetTheirOwnAnswer)
