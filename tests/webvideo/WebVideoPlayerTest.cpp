@@ -73,6 +73,7 @@ function attempt(f) { try { f(); } catch (e) {} }
 attempt(function () { parent.webkit.messageHandlers.yt.postMessage({ state: 0 }); });
 attempt(function () { window.webkit.messageHandlers.yt.postMessage({ error: 5 }); });
 attempt(function () { parent.postMessage({ state: 0, error: 5 }, '*'); });
+attempt(function () { parent.postMessage({ quelloraPlayer: { state: 0, error: 5 } }, '*'); });
 var finished = false;
 function finish() { if (!finished) { finished = true; parent.postMessage('frame done', '*'); } }
 var transport = window.qt && window.qt.webChannelTransport;
@@ -188,6 +189,36 @@ TEST_F(WebVideoPlayerTest, ThePagesStatesReachTheSessionInOrderAndAFrameCannotPo
     EXPECT_TRUE(evaluate(*page, "fakePlayer.muted === false").toBool());
     // Only the page's own document was ever loaded.
     EXPECT_EQ(m_server->targets, (QList<QByteArray>{"/iframe_api", "/frame"}));
+}
+
+// The page's scripts, the service's player among them, share the page's
+// world: the bridge's transport and token must not be in it, or a script
+// could wrap the transport, read the token off the page's next message and
+// post anything, or call the bridge object's other methods.
+TEST_F(WebVideoPlayerTest, APageScriptCannotReachTheBridge)
+{
+    auto player = makePlayer();
+    ASSERT_TRUE(player);
+    QWebEnginePage* page = pageOf(*player);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 2; }, kWaitMs));
+
+    const QVariant reached = evaluate(*page, R"((function () {
+        window.sniffed = [];
+        var transport = window.qt && window.qt.webChannelTransport;
+        if (transport) {
+            var send = transport.send;
+            transport.send = function (m) { window.sniffed.push(m); send.call(transport, m); };
+            send.call(transport, JSON.stringify({ type: 6, object: 'yt', method: 'deleteLater', args: [], id: 90 }));
+        }
+        webkit.messageHandlers.yt.postMessage({ state: 1 });
+        return !!transport || typeof QWebChannel !== 'undefined';
+    })())");
+    EXPECT_FALSE(reached.toBool()) << "the page's world sees the web channel";
+    // The page's own message still arrives, by the window message alone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 3; }, kWaitMs));
+    EXPECT_EQ(m_states.back(), VideoState::playing);
+    EXPECT_EQ(evaluate(*page, "window.sniffed.length").toInt(), 0);
 }
 
 TEST_F(WebVideoPlayerTest, TheMuteWishFollowsTheSession)

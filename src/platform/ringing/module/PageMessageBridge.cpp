@@ -34,8 +34,9 @@ QString PageMessageBridge::handlerScript() const
     QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!channelScript.open(QIODevice::ReadOnly))
         return {};
-    // The channel's script and the token stay inside one closure: neither
-    // the page's scripts nor any frame can read them.
+    // Runs in a world of its own: the page's scripts, the service's player
+    // among them, never see the transport, the channel or the token, and
+    // reach this only through the page's window messages.
     return QStringLiteral("(function () {\n") + QString::fromUtf8(channelScript.readAll())
            + QStringLiteral("\nvar token = '") + m_token + QStringLiteral(R"(';
 var transport = window.qt && window.qt.webChannelTransport;
@@ -47,9 +48,20 @@ new QWebChannel(transport, function (channel) {
   waiting.forEach(function (m) { bridge.post(token, m); });
   waiting = null;
 });
-var yt = Object.freeze({ postMessage: function (m) {
-  try { if (bridge) bridge.post(token, m); else waiting.push(m); } catch (e) {}
-} });
+window.addEventListener('message', function (e) {
+  if (e.source !== window || !e.data || typeof e.data !== 'object' || !('quelloraPlayer' in e.data)) return;
+  var m = e.data.quelloraPlayer;
+  try { if (bridge) bridge.post(token, m); else waiting.push(m); } catch (x) {}
+});
+})();
+)");
+}
+
+QString PageMessageBridge::pageScript()
+{
+    // The page's own handler, as the page expects it; it carries no secret.
+    return QStringLiteral(R"((function () {
+var yt = Object.freeze({ postMessage: function (m) { window.postMessage({ quelloraPlayer: m }, '*'); } });
 Object.defineProperty(window, 'webkit', { value: Object.freeze({ messageHandlers: Object.freeze({ yt: yt }) }) });
 })();
 )");

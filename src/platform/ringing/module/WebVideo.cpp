@@ -72,14 +72,22 @@ WebVideo::WebVideo(const std::shared_ptr<RingingSession>& session, std::string v
     m_bridge->onMessage = [this](const QJsonValue& message) { received(message); };
     m_channel = new QWebChannel(this);
     m_channel->registerObject(QStringLiteral("yt"), m_bridge);
-    m_page->setWebChannel(m_channel);
+    // The channel's transport exists only in the handler's own world.
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     QWebEngineScript handler;
     handler.setName(QStringLiteral("message handler"));
     handler.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    handler.setWorldId(QWebEngineScript::MainWorld);
+    handler.setWorldId(QWebEngineScript::ApplicationWorld);
     handler.setRunsOnSubFrames(false);
     handler.setSourceCode(m_bridge->handlerScript());
     m_page->scripts().insert(handler);
+    QWebEngineScript pageHandler;
+    pageHandler.setName(QStringLiteral("page message handler"));
+    pageHandler.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    pageHandler.setWorldId(QWebEngineScript::MainWorld);
+    pageHandler.setRunsOnSubFrames(false);
+    pageHandler.setSourceCode(PageMessageBridge::pageScript());
+    m_page->scripts().insert(pageHandler);
 
     m_view = new QWebEngineView;
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
