@@ -17,7 +17,7 @@ namespace quellora::platform {
 namespace {
 
 using Status = LocationAuthorizationStatus;
-constexpr int kWaitMs = 60000;
+constexpr int positionWaitMs = 60000;
 
 // A backend the test answers for, as GeoClue's would after the agent's prompt.
 class ScriptedBackend final : public QGeoPositionInfoSource {
@@ -80,7 +80,7 @@ TEST_F(GeoPositioningSourceTest, NoBackendIsRestrictedAndEveryRequestFailsLater)
     EXPECT_EQ(source.authorizationStatus(), Status::restricted);
     source.requestLocation();
     EXPECT_EQ(heard.failures, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.failures == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.failures == 1; }, positionWaitMs));
 }
 
 TEST_F(GeoPositioningSourceTest, TheAgentsYesGrantsAccessAndIsRemembered)
@@ -103,7 +103,7 @@ TEST_F(GeoPositioningSourceTest, TheAgentsYesGrantsAccessAndIsRemembered)
         source.requestLocation();
         EXPECT_EQ(backend->requests, 1);
         EXPECT_TRUE(heard.locations.empty()) << "never inside the request";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.locations.empty(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.locations.empty(); }, positionWaitMs));
         EXPECT_EQ(heard.locations[0], (std::vector<Coordinate>{{45.76, 4.84}}));
 
         // Later requests ask the backend.
