@@ -1,6 +1,7 @@
 #include "platform/power/DesktopInhibit.h"
 
 #include "core/util/Log.h"
+#include "platform/power/AbsentService.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -14,27 +15,21 @@ namespace quellora::platform {
 namespace {
 
 // Both interfaces number their flags alike: 4 suspend, 8 idle.
-constexpr uint kSuspendAndIdle = 4 | 8;
-
-// The service, or the interface on it, is not there: the desktop has no such
-// inhibit, which is no failure.
-bool isAbsent(const QDBusError& error)
-{
-    switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr uint suspendFlag = 4;
+constexpr uint idleFlag = 8;
 
 } // namespace
 
-DesktopInhibit::DesktopInhibit(QString reason, QDBusConnection sessionBus, QObject* parent)
-    : QObject(parent), m_bus(std::move(sessionBus)), m_reason(std::move(reason))
+DesktopInhibit::DesktopInhibit(KeepAwakeScope scope, QString reason, QDBusConnection sessionBus,
+                               RetryDelays retryDelays, QObject* parent)
+    : QObject(parent)
+    , m_bus(std::move(sessionBus))
+    , m_flags(scope == KeepAwakeScope::Sleep ? suspendFlag : suspendFlag | idleFlag)
+    , m_reason(std::move(reason))
+    , m_retry(retryDelays, [this] {
+        if (m_wanted && !isHeld() && m_awaited == 0)
+            ask();
+    })
 {
 }
 
@@ -45,14 +40,15 @@ DesktopInhibit::~DesktopInhibit()
 
 void DesktopInhibit::take()
 {
-    if (isHeld() || m_awaited != 0 || !m_bus.isConnected())
+    m_wanted = true;
+    if (isHeld() || m_awaited != 0 || m_retry.waiting() || !m_bus.isConnected())
         return;
-    m_awaited = ++m_lastRequest;
-    askPortal(m_awaited);
+    ask();
 }
 
 void DesktopInhibit::release()
 {
+    m_wanted = false;
     m_awaited = 0;
     if (m_portalRequest)
         closePortalRequest(*std::exchange(m_portalRequest, std::nullopt));
@@ -60,12 +56,24 @@ void DesktopInhibit::release()
         uninhibitGnome(*std::exchange(m_gnomeCookie, std::nullopt));
 }
 
+void DesktopInhibit::ask()
+{
+    m_awaited = ++m_lastRequest;
+    askPortal(m_awaited);
+}
+
+void DesktopInhibit::failed()
+{
+    m_awaited = 0;
+    m_retry.failed();
+}
+
 void DesktopInhibit::askPortal(std::uint64_t request)
 {
     auto call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
-    call << QString() << kSuspendAndIdle << QVariantMap{{QStringLiteral("reason"), m_reason}};
+    call << QString() << m_flags << QVariantMap{{QStringLiteral("reason"), m_reason}};
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -73,6 +81,7 @@ void DesktopInhibit::askPortal(std::uint64_t request)
         if (!reply.isError()) {
             if (wanted(request)) {
                 m_awaited = 0;
+                m_retry.succeeded();
                 m_refusalLogged = false;
                 m_portalRequest = reply.value();
             } else {
@@ -82,11 +91,11 @@ void DesktopInhibit::askPortal(std::uint64_t request)
         }
         if (!wanted(request))
             return;
-        if (isAbsent(reply.error())) {
+        if (isAbsentService(reply.error())) {
             askGnome(request);
             return;
         }
-        m_awaited = 0;
+        failed();
         logRefusal(reply.error());
     });
 }
@@ -96,7 +105,7 @@ void DesktopInhibit::askGnome(std::uint64_t request)
     auto call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.SessionManager"),
                                                QStringLiteral("/org/gnome/SessionManager"),
                                                QStringLiteral("org.gnome.SessionManager"), QStringLiteral("Inhibit"));
-    call << QStringLiteral("Quellora") << uint(0) << m_reason << kSuspendAndIdle;
+    call << QStringLiteral("Quellora") << uint(0) << m_reason << m_flags;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
@@ -104,6 +113,7 @@ void DesktopInhibit::askGnome(std::uint64_t request)
         if (!reply.isError()) {
             if (wanted(request)) {
                 m_awaited = 0;
+                m_retry.succeeded();
                 m_refusalLogged = false;
                 m_gnomeCookie = reply.value();
             } else {
@@ -113,8 +123,8 @@ void DesktopInhibit::askGnome(std::uint64_t request)
         }
         if (!wanted(request))
             return;
-        m_awaited = 0;
-        if (!isAbsent(reply.error()))
+        failed();
+        if (!isAbsentService(reply.error()))
             logRefusal(reply.error());
     });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/power/KeepAwakeScope.h"
+#include "platform/power/RetryBackoff.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusObjectPath>
@@ -11,14 +14,17 @@
 
 namespace quellora::platform {
 
-// The desktop's own inhibit of suspend and idle: the XDG desktop portal's,
-// or else the GNOME session manager's; with neither, nothing. Taken and
-// released like the logind lock: at most one at a time, a refused request
-// leaves it free, and a release before the answer lets it go on arrival.
+// The desktop's own inhibit of suspend (and idle, when the scope says so):
+// the XDG desktop portal's, or else the GNOME session manager's; with
+// neither, nothing. Taken and released like the logind lock: at most one at a
+// time, a refused request or a desktop without either is asked again by
+// itself after a growing wait, and a release before the answer lets it go on
+// arrival.
 class DesktopInhibit final : public QObject {
     Q_OBJECT
 public:
-    DesktopInhibit(QString reason, QDBusConnection sessionBus, QObject* parent = nullptr);
+    DesktopInhibit(KeepAwakeScope scope, QString reason, QDBusConnection sessionBus, RetryDelays retryDelays = {},
+                   QObject* parent = nullptr);
     ~DesktopInhibit() override;
 
     void take();
@@ -27,6 +33,8 @@ public:
     bool isAsking() const { return m_awaited != 0; }
 
 private:
+    void ask();
+    void failed();
     void askPortal(std::uint64_t request);
     void askGnome(std::uint64_t request);
     // Whether the answer to `request` is still wanted; when not, whatever it
@@ -37,11 +45,14 @@ private:
     void uninhibitGnome(uint cookie);
 
     QDBusConnection m_bus;
+    uint m_flags;
     QString m_reason;
+    bool m_wanted = false;
     std::optional<QDBusObjectPath> m_portalRequest;
     std::optional<uint> m_gnomeCookie;
     std::uint64_t m_awaited = 0;
     std::uint64_t m_lastRequest = 0;
+    RetryBackoff m_retry;
     // A refusal is told once until an inhibit is granted again.
     bool m_refusalLogged = false;
 };

@@ -11,7 +11,7 @@ class IdleGuardKeepAwake final : public IdleGuardHold {
 public:
     explicit IdleGuardKeepAwake(QDBusConnection systemBus = QDBusConnection::systemBus(),
                                 QDBusConnection sessionBus = QDBusConnection::sessionBus())
-        : m_hold(QStringLiteral("Quellora: idle guard watching"), systemBus, sessionBus)
+        : m_hold(KeepAwakeScope::Sleep, QStringLiteral("Quellora: idle guard watching"), systemBus, sessionBus)
     {
     }
 

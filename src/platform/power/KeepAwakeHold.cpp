@@ -2,15 +2,17 @@
 
 namespace quellora::platform {
 
-KeepAwakeHold::KeepAwakeHold(const QString& reason, QDBusConnection systemBus, QDBusConnection sessionBus)
-    : m_logind(reason, std::move(systemBus)), m_desktop(reason, std::move(sessionBus))
+KeepAwakeHold::KeepAwakeHold(KeepAwakeScope scope, const QString& reason, QDBusConnection systemBus,
+                             QDBusConnection sessionBus, RetryDelays retryDelays)
+    : m_logind(scope, reason, std::move(systemBus), retryDelays)
+    , m_desktop(scope, reason, std::move(sessionBus), retryDelays)
 {
 }
 
 bool KeepAwakeHold::take()
 {
-    // Each part that is already held or asked for stays as it is; one that
-    // was refused last time is asked again.
+    // Each part that is already held, asked for or waiting to ask again
+    // stays as it is.
     m_logind.take();
     m_desktop.take();
     const bool wasHeld = m_held;

@@ -13,7 +13,8 @@ namespace quellora::platform {
 // stop that user's desktop from suspending on idle.
 class KeepAwakeHold {
 public:
-    KeepAwakeHold(const QString& reason, QDBusConnection systemBus, QDBusConnection sessionBus);
+    KeepAwakeHold(KeepAwakeScope scope, const QString& reason, QDBusConnection systemBus, QDBusConnection sessionBus,
+                  RetryDelays retryDelays = {});
 
     // Whether this take made a new hold (false: it was held already).
     bool take();

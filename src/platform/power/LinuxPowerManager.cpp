@@ -1,14 +1,13 @@
 #include "platform/power/LinuxPowerManager.h"
 
-#include "platform/power/UserActivity.h"
-
 namespace quellora::platform {
 
-LinuxPowerManager::LinuxPowerManager(QDBusConnection systemBus, QDBusConnection sessionBus)
-    : m_sessionBus(sessionBus)
-    , m_preFire(QStringLiteral("Quellora: alarm imminent"), systemBus, sessionBus)
-    , m_ringing(QStringLiteral("Quellora: alarm ringing"), systemBus, sessionBus)
+LinuxPowerManager::LinuxPowerManager(QDBusConnection systemBus, QDBusConnection sessionBus, RetryDelays retryDelays)
+    : m_preFire(KeepAwakeScope::Sleep, QStringLiteral("Quellora: alarm imminent"), systemBus, sessionBus, retryDelays)
+    , m_ringing(KeepAwakeScope::SleepAndIdle, QStringLiteral("Quellora: alarm ringing"), systemBus, sessionBus,
+                retryDelays)
     , m_wakes(sessionBus)
+    , m_displayWake(sessionBus)
 {
 }
 
@@ -26,7 +25,7 @@ void LinuxPowerManager::holdAwakeForRinging()
 {
     // A ring that was already held keeps the display as the user left it.
     if (m_ringing.take())
-        declareUserActivity(m_sessionBus);
+        m_displayWake.wake();
 }
 
 void LinuxPowerManager::releaseRingingHold()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/power/KeepAwakeScope.h"
+#include "platform/power/RetryBackoff.h"
+
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
@@ -9,30 +12,35 @@
 
 namespace quellora::platform {
 
-// One logind lock that blocks sleep and idle, held for as long as its file
-// descriptor stays open. Taking it while it is held or asked for does
-// nothing; a refused request leaves it free, so the next take asks again.
-// Releasing while the answer is still on its way lets the lock go as soon as
-// it arrives.
+// One logind block lock, held for as long as its file descriptor stays open.
+// Taking it while it is held or asked for does nothing. A refused or
+// unanswered request is asked again by itself after a wait that grows, for
+// as long as the lock is wanted; takes meanwhile add nothing. Releasing while
+// the answer is still on its way lets the lock go as soon as it arrives.
 class LogindInhibitLock final : public QObject {
     Q_OBJECT
 public:
-    LogindInhibitLock(QString reason, QDBusConnection bus, QObject* parent = nullptr);
+    LogindInhibitLock(KeepAwakeScope scope, QString reason, QDBusConnection bus, RetryDelays retryDelays = {},
+                      QObject* parent = nullptr);
 
     void take();
     void release();
     bool isHeld() const { return m_lock.isValid(); }
 
 private:
+    void ask();
+
     QDBusConnection m_bus;
+    KeepAwakeScope m_scope;
     QString m_reason;
     QDBusUnixFileDescriptor m_lock;
+    bool m_wanted = false;
     // Which request's answer is wanted (0: none). An answer to an earlier
     // request, released meanwhile, is dropped and so closes its descriptor.
     std::uint64_t m_awaited = 0;
     std::uint64_t m_lastRequest = 0;
-    // A refusal is told once until a lock is granted again: the holds are
-    // asked for on every pass of the scheduler.
+    RetryBackoff m_retry;
+    // A refusal is told once until a lock is granted again.
     bool m_refusalLogged = false;
 };
 

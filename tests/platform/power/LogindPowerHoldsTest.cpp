@@ -1,3 +1,4 @@
+#include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/LinuxPowerManager.h"
 
 #include "DBusMock.h"
@@ -9,13 +10,17 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <tuple>
 
 namespace quellora::platform {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::kBusDeadlineMs;
 
 const QString kImminent = QStringLiteral("Quellora: alarm imminent");
@@ -62,20 +67,28 @@ struct LogindPowerHoldsTest : ::testing::Test {
     }
 };
 
-TEST_F(LogindPowerHoldsTest, EachHoldIsABlockLockOnSleepAndIdleNamedForItsReason)
+TEST_F(LogindPowerHoldsTest, BeforeARingOnlySleepIsBlockedAndWhileRingingIdleToo)
 {
     LinuxPowerManager power(bus, bus);
+    IdleGuardKeepAwake idleGuard(bus, bus);
     power.preventSleepUntilAlarm();
     power.holdAwakeForRinging();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return power.preFireHold().logindLock().isHeld() && power.ringingHold().logindLock().isHeld(); },
         kBusDeadlineMs));
+    idleGuard.take();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 3; }, kBusDeadlineMs));
 
+    // The screen may blank and lock through the night before an alarm; a
+    // ring on screen keeps it lit.
     const auto calls = logind.callsOf(QStringLiteral("Inhibit"));
-    ASSERT_EQ(calls.size(), 2u);
-    for (const auto& [call, why] : {std::pair{calls[0], kImminent}, std::pair{calls[1], kRinging}}) {
+    ASSERT_EQ(calls.size(), 3u);
+    for (const auto& [call, what, why] :
+         {std::tuple{calls[0], QStringLiteral("sleep"), kImminent},
+          std::tuple{calls[1], QStringLiteral("sleep:idle"), kRinging},
+          std::tuple{calls[2], QStringLiteral("sleep"), QStringLiteral("Quellora: idle guard watching")}}) {
         ASSERT_EQ(call.size(), 4);
-        EXPECT_EQ(call[0].toString(), QStringLiteral("sleep:idle"));
+        EXPECT_EQ(call[0].toString(), what) << why.toStdString();
         EXPECT_EQ(call[1].toString(), QStringLiteral("Quellora"));
         EXPECT_EQ(call[2].toString(), why);
         EXPECT_EQ(call[3].toString(), QStringLiteral("block"));
@@ -84,16 +97,18 @@ TEST_F(LogindPowerHoldsTest, EachHoldIsABlockLockOnSleepAndIdleNamedForItsReason
     EXPECT_EQ(locksFor(kRinging), 1);
 
     // Without a portal, a GNOME session or a screen saver there is nothing
-    // more to take or tell, and that is no failure.
+    // more to take, and that is no failure; the dark screen is told once.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return !power.preFireHold().desktopInhibit().isAsking() && !power.ringingHold().desktopInhibit().isAsking();
+            return !power.preFireHold().desktopInhibit().isAsking() && !power.ringingHold().desktopInhibit().isAsking()
+                   && !power.displayWake().isWaking();
         },
         kBusDeadlineMs));
     settle();
     EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
     EXPECT_FALSE(power.ringingHold().desktopInhibit().isHeld());
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("nothing on this desktop wakes the display"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(LogindPowerHoldsTest, AHeldHoldIsTakenOnceAndAReleasedOneClosesItsLock)
@@ -193,41 +208,72 @@ TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRing
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; }, kBusDeadlineMs));
     EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit"))[2].value(2).toString(), kImminent);
+    EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit"))[2].value(3).toUInt(), 4u) << "suspend only";
     settle();
     EXPECT_EQ(activity(), 2u);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 // logind of its own that refuses every lock, as a policy that forbids them would.
-TEST(LogindRefusingLocks, ARefusedHoldIsAskedForAgainAndToldOnce)
-{
+struct LogindRefusingLocks : ::testing::Test {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    testing::DBusMock logind(bus, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"));
-    const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
-    if (const QString skipped = logind.startBare(manager); !skipped.isEmpty())
-        GTEST_SKIP() << skipped.toStdString();
-    ASSERT_TRUE(logind.addMethod(manager, QStringLiteral("Inhibit"), QStringLiteral("ssss"), QStringLiteral("h"),
-                                 QStringLiteral("raise dbus.exceptions.DBusException('not allowed', "
-                                                "name='org.freedesktop.DBus.Error.AccessDenied')")));
+    testing::DBusMock logind{bus, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1")};
     testing::LogCapture log;
 
-    LinuxPowerManager power(bus, bus);
-    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
-        power.preventSleepUntilAlarm();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logind.callsOf(QStringLiteral("Inhibit")).size() == attempt; },
-                                    kBusDeadlineMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+    void SetUp() override
+    {
+        const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+        if (const QString skipped = logind.startBare(manager); !skipped.isEmpty())
+            GTEST_SKIP() << skipped.toStdString();
+        ASSERT_TRUE(logind.addMethod(manager, QStringLiteral("Inhibit"), QStringLiteral("ssss"), QStringLiteral("h"),
+                                     QStringLiteral("raise dbus.exceptions.DBusException('not allowed', "
+                                                    "name='org.freedesktop.DBus.Error.AccessDenied')")));
     }
-    // The second refusal has been handled once its hold is free to ask again.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            power.preventSleepUntilAlarm();
-            return logind.callsOf(QStringLiteral("Inhibit")).size() == 3;
-        },
-        kBusDeadlineMs));
+
+    std::size_t inhibitCalls() const { return logind.callsOf(QStringLiteral("Inhibit")).size(); }
+};
+
+TEST_F(LogindRefusingLocks, TheSchedulersPassesAddNoRequestAfterARefusalWhichIsToldOnce)
+{
+    LinuxPowerManager power(bus, bus);
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+    for (int pass = 0; pass < 20; ++pass) {
+        power.preventSleepUntilAlarm();
+        QTest::qWait(0);
+    }
+    // Released and taken again, as a new alarm does: still one request until
+    // the wait is over.
+    power.releasePreFireHold();
+    power.preventSleepUntilAlarm();
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                            QStringLiteral("/org/freedesktop/DBus"),
+                                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    QTest::qWait(0);
+    EXPECT_EQ(inhibitCalls(), 1u);
     EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], "Dovrel: taking the keep-awake lock \u2014 not allowed");
+}
+
+TEST_F(LogindRefusingLocks, ARefusedHoldIsAskedAgainByItselfAfterWaitsThatGrow)
+{
+    constexpr auto first = 400ms;
+    QElapsedTimer sinceTheFirstTake;
+    sinceTheFirstTake.start();
+    LinuxPowerManager power(bus, bus, RetryDelays{first, 4 * first});
+    power.preventSleepUntilAlarm();
+    // Nothing but the wait asks again: 400 ms, then 800 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 3; }, kBusDeadlineMs));
+    // A timer may fire a little early, never by a fifth.
+    EXPECT_GE(sinceTheFirstTake.elapsed(), (3 * first).count() * 8 / 10);
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    // A released hold is not asked for again.
+    power.releasePreFireHold();
+    const std::size_t afterRelease = inhibitCalls();
+    QTest::qWait(static_cast<int>((6 * first).count()));
+    EXPECT_LE(inhibitCalls(), afterRelease + 1) << "at most the answer that was on its way";
 }
 
 TEST_F(LogindPowerHoldsTest, TheDesktopPortalIsPreferredAndItsRequestClosedOnRelease)
@@ -255,7 +301,7 @@ TEST_F(LogindPowerHoldsTest, TheDesktopPortalIsPreferredAndItsRequestClosedOnRel
     const auto inhibits = portal.callsOf(QStringLiteral("Inhibit"));
     ASSERT_EQ(inhibits.size(), 1u);
     EXPECT_EQ(inhibits[0].value(0).toString(), QString()) << "no parent window";
-    EXPECT_EQ(inhibits[0].value(1).toUInt(), 4u | 8u) << "suspend and idle";
+    EXPECT_EQ(inhibits[0].value(1).toUInt(), 4u) << "suspend only, before a ring";
     EXPECT_EQ(qdbus_cast<QVariantMap>(inhibits[0].value(2)).value(QStringLiteral("reason")).toString(), kImminent);
     EXPECT_TRUE(session.callsOf(QStringLiteral("Inhibit")).empty());
 
@@ -264,6 +310,38 @@ TEST_F(LogindPowerHoldsTest, TheDesktopPortalIsPreferredAndItsRequestClosedOnRel
                                 kBusDeadlineMs));
     EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(LogindPowerHoldsTest, ADesktopThatRefusesIsAskedAgainOnlyAfterAWaitAndToldOnce)
+{
+    const QString inhibitInterface = QStringLiteral("org.freedesktop.portal.Inhibit");
+    testing::DBusMock portal(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
+                             QStringLiteral("/org/freedesktop/portal/desktop"));
+    ASSERT_EQ(portal.startBare(inhibitInterface), QString());
+    ASSERT_TRUE(portal.addMethod(inhibitInterface, QStringLiteral("Inhibit"), QStringLiteral("sua{sv}"),
+                                 QStringLiteral("o"),
+                                 QStringLiteral("raise dbus.exceptions.DBusException('no answer', "
+                                                "name='org.freedesktop.DBus.Error.NoReply')")));
+    const auto portalCalls = [&] { return portal.callsOf(QStringLiteral("Inhibit")).size(); };
+    {
+        LinuxPowerManager power(bus, bus);
+        power.preventSleepUntilAlarm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+        for (int pass = 0; pass < 20; ++pass) {
+            power.preventSleepUntilAlarm();
+            QTest::qWait(0);
+        }
+        settle();
+        EXPECT_EQ(portalCalls(), 1u) << "the scheduler's passes add no request";
+        EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], "Dovrel: taking the desktop keep-awake inhibit \u2014 no answer");
+    }
+
+    LinuxPowerManager power(bus, bus, RetryDelays{200ms, 400ms});
+    power.preventSleepUntilAlarm();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portalCalls() == 3; }, kBusDeadlineMs)) << "asked again by itself";
+    EXPECT_EQ(log.lines.size(), 2u) << "each hold tells once";
 }
 
 } // namespace

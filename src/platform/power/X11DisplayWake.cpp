@@ -1,0 +1,44 @@
+#include "platform/power/X11DisplayWake.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
+
+namespace quellora::platform {
+
+namespace {
+
+// Xlib's default handler ends the process on any protocol error; a monitor
+// that turns its power saving off between the question and the order must
+// not take the program with it.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+bool wakeX11Display(const QString& displayName)
+{
+    if (displayName.isEmpty())
+        return false;
+    Display* display = XOpenDisplay(displayName.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const auto previousHandler = XSetErrorHandler(ignoreXError);
+    XForceScreenSaver(display, ScreenSaverReset);
+    int eventBase = 0;
+    int errorBase = 0;
+    // Asked first: the other DPMS calls print a warning on a server without it.
+    if (DPMSQueryExtension(display, &eventBase, &errorBase) && DPMSCapable(display)) {
+        CARD16 level = DPMSModeOn;
+        BOOL enabled = False;
+        if (DPMSInfo(display, &level, &enabled) && enabled && level != DPMSModeOn)
+            DPMSForceLevel(display, DPMSModeOn);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    XCloseDisplay(display);
+    return true;
+}
+
+} // namespace quellora::platform
