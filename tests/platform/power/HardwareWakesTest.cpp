@@ -113,11 +113,23 @@ TEST_F(HardwareWakesTest, WhereKdesPowerDaemonRunsItHoldsEachWakeAndCancelsThemA
     testing::DBusMock powerDevil(bus, interface, QStringLiteral("/org/kde/Solid/PowerManagement"));
     if (const QString skipped = powerDevil.startBare(interface); !skipped.isEmpty())
         GTEST_SKIP() << skipped.toStdString();
-    // Each wake's cookie is its time's last three digits, to tell them apart.
-    ASSERT_TRUE(powerDevil.addMethod(interface, QStringLiteral("scheduleWakeup"), QStringLiteral("sot"),
-                                     QStringLiteral("u"), QStringLiteral("ret = args[2] % 1000")));
+    // The daemon's methods take exactly what its interface description
+    // declares: scheduleWakeup(s service, o path, t timestamp) -> u cookie,
+    // clearWakeup(i cookie). Like the daemon, the mock knows no method of
+    // another signature: such a call is refused and leaves no record. Each
+    // wake's cookie is its time's last three digits, to tell them apart.
+    const auto exactly = [](const char* types) {
+        return QStringLiteral("if [type(a).__name__ for a in m_args] != %1:\n"
+                              "    self.call_log.pop()\n"
+                              "    raise dbus.exceptions.DBusException('no such method with these arguments', "
+                              "name='org.freedesktop.DBus.Error.UnknownMethod')\n")
+            .arg(QString::fromLatin1(types));
+    };
     ASSERT_TRUE(
-        powerDevil.addMethod(interface, QStringLiteral("clearWakeup"), QStringLiteral("i"), QString(), QString()));
+        powerDevil.addMethod(interface, QStringLiteral("scheduleWakeup"), QStringLiteral("sot"), QStringLiteral("u"),
+                             exactly("['String', 'ObjectPath', 'UInt64']") + QStringLiteral("ret = args[2] % 1000")));
+    ASSERT_TRUE(powerDevil.addMethod(interface, QStringLiteral("clearWakeup"), QStringLiteral("i"), QString(),
+                                     exactly("['Int32']")));
 
     HardwareWakes wakes(bus);
     const auto seconds = [](TimePoint moment) {
