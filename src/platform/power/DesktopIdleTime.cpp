@@ -29,8 +29,9 @@ ScreenSaverIdleUnit screenSaverIdleUnitOfThisDesktop()
     return ScreenSaverIdleUnit::Seconds;
 }
 
-DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit screenSaverUnit, QString x11Display)
-    : m_bus(std::move(sessionBus)), m_x11(std::move(x11Display))
+DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit screenSaverUnit, QString x11Display,
+                                 const QString& waylandDisplay)
+    : m_bus(std::move(sessionBus)), m_wayland(waylandDisplay), m_x11(std::move(x11Display))
 {
     const double screenSaverUnitsPerSecond = screenSaverUnit == ScreenSaverIdleUnit::Milliseconds ? 1000.0 : 1.0;
     const QString screenSaverInterface = kScreenSaverService;
@@ -56,7 +57,7 @@ DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit
 std::optional<double> DesktopIdleTime::seconds() const
 {
     if (!m_bus.isConnected())
-        return m_x11.seconds();
+        return askTheDisplayServer();
     const SteadyTime now = std::chrono::steady_clock::now();
     for (Source& source : m_sources) {
         if (!worthAsking(source, now))
@@ -67,6 +68,13 @@ std::optional<double> DesktopIdleTime::seconds() const
         }
         source.silentSince = now;
     }
+    return askTheDisplayServer();
+}
+
+std::optional<double> DesktopIdleTime::askTheDisplayServer() const
+{
+    if (const auto answer = m_wayland.seconds())
+        return answer;
     return m_x11.seconds();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/IdleTime.h"
+#include "platform/power/WaylandIdleTime.h"
 #include "platform/power/X11IdleTime.h"
 
 #include <QDBusConnection>
@@ -21,15 +22,17 @@ enum class ScreenSaverIdleUnit { Seconds, Milliseconds };
 ScreenSaverIdleUnit screenSaverIdleUnitOfThisDesktop();
 
 // Idle time as the desktop reports it on the session bus: GNOME's idle
-// monitor first, then the freedesktop screen saver, and last the X server
-// when the program runs on one. A bus source that does not answer is left
+// monitor first, then the freedesktop screen saver, then the Wayland
+// compositor's idle notifications, and last the X server when the program
+// runs on one. A bus source that does not answer is left
 // alone until its name gets a new owner or a minute has passed, so a desktop
 // without either costs no bus traffic per question.
 class DesktopIdleTime final : public IdleTime {
 public:
     explicit DesktopIdleTime(QDBusConnection sessionBus = QDBusConnection::sessionBus(),
                              ScreenSaverIdleUnit screenSaverUnit = screenSaverIdleUnitOfThisDesktop(),
-                             QString x11Display = x11DisplayOfThisSession());
+                             QString x11Display = x11DisplayOfThisSession(),
+                             const QString& waylandDisplay = waylandDisplayOfThisSession());
 
     std::optional<double> seconds() const override;
 
@@ -48,12 +51,14 @@ private:
 
     bool worthAsking(const Source& source, SteadyTime now) const;
     std::optional<double> ask(const Source& source) const;
+    std::optional<double> askTheDisplayServer() const;
     void serviceOwnerChanged(const QString& service, const QString& newOwner);
 
     QDBusConnection m_bus;
     // Which sources are silent changes on every question; nothing else does.
     mutable std::vector<Source> m_sources;
     QDBusServiceWatcher m_watcher;
+    mutable WaylandIdleTime m_wayland;
     mutable X11IdleTime m_x11;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/power/DesktopIdleTime.h"
 
 #include "DBusMock.h"
+#include "TestCompositor.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ TEST_F(DesktopIdleTimeTest, WithoutMutterTheScreenSaverAnswersInItsDesktopsUnitO
 
 TEST_F(DesktopIdleTimeTest, WithNeitherThereIsNoAnswer)
 {
-    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds);
+    // Nor a display server, whatever session the tests run in.
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds, QString(), QString());
     for (int call = 0; call < 50; ++call)
         ASSERT_EQ(idle.seconds(), std::nullopt);
 }
@@ -142,7 +144,7 @@ TEST_F(DesktopIdleTimeTest, ASourceThatHangsCostsOneTimeoutAndNotOneForEveryQues
 
 TEST_F(DesktopIdleTimeTest, ASourceThatAppearsLaterIsFound)
 {
-    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds);
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Seconds, QString(), QString());
     ASSERT_EQ(idle.seconds(), std::nullopt);
 
     const auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"));
@@ -205,6 +207,31 @@ TEST_F(DesktopIdleTimeTest, WithNeitherOnTheBusTheXServerAnswers)
     const auto mutter = startMutter(QStringLiteral("ret = 1500"));
     ASSERT_TRUE(mutter);
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "the desktop comes first";
+}
+
+// Plasma's screen saver answers NotSupported on Wayland, sway and Hyprland
+// have none: the compositor's idle notifications answer there.
+TEST_F(DesktopIdleTimeTest, OnWaylandTheCompositorAnswersAfterTheBusAndBeforeTheXServer)
+{
+    testing::TestCompositor compositor(true);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    PrivateXServer server;
+    if (const QString skipped = server.start(); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    const auto plasma = startScreenSaver(
+        QStringLiteral("raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.NotSupported')"));
+    ASSERT_TRUE(plasma);
+
+    const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Milliseconds, server.display, compositor.socketPath());
+    // The X server has been idle since it started: 0 is the compositor's word.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
+    compositor.sendIdled();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() >= 1.0; }, kBusDeadlineMs));
+
+    const auto mutter = startMutter(QStringLiteral("ret = 250"));
+    ASSERT_TRUE(mutter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.25; }, kBusDeadlineMs)) << "the desktop comes first";
 }
 
 TEST(X11IdleTime, ADisplayThatCannotBeReachedOrIsNotNamedAnswersNothing)

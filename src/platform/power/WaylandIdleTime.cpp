@@ -1,0 +1,174 @@
+#include "platform/power/WaylandIdleTime.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <ext-idle-notify-v1-client-protocol.h>
+#include <poll.h>
+#include <wayland-client.h>
+
+namespace quellora::platform {
+
+struct WaylandIdleTime::Connection {
+    using SteadyTime = std::chrono::steady_clock::time_point;
+
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_seat* seat = nullptr;
+    ext_idle_notifier_v1* notifier = nullptr;
+    ext_idle_notification_v1* notification = nullptr;
+    wl_callback* globalsListed = nullptr;
+    std::unique_ptr<QSocketNotifier> readable;
+    // When the seat's last input came, once the compositor has said it is idle.
+    std::optional<SteadyTime> idleSince;
+    bool failed = false;
+
+    explicit Connection(wl_display* connected);
+    ~Connection();
+
+    bool isReady() const { return notification != nullptr && !failed; }
+    // Handles what the compositor has sent, without waiting for more.
+    void readWithoutWaiting();
+    void flush();
+
+    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+    static void globalRemoved(void*, wl_registry*, uint32_t) {}
+    static void listed(void* data, wl_callback* callback, uint32_t);
+    static void idled(void* data, ext_idle_notification_v1*);
+    static void resumed(void* data, ext_idle_notification_v1*);
+
+    static const wl_registry_listener registryListener;
+    static const wl_callback_listener listedListener;
+    static const ext_idle_notification_v1_listener notificationListener;
+};
+
+const wl_registry_listener WaylandIdleTime::Connection::registryListener{global, globalRemoved};
+const wl_callback_listener WaylandIdleTime::Connection::listedListener{listed};
+const ext_idle_notification_v1_listener WaylandIdleTime::Connection::notificationListener{idled, resumed};
+
+WaylandIdleTime::Connection::Connection(wl_display* connected) : display(connected)
+{
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, this);
+    // Answered after every global has been announced.
+    globalsListed = wl_display_sync(display);
+    wl_callback_add_listener(globalsListed, &listedListener, this);
+    flush();
+    readable = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
+    QObject::connect(readable.get(), &QSocketNotifier::activated, readable.get(), [this] { readWithoutWaiting(); });
+}
+
+WaylandIdleTime::Connection::~Connection()
+{
+    readable.reset();
+    if (notification)
+        ext_idle_notification_v1_destroy(notification);
+    if (notifier)
+        ext_idle_notifier_v1_destroy(notifier);
+    if (seat)
+        wl_seat_destroy(seat);
+    if (globalsListed)
+        wl_callback_destroy(globalsListed);
+    if (registry)
+        wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+}
+
+void WaylandIdleTime::Connection::readWithoutWaiting()
+{
+    if (failed)
+        return;
+    while (wl_display_prepare_read(display) != 0)
+        wl_display_dispatch_pending(display);
+    pollfd descriptor{wl_display_get_fd(display), POLLIN, 0};
+    if (::poll(&descriptor, 1, 0) > 0) {
+        if (wl_display_read_events(display) != 0)
+            failed = true;
+    } else {
+        wl_display_cancel_read(display);
+    }
+    if (wl_display_dispatch_pending(display) < 0)
+        failed = true;
+    flush();
+    if (failed)
+        readable->setEnabled(false);
+}
+
+void WaylandIdleTime::Connection::flush()
+{
+    if (wl_display_flush(display) < 0 && errno != EAGAIN)
+        failed = true;
+}
+
+void WaylandIdleTime::Connection::global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                                         uint32_t)
+{
+    auto* self = static_cast<Connection*>(data);
+    if (!self->seat && std::strcmp(interface, wl_seat_interface.name) == 0)
+        self->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    else if (!self->notifier && std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0)
+        self->notifier =
+            static_cast<ext_idle_notifier_v1*>(wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+}
+
+void WaylandIdleTime::Connection::listed(void* data, wl_callback* callback, uint32_t)
+{
+    auto* self = static_cast<Connection*>(data);
+    wl_callback_destroy(callback);
+    self->globalsListed = nullptr;
+    if (!self->seat || !self->notifier) {
+        // Nothing will ever answer here.
+        self->failed = true;
+        return;
+    }
+    self->notification = ext_idle_notifier_v1_get_idle_notification(self->notifier, idleAfterMs, self->seat);
+    ext_idle_notification_v1_add_listener(self->notification, &notificationListener, self);
+}
+
+void WaylandIdleTime::Connection::idled(void* data, ext_idle_notification_v1*)
+{
+    static_cast<Connection*>(data)->idleSince =
+        std::chrono::steady_clock::now() - std::chrono::milliseconds(idleAfterMs);
+}
+
+void WaylandIdleTime::Connection::resumed(void* data, ext_idle_notification_v1*)
+{
+    static_cast<Connection*>(data)->idleSince.reset();
+}
+
+WaylandIdleTime::WaylandIdleTime(const QString& displayName)
+{
+    if (displayName.isEmpty())
+        return;
+    if (wl_display* display = wl_display_connect(displayName.toLocal8Bit().constData()))
+        m_connection = std::make_unique<Connection>(display);
+}
+
+WaylandIdleTime::~WaylandIdleTime() = default;
+
+std::optional<double> WaylandIdleTime::seconds()
+{
+    if (!m_connection)
+        return std::nullopt;
+    // The answer may be asked for before the event loop has had a turn.
+    m_connection->readWithoutWaiting();
+    if (m_connection->failed) {
+        m_connection.reset();
+        return std::nullopt;
+    }
+    if (!m_connection->isReady())
+        return std::nullopt;
+    if (!m_connection->idleSince)
+        return 0.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - *m_connection->idleSince).count();
+}
+
+QString waylandDisplayOfThisSession()
+{
+    return qEnvironmentVariable("WAYLAND_DISPLAY");
+}
+
+} // namespace quellora::platform

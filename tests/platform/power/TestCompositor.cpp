@@ -1,0 +1,125 @@
+#include "TestCompositor.h"
+
+#include <algorithm>
+
+#include <ext-idle-notify-v1-server-protocol.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <wayland-server.h>
+
+namespace quellora::testing {
+
+namespace {
+
+void destroyResource(wl_client*, wl_resource* resource)
+{
+    wl_resource_destroy(resource);
+}
+
+// A listening socket at `path`, or -1.
+int listenAt(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= static_cast<qsizetype>(sizeof(address.sun_path)))
+        return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return -1;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(socket, 8) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+} // namespace
+
+TestCompositor::TestCompositor(bool offersIdleNotifications)
+{
+    if (!m_folder.isValid())
+        return;
+    m_display = wl_display_create();
+    const QString path = m_folder.filePath(QStringLiteral("wayland-test"));
+    const int socket = listenAt(path.toLocal8Bit());
+    if (socket < 0 || wl_display_add_socket_fd(m_display, socket) != 0) {
+        if (socket >= 0)
+            ::close(socket);
+        return;
+    }
+    wl_global_create(m_display, &wl_seat_interface, 1, this, bindSeat);
+    if (offersIdleNotifications)
+        wl_global_create(m_display, &ext_idle_notifier_v1_interface, 1, this, bindNotifier);
+    m_events = std::make_unique<QSocketNotifier>(wl_event_loop_get_fd(wl_display_get_event_loop(m_display)),
+                                                 QSocketNotifier::Read);
+    QObject::connect(m_events.get(), &QSocketNotifier::activated, m_events.get(), [this] { dispatch(); });
+    m_socketPath = path;
+}
+
+TestCompositor::~TestCompositor()
+{
+    m_events.reset();
+    if (m_display) {
+        wl_display_destroy_clients(m_display);
+        wl_display_destroy(m_display);
+    }
+}
+
+void TestCompositor::sendIdled()
+{
+    for (wl_resource* notification : m_notifications)
+        ext_idle_notification_v1_send_idled(notification);
+    wl_display_flush_clients(m_display);
+}
+
+void TestCompositor::sendResumed()
+{
+    for (wl_resource* notification : m_notifications)
+        ext_idle_notification_v1_send_resumed(notification);
+    wl_display_flush_clients(m_display);
+}
+
+void TestCompositor::dispatch()
+{
+    wl_event_loop_dispatch(wl_display_get_event_loop(m_display), 0);
+    wl_display_flush_clients(m_display);
+}
+
+void TestCompositor::bindSeat(wl_client* client, void*, std::uint32_t version, std::uint32_t id)
+{
+    // The client asks nothing of the seat but to name it.
+    wl_resource_create(client, &wl_seat_interface, static_cast<int>(version), id);
+}
+
+void TestCompositor::bindNotifier(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
+{
+    static const struct ext_idle_notifier_v1_interface notifierRequests {
+        destroyResource, getIdleNotification
+    };
+    wl_resource* notifier = wl_resource_create(client, &ext_idle_notifier_v1_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(notifier, &notifierRequests, data, nullptr);
+}
+
+void TestCompositor::getIdleNotification(wl_client* client, wl_resource* notifier, std::uint32_t id,
+                                         std::uint32_t timeout, wl_resource*)
+{
+    static const struct ext_idle_notification_v1_interface notificationRequests {
+        destroyResource
+    };
+    auto* self = static_cast<TestCompositor*>(wl_resource_get_user_data(notifier));
+    wl_resource* notification =
+        wl_resource_create(client, &ext_idle_notification_v1_interface, wl_resource_get_version(notifier), id);
+    wl_resource_set_implementation(notification, &notificationRequests, self, notificationDestroyed);
+    self->m_notifications.push_back(notification);
+    self->m_requestedTimeouts.push_back(timeout);
+}
+
+void TestCompositor::notificationDestroyed(wl_resource* notification)
+{
+    auto* self = static_cast<TestCompositor*>(wl_resource_get_user_data(notification));
+    std::erase(self->m_notifications, notification);
+}
+
+} // namespace quellora::testing

@@ -1,0 +1,83 @@
+#include "platform/power/WaylandIdleTime.h"
+
+#include "DBusMock.h"
+#include "TestCompositor.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace quellora::platform {
+namespace {
+
+using testing::kBusDeadlineMs;
+using testing::TestCompositor;
+
+TEST(WaylandIdleTime, TheCompositorsIdleNotificationsGiveTheIdleTime)
+{
+    TestCompositor compositor(true);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WaylandIdleTime idle(compositor.socketPath());
+    EXPECT_EQ(idle.seconds(), std::nullopt) << "nothing until the compositor has agreed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
+    EXPECT_EQ(compositor.requestedTimeouts(), std::vector<std::uint32_t>{WaylandIdleTime::idleAfterMs});
+
+    // Idle since a second before the compositor said so, and counting.
+    QElapsedTimer sinceIdled;
+    compositor.sendIdled();
+    sinceIdled.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() > 0.0; }, kBusDeadlineMs));
+    const double first = *idle.seconds();
+    EXPECT_GE(first, 1.0);
+    EXPECT_LE(first, 1.0 + static_cast<double>(sinceIdled.elapsed()) / 1000.0 + 0.01);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() >= first + 0.2; }, kBusDeadlineMs));
+
+    compositor.sendResumed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs)) << "input came";
+}
+
+TEST(WaylandIdleTime, ItsNotificationEndsWithIt)
+{
+    TestCompositor compositor(true);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    {
+        WaylandIdleTime idle(compositor.socketPath());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 0; }, kBusDeadlineMs));
+}
+
+TEST(WaylandIdleTime, WithoutTheProtocolOrACompositorThereIsNoAnswer)
+{
+    TestCompositor compositor(false);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WaylandIdleTime idle(compositor.socketPath());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            EXPECT_EQ(idle.seconds(), std::nullopt);
+            return !idle.isConnected();
+        },
+        kBusDeadlineMs))
+        << "it lets go of a compositor that will never answer";
+
+    for (const QString& display : {QString(), compositor.socketPath() + QStringLiteral("-absent")}) {
+        WaylandIdleTime nowhere(display);
+        EXPECT_FALSE(nowhere.isConnected()) << display.toStdString();
+        EXPECT_EQ(nowhere.seconds(), std::nullopt) << display.toStdString();
+    }
+}
+
+TEST(WaylandIdleTime, ACompositorThatGoesAwayLeavesNoAnswer)
+{
+    auto compositor = std::make_unique<TestCompositor>(true);
+    ASSERT_FALSE(compositor->socketPath().isEmpty());
+    WaylandIdleTime idle(compositor->socketPath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
+    compositor.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !idle.seconds() && !idle.isConnected(); }, kBusDeadlineMs));
+}
+
+} // namespace
+} // namespace quellora::platform
