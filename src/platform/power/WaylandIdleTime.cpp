@@ -1,10 +1,12 @@
 #include "platform/power/WaylandIdleTime.h"
 
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include <ext-idle-notify-v1-client-protocol.h>
 #include <poll.h>
@@ -25,6 +27,9 @@ struct WaylandIdleTime::Connection {
     // When the seat's last input came, once the compositor has said it is idle.
     std::optional<SteadyTime> idleSince;
     bool failed = false;
+    // The first question waits a moment for the compositor to agree, since it
+    // may be the only one (the self-test asks once); later ones never wait.
+    bool agreementAwaited = false;
 
     explicit Connection(wl_display* connected);
     ~Connection();
@@ -32,6 +37,7 @@ struct WaylandIdleTime::Connection {
     bool isReady() const { return notification != nullptr && !failed; }
     // Handles what the compositor has sent, without waiting for more.
     void readWithoutWaiting();
+    void awaitAgreement();
     void flush();
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -97,6 +103,18 @@ void WaylandIdleTime::Connection::readWithoutWaiting()
         readable->setEnabled(false);
 }
 
+void WaylandIdleTime::Connection::awaitAgreement()
+{
+    QDeadlineTimer deadline(agreementWaitMs);
+    readWithoutWaiting();
+    while (!isReady() && !failed && !deadline.hasExpired()) {
+        pollfd descriptor{wl_display_get_fd(display), POLLIN, 0};
+        if (::poll(&descriptor, 1, static_cast<int>(deadline.remainingTime())) <= 0)
+            break;
+        readWithoutWaiting();
+    }
+}
+
 void WaylandIdleTime::Connection::flush()
 {
     if (wl_display_flush(display) < 0 && errno != EAGAIN)
@@ -154,7 +172,10 @@ std::optional<double> WaylandIdleTime::seconds()
     if (!m_connection)
         return std::nullopt;
     // The answer may be asked for before the event loop has had a turn.
-    m_connection->readWithoutWaiting();
+    if (!std::exchange(m_connection->agreementAwaited, true))
+        m_connection->awaitAgreement();
+    else
+        m_connection->readWithoutWaiting();
     if (m_connection->failed) {
         m_connection.reset();
         return std::nullopt;

@@ -12,7 +12,8 @@ namespace quellora::platform {
 // compositors such as sway and Hyprland): the compositor says when its seat
 // has had no input for a second and when input comes again, and the idle
 // time is counted from there. Connects without waiting for the compositor;
-// answers nothing until the compositor has agreed, and nothing ever from a
+// the first question waits for its agreement a moment at most. Answers
+// nothing until the compositor has agreed, and nothing ever from a
 // compositor without the protocol or one that went away.
 class WaylandIdleTime {
 public:
@@ -27,6 +28,9 @@ public:
 
     // How long the seat must be without input before the compositor says so.
     static constexpr unsigned idleAfterMs = 1000;
+    // How long the first question may hold the program up: a compositor
+    // answers in well under a millisecond, a hung one never.
+    static constexpr int agreementWaitMs = 500;
 
 private:
     struct Connection;

@@ -213,7 +213,7 @@ TEST_F(DesktopIdleTimeTest, WithNeitherOnTheBusTheXServerAnswers)
 // have none: the compositor's idle notifications answer there.
 TEST_F(DesktopIdleTimeTest, OnWaylandTheCompositorAnswersAfterTheBusAndBeforeTheXServer)
 {
-    testing::TestCompositor compositor(true);
+    testing::TestCompositor compositor(testing::TestCompositor::Kind::offeringIdleNotifications);
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     PrivateXServer server;
     if (const QString skipped = server.start(); !skipped.isEmpty())

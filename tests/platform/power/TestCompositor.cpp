@@ -37,20 +37,56 @@ int listenAt(const QByteArray& path)
 
 } // namespace
 
-TestCompositor::TestCompositor(bool offersIdleNotifications)
+TestCompositor::TestCompositor(Kind kind)
 {
     if (!m_folder.isValid())
         return;
-    m_display = wl_display_create();
+    m_threadContext = std::make_unique<QObject>();
+    m_threadContext->moveToThread(&m_thread);
+    m_thread.start();
+    onItsThread([&] { start(kind); });
+}
+
+TestCompositor::~TestCompositor()
+{
+    if (!m_thread.isRunning())
+        return;
+    onItsThread([this] {
+        m_events.reset();
+        if (m_display) {
+            wl_display_destroy_clients(m_display);
+            wl_display_destroy(m_display);
+        }
+        if (m_silentSocket >= 0)
+            ::close(m_silentSocket);
+    });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void TestCompositor::onItsThread(const std::function<void()>& work)
+{
+    QMetaObject::invokeMethod(m_threadContext.get(), work, Qt::BlockingQueuedConnection);
+}
+
+void TestCompositor::start(Kind kind)
+{
     const QString path = m_folder.filePath(QStringLiteral("wayland-test"));
     const int socket = listenAt(path.toLocal8Bit());
+    if (kind == Kind::neverAnswering) {
+        m_silentSocket = socket;
+        if (socket >= 0)
+            m_socketPath = path;
+        return;
+    }
+    m_display = wl_display_create();
     if (socket < 0 || wl_display_add_socket_fd(m_display, socket) != 0) {
         if (socket >= 0)
             ::close(socket);
         return;
     }
     wl_global_create(m_display, &wl_seat_interface, 1, this, bindSeat);
-    if (offersIdleNotifications)
+    if (kind == Kind::offeringIdleNotifications)
         wl_global_create(m_display, &ext_idle_notifier_v1_interface, 1, this, bindNotifier);
     m_events = std::make_unique<QSocketNotifier>(wl_event_loop_get_fd(wl_display_get_event_loop(m_display)),
                                                  QSocketNotifier::Read);
@@ -58,27 +94,36 @@ TestCompositor::TestCompositor(bool offersIdleNotifications)
     m_socketPath = path;
 }
 
-TestCompositor::~TestCompositor()
+std::vector<std::uint32_t> TestCompositor::requestedTimeouts()
 {
-    m_events.reset();
-    if (m_display) {
-        wl_display_destroy_clients(m_display);
-        wl_display_destroy(m_display);
-    }
+    std::vector<std::uint32_t> timeouts;
+    onItsThread([&] { timeouts = m_requestedTimeouts; });
+    return timeouts;
+}
+
+std::size_t TestCompositor::openNotifications()
+{
+    std::size_t open = 0;
+    onItsThread([&] { open = m_notifications.size(); });
+    return open;
 }
 
 void TestCompositor::sendIdled()
 {
-    for (wl_resource* notification : m_notifications)
-        ext_idle_notification_v1_send_idled(notification);
-    wl_display_flush_clients(m_display);
+    onItsThread([this] {
+        for (wl_resource* notification : m_notifications)
+            ext_idle_notification_v1_send_idled(notification);
+        wl_display_flush_clients(m_display);
+    });
 }
 
 void TestCompositor::sendResumed()
 {
-    for (wl_resource* notification : m_notifications)
-        ext_idle_notification_v1_send_resumed(notification);
-    wl_display_flush_clients(m_display);
+    onItsThread([this] {
+        for (wl_resource* notification : m_notifications)
+            ext_idle_notification_v1_send_resumed(notification);
+        wl_display_flush_clients(m_display);
+    });
 }
 
 void TestCompositor::dispatch()

@@ -3,8 +3,10 @@
 #include <QSocketNotifier>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,12 +16,15 @@ struct wl_resource;
 
 namespace quellora::testing {
 
-// A Wayland compositor of the test's own, on this thread's event loop: a
-// seat and, when asked for, idle notifications (ext-idle-notify-v1) that
-// the test sends by hand. No output, no input, no drawing.
+// A Wayland compositor of the test's own, on a thread of its own so that a
+// client may wait for it: a seat and, when asked for, idle notifications
+// (ext-idle-notify-v1) that the test sends by hand. No output, no input, no
+// drawing.
 class TestCompositor {
 public:
-    explicit TestCompositor(bool offersIdleNotifications);
+    enum class Kind { offeringIdleNotifications, withoutIdleNotifications, neverAnswering };
+
+    explicit TestCompositor(Kind kind);
     ~TestCompositor();
     TestCompositor(const TestCompositor&) = delete;
     TestCompositor& operator=(const TestCompositor&) = delete;
@@ -29,8 +34,8 @@ public:
     const QString& socketPath() const { return m_socketPath; }
 
     // The timeout of every idle notification clients asked for, in order.
-    const std::vector<std::uint32_t>& requestedTimeouts() const { return m_requestedTimeouts; }
-    std::size_t openNotifications() const { return m_notifications.size(); }
+    std::vector<std::uint32_t> requestedTimeouts();
+    std::size_t openNotifications();
     void sendIdled();
     void sendResumed();
 
@@ -40,11 +45,19 @@ private:
     static void getIdleNotification(wl_client* client, wl_resource* notifier, std::uint32_t id, std::uint32_t timeout,
                                     wl_resource* seat);
     static void notificationDestroyed(wl_resource* notification);
+    // Runs `work` on the compositor's thread and waits for it.
+    void onItsThread(const std::function<void()>& work);
+    void start(Kind kind);
     void dispatch();
 
     QTemporaryDir m_folder;
     QString m_socketPath;
+    QThread m_thread;
+    std::unique_ptr<QObject> m_threadContext;
+    // Touched on the compositor's thread only.
     wl_display* m_display = nullptr;
+    // The socket of one that never answers: connections wait in its backlog.
+    int m_silentSocket = -1;
     std::unique_ptr<QSocketNotifier> m_events;
     std::vector<wl_resource*> m_notifications;
     std::vector<std::uint32_t> m_requestedTimeouts;

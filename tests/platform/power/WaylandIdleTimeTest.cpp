@@ -14,13 +14,14 @@ namespace {
 using testing::kBusDeadlineMs;
 using testing::TestCompositor;
 
+using Kind = TestCompositor::Kind;
+
 TEST(WaylandIdleTime, TheCompositorsIdleNotificationsGiveTheIdleTime)
 {
-    TestCompositor compositor(true);
+    TestCompositor compositor(Kind::offeringIdleNotifications);
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     WaylandIdleTime idle(compositor.socketPath());
-    EXPECT_EQ(idle.seconds(), std::nullopt) << "nothing until the compositor has agreed";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
+    EXPECT_EQ(idle.seconds(), 0.0) << "the first question waits for the compositor to agree";
     ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
     EXPECT_EQ(compositor.requestedTimeouts(), std::vector<std::uint32_t>{WaylandIdleTime::idleAfterMs});
 
@@ -40,7 +41,7 @@ TEST(WaylandIdleTime, TheCompositorsIdleNotificationsGiveTheIdleTime)
 
 TEST(WaylandIdleTime, ItsNotificationEndsWithIt)
 {
-    TestCompositor compositor(true);
+    TestCompositor compositor(Kind::offeringIdleNotifications);
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     {
         WaylandIdleTime idle(compositor.socketPath());
@@ -51,7 +52,7 @@ TEST(WaylandIdleTime, ItsNotificationEndsWithIt)
 
 TEST(WaylandIdleTime, WithoutTheProtocolOrACompositorThereIsNoAnswer)
 {
-    TestCompositor compositor(false);
+    TestCompositor compositor(Kind::withoutIdleNotifications);
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     WaylandIdleTime idle(compositor.socketPath());
     EXPECT_TRUE(QTest::qWaitFor(
@@ -69,9 +70,25 @@ TEST(WaylandIdleTime, WithoutTheProtocolOrACompositorThereIsNoAnswer)
     }
 }
 
+TEST(WaylandIdleTime, ACompositorThatNeverAnswersHoldsUpTheFirstQuestionAMomentAndNoOtherOne)
+{
+    TestCompositor compositor(Kind::neverAnswering);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WaylandIdleTime idle(compositor.socketPath());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(idle.seconds(), std::nullopt);
+    EXPECT_GE(elapsed.elapsed(), WaylandIdleTime::agreementWaitMs * 9 / 10);
+    elapsed.restart();
+    for (int question = 0; question < 10; ++question)
+        EXPECT_EQ(idle.seconds(), std::nullopt);
+    // Ten waits would take five seconds.
+    EXPECT_LT(elapsed.elapsed(), 5 * WaylandIdleTime::agreementWaitMs);
+}
+
 TEST(WaylandIdleTime, ACompositorThatGoesAwayLeavesNoAnswer)
 {
-    auto compositor = std::make_unique<TestCompositor>(true);
+    auto compositor = std::make_unique<TestCompositor>(Kind::offeringIdleNotifications);
     ASSERT_FALSE(compositor->socketPath().isEmpty());
     WaylandIdleTime idle(compositor->socketPath());
     ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
