@@ -22,11 +22,11 @@ enum class ScreenSaverIdleUnit { Seconds, Milliseconds };
 ScreenSaverIdleUnit screenSaverIdleUnitOfThisDesktop();
 
 // Idle time as the desktop reports it on the session bus: GNOME's idle
-// monitor first, then the freedesktop screen saver, then the Wayland
+// monitor first, then the freedesktop screen saver; then the Wayland
 // compositor's idle notifications, and last the X server when the program
-// runs on one. A bus source that does not answer is left
-// alone until its name gets a new owner or a minute has passed, so a desktop
-// without either costs no bus traffic per question.
+// runs on one. A bus source that does not answer is left alone until its
+// name gets a new owner or a minute has passed, so a desktop without either
+// costs no bus traffic per question.
 class DesktopIdleTime final : public IdleTime {
 public:
     explicit DesktopIdleTime(QDBusConnection sessionBus = QDBusConnection::sessionBus(),
