@@ -4,6 +4,7 @@
 #include "app/CommandLineModes.h"
 #include "core/shell/BuildInfo.h"
 #include "core/shell/CommandLineMode.h"
+#include "platform/shell/DisplayWait.h"
 #include "platform/shell/InstanceGate.h"
 #include "platform/update/ProcessWait.h"
 
@@ -20,6 +21,7 @@ namespace quellora::app {
 namespace {
 
 constexpr const char* kApplicationId = "com.dovrel.app";
+constexpr std::chrono::seconds displayPollInterval{2};
 
 bool hasDisplay()
 {
@@ -55,6 +57,13 @@ int runProgram(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
     g_previousHandler = qInstallMessageHandler(messageHandler);
+    // Answered before anything else: no mode, no hand-off, no display.
+    if (const auto request = findInformationRequest(arguments)) {
+        const std::string text =
+            *request == InformationRequest::help ? usageText() : versionText(build::shortVersion());
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // Modes come first and never hand off: they run even beside a running
     // alarm clock.
     if (const auto mode = findCommandLineMode(arguments))
@@ -67,11 +76,30 @@ int runProgram(int argc, char** argv)
 
     // The hand-off needs no display of this process's own: a launch from
     // ssh or a service unit brings forward the clock already on screen.
+    // A start by our own units leaves a running clock's window alone.
+    const bool ownStart = startedByLaunchAgent(arguments);
+    const auto request =
+        ownStart ? platform::InstanceGate::Request::stayInBackground : platform::InstanceGate::Request::bringForward;
     platform::InstanceGate gate(kApplicationId);
-    const auto outcome = gate.claimOrHandOff();
+    auto outcome = gate.claimOrHandOff(request);
     if (outcome == platform::InstanceGate::Outcome::handedOff)
         return 0;
 
+    if (!hasDisplay() && ownStart) {
+        // An alarm is coming, so the timer's start waits for the session
+        // instead of failing; a launch meanwhile becomes the clock.
+        gate.release();
+        const bool found = platform::waitForDisplay(displayPollInterval, [&gate, request] {
+            const bool another = gate.claimOrHandOff(request) == platform::InstanceGate::Outcome::handedOff;
+            gate.release();
+            return another;
+        });
+        if (!found)
+            return 0;
+        outcome = gate.claimOrHandOff(request);
+        if (outcome == platform::InstanceGate::Outcome::handedOff)
+            return 0;
+    }
     if (!hasDisplay()) {
         std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
         return kNoDisplay;

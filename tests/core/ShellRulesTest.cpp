@@ -33,6 +33,37 @@ TEST(CommandLineModeTest, FirstModeInTableOrderWinsAnywhereInTheList)
         EXPECT_EQ(findCommandLineMode(c.arguments), c.mode) << c.arguments.back();
 }
 
+TEST(CommandLineModeTest, HelpAndVersionAreExactFlagsThatComeBeforeEveryMode)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<InformationRequest> request;
+    };
+    const std::vector<Case> cases = {
+        {{"dovrel"}, std::nullopt},
+        {{"dovrel", "--help"}, InformationRequest::help},
+        {{"dovrel", "--version"}, InformationRequest::version},
+        {{"dovrel", "--version", "--help"}, InformationRequest::help},
+        {{"dovrel", "--selftest", "--version"}, InformationRequest::version},
+        {{"dovrel", "--preview-mission", "--help"}, InformationRequest::help},
+        // The modes' rule: another case or a glued value is no flag.
+        {{"dovrel", "--Help"}, std::nullopt},
+        {{"dovrel", "--help=modes"}, std::nullopt},
+        {{"dovrel", "--VERSION"}, std::nullopt},
+        {{"dovrel", "-h"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findInformationRequest(c.arguments), c.request) << c.arguments.back();
+
+    const std::string usage = usageText();
+    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution",
+                             "--preview-evolution", "--progress", "--seconds", "--idle", "--screen", "--dark",
+                             "--difficulty", "--from", "--to", "--max-bytes"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(versionText("1.4"), "Quellora 1.4\n");
+    EXPECT_EQ(versionText(std::nullopt), "Quellora dev\n");
+}
+
 TEST(QuitAndReopenTest, QuitRuleRefusesWhileRingingOrSnoozingAndOtherwiseOnlyHides)
 {
     QuitAndReopen rules;

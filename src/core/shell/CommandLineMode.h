@@ -25,4 +25,28 @@ std::string_view commandLineFlag(CommandLineMode mode);
 // "--selftest=1" is no mode, so the program starts normally.
 std::optional<CommandLineMode> findCommandLineMode(const std::vector<std::string>& arguments);
 
+// The argument our own login and timer starts carry (the systemd units, the
+// autostart entry). Such a start that finds the clock running leaves its
+// window alone, and one that finds no display waits for it. No mode: the
+// program starts normally.
+inline constexpr std::string_view launchAgentFlag = "--launch-agent";
+
+bool startedByLaunchAgent(const std::vector<std::string>& arguments);
+
+// "--help" and "--version": answered before any mode and before the hand-off
+// to a running alarm clock. Matched like the modes (a whole, exact argument
+// anywhere in the list); "--help" wins when both are given.
+enum class InformationRequest {
+    help,
+    version,
+};
+
+std::optional<InformationRequest> findInformationRequest(const std::vector<std::string>& arguments);
+
+// What "--help" prints: how to start the program, its modes and their options.
+std::string usageText();
+
+// What "--version" prints, e.g. "Quellora 1.4".
+std::string versionText(const std::optional<std::string>& version);
+
 } // namespace quellora

@@ -1,5 +1,7 @@
 #include "platform/guards/SystemdUnitText.h"
 
+#include "core/shell/CommandLineMode.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -101,7 +103,7 @@ std::string serviceUnitText(std::string_view execStart)
     text += "Type=exec\n";
     // A start while the program already runs outside this unit hands over to
     // that instance, which stays the one that rings.
-    text += "ExecStart=" + std::string(execStart) + "\n";
+    text += "ExecStart=" + std::string(execStart) + " " + std::string(launchAgentFlag) + "\n";
     text += "\n[Install]\n";
     text += "WantedBy=graphical-session.target\n";
     return text;

@@ -28,7 +28,7 @@ std::string quotedExecArgument(std::string_view argument);
 std::optional<std::string> execStartValue(std::string_view executable);
 
 // The service: starts the program at the graphical login and when the timer
-// elapses.
+// elapses, with the argument that marks our own starts.
 std::string serviceUnitText(std::string_view execStart);
 
 // The timer: one OnCalendar= line per entry, to the second. `entries` must not

@@ -3,6 +3,7 @@
 #include "core/util/Log.h"
 #include "core/util/Result.h"
 #include "platform/guards/SystemdUnitText.h"
+#include "platform/guards/XdgAutostartEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,7 @@ SystemdUserUnits::Setup SystemdUserUnits::userSetup()
 {
     Setup setup;
     setup.unitFolder = configHome() + "/systemd/user";
+    setup.autostartFolder = configHome() + "/autostart";
     setup.executable = ownExecutable();
     setup.systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
     if (setup.systemctl.isEmpty())
@@ -107,6 +109,28 @@ std::string SystemdUserUnits::timerPath() const
     return m_setup.unitFolder + "/" + timerName;
 }
 
+std::string SystemdUserUnits::autostartPath() const
+{
+    return m_setup.autostartFolder.empty() ? std::string() : m_setup.autostartFolder + "/" + autostartEntryName;
+}
+
+void SystemdUserUnits::writeAutostartEntry() const
+{
+    if (m_setup.autostartFolder.empty())
+        return;
+    const auto text = autostartEntryText(m_setup.executable);
+    if (!text) {
+        log::failure(kSyncFailed, "the program's path cannot be written in an autostart entry: " + m_setup.executable);
+        return;
+    }
+    if (!QDir().mkpath(QString::fromStdString(m_setup.autostartFolder))) {
+        log::failure(kSyncFailed, "could not create the folder " + m_setup.autostartFolder);
+        return;
+    }
+    if (auto written = writeAtomically(autostartPath(), *text); !written)
+        log::failure(kSyncFailed, written.message());
+}
+
 bool SystemdUserUnits::install(const std::vector<LaunchCalendarEntry>& entries)
 {
     const auto execStart = execStartValue(m_setup.executable);
@@ -122,6 +146,9 @@ bool SystemdUserUnits::install(const std::vector<LaunchCalendarEntry>& entries)
         log::failure(kSyncFailed, written.message());
         return false;
     }
+    // Outside systemd's graphical sessions nothing starts the service at
+    // login; the units stay the ones that start the program at alarm times.
+    writeAutostartEntry();
     const bool withTimer = !entries.empty();
     if (withTimer) {
         if (auto written = writeAtomically(timerPath(), timerUnitText(entries)); !written) {
@@ -155,6 +182,8 @@ void SystemdUserUnits::uninstall()
         disable(serviceName, manager, false);
     removeFile(timerPath());
     removeFile(servicePath());
+    if (!m_setup.autostartFolder.empty())
+        removeFile(autostartPath());
     if (manager)
         reloadManager();
 }

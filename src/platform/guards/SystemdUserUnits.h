@@ -26,6 +26,8 @@ public:
     struct Setup {
         // ${XDG_CONFIG_HOME:-~/.config}/systemd/user
         std::string unitFolder;
+        // ${XDG_CONFIG_HOME:-~/.config}/autostart; empty: no autostart entry.
+        std::string autostartFolder;
         // The program's own path, resolved.
         std::string executable;
         // systemctl, as found on PATH.
@@ -42,16 +44,18 @@ public:
     explicit SystemdUserUnits(Setup setup);
 
     // Writes the service, and the timer when there are entries (else removes
-    // it), and enables them. False, with the log line "failed to sync
+    // it), and enables them; writes the autostart entry beside them for
+    // sessions that start no units at login. False, with the log line "failed to sync
     // LaunchAgent", when a unit could not be written; systemctl's own failures
     // are logged and leave the files in place for the next try.
     bool install(const std::vector<LaunchCalendarEntry>& entries);
-    // Disables both units and deletes them. The service is never stopped: it
+    // Disables both units and deletes them and the autostart entry. The service is never stopped: it
     // may be this very program. Failures are logged and otherwise ignored.
     void uninstall();
 
     std::string servicePath() const;
     std::string timerPath() const;
+    std::string autostartPath() const;
 
 private:
     // systemctl --user with `arguments`; its exit status, or -1 when it could
@@ -61,6 +65,8 @@ private:
     // when none answers.
     bool reloadManager() const;
     void disable(const char* unit, bool manager, bool stop) const;
+    // Failures are logged; the units still start the program at alarm times.
+    void writeAutostartEntry() const;
 
     Setup m_setup;
 };

@@ -65,14 +65,18 @@ void ActivationServer::serve(QLocalSocket* socket)
             return;
         }
         const QByteArray line = socket->readLine(kMaxRequestBytes);
-        if (line != InstanceGate::kActivateRequest) {
+        const bool bringForward = line == InstanceGate::kActivateRequest;
+        if (!bringForward && line != InstanceGate::backgroundRequest) {
             socket->abort();
             return;
         }
         socket->write(InstanceGate::kActivateAnswer);
         socket->flush();
         socket->disconnectFromServer();
-        emit activationRequested();
+        // A start by our own units finds the clock running, which is all it
+        // was for: the window stays as it is.
+        if (bringForward)
+            emit activationRequested();
     });
 }
 

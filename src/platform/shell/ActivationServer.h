@@ -10,7 +10,8 @@ namespace quellora::platform {
 
 // The running instance's side of the hand-off: listens on the socket that a
 // later launch connects to, accepts only the same user, and reports each
-// well-formed request to come to the front.
+// well-formed request to come to the front. A request to stay in the
+// background is answered and changes nothing.
 class ActivationServer final : public QObject {
     Q_OBJECT
 public:

@@ -86,8 +86,16 @@ InstanceGate::~InstanceGate()
         ::close(m_lockFd);
 }
 
-InstanceGate::Outcome InstanceGate::claimOrHandOff()
+void InstanceGate::release()
 {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
+{
+    release();
     auto folder = runtimeDirectory();
     if (!folder) {
         log::failure("single-instance check", folder.message());
@@ -115,7 +123,7 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff()
     // for a moment before giving up on it.
     Status last = Status::success();
     for (int attempt = 0; attempt < 20; ++attempt) {
-        last = handOff();
+        last = handOff(request);
         if (last)
             return Outcome::handedOff;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -125,7 +133,7 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff()
     return Outcome::standalone;
 }
 
-Status InstanceGate::handOff() const
+Status InstanceGate::handOff(Request request) const
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -149,8 +157,9 @@ Status InstanceGate::handOff() const
     if (*peer != ::getuid())
         return Status::failure(m_socketPath + " is served by another user");
 
-    const std::size_t requestLength = std::strlen(kActivateRequest);
-    if (::send(fd, kActivateRequest, requestLength, MSG_NOSIGNAL) != static_cast<ssize_t>(requestLength))
+    const char* line = request == Request::bringForward ? kActivateRequest : backgroundRequest;
+    const std::size_t requestLength = std::strlen(line);
+    if (::send(fd, line, requestLength, MSG_NOSIGNAL) != static_cast<ssize_t>(requestLength))
         return Status::failure("cannot send the request: " + errnoText(errno));
 
     std::string answer;

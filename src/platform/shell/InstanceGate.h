@@ -26,21 +26,32 @@ public:
         standalone, // the lock or the hand-off failed: run anyway, unguarded
     };
 
+    // What a later launch asks of the running one.
+    enum class Request {
+        bringForward,     // a start by the user: show the main window
+        stayInBackground, // a start by our own units: just be running
+    };
+
     explicit InstanceGate(std::string applicationId);
     ~InstanceGate();
     InstanceGate(const InstanceGate&) = delete;
     InstanceGate& operator=(const InstanceGate&) = delete;
 
-    Outcome claimOrHandOff();
+    Outcome claimOrHandOff(Request request = Request::bringForward);
+    // Lets go of the lock (a start that must wait for a display first), so
+    // that a launch meanwhile becomes the alarm clock instead of waiting on
+    // this one.
+    void release();
 
     const std::string& socketPath() const { return m_socketPath; }
 
-    // The request line and the answer of the hand-off protocol.
+    // The request lines and the answer of the hand-off protocol.
     static constexpr const char* kActivateRequest = "activate\n";
+    static constexpr const char* backgroundRequest = "background\n";
     static constexpr const char* kActivateAnswer = "ok\n";
 
 private:
-    Status handOff() const;
+    Status handOff(Request request) const;
 
     std::string m_applicationId;
     std::string m_lockPath;

@@ -92,6 +92,7 @@ protected:
     {
         SystemdUserUnits::Setup result;
         result.unitFolder = unitFolder().string();
+        result.autostartFolder = configHome() + "/autostart";
         result.executable = executable;
         result.systemctl = systemctl.isEmpty() ? QStringLiteral("systemctl") : systemctl;
         result.environment = environment;
@@ -139,7 +140,11 @@ TEST_F(LaunchAgentUnits, SyncWritesEnablesAndVerifiesTheUnitsWithTheOvernightLea
     EXPECT_EQ(calendarLines(timer), expected) << timer;
     EXPECT_NE(timer.find("\nAccuracySec=1s\n"), std::string::npos) << timer;
     const auto service = readFile(unitFolder() / "com.dovrel.app.service");
-    EXPECT_NE(service.find("ExecStart=\"" + home / "bin dir 50%%/dovrel\"\n"), std::string::npos) << service;
+    EXPECT_NE(service.find("ExecStart=\"" + home / "bin dir 50%%/dovrel\" --launch-agent\n"), std::string::npos) << service;
+    // Sessions that never reach graphical-session.target start it from here.
+    const auto autostart = readFile(fs::path(configHome()) / "autostart" / "com.dovrel.app.desktop");
+    EXPECT_NE(autostart.find("\nExec=\"" + home / "bin dir 50%%/dovrel\" --launch-agent\n"), std::string::npos)
+        << autostart;
     expectVerified({unitFolder() / "com.dovrel.app.service", unitFolder() / "com.dovrel.app.timer"});
 
     if (systemctl.isEmpty())
@@ -186,6 +191,7 @@ TEST_F(LaunchAgentUnits, TurningLaunchAtLoginOffRemovesBothUnitsAndTheirLinks)
 
     EXPECT_FALSE(fs::exists(unitFolder() / "com.dovrel.app.service"));
     EXPECT_FALSE(fs::exists(unitFolder() / "com.dovrel.app.timer"));
+    EXPECT_FALSE(fs::exists(fs::path(configHome()) / "autostart" / "com.dovrel.app.desktop"));
     EXPECT_FALSE(fs::is_symlink(wants("graphical-session.target", "com.dovrel.app.service")));
     EXPECT_FALSE(fs::is_symlink(wants("timers.target", "com.dovrel.app.timer")));
 }

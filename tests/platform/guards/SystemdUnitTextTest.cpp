@@ -1,6 +1,12 @@
 #include "platform/guards/SystemdUnitText.h"
+#include "platform/guards/XdgAutostartEntry.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace quellora;
 using namespace quellora::platform;
@@ -48,8 +54,51 @@ TEST(SystemdUnitText, TimerHasOneCalendarLinePerEntryToTheSecond)
 TEST(SystemdUnitText, ServiceStartsAtTheGraphicalLogin)
 {
     const auto text = serviceUnitText(R"("/usr/bin/dovrel")");
-    EXPECT_NE(text.find("\nExecStart=\"/usr/bin/dovrel\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExecStart=\"/usr/bin/dovrel\" --launch-agent\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nWantedBy=graphical-session.target\n"), std::string::npos) << text;
+}
+
+TEST(XdgAutostartEntry, ExecArgumentsAreQuotedByTheDesktopEntryRules)
+{
+    struct Case {
+        std::string_view argument;
+        std::optional<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"/usr/bin/dovrel", R"("/usr/bin/dovrel")"},
+        {"/opt/my apps/dovrel", R"("/opt/my apps/dovrel")"},
+        {"/opt/100%/dovrel", R"("/opt/100%%/dovrel")"},
+        // Quoting escapes, then the string value escapes each backslash.
+        {R"(/opt/"q"/dovrel)", R"("/opt/\\"q\\"/dovrel")"},
+        {"/opt/$HOME`x`/dovrel", R"("/opt/\\$HOME\\`x\\`/dovrel")"},
+        {R"(/opt/back\slash/dovrel)", R"("/opt/back\\\\slash/dovrel")"},
+        {"/opt/new\nline/dovrel", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktopExecArgument(c.argument), c.written) << c.argument;
+    EXPECT_FALSE(autostartEntryText("dovrel")) << "a relative path would run whatever PATH finds";
+}
+
+TEST(XdgAutostartEntry, TheEntryStartsTheProgramAsOurOwnStartAndValidates)
+{
+    const auto text = autostartEntryText("/opt/my apps/dovrel");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\nExec=\"/opt/my apps/dovrel\" --launch-agent\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("\nType=Application\n"), std::string::npos) << *text;
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        GTEST_SKIP() << "no desktop-file-validate";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(autostartEntryName));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text->data(), static_cast<qint64>(text->size()));
+    file.close();
+    QProcess run;
+    run.start(validator, {path});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
 }
 
 } // namespace
