@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <chrono>
@@ -49,6 +50,14 @@ private:
     QString m_path;
 };
 
+// A StatusNotifier host, or on X11 the older system tray that Qt falls back to.
+bool trayPresent(const platform::TrayHostWatcher& hosts)
+{
+    if (hosts.hostPresent())
+        return true;
+    return QGuiApplication::platformName() == QLatin1String("xcb") && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 } // namespace
 
 AlarmClock::AlarmClock(const std::string& activationSocket)
@@ -69,6 +78,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         m_activation = std::make_unique<platform::ActivationServer>();
         m_activation->listen(QString::fromStdString(activationSocket));
     }
+
+    // Before the delegate, which asks it whether hiding has a tray to go to.
+    m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
 
     m_environment = makeEngineEnvironment(m_clock, m_timers);
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
@@ -104,13 +116,14 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         .onboarding = [screens = m_screens.get()](QWidget* parent) { return screens->buildOnboarding(parent); },
         .newAlarmRoute = newAlarmRoute,
         .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
+        .listInTaskbar = {},
+        .trayHostPresent = [trayHosts = m_trayHosts.get()] { return trayPresent(*trayHosts); },
     });
     m_environment->attachShell(m_delegate.get());
 
     QObject::connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_delegate.get(),
                      [delegate = m_delegate.get()](int) { delegate->terminateGracefully(); });
-    QObject::connect(m_delegate.get(), &AppDelegate::terminationApproved, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    endEventLoopOnApproval(*m_delegate);
     // A logout asks running programs to save their work; the state is written
     // now, and the session's SIGTERM then ends the program in order.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_delegate.get(),
@@ -124,11 +137,11 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
 
 AlarmClock::~AlarmClock()
 {
-    m_trayHosts.reset();
     m_activation.reset();
     if (m_environment)
         m_environment->attachShell(nullptr);
     m_delegate.reset();
+    m_trayHosts.reset();
     m_screens.reset();
     m_environment.reset();
     m_signals.reset();
@@ -141,11 +154,12 @@ int AlarmClock::run()
         watchFirstWindow();
         // The tray host may come (again) after start-up: the panel starts
         // late or restarts. A new icon finds it.
-        m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
         QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, m_delegate.get(), [this] {
             if (auto* item = m_delegate->statusItem())
                 item->create();
         });
+        QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostPresenceChanged, m_delegate.get(),
+                         [this] { m_delegate->trayHostChanged(); });
         QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_delegate.get(),
                          [this](Qt::ApplicationState state) {
                              if (state == Qt::ApplicationActive)

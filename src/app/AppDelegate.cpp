@@ -4,14 +4,13 @@
 #include "core/shell/StatusItemRules.h"
 #include "core/design/Formatting.h"
 #include "platform/shell/X11TaskbarPresence.h"
-#include "ui/companion/MenuBarSun.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenWait.h"
 #include "ui/shell/StatusGlyph.h"
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
@@ -31,6 +30,8 @@ const std::optional<QIcon>& sadTaskbarIcon()
 
 AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent) : QObject(parent), m_deps(std::move(dependencies))
 {
+    if (!m_deps.whenScreenAvailable)
+        m_deps.whenScreenAvailable = ui::whenScreenAvailable;
     if (!m_deps.listInTaskbar) {
         m_deps.listInTaskbar = [x11 = std::shared_ptr(platform::X11TaskbarPresence::forApplication())](
                                    QWidget& window, bool listed) {
@@ -141,8 +142,10 @@ void AppDelegate::didBecomeActive()
 
 void AppDelegate::terminateGracefully()
 {
-    if (m_terminating)
+    if (m_terminating) {
+        emit terminationApproved();
         return;
+    }
     m_deps.environment.restoreRingVolume();
     m_deps.environment.stopAllLidProtection();
     endProgram();
@@ -169,7 +172,46 @@ void AppDelegate::hideToMenuBar()
     m_rules.markHidden(m_deps.clock.now());
     if (!m_deps.environment.isSnoozePending())
         setMenuBarHiddenForSnooze(false, std::nullopt);
+    // Hidden with no tray to come back from, the program would be out of
+    // reach but for a second launch.
+    if (!hasTray()) {
+        minimizeToTaskbar();
+        return;
+    }
     m_windows.hide(QString::fromLatin1(ui::WindowManager::kMain));
+}
+
+bool AppDelegate::hasTray() const
+{
+    return !m_deps.trayHostPresent || m_deps.trayHostPresent();
+}
+
+bool AppDelegate::listedInTaskbar() const
+{
+    return m_deps.environment.showInTaskbar() || !hasTray();
+}
+
+void AppDelegate::minimizeToTaskbar()
+{
+    if (!m_mainWindow)
+        return;
+    m_deps.whenScreenAvailable(m_mainWindow, [window = m_mainWindow, this] {
+        if (!window)
+            return;
+        m_deps.listInTaskbar(*window, true);
+        window->showMinimized();
+    });
+}
+
+void AppDelegate::trayHostChanged()
+{
+    if (!m_mainWindow)
+        return;
+    if (!hasTray() && m_rules.hiddenToMenuBar() && !m_mainWindow->isVisible()) {
+        minimizeToTaskbar();
+        return;
+    }
+    m_deps.listInTaskbar(*m_mainWindow, listedInTaskbar());
 }
 
 void AppDelegate::setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter)
@@ -194,6 +236,19 @@ void AppDelegate::openMainWindow()
     m_rules.markShown();
     if (!m_deps.environment.isSnoozePending())
         setMenuBarHiddenForSnooze(false, std::nullopt);
+    // Without a screen no window can be made or shown: it comes with the
+    // first screen, once however often it was asked for meanwhile.
+    if (m_mainWindowWaitsForScreen)
+        return;
+    m_mainWindowWaitsForScreen = true;
+    m_deps.whenScreenAvailable(this, [this] {
+        m_mainWindowWaitsForScreen = false;
+        showMainWindow();
+    });
+}
+
+void AppDelegate::showMainWindow()
+{
     applyTaskbarPolicy();
     if (m_mainWindow) {
         bringForward(m_mainWindow);
@@ -208,7 +263,7 @@ void AppDelegate::openMainWindow()
     window->placeOnScreen();
     m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::kMain), window);
     m_mainWindow = window;
-    m_deps.listInTaskbar(*window, m_deps.environment.showInTaskbar());
+    m_deps.listInTaskbar(*window, listedInTaskbar());
     bringForward(window);
 }
 
@@ -232,7 +287,7 @@ void AppDelegate::applyTaskbarPolicy()
     // hidden; an open window takes the change at once.
     if (!m_mainWindow)
         return;
-    const bool listed = m_deps.environment.showInTaskbar();
+    const bool listed = listedInTaskbar();
     m_deps.listInTaskbar(*m_mainWindow, listed);
     if (listed && m_mainWindow->isVisible()) {
         m_mainWindow->raise();
@@ -245,7 +300,14 @@ void AppDelegate::installMainMenu(ui::MainWindow& window)
     ui::MainMenuActions actions;
     actions.about = [this] { showAbout(); };
     actions.hide = [this] { hideToMenuBar(); };
-    actions.quit = [this] { requestTerminate(); };
+    // Without a tray there is no tray Quit: this one takes its place, with
+    // the same checks.
+    actions.quit = [this] {
+        if (hasTray())
+            requestTerminate();
+        else
+            quitApp();
+    };
     actions.close = [&window] {
         QWidget* active = QApplication::activeWindow();
         (active ? active : &window)->close();
@@ -290,7 +352,7 @@ QIcon AppDelegate::menuBarImage()
     const int stage = m_deps.environment.companionStage();
     const MenuBarMood mood = menuBarMood();
     m_menuBarShown = std::make_pair(stage, mood);
-    return ui::menuBarSunIcon(stage, mood, ui::trayTint(QGuiApplication::palette()));
+    return ui::trayIcon(stage, mood);
 }
 
 void AppDelegate::refreshStatusTitle()
@@ -429,6 +491,12 @@ void AppDelegate::showUpdateAlert()
 ui::MainWindow* AppDelegate::mainWindow() const
 {
     return m_mainWindow.data();
+}
+
+void endEventLoopOnApproval(AppDelegate& delegate)
+{
+    QObject::connect(
+        &delegate, &AppDelegate::terminationApproved, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 } // namespace quellora::app

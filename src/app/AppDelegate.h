@@ -33,7 +33,8 @@ namespace quellora::app {
 // item and its menu, the main menu, the main window, the periodic refresh
 // timers, and the quit and reopen rules. The program lives in the tray:
 // closing the window or Ctrl+Q only hides it, and only the tray menu's Quit
-// ends it, never while an alarm rings or a snooze is pending.
+// ends it, never while an alarm rings or a snooze is pending. Without a tray
+// it lives in the taskbar: hiding minimizes, and Ctrl+Q is that Quit.
 class AppDelegate final : public QObject, public ShellCallbacks {
     Q_OBJECT
 public:
@@ -50,6 +51,13 @@ public:
         // Gives `window` an entry in the desktop's taskbar or takes it away;
         // empty: the X11 window state where the program draws through X11.
         std::function<void(QWidget& window, bool listed)> listInTaskbar;
+        // Whether a tray shows our icon now; empty: always. Without one the
+        // program stays reachable: hiding minimizes to the taskbar and the
+        // window's own Quit ends the program.
+        std::function<bool()> trayHostPresent;
+        // Runs an action once there is a screen to show windows on (at once
+        // when there is); empty: the application's screens.
+        std::function<void(QObject* context, std::function<void()> action)> whenScreenAvailable;
     };
 
     static constexpr Millis kStatusInterval{30'000};
@@ -73,7 +81,7 @@ public:
     // The program became active or the system woke: decay and mood icons.
     void didBecomeActive() override;
     // A termination that cannot be refused (SIGTERM, logout): leave things in
-    // order and end.
+    // order and end. Asked again while ending, the end is approved again.
     void terminateGracefully();
     // The last words before the process ends.
     void willTerminate();
@@ -85,6 +93,9 @@ public:
     void refreshStatusTitle() override;
     void refreshMoodIcons() override;
     void refreshMenuBarSymbolIfNeeded();
+    // A tray host came or went: a window hidden to a tray that is gone comes
+    // back minimized.
+    void trayHostChanged();
     // Applies the taskbar setting (the settings screen calls this).
     void applyTaskbarPolicy();
     void applyTaskbarPresence() override { applyTaskbarPolicy(); }
@@ -108,6 +119,10 @@ signals:
 
 private:
     void installMainMenu(ui::MainWindow& window);
+    bool hasTray() const;
+    bool listedInTaskbar() const;
+    void minimizeToTaskbar();
+    void showMainWindow();
     void createStatusItem();
     void addAlarmFromMenu();
     void openCompanionFromMenu();
@@ -130,7 +145,15 @@ private:
     Timer m_menuBarRestoreTimer;
     Connection m_stateConnection;
     bool m_terminating = false;
+    bool m_mainWindowWaitsForScreen = false;
     std::optional<bool> m_taskbarIconSad; // which icon the taskbar shows; absent: not set yet
 };
+
+// Ends the event loop once `delegate` approved the end. Unlike a quit, which
+// first asks every window to close and gives up when one stays on screen (the
+// main window only hides, so a second window — the X11 tray's own, an alert,
+// a minimized main window without a tray — used to keep the program running
+// after SIGTERM), this end cannot be refused.
+void endEventLoopOnApproval(AppDelegate& delegate);
 
 } // namespace quellora::app

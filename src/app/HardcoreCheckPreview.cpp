@@ -11,6 +11,7 @@
 #include "platform/time/QtTime.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
 #include "ui/ringing/HardcorePositionMemory.h"
+#include "ui/shell/ScreenWait.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -86,7 +87,13 @@ int runHardcoreCheckPreview(int argc, char** argv)
         return now.progress;
     };
     update();
-    panel.show(session);
+    // No window can be made without a screen: the panel waits for the first
+    // one, and with no frame now no line is written.
+    bool finished = false;
+    ui::whenScreenAvailable(&application, [&] {
+        if (!finished)
+            panel.show(session);
+    });
     if (const auto frame = panel.frameForCapture()) {
         const std::string line = frameLine(frame->x(), frame->y(), frame->width(), frame->height()) + "\n";
         std::fputs(line.c_str(), stdout);
@@ -99,6 +106,7 @@ int runHardcoreCheckPreview(int argc, char** argv)
         if (update() < 1)
             return;
         ticks.reset();
+        finished = true;
         panel.finish();
         exit = timers.once(exitDelay, [] { QCoreApplication::exit(0); });
     });

@@ -13,6 +13,7 @@
 #include "ui/design/DawnBackground.h"
 #include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/RingingWindow.h"
+#include "ui/shell/ScreenWait.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -110,19 +111,23 @@ int runMissionPreview(int argc, char** argv)
     layout->addWidget(container);
     window.setContent(background);
 
-    window.createWinId();
-    window.windowHandle()->installEventFilter(new ExposureAnnouncer(&window));
-    const QSize size(640, 760);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.windowHandle()->setScreen(screen);
-        window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
-    } else {
-        window.resize(size);
-    }
-    window.show();
-    window.raise();
-    window.activateWindow();
-    container->setFocus(Qt::OtherFocusReason);
+    // No window can be made without a screen: the preview waits for one.
+    ui::whenScreenAvailable(&window, [&window, container] {
+        window.createWinId();
+        window.windowHandle()->installEventFilter(new ExposureAnnouncer(&window));
+        const QSize size(640, 760);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            window.windowHandle()->setScreen(screen);
+            window.setGeometry(
+                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
+        } else {
+            window.resize(size);
+        }
+        window.show();
+        window.raise();
+        window.activateWindow();
+        container->setFocus(Qt::OtherFocusReason);
+    });
 
     QApplication::exec();
     return 0;

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -56,6 +57,8 @@ struct AppDelegateTest : ::testing::Test {
     Router router;
     double hour = 10.0;
     std::vector<bool> taskbarListings; // what the window was last asked, in order
+    bool trayPresent = true;
+    std::function<void(QObject*, std::function<void()>)> screenWait; // empty: the offscreen screen
     std::unique_ptr<AppDelegate> delegate;
 
     AppDelegate::Dependencies dependencies()
@@ -75,6 +78,8 @@ struct AppDelegateTest : ::testing::Test {
             .newAlarmRoute = [] { return AppRoute::editor(Alarm{}); },
             .fractionalHour = [this](TimePoint) { return hour; },
             .listInTaskbar = [this](QWidget&, bool listed) { taskbarListings.push_back(listed); },
+            .trayHostPresent = [this] { return trayPresent; },
+            .whenScreenAvailable = screenWait,
         };
     }
 
@@ -137,6 +142,82 @@ TEST_F(AppDelegateTest, ClosingTheWindowOrCtrlQOnlyHides)
         << "opening twice makes one window";
 }
 
+TEST_F(AppDelegateTest, WithoutATrayHidingMinimizesAndTheWindowsOwnQuitEnds)
+{
+    trayPresent = false;
+    environment.taskbar = false;
+    launch();
+    QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
+    ui::MainWindow* first = window();
+    EXPECT_EQ(taskbarListings, std::vector<bool>{true}) << "the taskbar is the only way back";
+
+    // The close button and the end of a wake-up leave it in the taskbar.
+    EXPECT_FALSE(first->close());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->isMinimized());
+    delegate->openMainWindow();
+    EXPECT_FALSE(first->isMinimized());
+    delegate->hideToMenuBar();
+    EXPECT_TRUE(first->isVisible() && first->isMinimized());
+    time.advance(Millis(1000));
+    delegate->handleReopen();
+    EXPECT_FALSE(first->isMinimized()) << "the taskbar brings it back";
+
+    // Ctrl+Q is the tray's Quit now, with its checks.
+    QApplication::setActiveWindow(first);
+    environment.snoozePending = true;
+    QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(delegate->rules().userInitiatedQuit());
+    environment.snoozePending = false;
+    QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(AppDelegateTest, ATrayThatComesLaterTakesTheHiddenWindowAndOneThatGoesGivesItBack)
+{
+    trayPresent = false;
+    launch();
+    QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
+    ui::MainWindow* first = window();
+
+    trayPresent = true;
+    delegate->trayHostChanged();
+    EXPECT_FALSE(first->close());
+    EXPECT_FALSE(first->isVisible()) << "hidden to the tray that came";
+    QApplication::setActiveWindow(first);
+    delegate->openMainWindow();
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(first->isVisible()) << "with a tray Ctrl+Q hides again";
+    EXPECT_EQ(ended.count(), 0);
+
+    // The panel quits while the window is hidden to it.
+    trayPresent = false;
+    delegate->trayHostChanged();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->isMinimized());
+    EXPECT_EQ(taskbarListings.back(), true);
+}
+
+TEST_F(AppDelegateTest, WithoutAScreenTheMainWindowWaitsForTheFirstOne)
+{
+    std::vector<std::function<void()>> waiting;
+    screenWait = [&waiting](QObject*, std::function<void()> action) { waiting.push_back(std::move(action)); };
+    launch();
+    EXPECT_EQ(window(), nullptr) << "no window while the screen list is empty";
+    ASSERT_NE(delegate->statusItem(), nullptr) << "the rest of the launch went on";
+    time.advance(Millis(1000));
+    delegate->handleReopen();
+    delegate->openMainWindow();
+    ASSERT_EQ(waiting.size(), 1u) << "one window, however often it was asked for";
+
+    waiting.front()(); // the first screen comes
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(delegate->rules().hiddenToMenuBar());
+}
+
 TEST_F(AppDelegateTest, TaskbarSettingReachesTheOpenWindowAtOnceAndEachTimeItOpens)
 {
     environment.taskbar = false;
@@ -193,6 +274,46 @@ TEST_F(AppDelegateTest, GracefulTerminationRestoresVolumeWithdrawsGuardsAndWrite
     EXPECT_EQ(count(environment.calls, "stopIdleGuard"), 1);
     EXPECT_GE(count(environment.calls, "stopAllLidProtection"), 1);
     EXPECT_EQ(environment.calls.back(), "persistState");
+}
+
+TEST_F(AppDelegateTest, SigtermEndsTheEventLoopOnEveryScreenWhateverElseIsOnScreen)
+{
+    // Another window on screen beside the main one: the X11 tray's own icon
+    // window, an alert without a parent.
+    QWidget other;
+    other.setObjectName(QStringLiteral("otherTopLevel"));
+    other.show();
+    struct Screen {
+        const char* name;
+        std::function<void()> show;
+    };
+    const std::vector<Screen> screens = {
+        {"onboarding", [this] { window()->rootView()->setOnboardingShown(true); }},
+        {"dashboard", [this] { router.go(AppRoute::dashboard()); }},
+        {"editor", [this] { router.go(AppRoute::editor(Alarm{})); }},
+        {"companion", [this] { router.go(AppRoute::companion()); }},
+        {"settings", [this] { router.go(AppRoute::settings()); }},
+        {"stats", [this] { router.go(AppRoute::stats()); }},
+        {"weather", [this] { router.go(AppRoute::weather()); }},
+        {"minimized without a tray",
+         [this] {
+             trayPresent = false;
+             delegate->hideToMenuBar();
+         }},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        trayPresent = true;
+        launch();
+        endEventLoopOnApproval(*delegate);
+        screen.show();
+        QTimer::singleShot(0, delegate.get(), [this] { delegate->terminateGracefully(); });
+        QTimer watchdog; // gone with this round, so it can end no later loop
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(20000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the program kept running";
+    }
 }
 
 TEST_F(AppDelegateTest, AStopBeforeTheLaunchRanBringsNothingUp)

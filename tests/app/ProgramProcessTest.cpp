@@ -22,6 +22,7 @@ namespace {
 
 struct ProgramProcessTest : ::testing::Test {
     QTemporaryDir home;
+    QProcessEnvironment extraEnvironment;
     std::vector<std::unique_ptr<QProcess>> processes;
 
     void SetUp() override
@@ -57,6 +58,8 @@ struct ProgramProcessTest : ::testing::Test {
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        for (const QString& name : extraEnvironment.keys())
+            env.insert(name, extraEnvironment.value(name));
         return env;
     }
 
@@ -202,15 +205,115 @@ TEST_F(ProgramProcessTest, AKilledInstanceDoesNotBlockTheNextLaunch)
     EXPECT_EQ(next.state(), QProcess::Running);
 }
 
-TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoAndFails)
+TEST_F(ProgramProcessTest, WithoutADisplayAUserStartSaysSoAndFails)
 {
-    QProcess& process = start({}, false);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), kNoDisplay);
-    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("graphical session")));
+    // "--Help" and "--help=1" are no flags: the program starts as usual.
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--Help")},
+                                         QStringList{QStringLiteral("--help=1")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess& process = start(arguments, false);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kNoDisplay);
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("graphical session")));
+    }
+}
+
+TEST_F(ProgramProcessTest, WithoutAnyScreenNothingAbortsAndTheHardcorePreviewRunsToItsExit)
+{
+    const QString config = home.filePath(QStringLiteral("no-screens.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"screens": []})");
+    file.close();
+    extraEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+
+    QProcess& clock = start();
+    ASSERT_TRUE(waitUntilRunning(clock)) << clock.readAllStandardError().toStdString();
+    QProcess& mission = start({QStringLiteral("--preview-mission"), QStringLiteral("tap")});
+    QProcess& hud = start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--progress"),
+                           QStringLiteral("1")});
+    ASSERT_TRUE(hud.waitForFinished(60000));
+    EXPECT_EQ(hud.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hud.exitCode(), 0);
+    EXPECT_FALSE(hud.readAllStandardOutput().contains("HUD frame")) << "no frame without a screen";
+    EXPECT_FALSE(hud.readAllStandardError().contains("Cannot create window"));
+
+    // Both waited for a screen the whole time the preview ran.
+    EXPECT_EQ(mission.state(), QProcess::Running) << mission.readAllStandardError().toStdString();
+    EXPECT_EQ(clock.state(), QProcess::Running) << clock.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(clock.processId()), SIGTERM);
+    ASSERT_TRUE(clock.waitForFinished(10000));
+    EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(clock.exitCode(), 0);
+}
+
+TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutStartingOrHandingOff)
+{
+    QProcess& running = start();
+    ASSERT_TRUE(waitUntilRunning(running)) << running.readAllStandardError().toStdString();
+    struct Case {
+        QStringList arguments;
+        bool withDisplay;
+        QByteArray begins;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--help")}, false, "Usage: dovrel"},
+        {{QStringLiteral("--version")}, false, "Quellora "},
+        // Before the modes and the hand-off to the clock that runs.
+        {{QStringLiteral("--selftest"), QStringLiteral("--help")}, true, "Usage: dovrel"},
+        {{QStringLiteral("--version")}, true, "Quellora "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess& process = start(c.arguments, c.withDisplay);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 0);
+        const QByteArray said = process.readAllStandardOutput();
+        EXPECT_TRUE(said.startsWith(c.begins)) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("\n"));
+        EXPECT_EQ(process.readAllStandardError(), QByteArray());
+    }
+    EXPECT_EQ(running.state(), QProcess::Running);
+}
+
+TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOne)
+{
+    // A stand-in for the user's service manager, which names the display the
+    // file holds and counts the questions.
+    const QString bin = home.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString named = home.filePath(QStringLiteral("manager-environment"));
+    const QString asked = home.filePath(QStringLiteral("asked"));
+    QFile(named).open(QIODevice::WriteOnly);
+    QFile script(bin + QStringLiteral("/systemctl"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "[ \"$1 $2\" = '--user show-environment' ] || exit 1\n"
+                                "echo >>'%1'\n"
+                                "exec cat '%2'\n")
+                     .arg(asked, named)
+                     .toLocal8Bit());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    extraEnvironment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+
+    QProcess& timer = start({QStringLiteral("--launch-agent")}, false);
+    const auto timesAsked = [&] {
+        QFile file(asked);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timesAsked() >= 2 || timer.state() != QProcess::Running; }, 30000));
+    EXPECT_EQ(timer.state(), QProcess::Running) << timer.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(socketFile())) << "nothing comes up before the display";
+
+    QFile file(named);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("HOME=/nowhere\nQT_QPA_PLATFORM=offscreen\n");
+    file.close();
+    ASSERT_TRUE(waitUntilRunning(timer, 30000)) << timer.readAllStandardError().toStdString();
 }
 
 } // namespace

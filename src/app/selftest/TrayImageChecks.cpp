@@ -1,14 +1,12 @@
 #include "app/selftest/SystemAndRingGroups.h"
 
 #include "core/companion/MenuBarGlyph.h"
-#include "ui/companion/MenuBarSun.h"
+#include "ui/shell/StatusGlyph.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 
 #include <array>
-#include <cstdlib>
 
 namespace quellora::app::selftest {
 
@@ -19,26 +17,6 @@ constexpr int kStages = 8;
 // The glyph's height in points at 1x, 2x and 3x.
 constexpr int kPointHeight = static_cast<int>(companion::menuBarGlyphHeight);
 
-// Linux trays show no template images, so the glyph is drawn in the panel's
-// colour instead: every pixel that shows carries that colour and only its
-// alpha differs.
-bool drawnInTint(const QImage& image, const QColor& tint)
-{
-    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
-    for (int x = 0; x < plain.width(); ++x) {
-        for (int y = 0; y < plain.height(); ++y) {
-            const QColor pixel = plain.pixelColor(x, y);
-            // Faint edge pixels lose colour precision to premultiplication.
-            if (pixel.alpha() < 128)
-                continue;
-            if (std::abs(pixel.red() - tint.red()) > 2 || std::abs(pixel.green() - tint.green()) > 2
-                || std::abs(pixel.blue() - tint.blue()) > 2)
-                return false;
-        }
-    }
-    return true;
-}
-
 int pixelsShowing(const QImage& image)
 {
     int count = 0;
@@ -48,7 +26,14 @@ int pixelsShowing(const QImage& image)
     return count;
 }
 
-bool isUsable(const QIcon& icon, const QColor& tint)
+// Linux trays show no template images and do not reliably tell the panel's
+// colour: the glyph has to read on a black panel and on a white one.
+bool readsOnAnyPanel(const QImage& image)
+{
+    return ui::pixelsReadableOn(image, Qt::black) > 20 && ui::pixelsReadableOn(image, Qt::white) > 20;
+}
+
+bool isUsable(const QIcon& icon)
 {
     const QList<QSize> sizes = icon.availableSizes();
     if (sizes.size() != 3)
@@ -60,7 +45,7 @@ bool isUsable(const QIcon& icon, const QColor& tint)
     if (first.isNull())
         return false;
     const QImage bitmap = first.toImage();
-    return bitmap.height() == kPointHeight && drawnInTint(bitmap, tint) && pixelsShowing(bitmap) > 20;
+    return bitmap.height() == kPointHeight && pixelsShowing(bitmap) > 20 && readsOnAnyPanel(bitmap);
 }
 
 } // namespace
@@ -68,11 +53,10 @@ bool isUsable(const QIcon& icon, const QColor& tint)
 void trayImageChecks(const Check& check, const TrayIconMaker& makeIcon)
 {
     check("every form has its menu bar symbol, awake, asleep and wilted", holds([&] {
-              const QColor tint = ui::trayTint(QGuiApplication::palette());
               int usable = 0;
               for (int stage = 0; stage < kStages; ++stage) {
                   for (const MenuBarMood mood : kMoods) {
-                      if (!isUsable(makeIcon(stage, mood), tint))
+                      if (!isUsable(makeIcon(stage, mood)))
                           return false;
                       ++usable;
                   }
@@ -83,9 +67,7 @@ void trayImageChecks(const Check& check, const TrayIconMaker& makeIcon)
 
 void trayImageChecks(const Check& check)
 {
-    trayImageChecks(check, [](int stage, MenuBarMood mood) {
-        return ui::menuBarSunIcon(stage, mood, ui::trayTint(QGuiApplication::palette()));
-    });
+    trayImageChecks(check, [](int stage, MenuBarMood mood) { return ui::trayIcon(stage, mood); });
 }
 
 } // namespace quellora::app::selftest

@@ -228,11 +228,4 @@ QIcon menuBarSunIcon(int stage, MenuBarMood mood, const QColor& tint)
     return icon;
 }
 
-QColor trayTint(const QPalette& palette)
-{
-    QColor tint = palette.color(QPalette::Active, QPalette::WindowText);
-    tint.setAlpha(255);
-    return tint;
-}
-
 } // namespace quellora::ui

@@ -15,8 +15,8 @@ namespace quellora::ui {
 
 // The companion's own small glyph for the tray, 18 points high (22 wide at
 // the orbit stage, 18 otherwise), with its face cut out as holes. Only its
-// alpha carries the drawing; Linux trays ignore template images, so we tint
-// it ourselves.
+// alpha carries the drawing; Linux trays ignore template images, so the tray
+// draws it in colour (ui/shell/StatusGlyph.h).
 
 // Paints the glyph in black into a painter whose user space is in points,
 // origin top left; stage any value (drawn as the nearest of 0...7).
@@ -29,9 +29,5 @@ QImage menuBarSunImage(int stage, MenuBarMood mood, int scale, const QColor& tin
 // The three scales together; at least one representation even when some
 // scale cannot be made.
 QIcon menuBarSunIcon(int stage, MenuBarMood mood, const QColor& tint);
-
-// The colour the glyph takes on the panel: the desktop's window text colour,
-// so it reads on the panel of the desktop's own light or dark scheme.
-QColor trayTint(const QPalette& palette);
 
 } // namespace quellora::ui

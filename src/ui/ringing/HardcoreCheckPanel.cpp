@@ -6,6 +6,7 @@
 #include "ui/ringing/HardcoreHud.h"
 #include "ui/ringing/HardcorePanelWindow.h"
 #include "ui/ringing/HardcorePositionMemory.h"
+#include "ui/shell/ScreenWait.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -71,6 +72,16 @@ void HardcoreCheckPanel::show(std::shared_ptr<RingingSession> session)
     dismiss();
     if (!session)
         return;
+    if (QGuiApplication::screens().isEmpty()) {
+        // No window can be made without a screen: the check shows on the
+        // first one that comes, if it still runs then.
+        m_waitingForScreen = std::move(session);
+        whenScreenAvailable(&m_screenWatch, [this] {
+            if (auto waiting = std::exchange(m_waitingForScreen, nullptr))
+                show(std::move(waiting));
+        });
+        return;
+    }
     auto* window = new HardcorePanelWindow();
     window->resize(HardcoreHud::width, HardcoreHud::height);
     auto* layout = new QVBoxLayout(window);
@@ -126,6 +137,7 @@ void HardcoreCheckPanel::fadeStep()
 
 void HardcoreCheckPanel::dismiss()
 {
+    m_waitingForScreen.reset();
     m_finish.reset();
     m_fade.reset();
     if (m_window) {

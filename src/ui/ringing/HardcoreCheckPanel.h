@@ -4,6 +4,7 @@
 #include "core/ports/HardcoreCheckWindowController.h"
 #include "core/ports/TimerService.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QScreen>
@@ -82,6 +83,9 @@ private:
     Timer m_finish;
     Timer m_fade;
     TimePoint m_fadeStart;
+    // A check to show once a screen comes; the watch ends with the panel.
+    std::shared_ptr<RingingSession> m_waitingForScreen;
+    QObject m_screenWatch;
 };
 
 } // namespace quellora::ui

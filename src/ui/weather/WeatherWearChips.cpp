@@ -17,7 +17,7 @@ namespace {
 constexpr qreal chipHeight = 28;
 constexpr qreal chipPadding = 11;
 constexpr qreal chipSpacing = 8;
-constexpr qreal symbolSize = 13;
+constexpr qreal wearSymbolSize = 13;
 constexpr qreal symbolGap = 5;
 
 QFont chipFont()
@@ -45,7 +45,7 @@ QString textOf(WeatherInfo::Wear wear)
 
 qreal chipWidth(const QFontMetricsF& metrics, WeatherInfo::Wear wear)
 {
-    return std::ceil(chipPadding * 2 + symbolSize + symbolGap + metrics.horizontalAdvance(textOf(wear)));
+    return std::ceil(chipPadding * 2 + wearSymbolSize + symbolGap + metrics.horizontalAdvance(textOf(wear)));
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void paintWearChips(QPainter& painter, const std::vector<WeatherInfo::Wear>& wea
         painter.setPen(Qt::NoPen);
         painter.setBrush(whiteAt(0.1));
         painter.drawPath(capsule(chip));
-        const QRectF symbol(chip.left() + chipPadding, chip.center().y() - symbolSize / 2, symbolSize, symbolSize);
+        const QRectF symbol(chip.left() + chipPadding, chip.center().y() - wearSymbolSize / 2, wearSymbolSize, wearSymbolSize);
         paintWeatherSymbol(painter, QString::fromLatin1(symbolOf(item)), symbol, QColor(Qt::white));
         painter.setPen(Qt::white);
         painter.drawText(QRectF(symbol.right() + symbolGap, chip.top(), chip.right() - symbol.right(), chipHeight),

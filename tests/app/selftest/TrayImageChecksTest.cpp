@@ -2,6 +2,7 @@
 
 #include "core/selftest/SelfTestReport.h"
 #include "ui/companion/MenuBarSun.h"
+#include "ui/shell/StatusGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 QIcon programIcon(int stage, MenuBarMood mood)
 {
-    return ui::menuBarSunIcon(stage, mood, ui::trayTint(QGuiApplication::palette()));
+    return ui::trayIcon(stage, mood);
 }
 
 std::string report(const TrayIconMaker& makeIcon)
@@ -42,19 +43,18 @@ TEST(TrayImageChecks, OneBrokenFormFailsTheLine)
                   if (stage != 7 || mood != MenuBarMood::wilted)
                       return programIcon(stage, mood);
                   QIcon icon;
-                  const QColor tint = ui::trayTint(QGuiApplication::palette());
                   for (const int scale : {1, 2})
-                      icon.addPixmap(QPixmap::fromImage(ui::menuBarSunImage(stage, mood, scale, tint)));
+                      icon.addPixmap(QPixmap::fromImage(ui::trayGlyphImage(stage, mood, QSize(18, 18) * scale)));
                   return icon;
               }),
               failing);
-    // A glyph drawn in another colour than the panel's.
-    EXPECT_EQ(report([](int stage, MenuBarMood mood) {
-                  const QColor tint = ui::trayTint(QGuiApplication::palette());
-                  const QColor other = tint.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white);
-                  return stage == 3 ? ui::menuBarSunIcon(stage, mood, other) : programIcon(stage, mood);
-              }),
-              failing);
+    // A glyph of one colour, which a panel of that colour swallows.
+    for (const QColor plain : {QColor(Qt::black), QColor(Qt::white)}) {
+        EXPECT_EQ(report([plain](int stage, MenuBarMood mood) {
+                      return stage == 3 ? ui::menuBarSunIcon(stage, mood, plain) : programIcon(stage, mood);
+                  }),
+                  failing);
+    }
     // An empty glyph.
     EXPECT_EQ(report([](int stage, MenuBarMood mood) {
                   if (stage != 0)

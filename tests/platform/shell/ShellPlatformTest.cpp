@@ -3,6 +3,7 @@
 #include "platform/shell/OsRelease.h"
 #include "platform/shell/TerminationSignals.h"
 #include "platform/shell/TrayHostWatcher.h"
+#include "FakeTrayWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <csignal>
@@ -37,7 +40,7 @@ struct RuntimeFolder {
     ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", previous); }
 };
 
-TEST(InstanceGateTest, SecondClaimHandsOffToTheListeningFirst)
+TEST(InstanceGateTest, SecondClaimHandsOffAndOnlyAUserStartBringsTheWindowForward)
 {
     RuntimeFolder runtime;
     InstanceGate first("com.dovrel.test");
@@ -46,17 +49,31 @@ TEST(InstanceGateTest, SecondClaimHandsOffToTheListeningFirst)
     ASSERT_TRUE(server.listen(QString::fromStdString(first.socketPath())));
     QSignalSpy activations(&server, &ActivationServer::activationRequested);
 
-    // The hand-off blocks, so it runs beside the event loop that serves it.
-    std::atomic<int> outcome{-1};
-    std::thread second([&] {
-        InstanceGate gate("com.dovrel.test");
-        outcome = static_cast<int>(gate.claimOrHandOff());
-    });
-    for (int i = 0; i < 200 && outcome < 0; ++i)
-        QTest::qWait(10);
-    second.join();
-    EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::handedOff));
+    for (const auto request : {InstanceGate::Request::stayInBackground, InstanceGate::Request::bringForward}) {
+        // The hand-off blocks, so it runs beside the event loop that serves it.
+        std::atomic<int> outcome{-1};
+        std::thread second([&] {
+            InstanceGate gate("com.dovrel.test");
+            outcome = static_cast<int>(gate.claimOrHandOff(request));
+        });
+        for (int i = 0; i < 1000 && outcome < 0; ++i)
+            QTest::qWait(10);
+        second.join();
+        EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::handedOff));
+    }
+    // The timer's start was answered without a word to the window; the
+    // user's start brought it forward.
     EXPECT_EQ(activations.count(), 1);
+}
+
+TEST(InstanceGateTest, AReleasedLockGoesToTheNextLaunch)
+{
+    RuntimeFolder runtime;
+    InstanceGate waiting("com.dovrel.test");
+    ASSERT_EQ(waiting.claimOrHandOff(), InstanceGate::Outcome::primary);
+    waiting.release();
+    InstanceGate next("com.dovrel.test");
+    EXPECT_EQ(next.claimOrHandOff(), InstanceGate::Outcome::primary);
 }
 
 TEST(InstanceGateTest, HeldLockWithoutAListenerEndsStandaloneAfterRetrying)
@@ -117,17 +134,70 @@ TEST(TerminationSignalsTest, SigtermBecomesAQtSignalInsteadOfAnEnd)
     EXPECT_EQ(requested.first().first().toInt(), SIGTERM);
 }
 
-TEST(TrayHostWatcherTest, ReportsATrayHostThatAppearsLater)
+// A session bus of the test's own, on which a tray host comes and goes
+// without reaching any other test.
+struct PrivateSessionBus {
+    QProcess daemon;
+    QString address;
+
+    PrivateSessionBus()
+    {
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        if (!daemon.waitForStarted(5000))
+            return;
+        while (!daemon.canReadLine() && daemon.waitForReadyRead(10000)) {
+        }
+        address = QString::fromLatin1(daemon.readLine().trimmed());
+    }
+    ~PrivateSessionBus()
+    {
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+    QDBusConnection connect(const QString& name) const
+    {
+        return QDBusConnection::connectToBus(address, name);
+    }
+};
+
+TEST(TrayHostWatcherTest, FollowsAHostThatAppearsLaterAndGoes)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (scripts/test.sh starts one)";
-    TrayHostWatcher watcher;
+    PrivateSessionBus session;
+    if (session.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    auto ours = session.connect(QStringLiteral("tray-ours"));
+    ASSERT_TRUE(ours.isConnected());
+    TrayHostWatcher watcher(ours);
+    EXPECT_FALSE(watcher.hostPresent()) << "a bus with no watcher has no tray";
     QSignalSpy appeared(&watcher, &TrayHostWatcher::hostAppeared);
-    auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tray-host"));
-    ASSERT_TRUE(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
-    EXPECT_TRUE(appeared.wait(3000));
-    bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("tray-host"));
+    QSignalSpy presence(&watcher, &TrayHostWatcher::hostPresenceChanged);
+
+    // The panel's watcher comes first, its host a moment later. It answers
+    // from a thread of its own, as another process would, so that a blocking
+    // question from this thread finds it free.
+    QThread panelThread;
+    panelThread.start();
+    auto panel = session.connect(QStringLiteral("tray-panel"));
+    FakeTrayWatcher fake;
+    fake.moveToThread(&panelThread);
+    ASSERT_TRUE(panel.registerObject(QStringLiteral("/StatusNotifierWatcher"), &fake,
+                                     QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(panel.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    ASSERT_TRUE(appeared.wait(10000));
+    EXPECT_FALSE(watcher.hostPresent()) << "a watcher without a host shows nothing";
+    fake.setHost(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hostPresent(); }, 10000));
+    EXPECT_TRUE(TrayHostWatcher(ours).hostPresent()) << "known at once when made later";
+
+    // The panel quits.
+    panel.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.hostPresent(); }, 10000));
+    EXPECT_EQ(presence.count(), 2);
+    panelThread.quit();
+    panelThread.wait();
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-panel"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-ours"));
 }
 
 TEST(OsReleaseTest, NamesTheRunningDistribution)

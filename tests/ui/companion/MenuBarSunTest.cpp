@@ -72,7 +72,7 @@ TEST(MenuBarSun, OrbitStarIsMissingWhenWilted)
     EXPECT_LT(alphaAtStar(MenuBarMood::wilted), 60);
 }
 
-TEST(MenuBarSun, TakesThePanelsTint)
+TEST(MenuBarSun, TakesTheTintItIsGiven)
 {
     const QImage image = menuBarSunImage(4, MenuBarMood::awake, 2, QColor(10, 200, 30)).convertToFormat(QImage::Format_ARGB32);
     // The body beside the face, in the tint.
@@ -81,9 +81,6 @@ TEST(MenuBarSun, TakesThePanelsTint)
     EXPECT_NEAR(qRed(centre), 10, 1);
     EXPECT_NEAR(qGreen(centre), 200, 1);
     EXPECT_NEAR(qBlue(centre), 30, 1);
-    QPalette palette;
-    palette.setColor(QPalette::WindowText, QColor(240, 240, 240, 100));
-    EXPECT_EQ(trayTint(palette), QColor(240, 240, 240));
 }
 
 } // namespace
