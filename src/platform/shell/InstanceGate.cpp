@@ -93,17 +93,8 @@ void InstanceGate::release()
     m_lockFd = -1;
 }
 
-InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
+std::optional<InstanceGate::Outcome> InstanceGate::claimLock()
 {
-    release();
-    auto folder = runtimeDirectory();
-    if (!folder) {
-        log::failure("single-instance check", folder.message());
-        return Outcome::standalone;
-    }
-    m_lockPath = *folder + "/" + m_applicationId + ".lock";
-    m_socketPath = *folder + "/" + m_applicationId + ".socket";
-
     m_lockFd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lockFd < 0) {
         log::failure("single-instance lock", m_lockPath + ": " + errnoText(errno));
@@ -118,15 +109,35 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
         log::failure("single-instance lock", m_lockPath + ": " + errnoText(lockError));
         return Outcome::standalone;
     }
+    return std::nullopt; // held by a running instance
+}
+
+InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
+{
+    release();
+    auto folder = runtimeDirectory();
+    if (!folder) {
+        log::failure("single-instance check", folder.message());
+        return Outcome::standalone;
+    }
+    m_lockPath = *folder + "/" + m_applicationId + ".lock";
+    m_socketPath = *folder + "/" + m_applicationId + ".socket";
+
+    if (const auto claimed = claimLock())
+        return *claimed;
 
     // The running instance may be starting up and not listening yet: retry
-    // for a moment before giving up on it.
+    // for a moment before giving up on it. The holder may also let go
+    // meanwhile (a start that waits for a display only looks in now and
+    // then): then this launch is the clock.
     Status last = Status::success();
     for (int attempt = 0; attempt < 20; ++attempt) {
         last = handOff(request);
         if (last)
             return Outcome::handedOff;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (const auto claimed = claimLock())
+            return *claimed;
     }
     // Better two alarm clocks than none.
     log::failure("hand-off to the running instance", last.message());

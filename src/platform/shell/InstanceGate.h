@@ -2,6 +2,7 @@
 
 #include "core/util/Result.h"
 
+#include <optional>
 #include <string>
 
 namespace quellora::platform {
@@ -51,6 +52,9 @@ public:
     static constexpr const char* kActivateAnswer = "ok\n";
 
 private:
+    // primary when this process now holds the lock, standalone when the lock
+    // cannot be used at all, absent when another process holds it.
+    std::optional<Outcome> claimLock();
     Status handOff(Request request) const;
 
     std::string m_applicationId;

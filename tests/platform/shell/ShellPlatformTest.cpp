@@ -66,14 +66,21 @@ TEST(InstanceGateTest, SecondClaimHandsOffAndOnlyAUserStartBringsTheWindowForwar
     EXPECT_EQ(activations.count(), 1);
 }
 
-TEST(InstanceGateTest, AReleasedLockGoesToTheNextLaunch)
+TEST(InstanceGateTest, ALockLetGoWhileALaunchRetriesMakesThatLaunchTheClock)
 {
     RuntimeFolder runtime;
+    // A timer's start that waits for a display holds the lock only now and then.
     InstanceGate waiting("com.dovrel.test");
     ASSERT_EQ(waiting.claimOrHandOff(), InstanceGate::Outcome::primary);
+    std::atomic<int> outcome{-1};
+    std::thread next([&] {
+        InstanceGate gate("com.dovrel.test");
+        outcome = static_cast<int>(gate.claimOrHandOff());
+    });
+    QTest::qWait(300); // the launch is retrying its hand-off by now
     waiting.release();
-    InstanceGate next("com.dovrel.test");
-    EXPECT_EQ(next.claimOrHandOff(), InstanceGate::Outcome::primary);
+    next.join();
+    EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::primary)) << "not a second, unguarded clock";
 }
 
 TEST(InstanceGateTest, HeldLockWithoutAListenerEndsStandaloneAfterRetrying)
