@@ -1,6 +1,7 @@
 #include "core/store/PersistedState.h"
 #include "support/Calendars.h"
 #include "support/Fixtures.h"
+#include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +104,8 @@ TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
     const auto document = toJson(base);
 
     using Read = std::function<std::optional<std::int64_t>(const PersistedState&)>;
+    const Read hour = [](const PersistedState& s) { return std::optional(s.alarms[0].hour); };
+    const Read minute = [](const PersistedState& s) { return std::optional(s.alarms[0].minute); };
     const Read snooze = [](const PersistedState& s) { return std::optional(s.alarms[0].snoozeMinutes); };
     const Read gentle = [](const PersistedState& s) { return std::optional(s.alarms[0].gentleWakeLeadMinutes); };
     const Read prayer = [](const PersistedState& s) { return s.alarms[0].prayerMinutes; };
@@ -129,6 +132,13 @@ TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
         const Read& reader;
     };
     const std::vector<Case> cases = {
+        {"/alarms/0/hour", 24, 23, hour},
+        {"/alarms/0/hour", -1, 0, hour},
+        {"/alarms/0/hour", 23, 23, hour},
+        {"/alarms/0/hour", most, 23, hour},
+        {"/alarms/0/minute", 60, 59, minute},
+        {"/alarms/0/minute", -1, 0, minute},
+        {"/alarms/0/minute", 0, 0, minute},
         {"/alarms/0/snoozeMinutes", 0, 1, snooze},
         {"/alarms/0/snoozeMinutes", 17, 17, snooze},
         {"/alarms/0/snoozeMinutes", 30, 30, snooze},
@@ -169,4 +179,42 @@ TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
         ASSERT_TRUE(state.ok()) << state.message();
         EXPECT_EQ(c.reader(*state), c.read);
     }
+}
+
+TEST(StateDocument, LevelsOutsideZeroToOneAreBroughtIntoIt)
+{
+    PersistedState base;
+    base.alarms = {Alarm()};
+    const auto document = toJson(base);
+    struct Case {
+        double stored;
+        double read;
+    };
+    for (const auto& c : {Case{3.0, 1.0}, Case{-0.5, 0.0}, Case{0.35, 0.35}, Case{1.0, 1.0}, Case{0.0, 0.0}}) {
+        SCOPED_TRACE(c.stored);
+        auto edited = document;
+        edited["settings"]["volumeFloor"] = c.stored;
+        edited["alarms"][0]["volume"] = c.stored;
+        auto state = decodeStateDocument(edited.dump());
+        ASSERT_TRUE(state.ok()) << state.message();
+        EXPECT_DOUBLE_EQ(state->settings.volumeFloor, c.read);
+        EXPECT_DOUBLE_EQ(state->alarms[0].volume, c.read);
+    }
+}
+
+TEST(StateDocument, AnAlarmTimeNoClockShowsIsMovedToTheNearestAndSaidSoOnce)
+{
+    PersistedState base;
+    base.alarms = {Alarm(), Alarm()};
+    auto document = toJson(base);
+    document["alarms"][0]["hour"] = 24;
+    document["alarms"][0]["minute"] = 60;
+    LogCapture log;
+    auto state = decodeStateDocument(document.dump());
+    ASSERT_TRUE(state.ok()) << state.message();
+    EXPECT_EQ(state->alarms[0].hour, 23);
+    EXPECT_EQ(state->alarms[0].minute, 59);
+    ASSERT_EQ(log.lines.size(), 1U) << "one line for the one alarm whose time was moved";
+    EXPECT_NE(log.lines[0].find("23:59"), std::string::npos) << log.lines[0];
+    EXPECT_TRUE(state->alarms[0].nextFireDate(TimePoint{}, Calendar::utc()).has_value());
 }

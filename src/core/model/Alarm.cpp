@@ -4,6 +4,7 @@
 #include "core/json/JsonReader.h"
 #include "core/model/TimeOfDay.h"
 #include "core/time/Calendar.h"
+#include "core/util/Log.h"
 
 #include <algorithm>
 
@@ -26,8 +27,24 @@ bool isSkipped(TimePoint occurrence, const std::optional<TimePoint>& skipNextDat
     return distance < kSkipTolerance;
 }
 
+// A time no clock shows (24:00, 07:60) has no next occurrence and would never
+// ring: it is brought to the nearest one, and said so once, when it is read.
+void keepTimeOfDay(Alarm& alarm, std::string_view path)
+{
+    const auto hour = Alarm::hourRange.clamp(alarm.hour);
+    const auto minute = Alarm::minuteRange.clamp(alarm.minute);
+    if (hour == alarm.hour && minute == alarm.minute)
+        return;
+    log::failure("Reading an alarm's time", std::string(path) + " holds hour " + std::to_string(alarm.hour)
+                                                + " and minute " + std::to_string(alarm.minute) + ", read as "
+                                                + formatTimeOfDay(hour, minute, true));
+    alarm.hour = hour;
+    alarm.minute = minute;
+}
+
 void keepOfferedRanges(Alarm& alarm)
 {
+    alarm.volume = std::clamp(alarm.volume, 0.0, 1.0);
     Alarm::gentleWakeLeadMinutesRange.clampIn(alarm.gentleWakeLeadMinutes);
     Alarm::snoozeMinutesRange.clampIn(alarm.snoozeMinutes);
     if (alarm.prayerMinutes && *alarm.prayerMinutes < 1)
@@ -164,6 +181,7 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .optional("skipNextDate", alarm.skipNextDate)
         .optional("youtubeVideoID", alarm.youtubeVideoID);
     if (reader.ok()) {
+        keepTimeOfDay(alarm, path);
         keepOfferedRanges(alarm);
         out = std::move(alarm);
     }

@@ -59,6 +59,8 @@ struct Alarm {
     static constexpr std::array<std::int64_t, 4> prayerChoices = {5, 10, 15, 20};
     // What the editor offers. A decoded record holds nothing outside them; a
     // stored prayer length below 1 means no prayer and reads as absent.
+    static constexpr ValueRange hourRange{0, 23};
+    static constexpr ValueRange minuteRange{0, 59};
     static constexpr ValueRange gentleWakeLeadMinutesRange{1, 30};
     static constexpr ValueRange snoozeMinutesRange{1, 30};
     static constexpr ValueRange prayerMinutesRange{prayerChoices.front(), prayerChoices.back()};

@@ -2,6 +2,8 @@
 
 #include "core/json/JsonReader.h"
 
+#include <algorithm>
+
 namespace quellora {
 
 namespace {
@@ -12,6 +14,8 @@ void keepOfferedRanges(Settings& settings)
     Settings::awakeLeadHoursRange.clampIn(settings.awakeLeadHours);
     Settings::ringLimitMinutesRange.clampIn(settings.ringLimitMinutes);
     Settings::overnightGuardLeadHoursRange.clampIn(settings.overnightGuardLeadHours);
+    // The floor becomes a share of full volume: 3 would be 300 %.
+    settings.volumeFloor = std::clamp(settings.volumeFloor, 0.0, 1.0);
 }
 
 } // namespace
