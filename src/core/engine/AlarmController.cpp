@@ -57,10 +57,11 @@ bool AlarmController::isRingingActive() const
     return session && !session->isPreview() && session->phase() != RingingSession::Phase::celebration;
 }
 
-// Runs once the operation that ended a flow has finished its own follow-ups
-// (a ring again, a post-ring check): work held back behind the flow runs now,
-// before a gentle wake that began meanwhile, and the next alarm's wake and
-// hold, left alone while the flow was up, are brought up to date.
+// Runs synchronously when a flow ends with nothing on screen: work held back
+// behind the flow runs first, in the order it fell due, each piece as soon as
+// the one before it ends; a gentle wake that began meanwhile waits for all of
+// it, and the next alarm's wake and hold, left alone while the flow was up,
+// are brought up to date.
 void AlarmController::runHeldBack()
 {
     while (!m_context.session()) {
@@ -71,14 +72,10 @@ void AlarmController::runHeldBack()
         switch (work->kind) {
         case HeldBackWork::Kind::ring:
             if (request.occurrence) {
-                // A scheduled occurrence rings as the alarm now stands, unless
-                // it was switched off, deleted or dealt with (skipped) meanwhile.
-                const auto& alarms = m_context.services.store.alarms();
-                const auto it = std::find_if(alarms.begin(), alarms.end(),
-                                             [&](const Alarm& alarm) { return alarm.id == request.alarm.id; });
-                if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, *request.occurrence))
+                const auto current = stillDue(request.alarm.id, *request.occurrence);
+                if (!current)
                     continue;
-                request.alarm = *it;
+                request.alarm = *current;
             }
             m_ring.startRing(request);
             break;
@@ -98,6 +95,20 @@ void AlarmController::runHeldBack()
             return;
     }
     m_upcoming.refresh();
+}
+
+// A held-back occurrence rings as the alarm now stands, unless the alarm was
+// switched off, deleted, dealt with (skipped) or moved meanwhile: an alarm
+// moved from 07:01 to 07:30 rings at 07:30, not for the time it no longer has.
+std::optional<Alarm> AlarmController::stillDue(const Uuid& alarmId, TimePoint occurrence) const
+{
+    const auto& alarms = m_context.services.store.alarms();
+    const auto it = std::find_if(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == alarmId; });
+    if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, occurrence))
+        return std::nullopt;
+    if (it->nextFireDate(occurrence - Millis(1), m_context.services.calendar()) != occurrence)
+        return std::nullopt;
+    return *it;
 }
 
 void AlarmController::skipNext(const Uuid& alarmId)

@@ -64,6 +64,7 @@ public:
 
 private:
     void runHeldBack();
+    std::optional<Alarm> stillDue(const Uuid& alarmId, TimePoint occurrence) const;
 
     EngineContext m_context;
     RingAudio m_audio;

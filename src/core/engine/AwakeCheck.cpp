@@ -55,8 +55,8 @@ void AwakeCheck::confirm()
     m_audio.endRing();
     m_context.services.sounds.play(AppSound::up, 1.0f);
     m_context.services.ringingWindows.dismiss();
-    m_context.clearSession();
     m_context.scheduler.rescan();
+    m_context.endFlow();
     m_context.standDown();
     m_context.tickIdleGuardUnlessTicking();
 }
@@ -66,11 +66,10 @@ void AwakeCheck::ringAgain(const RingRequest& ring)
     m_answerTimer.reset();
     m_audio.stop();
     m_context.services.ringingWindows.dismiss();
-    m_context.clearSession();
-    m_context.ring(RingRequest{.alarm = ring.alarm,
-                               .trigger = ring.trigger,
-                               .idleMinutes = ring.idleMinutes,
-                               .isRecheck = true});
+    m_context.endFlow(HeldBackWork{
+        .kind = HeldBackWork::Kind::ring,
+        .request = RingRequest{
+            .alarm = ring.alarm, .trigger = ring.trigger, .idleMinutes = ring.idleMinutes, .isRecheck = true}});
 }
 
 } // namespace quellora

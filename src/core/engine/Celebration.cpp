@@ -83,8 +83,8 @@ void Celebration::prayerTimeEnded(const std::shared_ptr<RingingSession>& session
             m_context.releaseRingingHold();
             const Alarm alarm = current.alarm();
             m_context.services.ringingWindows.dismiss();
-            m_context.clearSession();
-            m_context.ring(RingRequest{.alarm = alarm, .isRecheck = true});
+            m_context.endFlow(HeldBackWork{.kind = HeldBackWork::Kind::ring,
+                                           .request = RingRequest{.alarm = alarm, .isRecheck = true}});
         }));
 }
 
@@ -142,17 +142,18 @@ void Celebration::finish()
     m_context.services.jingle.stop();
     const auto noted = m_context.session();
     m_context.services.ringingWindows.dismiss();
-    m_context.clearSession();
-    m_context.scheduler.rescan();
-    // The early wake came from the open window: nothing to stand down.
-    if (noted && noted->isEarlyWake())
-        return;
-    if (!noted || !onFinished) {
-        m_context.standDown();
+    if (noted && !noted->isEarlyWake() && onFinished) {
+        // What follows the ring ends the flow, so that it can take its place
+        // behind work held back meanwhile.
+        const Alarm alarm = noted->alarm();
+        onFinished(alarm);
         return;
     }
-    const Alarm alarm = noted->alarm();
-    onFinished(alarm);
+    m_context.scheduler.rescan();
+    m_context.endFlow();
+    // The early wake came from the open window: nothing to stand down.
+    if (!noted || !noted->isEarlyWake())
+        m_context.standDown();
 }
 
 void Celebration::presentEarlyWake(const Alarm& alarm, int fromStage, int toStage)

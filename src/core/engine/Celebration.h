@@ -31,7 +31,8 @@ public:
     explicit Celebration(EngineContext& context);
 
     // The good-morning screen closed on its own or by the user; an ordinary
-    // (not early-wake) celebration then hands its alarm on.
+    // (not early-wake) celebration then hands its alarm on, and the receiver
+    // ends the flow.
     std::function<void(const Alarm&)> onFinished;
 
     void beginPrayer(const std::shared_ptr<RingingSession>& session, GardenBefore before);

@@ -36,27 +36,30 @@ void EngineContext::clearSession()
     if (hooks.sessionChanged)
         hooks.sessionChanged();
     changed.notify();
-    postHeldBackRun();
+}
+
+void EngineContext::endFlow(std::optional<HeldBackWork> next)
+{
+    clearSession();
+    if (next)
+        heldBack.add(std::move(*next));
+    runHeldBack();
 }
 
 void EngineContext::holdBack(HeldBackWork work)
 {
     heldBack.add(std::move(work));
-    // Work held back in the moment between two flows still runs.
     if (!m_session)
-        postHeldBackRun();
+        runHeldBack();
 }
 
-void EngineContext::postHeldBackRun()
+void EngineContext::runHeldBack()
 {
-    if (m_heldBackRunPosted)
+    if (m_runningHeldBack || m_session || !hooks.runHeldBack)
         return;
-    m_heldBackRunPosted = true;
-    services.timers.post(guarded([this] {
-        m_heldBackRunPosted = false;
-        if (hooks.runHeldBack)
-            hooks.runHeldBack();
-    }));
+    m_runningHeldBack = true;
+    hooks.runHeldBack();
+    m_runningHeldBack = false;
 }
 
 bool EngineContext::isSnoozePending() const

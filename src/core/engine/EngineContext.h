@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quellora {
 
@@ -40,6 +41,8 @@ public:
         // The follow-ups that outlive a ring and stand on its holds.
         std::function<bool()> isSnoozePending;
         std::function<bool()> isAwakeCheckPending;
+        // Serves the held-back work once nothing is on screen; the one place
+        // that decides what runs next.
         std::function<void()> runHeldBack;
         // Starts a ring now or, while another flow is up, after it.
         std::function<void(const RingRequest&)> ring;
@@ -53,9 +56,15 @@ public:
     const Settings& settings() const;
     const std::shared_ptr<RingingSession>& session() const { return m_session; }
     void setSession(std::shared_ptr<RingingSession> session);
-    // Ends the flow on screen; held-back work runs once the caller's own
-    // follow-ups (a re-ring, a post-ring check) are done.
+    // Ends the flow on screen and decides at once what comes next: the work
+    // held back behind it, in the order it fell due, then `next`, what the
+    // ending flow hands over to (a ring again, its check), which fell due only
+    // now. Give back holds before calling it: the next flow may take them.
+    void endFlow(std::optional<HeldBackWork> next = std::nullopt);
+    // Ends the flow on screen for a ring that takes its place at once; the
+    // held-back work keeps waiting behind that ring.
     void clearSession();
+    // Work that fell due while a flow is on screen waits for it to end.
     void holdBack(HeldBackWork work);
     bool isCurrent(const WeakSession& weak) const;
     bool isSnoozePending() const;
@@ -81,10 +90,12 @@ public:
     void tickIdleGuardUnlessTicking();
 
 private:
-    void postHeldBackRun();
+    void runHeldBack();
 
     std::shared_ptr<RingingSession> m_session;
-    bool m_heldBackRunPosted = false;
+    // Held-back work that ends its own flow at once must not start a second
+    // run inside the first.
+    bool m_runningHeldBack = false;
     // Last member: callbacks check it before touching anything above.
     Lifetime m_lifetime;
 };

@@ -113,13 +113,15 @@ void HardcoreCheck::fail()
     if (!ring && m_context.session())
         ring = RingRequest{.alarm = m_context.session()->alarm()};
     cleanUp(Hud::dismiss);
-    m_context.clearSession();
     m_context.releasePreFireHold();
-    if (ring)
-        m_context.ring(RingRequest{.alarm = ring->alarm,
-                                   .trigger = ring->trigger,
-                                   .idleMinutes = ring->idleMinutes,
-                                   .isRecheck = true});
+    if (!ring) {
+        m_context.endFlow();
+        return;
+    }
+    m_context.endFlow(HeldBackWork{
+        .kind = HeldBackWork::Kind::ring,
+        .request = RingRequest{
+            .alarm = ring->alarm, .trigger = ring->trigger, .idleMinutes = ring->idleMinutes, .isRecheck = true}});
 }
 
 void HardcoreCheck::complete()
@@ -131,9 +133,9 @@ void HardcoreCheck::complete()
     }
     m_context.services.hardcoreWindow.finish();
     m_context.services.sounds.play(AppSound::up, 1.0f);
-    m_context.clearSession();
-    m_context.scheduler.rescan();
     m_context.releasePreFireHold();
+    m_context.scheduler.rescan();
+    m_context.endFlow();
     m_context.standDown();
     m_context.tickIdleGuardUnlessTicking();
 }

@@ -42,11 +42,6 @@ void RingFlow::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
         }
         return;
     }
-    if (!session && !m_context.heldBack.empty()) {
-        // Between two flows: what fell due earlier rings first.
-        m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::ring, .request = request});
-        return;
-    }
     fire(request);
 }
 
@@ -220,8 +215,6 @@ void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)
     if (session->trigger() == Trigger::idleGuard) {
         sounds.play(AppSound::up, 1.0f);
         m_context.services.ringingWindows.dismiss();
-        m_context.clearSession();
-        m_context.scheduler.rescan();
         followRing(RingRequest{.alarm = alarm, .trigger = Trigger::idleGuard, .idleMinutes = session->idleMinutes()});
         m_context.tickIdleGuardUnlessTicking();
         return;
@@ -268,7 +261,7 @@ void RingFlow::snooze(const Alarm& alarm)
 
     const Millis length = std::chrono::minutes(std::max<std::int64_t>(alarm.snoozeMinutes, 1));
     m_snoozes.start(returning, length, [this](const RingRequest& request) { fire(request); });
-    m_context.clearSession();
+    m_context.endFlow();
 }
 
 void RingFlow::giveUp()
@@ -280,31 +273,41 @@ void RingFlow::giveUp()
 
     stopRinging(alarm.id);
     m_context.services.ringingWindows.dismiss();
-    m_context.clearSession();
+    // Marked first: a held-back occurrence this ring dealt with must not ring.
+    if (session->trigger() != Trigger::idleGuard)
+        m_context.services.store.markTriggered(alarm.id,
+                                               session->scheduledFireDate().value_or(m_context.services.clock.now()));
+    m_context.scheduler.rescan();
+    m_context.endFlow();
 
     if (session->trigger() == Trigger::idleGuard) {
         if (auto* idleGuard = m_context.late.idleGuard) {
             idleGuard->setAwaitingReturn(true);
             m_context.tickIdleGuardUnlessTicking();
         }
-    } else {
-        m_context.services.store.markTriggered(alarm.id, session->scheduledFireDate().value_or(m_context.services.clock.now()));
     }
-    m_context.scheduler.rescan();
     m_context.standDown();
 }
 
-// What follows a ring the user answered: its hardcore or awake check, or
-// nothing, and the program steps back.
+// What follows a ring the user answered, once its screens are over: its
+// hardcore check (after the work held back meanwhile), its awake check's
+// wait, or nothing, and the program steps back.
 void RingFlow::followRing(const RingRequest& ring)
 {
+    // An alarm that fell due meanwhile is held back before the check joins
+    // the queue: it goes first.
+    m_context.scheduler.rescan();
     if (ring.alarm.hardcoreCheck.value_or(false)) {
-        m_hardcoreCheck.start(ring);
-    } else if (ring.alarm.awakeCheck.value_or(false)) {
-        m_awakeCheck.schedule(ring);
-    } else {
-        m_context.standDown();
+        m_context.endFlow(HeldBackWork{.kind = HeldBackWork::Kind::hardcoreCheck, .request = ring});
+        return;
     }
+    // Pending before the flow ends, so the holds it stands on stay.
+    const bool awakeCheck = ring.alarm.awakeCheck.value_or(false);
+    if (awakeCheck)
+        m_awakeCheck.schedule(ring);
+    m_context.endFlow();
+    if (!awakeCheck)
+        m_context.standDown();
 }
 
 } // namespace quellora

@@ -49,7 +49,8 @@ public:
     // counts for the ring.
     void ringFromSunrise(const std::shared_ptr<RingingSession>& session, const Alarm& alarm, Loudness loudness);
     void giveUp();
-    // What follows a ring the user answered: its check, or nothing.
+    // Ends the flow of a ring the user answered and hands over to what
+    // follows it: its check, or nothing.
     void followRing(const RingRequest& ring);
     // A gentle wake gave way while something was on screen; true once.
     bool takeDeferredGentleWake();

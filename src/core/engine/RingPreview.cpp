@@ -43,7 +43,7 @@ void RingPreview::end()
     m_attention.stopWatch();
     m_audio.stop();
     m_context.services.ringingWindows.dismiss();
-    m_context.clearSession();
+    m_context.endFlow();
 }
 
 } // namespace quellora

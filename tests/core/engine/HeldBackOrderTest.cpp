@@ -1,0 +1,214 @@
+// A due alarm rings at once unless another flow is on screen; then it rings as
+// soon as that screen ends, before the re-ring or check that the ending screen
+// hands over to. How long it can wait behind each kind of screen is bounded.
+#include "support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace quellora::testing {
+namespace {
+
+using Phase = RingingSession::Phase;
+
+bool ringsNow(EngineHarness& h, const Uuid& alarmId)
+{
+    return h.session() && h.session()->alarm().id == alarmId && h.session()->phase() == Phase::ringing;
+}
+
+std::string screenNow(EngineHarness& h)
+{
+    const auto session = h.session();
+    if (!session)
+        return "nothing";
+    return "alarm " + session->alarm().label + " in phase " + std::to_string(static_cast<int>(session->phase()))
+           + (session->isRecheck() ? " (ring again)" : "");
+}
+
+// Solves the ring on screen and lets its celebration close by itself.
+void solveAndLetCelebrationClose(EngineHarness& h)
+{
+    ASSERT_EQ(h.session()->phase(), Phase::ringing) << screenNow(h);
+    h.solveAll();
+    ASSERT_EQ(h.session()->phase(), Phase::celebration) << screenNow(h);
+    h.advance(11);
+}
+
+TEST(HeldBackOrder, FailedHardcoreChecksCannotStarveAnAlarmThatFellDueBehindThem)
+{
+    EngineHarness h(mondayAt(6, 59, 58));
+    Alarm& checked = h.addAlarm(7, 0);
+    checked.label = "A";
+    checked.hardcoreCheck = true;
+    const auto a = checked.id;
+    Alarm& waiting = h.addAlarm(7, 2);
+    waiting.label = "B";
+    const auto b = waiting.id;
+    h.controller().scheduler().start();
+
+    h.advanceTo(mondayAt(7, 0, 5));
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck) << screenNow(h);
+    // The user stays idle: the check fails after a minute and A rings again,
+    // and B falls due at 07:02 behind that ring.
+    h.advanceTo(mondayAt(7, 2, 5));
+    ASSERT_TRUE(ringsNow(h, a)) << screenNow(h);
+    ASSERT_TRUE(h.session()->isRecheck());
+
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    EXPECT_TRUE(ringsNow(h, b)) << "B fell due before A's next check; on screen: " << screenNow(h);
+
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    ASSERT_TRUE(h.session());
+    EXPECT_EQ(h.session()->alarm().id, a);
+    EXPECT_EQ(h.session()->phase(), Phase::hardcoreCheck) << "A's check follows B's ring";
+}
+
+TEST(HeldBackOrder, AnAlarmDueBehindAnUnansweredAwakeCheckRingsBeforeTheRingAgain)
+{
+    EngineHarness h(mondayAt(6, 59, 58));
+    Alarm& checked = h.addAlarm(7, 0);
+    checked.label = "A";
+    checked.awakeCheck = true;
+    const auto a = checked.id;
+    // The check asks at 07:05:16; B falls due right after and waits out the
+    // whole answer window.
+    Alarm& waiting = h.addAlarm(7, 6);
+    waiting.label = "B";
+    const auto b = waiting.id;
+    h.controller().scheduler().start();
+
+    h.advanceTo(mondayAt(7, 0, 5));
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    h.advanceTo(mondayAt(7, 6, 5));
+    ASSERT_TRUE(h.session());
+    ASSERT_EQ(h.session()->phase(), Phase::awakeCheck) << screenNow(h);
+
+    h.advanceTo(mondayAt(7, 6) + AwakeCheck::interval);
+    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    EXPECT_FALSE(h.session()->isRecheck());
+
+    // Nobody answers B either: A's ring again waits for B's limit, not the
+    // other way round.
+    h.advanceTo(mondayAt(7, 6) + AwakeCheck::interval + std::chrono::minutes(h.store.prefs.effectiveRingLimitMinutes())
+                + secs(10));
+    EXPECT_TRUE(ringsNow(h, a)) << "on screen: " << screenNow(h);
+    EXPECT_TRUE(h.session()->isRecheck());
+}
+
+TEST(HeldBackOrder, AHeldBackAlarmMovedMeanwhileRingsOnlyAtItsNewTime)
+{
+    EngineHarness h(mondayAt(6, 59, 58));
+    h.addAlarm(7, 0).label = "A";
+    Alarm& moved = h.addAlarm(7, 1);
+    moved.label = "B";
+    const auto b = moved.id;
+    h.controller().scheduler().start();
+
+    h.advanceTo(mondayAt(7, 1, 30)); // B is held back behind A's ring
+    h.store.find(b)->minute = 30;
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    EXPECT_FALSE(h.session()) << "B rang for 07:01, a time it no longer has; on screen: " << screenNow(h);
+
+    h.advanceTo(mondayAt(7, 30, 5));
+    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    h.solveAll();
+    h.advance(11);
+    h.advanceTo(mondayAt(7, 45));
+    EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+}
+
+TEST(HeldBackOrder, AHeldBackAlarmEditedButNotMovedStillRingsAsItNowStands)
+{
+    EngineHarness h(mondayAt(6, 59, 58));
+    h.addAlarm(7, 0).label = "A";
+    Alarm& edited = h.addAlarm(7, 1);
+    edited.label = "B";
+    const auto b = edited.id;
+    h.controller().scheduler().start();
+
+    h.advanceTo(mondayAt(7, 1, 30));
+    h.store.find(b)->label = "B, renamed";
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    EXPECT_EQ(h.session()->alarm().label, "B, renamed");
+}
+
+// --- How long B waits behind each screen of A, when nobody answers it ---
+
+enum class Screen { prayer, celebration, awakeCheck, hardcoreCheckIdle, hardcoreCheckActive };
+
+struct WaitCase {
+    const char* name;
+    Screen screen;
+    // The longest B may wait after its time (the scheduler's 5 s pass aside).
+    Millis bound;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr std::int64_t longestPrayer = Alarm::prayerChoices.back();
+constexpr Millis prayerAnswerWindow = std::chrono::minutes(2);
+
+class WaitBehindScreen : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitBehindScreen, BRingsWithinTheBoundAndBeforeAnythingOfAThatFollows)
+{
+    const auto c = GetParam();
+    EngineHarness h(mondayAt(6, 59, 58));
+    Alarm& first = h.addAlarm(12, 0); // rung by hand below
+    first.label = "A";
+    first.prayerMinutes = c.screen == Screen::prayer ? std::optional<std::int64_t>(longestPrayer) : std::nullopt;
+    first.awakeCheck = c.screen == Screen::awakeCheck;
+    first.hardcoreCheck = c.screen == Screen::hardcoreCheckIdle || c.screen == Screen::hardcoreCheckActive;
+    const auto a = first.id;
+    Alarm& second = h.addAlarm(8, 0);
+    second.label = "B";
+    const auto b = second.id;
+    h.controller().scheduler().start();
+
+    // A rings so that its screen opens just before B's time.
+    Millis lead = secs(30);
+    if (c.screen == Screen::celebration)
+        lead = secs(3);
+    else if (c.screen == Screen::awakeCheck)
+        lead = AwakeCheck::interval + secs(30);
+    h.advanceTo(mondayAt(8, 0) - lead);
+    h.controller().fire({.alarm = h.alarmNamed(a)});
+    h.solveAll();
+    if (c.screen != Screen::prayer && c.screen != Screen::celebration)
+        h.advance(11);
+    if (c.screen == Screen::awakeCheck)
+        h.advanceTo(mondayAt(7, 59, 50));
+    h.idleTime.touch();
+    ASSERT_TRUE(h.session()) << "A's screen did not open";
+    ASSERT_EQ(h.session()->alarm().id, a);
+    ASSERT_NE(h.session()->phase(), Phase::ringing) << screenNow(h);
+
+    const TimePoint due = mondayAt(8, 0);
+    const TimePoint deadline = due + c.bound + AlarmScheduler::tickInterval;
+    while (h.time.now() < deadline && !ringsNow(h, b)) {
+        ASSERT_FALSE(ringsNow(h, a)) << "A's ring again went ahead of B at " << (h.time.now() - due).count() << " ms";
+        h.advance(1);
+        if (c.screen == Screen::hardcoreCheckActive)
+            h.idleTime.touch();
+    }
+    EXPECT_TRUE(ringsNow(h, b)) << "B still waits past its bound; on screen: " << screenNow(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldBackOrder, WaitBehindScreen,
+    ::testing::Values(WaitCase{"Prayer", Screen::prayer, std::chrono::minutes(longestPrayer) + prayerAnswerWindow},
+                      WaitCase{"Celebration", Screen::celebration, Celebration::plain},
+                      WaitCase{"AwakeCheck", Screen::awakeCheck, AwakeCheck::interval},
+                      WaitCase{"HardcoreCheckIdleUser", Screen::hardcoreCheckIdle, HardcoreCheck::idleLimit},
+                      WaitCase{"HardcoreCheckActiveUser", Screen::hardcoreCheckActive, HardcoreCheck::duration}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
+} // namespace quellora::testing
