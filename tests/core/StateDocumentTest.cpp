@@ -107,6 +107,9 @@ TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
     const Read hour = [](const PersistedState& s) { return std::optional(s.alarms[0].hour); };
     const Read minute = [](const PersistedState& s) { return std::optional(s.alarms[0].minute); };
     const Read snooze = [](const PersistedState& s) { return std::optional(s.alarms[0].snoozeMinutes); };
+    const Read difficulty = [](const PersistedState& s) {
+        return std::optional<std::int64_t>(s.alarms[0].missionDifficulty.value());
+    };
     const Read gentle = [](const PersistedState& s) { return std::optional(s.alarms[0].gentleWakeLeadMinutes); };
     const Read prayer = [](const PersistedState& s) { return s.alarms[0].prayerMinutes; };
     const Read ringLimit = [](const PersistedState& s) { return std::optional(s.settings.effectiveRingLimitMinutes()); };
@@ -139,6 +142,9 @@ TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
         {"/alarms/0/minute", 60, 59, minute},
         {"/alarms/0/minute", -1, 0, minute},
         {"/alarms/0/minute", 0, 0, minute},
+        {"/alarms/0/missionDifficulty", 0, 1, difficulty},
+        {"/alarms/0/missionDifficulty", 3, 3, difficulty},
+        {"/alarms/0/missionDifficulty", most, 5, difficulty},
         {"/alarms/0/snoozeMinutes", 0, 1, snooze},
         {"/alarms/0/snoozeMinutes", 17, 17, snooze},
         {"/alarms/0/snoozeMinutes", 30, 30, snooze},

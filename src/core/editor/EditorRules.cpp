@@ -91,15 +91,9 @@ std::string_view missionSymbol(MissionType mission)
     return "";
 }
 
-std::string_view difficultyLabel(std::int64_t difficulty)
+std::string_view difficultyLabel(MissionDifficulty difficulty)
 {
-    switch (difficulty) {
-    case 1: return "Very easy";
-    case 2: return "Easy";
-    case 3: return "Medium";
-    case 4: return "Hard";
-    default: return "Brutal";
-    }
+    return difficulty.name();
 }
 
 void setMissions(Alarm& draft, std::vector<MissionType> missions)
@@ -140,7 +134,10 @@ void removeMission(Alarm& draft, MissionType mission)
     setMissions(draft, std::move(chosen));
 }
 
-std::int64_t sliderDifficulty(double value) { return static_cast<std::int64_t>(std::lround(value)); }
+MissionDifficulty sliderDifficulty(double value)
+{
+    return static_cast<std::int64_t>(std::lround(value));
+}
 
 bool awakeCheckOn(const Alarm& draft) { return draft.awakeCheck.value_or(false); }
 bool hardcoreCheckOn(const Alarm& draft) { return draft.hardcoreCheck.value_or(false); }

@@ -47,7 +47,7 @@ float previewVolume(double volume);
 
 std::string_view missionTitle(MissionType mission);
 std::string_view missionSymbol(MissionType mission);
-std::string_view difficultyLabel(std::int64_t difficulty);
+std::string_view difficultyLabel(MissionDifficulty difficulty);
 // The one place that writes `missions` and `mission`.
 void setMissions(Alarm& draft, std::vector<MissionType> missions);
 void toggleMission(Alarm& draft, MissionType mission);
@@ -56,7 +56,7 @@ void toggleMission(Alarm& draft, MissionType mission);
 void moveMission(Alarm& draft, int index, int offset);
 void removeMission(Alarm& draft, MissionType mission);
 // The slider's value written as the nearest whole number, halves away from zero.
-std::int64_t sliderDifficulty(double value);
+MissionDifficulty sliderDifficulty(double value);
 
 // ---- Wake style and snooze
 

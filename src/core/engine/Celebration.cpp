@@ -158,9 +158,9 @@ void Celebration::finish()
 
 void Celebration::presentEarlyWake(const Alarm& alarm, int fromStage, int toStage)
 {
-    auto session = std::make_shared<RingingSession>(alarm, static_cast<int>(alarm.missionDifficulty),
-                                                    Phase::celebration, std::vector<MissionType>{MissionType::tap},
-                                                    false, RingTrigger::scheduled, m_context.services.sounds);
+    auto session = std::make_shared<RingingSession>(alarm, alarm.missionDifficulty, Phase::celebration,
+                                                    std::vector<MissionType>{MissionType::tap}, false,
+                                                    RingTrigger::scheduled, m_context.services.sounds);
     const auto& garden = m_context.services.store.garden();
     session->setEarlyWake(true);
     session->setOldStage(fromStage);

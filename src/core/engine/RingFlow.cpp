@@ -17,7 +17,6 @@ namespace quellora {
 
 namespace {
 
-constexpr std::int64_t hardestDifficulty = 5;
 // Each snooze makes the missions harder, up to this many steps.
 constexpr int snoozeDifficultySteps = 2;
 constexpr Millis grumpyDelay{1200};
@@ -88,9 +87,8 @@ void RingFlow::startRing(const RingRequest& request)
     m_context.services.sounds.resetAnswerChimes();
     m_audio.prepareRing();
 
-    const auto difficulty = std::min<std::int64_t>(
-        alarm.missionDifficulty + std::min(request.snoozeCount, snoozeDifficultySteps), hardestDifficulty);
-    auto session = makeSession(request, Phase::ringing, static_cast<int>(difficulty));
+    const auto difficulty = alarm.missionDifficulty.harder(std::min(request.snoozeCount, snoozeDifficultySteps));
+    auto session = makeSession(request, Phase::ringing, difficulty);
     session->setRecheck(request.isRecheck);
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
@@ -115,8 +113,7 @@ void RingFlow::beginGentleWake(const Alarm& alarm)
     // The alarm is imminent: the hold stands even where the ringing hold is
     // switched off, and after a ring that took over the screen let it go.
     m_context.services.power.preventSleepUntilAlarm();
-    const auto difficulty = std::min<std::int64_t>(alarm.missionDifficulty, hardestDifficulty);
-    auto session = makeSession(RingRequest{.alarm = alarm}, Phase::gentle, static_cast<int>(difficulty));
+    auto session = makeSession(RingRequest{.alarm = alarm}, Phase::gentle, alarm.missionDifficulty);
     const auto fireDate = alarm.nextFireDate(m_context.services.clock.now(), m_context.services.calendar());
     session->setScheduledFireDate(fireDate);
     m_context.setSession(session);
@@ -161,7 +158,8 @@ void RingFlow::ringFromSunrise(const std::shared_ptr<RingingSession>& session, c
     session->setPhase(Phase::ringing);
 }
 
-std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request, Phase phase, int difficulty)
+std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request, Phase phase,
+                                                      MissionDifficulty difficulty)
 {
     const Alarm& alarm = request.alarm;
     auto session = std::make_shared<RingingSession>(alarm, difficulty, phase, alarm.missionList(), false,

@@ -57,7 +57,7 @@ public:
 
 private:
     void giveWaySunrise();
-    std::shared_ptr<RingingSession> makeSession(const RingRequest& request, Phase phase, int difficulty);
+    std::shared_ptr<RingingSession> makeSession(const RingRequest& request, Phase phase, MissionDifficulty difficulty);
     void stopRinging(const Uuid& alarmId);
     void solve(MissionOutcome outcome, const Alarm& alarm);
     void snooze(const Alarm& alarm);

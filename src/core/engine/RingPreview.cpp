@@ -18,9 +18,8 @@ void RingPreview::start(const Alarm& alarm)
     if (m_context.session())
         return;
     auto& sounds = m_context.services.sounds;
-    auto session = std::make_shared<RingingSession>(alarm, static_cast<int>(alarm.missionDifficulty),
-                                                    RingingSession::Phase::ringing, alarm.missionList(), true,
-                                                    RingTrigger::scheduled, sounds);
+    auto session = std::make_shared<RingingSession>(alarm, alarm.missionDifficulty, RingingSession::Phase::ringing,
+                                                    alarm.missionList(), true, RingTrigger::scheduled, sounds);
     sounds.resetAnswerChimes();
     auto endIfCurrent = m_context.guardedFor(session, [this](RingingSession&) { end(); });
     session->onSolved = [endIfCurrent, &sounds](MissionOutcome) {

@@ -15,8 +15,8 @@ std::vector<MissionType> nonEmpty(std::vector<MissionType> missions)
 
 } // namespace
 
-RingingSession::RingingSession(Alarm alarm, int effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
-                               bool isPreview, Trigger trigger, EffectSounds& sounds)
+RingingSession::RingingSession(Alarm alarm, MissionDifficulty effectiveDifficulty, Phase phase,
+                               std::vector<MissionType> missions, bool isPreview, Trigger trigger, EffectSounds& sounds)
     : m_sounds(sounds)
     , m_alarm(std::move(alarm))
     , m_effectiveDifficulty(effectiveDifficulty)

@@ -30,7 +30,7 @@ public:
     enum class Trigger { scheduled, idleGuard };
     enum class VideoState { notStarted, playing, paused, ended };
 
-    RingingSession(Alarm alarm, int effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
+    RingingSession(Alarm alarm, MissionDifficulty effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
                    bool isPreview, Trigger trigger, EffectSounds& sounds);
     RingingSession(const RingingSession&) = delete;
     RingingSession& operator=(const RingingSession&) = delete;
@@ -62,7 +62,7 @@ public:
 
     // --- The alarm and what started the ring (fixed) ---
     const Alarm& alarm() const { return m_alarm; }
-    int effectiveDifficulty() const { return m_effectiveDifficulty; }
+    MissionDifficulty effectiveDifficulty() const { return m_effectiveDifficulty; }
     const std::vector<MissionType>& missions() const { return m_missions; }
     Trigger trigger() const { return m_trigger; }
     bool isPreview() const { return m_isPreview; }
@@ -152,7 +152,7 @@ private:
     EffectSounds& m_sounds;
 
     const Alarm m_alarm;
-    const int m_effectiveDifficulty;
+    const MissionDifficulty m_effectiveDifficulty;
     const std::vector<MissionType> m_missions;
     const Trigger m_trigger;
     const bool m_isPreview;

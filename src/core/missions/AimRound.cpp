@@ -17,15 +17,22 @@ double distance(AimRound::Point a, AimRound::Point b)
 
 } // namespace
 
-AimRound::Level AimRound::level(int difficulty)
+AimRound::Level AimRound::level(MissionDifficulty difficulty)
 {
-    switch (std::clamp(difficulty, 1, 5)) {
-    case 1: return Level{8, 64, std::nullopt, 1, 0};
-    case 2: return Level{12, 54, std::nullopt, 1, 1};
-    case 3: return Level{16, 46, 2.6, 2, 1};
-    case 4: return Level{20, 40, 2.0, 3, 1};
-    default: return Level{26, 34, 1.5, 3, 2};
+    using Named = MissionDifficulty::Level;
+    switch (difficulty.level()) {
+    case Named::veryEasy:
+        return Level{8, 64, std::nullopt, 1, 0};
+    case Named::easy:
+        return Level{12, 54, std::nullopt, 1, 1};
+    case Named::medium:
+        return Level{16, 46, 2.6, 2, 1};
+    case Named::hard:
+        return Level{20, 40, 2.0, 3, 1};
+    case Named::brutal:
+        break;
     }
+    return Level{26, 34, 1.5, 3, 2};
 }
 
 AimRound::AimRound(Level level, Size field, std::uint64_t seed)
@@ -34,7 +41,9 @@ AimRound::AimRound(Level level, Size field, std::uint64_t seed)
     fill(std::nullopt);
 }
 
-AimRound::AimRound(int difficulty, std::uint64_t seed) : AimRound(level(difficulty), standardField, seed) {}
+AimRound::AimRound(MissionDifficulty difficulty, std::uint64_t seed) : AimRound(level(difficulty), standardField, seed)
+{
+}
 
 std::optional<std::size_t> aimTargetHit(const std::vector<AimRound::Target>& targets, AimRound::Point at,
                                         double radius)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/design/Geometry.h"
 #include "core/missions/SplitMix64.h"
 
@@ -57,12 +59,12 @@ public:
     static constexpr Size standardField{540, 300};
 
     // Difficulties below 1 play as 1, above 5 as 5.
-    static Level level(int difficulty);
+    static Level level(MissionDifficulty difficulty);
 
     // Starts with the first min(goal, together) targets already placed.
     AimRound(Level level, Size field, std::uint64_t seed);
     // The round a mission of this difficulty plays, on the standard field.
-    AimRound(int difficulty, std::uint64_t seed);
+    AimRound(MissionDifficulty difficulty, std::uint64_t seed);
 
     Shot shoot(Point at);
     // The target `id` ran out of time: it moves and costs nothing. Ids no

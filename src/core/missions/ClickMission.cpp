@@ -13,9 +13,9 @@ constexpr std::array<int, 5> kGoals = {15, 25, 40, 60, 90};
 
 } // namespace
 
-int ClickMission::goal(int difficulty)
+int ClickMission::goal(MissionDifficulty difficulty)
 {
-    return kGoals[static_cast<std::size_t>(std::clamp(difficulty - 1, 0, 4))];
+    return kGoals[static_cast<std::size_t>(difficulty.value() - MissionDifficulty::lowest)];
 }
 
 int ClickMission::companionStage(std::int64_t growthPoints)
@@ -31,7 +31,7 @@ bool ClickMission::countsClickAt(double x, double y)
     return dx * dx + dy * dy <= radius * radius;
 }
 
-ClickMission::ClickMission(int difficulty, Report onComplete)
+ClickMission::ClickMission(MissionDifficulty difficulty, Report onComplete)
     : m_goal(goal(difficulty)), m_onComplete(std::move(onComplete))
 {
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/engine/RingingSession.h"
 #include "core/missions/MissionCompanionMood.h"
 
@@ -25,15 +27,15 @@ public:
     static constexpr double scaleGrowth = 0.22;
     static constexpr double popScale = 1.12;
 
-    // 15, 25, 40, 60 or 90 clicks, by the difficulty clamped to 1...5.
-    static int goal(int difficulty);
+    // 15, 25, 40, 60 or 90 clicks, by the difficulty.
+    static int goal(MissionDifficulty difficulty);
     // The companion's stage for the user's growth points.
     static int companionStage(std::int64_t growthPoints);
     // Whether a click at (x, y), in the frame's own points from its top-left
     // corner, lands inside the ring's circle.
     static bool countsClickAt(double x, double y);
 
-    ClickMission(int difficulty, Report onComplete);
+    ClickMission(MissionDifficulty difficulty, Report onComplete);
 
     void tap();
 

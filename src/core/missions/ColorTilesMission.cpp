@@ -9,39 +9,39 @@
 
 namespace quellora {
 
-int ColorTilesMission::gridSide(int difficulty)
+int ColorTilesMission::gridSide(MissionDifficulty difficulty)
 {
-    return std::clamp(difficulty + 2, 3, 7);
+    return difficulty.value() + 2;
 }
 
-int ColorTilesMission::litCount(int difficulty)
+int ColorTilesMission::litCount(MissionDifficulty difficulty)
 {
-    const int side = gridSide(difficulty);
-    return std::min(std::max(difficulty + 2, 3), side * side - 1);
+    // 3 to 7 of 9 to 49 tiles: a dark tile always stays.
+    return difficulty.value() + 2;
 }
 
-int ColorTilesMission::roundCount(int difficulty)
+int ColorTilesMission::roundCount(MissionDifficulty difficulty)
 {
-    return std::clamp(difficulty, 2, 4);
+    return std::clamp(difficulty.value(), 2, 4);
 }
 
-double ColorTilesMission::memorizeSeconds(int difficulty)
+double ColorTilesMission::memorizeSeconds(MissionDifficulty difficulty)
 {
-    return litCount(difficulty) * 0.14 + std::max(1.6 - 0.22 * difficulty, 0.45);
+    return litCount(difficulty) * 0.14 + (1.6 - 0.22 * difficulty.value());
 }
 
-Millis ColorTilesMission::memorizeDelay(int difficulty)
+Millis ColorTilesMission::memorizeDelay(MissionDifficulty difficulty)
 {
     return Millis(std::llround(memorizeSeconds(difficulty) * 1000.0));
 }
 
-ColorTilesMission::ColorTilesMission(int difficulty, SplitMix64 random, TimerService& timers, EffectSounds& sounds,
-                                     std::function<void(MissionOutcome)> onComplete)
-    : m_difficulty(difficulty),
-      m_random(random),
-      m_timers(timers),
-      m_sounds(sounds),
-      m_onComplete(std::move(onComplete))
+ColorTilesMission::ColorTilesMission(MissionDifficulty difficulty, SplitMix64 random, TimerService& timers,
+                                     EffectSounds& sounds, std::function<void(MissionOutcome)> onComplete)
+    : m_difficulty(difficulty)
+    , m_random(random)
+    , m_timers(timers)
+    , m_sounds(sounds)
+    , m_onComplete(std::move(onComplete))
 {
 }
 

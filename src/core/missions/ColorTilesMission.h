@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/engine/RingingSession.h"
 #include "core/missions/SplitMix64.h"
 #include "core/ports/TimerService.h"
@@ -36,16 +38,16 @@ public:
     static constexpr Millis wrongPause{500};
 
     // Tiles per side of the square grid: 3 at difficulty 1 up to 7 at 5.
-    static int gridSide(int difficulty);
+    static int gridSide(MissionDifficulty difficulty);
     // Tiles lit per round; always leaves at least one dark.
-    static int litCount(int difficulty);
+    static int litCount(MissionDifficulty difficulty);
     // Rounds to recall: 2 up to 4.
-    static int roundCount(int difficulty);
+    static int roundCount(MissionDifficulty difficulty);
     // How long the lit pattern stays visible, in seconds.
-    static double memorizeSeconds(int difficulty);
-    static Millis memorizeDelay(int difficulty);
+    static double memorizeSeconds(MissionDifficulty difficulty);
+    static Millis memorizeDelay(MissionDifficulty difficulty);
 
-    ColorTilesMission(int difficulty, SplitMix64 random, TimerService& timers, EffectSounds& sounds,
+    ColorTilesMission(MissionDifficulty difficulty, SplitMix64 random, TimerService& timers, EffectSounds& sounds,
                       std::function<void(MissionOutcome)> onComplete);
     ColorTilesMission(const ColorTilesMission&) = delete;
     ColorTilesMission& operator=(const ColorTilesMission&) = delete;
@@ -61,7 +63,7 @@ public:
     TileFill fill(int tile) const;
     std::string_view instruction() const;
 
-    int difficulty() const { return m_difficulty; }
+    MissionDifficulty difficulty() const { return m_difficulty; }
     int side() const { return gridSide(m_difficulty); }
     int tileCount() const { return side() * side(); }
     Phase phase() const { return m_phase; }
@@ -79,7 +81,7 @@ private:
     void showPattern();
     void showAgainAfterPause();
 
-    const int m_difficulty;
+    const MissionDifficulty m_difficulty;
     SplitMix64 m_random;
     TimerService& m_timers;
     EffectSounds& m_sounds;

@@ -75,7 +75,7 @@ std::size_t decimalDigits(int value)
 
 } // namespace
 
-std::vector<MathProblem> MathProblem::make(int count, int difficulty, MathDraw& draw)
+std::vector<MathProblem> MathProblem::make(int count, MissionDifficulty difficulty, MathDraw& draw)
 {
     std::vector<MathProblem> problems;
     for (int i = 0; i < count; ++i)
@@ -83,23 +83,24 @@ std::vector<MathProblem> MathProblem::make(int count, int difficulty, MathDraw& 
     return problems;
 }
 
-MathProblem MathProblem::single(int difficulty, MathDraw& draw)
+MathProblem MathProblem::single(MissionDifficulty difficulty, MathDraw& draw)
 {
-    switch (difficulty) {
-    case 1: {
+    switch (difficulty.level()) {
+    case MissionDifficulty::Level::veryEasy: {
         const int a = draw.number(1, 9);
         const int b = draw.number(1, 9);
         return sum(a, b);
     }
-    case 2:
+    case MissionDifficulty::Level::easy:
         return smallSumOrDifference(draw);
-    case 3:
+    case MissionDifficulty::Level::medium:
         return times(draw);
-    case 4:
+    case MissionDifficulty::Level::hard:
         return productPlusOrMinus(draw);
-    default:
-        return twoProducts(draw);
+    case MissionDifficulty::Level::brutal:
+        break;
     }
+    return twoProducts(draw);
 }
 
 MathVerdict judgeMathEntry(std::string_view entry, int answer)
@@ -114,12 +115,12 @@ MathVerdict judgeMathEntry(std::string_view entry, int answer)
     return entry.size() >= decimalDigits(answer) ? MathVerdict::wrong : MathVerdict::waiting;
 }
 
-int MathMission::problemCount(int difficulty)
+int MathMission::problemCount(MissionDifficulty difficulty)
 {
-    return std::clamp(difficulty, 0, 5) + 1;
+    return difficulty.value() + 1;
 }
 
-std::vector<MathProblem> MathMission::problemsFor(int difficulty, MathDraw& draw)
+std::vector<MathProblem> MathMission::problemsFor(MissionDifficulty difficulty, MathDraw& draw)
 {
     return MathProblem::make(problemCount(difficulty), difficulty, draw);
 }

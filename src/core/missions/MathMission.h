@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/engine/RingingSession.h"
 #include "core/ports/Clock.h"
 
@@ -29,10 +31,9 @@ struct MathProblem {
     int answer = 0;
 
     // `count` problems, each drawn on its own; none for a count of 0 or below.
-    static std::vector<MathProblem> make(int count, int difficulty, MathDraw& draw);
-    // One problem of the difficulty's level; any value other than 1 to 4 gets
-    // the hardest level.
-    static MathProblem single(int difficulty, MathDraw& draw);
+    static std::vector<MathProblem> make(int count, MissionDifficulty difficulty, MathDraw& draw);
+    // One problem of the difficulty's level.
+    static MathProblem single(MissionDifficulty difficulty, MathDraw& draw);
 
     bool operator==(const MathProblem&) const = default;
 };
@@ -67,9 +68,9 @@ public:
     // The card takes the keyboard focus this long after it first appears.
     static constexpr Millis focusDelay{300};
 
-    // One problem more than the difficulty, from 1 to 6.
-    static int problemCount(int difficulty);
-    static std::vector<MathProblem> problemsFor(int difficulty, MathDraw& draw);
+    // One problem more than the difficulty, from 2 to 6.
+    static int problemCount(MissionDifficulty difficulty);
+    static std::vector<MathProblem> problemsFor(MissionDifficulty difficulty, MathDraw& draw);
 
     MathMission(std::vector<MathProblem> problems, EffectSounds& sounds, Report onComplete);
 

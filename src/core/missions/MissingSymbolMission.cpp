@@ -7,12 +7,12 @@
 
 namespace quellora {
 
-int MissingSymbolMission::roundCount(int difficulty)
+int MissingSymbolMission::roundCount(MissionDifficulty difficulty)
 {
-    return std::clamp(difficulty + 1, 2, 6);
+    return difficulty.value() + 1;
 }
 
-MissingSymbolMission::MissingSymbolMission(int difficulty, SplitMix64 random, EffectSounds& sounds,
+MissingSymbolMission::MissingSymbolMission(MissionDifficulty difficulty, SplitMix64 random, EffectSounds& sounds,
                                            std::function<void(MissionOutcome)> onComplete)
     : m_difficulty(difficulty), m_random(random), m_sounds(sounds), m_onComplete(std::move(onComplete))
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/engine/RingingSession.h"
 #include "core/missions/SplitMix64.h"
 #include "core/missions/SymbolRound.h"
@@ -27,9 +29,9 @@ public:
     enum class PickResult { ignored, next, solved, wrong };
 
     // 2 equations at difficulty 1 up to 6 at 5.
-    static int roundCount(int difficulty);
+    static int roundCount(MissionDifficulty difficulty);
 
-    MissingSymbolMission(int difficulty, SplitMix64 random, EffectSounds& sounds,
+    MissingSymbolMission(MissionDifficulty difficulty, SplitMix64 random, EffectSounds& sounds,
                          std::function<void(MissionOutcome)> onComplete);
 
     // Emitted after any change the view draws.
@@ -40,7 +42,7 @@ public:
     // A pick of operator `symbol` on the current equation.
     PickResult pick(std::string_view symbol);
 
-    int difficulty() const { return m_difficulty; }
+    MissionDifficulty difficulty() const { return m_difficulty; }
     const std::vector<SymbolRound>& rounds() const { return m_rounds; }
     int index() const { return m_index; }
     // The equation on screen; absent before the first appearance.
@@ -48,7 +50,7 @@ public:
     const std::optional<std::string>& wrongPick() const { return m_wrongPick; }
 
 private:
-    const int m_difficulty;
+    const MissionDifficulty m_difficulty;
     SplitMix64 m_random;
     EffectSounds& m_sounds;
     std::function<void(MissionOutcome)> m_onComplete;

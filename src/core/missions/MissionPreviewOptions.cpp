@@ -73,7 +73,7 @@ MissionPreviewOptions MissionPreviewOptions::fromArguments(const std::vector<std
     std::int64_t difficulty = kDefaultDifficulty;
     if (const auto text = flagValue(arguments, kDifficultyFlag))
         difficulty = parseStrictInteger(*text).value_or(kDefaultDifficulty);
-    options.difficulty = static_cast<int>(std::clamp<std::int64_t>(difficulty, 1, 5));
+    options.difficulty = difficulty;
     return options;
 }
 

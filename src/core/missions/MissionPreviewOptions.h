@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/model/MissionType.h"
 
 #include <cstdint>
@@ -14,7 +16,7 @@ namespace quellora {
 // "--preview-mission <name>" and optionally "--difficulty <number>", anywhere.
 struct MissionPreviewOptions {
     MissionType mission = MissionType::math;
-    int difficulty = 2;
+    MissionDifficulty difficulty = MissionDifficulty::Level::easy;
 
     bool operator==(const MissionPreviewOptions&) const = default;
 

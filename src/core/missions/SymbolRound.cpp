@@ -14,7 +14,7 @@ int draw(SplitMix64& random, int low, int high)
 }
 
 // The largest first operand (and second, but for products).
-int operandLimit(int difficulty)
+int operandLimit(MissionDifficulty difficulty)
 {
     if (difficulty <= 2)
         return 25;
@@ -23,7 +23,7 @@ int operandLimit(int difficulty)
     return 40;
 }
 
-SymbolRound single(int difficulty, SplitMix64& random)
+SymbolRound single(MissionDifficulty difficulty, SplitMix64& random)
 {
     const std::vector<std::string_view> operators = SymbolRound::operators(difficulty);
     SymbolRound round;
@@ -58,7 +58,7 @@ SymbolRound single(int difficulty, SplitMix64& random)
 
 } // namespace
 
-std::vector<std::string_view> SymbolRound::operators(int difficulty)
+std::vector<std::string_view> SymbolRound::operators(MissionDifficulty difficulty)
 {
     if (difficulty <= 2)
         return {plus, minus};
@@ -67,7 +67,7 @@ std::vector<std::string_view> SymbolRound::operators(int difficulty)
     return {plus, minus, times, divide};
 }
 
-std::vector<SymbolRound> SymbolRound::make(int count, int difficulty, SplitMix64& random)
+std::vector<SymbolRound> SymbolRound::make(int count, MissionDifficulty difficulty, SplitMix64& random)
 {
     std::vector<SymbolRound> rounds;
     for (int i = 0; i < count; ++i)

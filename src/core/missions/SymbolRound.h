@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/missions/SplitMix64.h"
 
 #include <string>
@@ -27,10 +29,10 @@ struct SymbolRound {
     std::vector<std::string> options;
 
     // The operators a difficulty offers, in their fixed order.
-    static std::vector<std::string_view> operators(int difficulty);
+    static std::vector<std::string_view> operators(MissionDifficulty difficulty);
 
     // `count` rounds, each drawn on its own; a count below 1 gives none.
-    static std::vector<SymbolRound> make(int count, int difficulty, SplitMix64& random);
+    static std::vector<SymbolRound> make(int count, MissionDifficulty difficulty, SplitMix64& random);
 
     // Whether a pick b = result holds; false for any other string.
     bool isCorrect(std::string_view pick) const;

@@ -145,7 +145,7 @@ std::string lowercased(std::string_view text)
 
 } // namespace
 
-std::span<const std::string_view> TypingMission::phrases(int difficulty)
+std::span<const std::string_view> TypingMission::phrases(MissionDifficulty difficulty)
 {
     switch (difficulty) {
     case 1:
@@ -161,7 +161,7 @@ std::span<const std::string_view> TypingMission::phrases(int difficulty)
     }
 }
 
-std::string_view TypingMission::title(int difficulty)
+std::string_view TypingMission::title(MissionDifficulty difficulty)
 {
     if (difficulty < 3)
         return "Type to Wake";
@@ -172,7 +172,7 @@ std::string_view TypingMission::title(int difficulty)
     return "Type the Passage";
 }
 
-std::string_view TypingMission::pickPhrase(int difficulty, TypingDraw& draw)
+std::string_view TypingMission::pickPhrase(MissionDifficulty difficulty, TypingDraw& draw)
 {
     const std::span<const std::string_view> list = phrases(difficulty);
     return list[std::min(draw.index(list.size()), list.size() - 1)];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
+
 #include "core/engine/RingingSession.h"
 #include "core/ports/Clock.h"
 
@@ -49,9 +51,9 @@ public:
     static constexpr Millis focusDelay{300};
 
     // Difficulties 1 to 4 have their own lists; every other value gets the fifth.
-    static std::span<const std::string_view> phrases(int difficulty);
-    static std::string_view title(int difficulty);
-    static std::string_view pickPhrase(int difficulty, TypingDraw& draw);
+    static std::span<const std::string_view> phrases(MissionDifficulty difficulty);
+    static std::string_view title(MissionDifficulty difficulty);
+    static std::string_view pickPhrase(MissionDifficulty difficulty, TypingDraw& draw);
 
     TypingMission(std::string phrase, Report onComplete);
 

@@ -44,7 +44,6 @@ void keepTimeOfDay(Alarm& alarm, std::string_view path)
 
 void keepOfferedRanges(Alarm& alarm)
 {
-    alarm.volume = std::clamp(alarm.volume, 0.0, 1.0);
     Alarm::gentleWakeLeadMinutesRange.clampIn(alarm.gentleWakeLeadMinutes);
     Alarm::snoozeMinutesRange.clampIn(alarm.snoozeMinutes);
     if (alarm.prayerMinutes && *alarm.prayerMinutes < 1)
@@ -123,7 +122,7 @@ nlohmann::json toJson(const Alarm& alarm)
     object["isEnabled"] = alarm.isEnabled;
     object["repeatDays"] = toJson(alarm.repeatDays);
     object["sound"] = toJson(alarm.sound);
-    object["volume"] = alarm.volume;
+    object["volume"] = alarm.volume.value();
     object["extraLoud"] = alarm.extraLoud;
     object["gentleWake"] = alarm.gentleWake;
     object["gentleWakeLeadMinutes"] = alarm.gentleWakeLeadMinutes;
@@ -134,7 +133,7 @@ nlohmann::json toJson(const Alarm& alarm)
             list.push_back(rawValue(entry));
         object["missions"] = std::move(list);
     }
-    object["missionDifficulty"] = alarm.missionDifficulty;
+    object["missionDifficulty"] = alarm.missionDifficulty.value();
     if (alarm.awakeCheck)
         object["awakeCheck"] = *alarm.awakeCheck;
     if (alarm.hardcoreCheck)
@@ -156,6 +155,9 @@ nlohmann::json toJson(const Alarm& alarm)
 Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
 {
     Alarm alarm;
+    // Levels are read as numbers and held to their ranges on the way in.
+    double volume = 0.0;
+    std::int64_t missionDifficulty = 0;
     auto reader = json::ObjectReader::open(value, path);
     reader.required("id", alarm.id)
         .required("hour", alarm.hour)
@@ -164,13 +166,13 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .required("isEnabled", alarm.isEnabled)
         .required("repeatDays", alarm.repeatDays)
         .required("sound", alarm.sound)
-        .required("volume", alarm.volume)
+        .required("volume", volume)
         .required("extraLoud", alarm.extraLoud)
         .required("gentleWake", alarm.gentleWake)
         .required("gentleWakeLeadMinutes", alarm.gentleWakeLeadMinutes)
         .required("mission", alarm.mission)
         .optional("missions", alarm.missions)
-        .required("missionDifficulty", alarm.missionDifficulty)
+        .required("missionDifficulty", missionDifficulty)
         .optional("awakeCheck", alarm.awakeCheck)
         .optional("hardcoreCheck", alarm.hardcoreCheck)
         .optional("prayerMinutes", alarm.prayerMinutes)
@@ -181,6 +183,8 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .optional("skipNextDate", alarm.skipNextDate)
         .optional("youtubeVideoID", alarm.youtubeVideoID);
     if (reader.ok()) {
+        alarm.volume = volume;
+        alarm.missionDifficulty = missionDifficulty;
         keepTimeOfDay(alarm, path);
         keepOfferedRanges(alarm);
         out = std::move(alarm);

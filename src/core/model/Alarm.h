@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/missions/MissionDifficulty.h"
 #include "core/model/AlarmSound.h"
 #include "core/model/MissionType.h"
+#include "core/model/UnitLevel.h"
 #include "core/model/ValueRange.h"
 #include "core/model/Weekday.h"
 #include "core/ports/Clock.h"
@@ -32,7 +34,7 @@ struct Alarm {
     // Empty: a one-shot alarm, switched off once it has rung.
     WeekdaySet repeatDays;
     AlarmSound sound;
-    double volume = 0.85; // the level the ring's ramp reaches, 0-1
+    UnitLevel volume = 0.85; // the level the ring's ramp reaches
     bool extraLoud = false;
     bool gentleWake = false;
     std::int64_t gentleWakeLeadMinutes = 5; // 1-30
@@ -40,7 +42,7 @@ struct Alarm {
     // mission rules ignore it while `missions` is present.
     MissionType mission = MissionType::tap;
     std::optional<std::vector<MissionType>> missions;
-    std::int64_t missionDifficulty = 2; // 1 "Very easy" to 5 "Brutal"
+    MissionDifficulty missionDifficulty = MissionDifficulty::Level::easy;
     std::optional<bool> awakeCheck;     // absent: off
     std::optional<bool> hardcoreCheck;  // absent: off
     std::optional<std::int64_t> prayerMinutes; // absent: no prayer screen; else 5-20

@@ -2,8 +2,6 @@
 
 #include "core/json/JsonReader.h"
 
-#include <algorithm>
-
 namespace quellora {
 
 namespace {
@@ -14,8 +12,6 @@ void keepOfferedRanges(Settings& settings)
     Settings::awakeLeadHoursRange.clampIn(settings.awakeLeadHours);
     Settings::ringLimitMinutesRange.clampIn(settings.ringLimitMinutes);
     Settings::overnightGuardLeadHoursRange.clampIn(settings.overnightGuardLeadHours);
-    // The floor becomes a share of full volume: 3 would be 300 %.
-    settings.volumeFloor = std::clamp(settings.volumeFloor, 0.0, 1.0);
 }
 
 } // namespace
@@ -33,7 +29,7 @@ nlohmann::json toJson(const Settings& settings)
     if (settings.companionVoice)
         object["companionVoice"] = *settings.companionVoice;
     object["enforceVolumeFloor"] = settings.enforceVolumeFloor;
-    object["volumeFloor"] = settings.volumeFloor;
+    object["volumeFloor"] = settings.volumeFloor.value();
     object["unmuteOnAlarm"] = settings.unmuteOnAlarm;
     object["wakeMacFromSleep"] = settings.wakeMacFromSleep;
     object["wakeLeadMinutes"] = settings.wakeLeadMinutes;
@@ -60,6 +56,8 @@ nlohmann::json toJson(const Settings& settings)
 Status decode(const nlohmann::json& value, Settings& out, std::string_view path)
 {
     Settings settings;
+    // Read as a number and held to 0-1 on the way in.
+    double volumeFloor = 0.0;
     auto reader = json::ObjectReader::open(value, path);
     reader.required("launchAtLogin", settings.launchAtLogin)
         .required("use24HourClock", settings.use24HourClock)
@@ -68,7 +66,7 @@ Status decode(const nlohmann::json& value, Settings& out, std::string_view path)
         .optional("soundEffects", settings.soundEffects)
         .optional("companionVoice", settings.companionVoice)
         .required("enforceVolumeFloor", settings.enforceVolumeFloor)
-        .required("volumeFloor", settings.volumeFloor)
+        .required("volumeFloor", volumeFloor)
         .required("unmuteOnAlarm", settings.unmuteOnAlarm)
         .required("wakeMacFromSleep", settings.wakeMacFromSleep)
         .required("wakeLeadMinutes", settings.wakeLeadMinutes)
@@ -84,6 +82,7 @@ Status decode(const nlohmann::json& value, Settings& out, std::string_view path)
         .optional("idleGuard", settings.idleGuard)
         .required("hasCompletedOnboarding", settings.hasCompletedOnboarding);
     if (reader.ok()) {
+        settings.volumeFloor = volumeFloor;
         keepOfferedRanges(settings);
         out = std::move(settings);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/IdleGuardConfig.h"
+#include "core/model/UnitLevel.h"
 #include "core/model/ValueRange.h"
 #include "core/util/Result.h"
 
@@ -22,7 +23,7 @@ struct Settings {
     std::optional<bool> soundEffects;           // absent: true
     std::optional<bool> companionVoice;         // absent: true
     bool enforceVolumeFloor = true;
-    double volumeFloor = 0.6;
+    UnitLevel volumeFloor = 0.6;
     bool unmuteOnAlarm = true;
     bool wakeMacFromSleep = true;
     std::int64_t wakeLeadMinutes = 2;                  // below 1 counts as 0

@@ -150,7 +150,7 @@ void SoundSection::refresh()
     m_error->setVisible(error.has_value());
     m_error->setText(error ? QString::fromStdString(*error) : QString());
 
-    const int sliderValue = static_cast<int>(std::lround(std::clamp(draft.volume, 0.0, 1.0) * kVolumeSteps));
+    const int sliderValue = static_cast<int>(std::lround(draft.volume * kVolumeSteps));
     if (!m_volume->isSliderDown() && m_volume->value() != sliderValue) {
         const QSignalBlocker quiet(m_volume);
         m_volume->setValue(sliderValue);

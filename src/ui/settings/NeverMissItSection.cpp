@@ -199,8 +199,7 @@ void NeverMissItSection::refresh(const Settings& settings)
     m_floorRow->setVisible(rows.volumeFloorShown);
     {
         const QSignalBlocker quiet(m_floorSlider);
-        const double floor = std::isfinite(settings.volumeFloor) ? std::clamp(settings.volumeFloor, 0.0, 1.0) : 0.0;
-        m_floorSlider->setValue(static_cast<int>(std::lround(floor * floorSteps)));
+        m_floorSlider->setValue(static_cast<int>(std::lround(settings.volumeFloor * floorSteps)));
     }
     m_floorPercent->setText(QString::fromStdString(rows.volumeFloorText));
 

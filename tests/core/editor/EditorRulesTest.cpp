@@ -72,8 +72,8 @@ TEST(EditorRules, AnOldSingleMissionRecordShowsAsTheList)
 TEST(EditorRules, DifficultyLabelsAndSliderRounding)
 {
     const std::vector<std::pair<std::int64_t, std::string_view>> labels = {
-        {1, "Very easy"}, {2, "Easy"}, {3, "Medium"}, {4, "Hard"}, {5, "Brutal"}, {0, "Brutal"}, {-3, "Brutal"},
-        {9, "Brutal"}};
+        {1, "Very easy"}, {2, "Easy"},      {3, "Medium"},     {4, "Hard"},
+        {5, "Brutal"},    {0, "Very easy"}, {-3, "Very easy"}, {9, "Brutal"}};
     for (const auto& [value, label] : labels)
         EXPECT_EQ(difficultyLabel(value), label) << value;
     EXPECT_EQ(sliderDifficulty(2.5), 3);

@@ -25,8 +25,15 @@ TEST(ColorTilesRules, SizesAndTimingByDifficulty)
         long long memorizeMillis;
     };
     const std::vector<Case> cases = {
-        {1, 3, 3, 2, 1800}, {2, 4, 4, 2, 1720}, {3, 5, 5, 3, 1640}, {4, 6, 6, 4, 1560}, {5, 7, 7, 4, 1480},
-        {0, 3, 3, 2, 2020}, {-2, 3, 3, 2, 2460}, {8, 7, 10, 4, 1850},
+        {1, 3, 3, 2, 1800},
+        {2, 4, 4, 2, 1720},
+        {3, 5, 5, 3, 1640},
+        {4, 6, 6, 4, 1560},
+        {5, 7, 7, 4, 1480},
+        // Outside 1 to 5: the nearest level.
+        {0, 3, 3, 2, 1800},
+        {-2, 3, 3, 2, 1800},
+        {8, 7, 7, 4, 1480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
@@ -35,8 +42,8 @@ TEST(ColorTilesRules, SizesAndTimingByDifficulty)
         EXPECT_EQ(ColorTilesMission::roundCount(c.difficulty), c.rounds);
         EXPECT_EQ(ColorTilesMission::memorizeDelay(c.difficulty).count(), c.memorizeMillis);
     }
-    // A huge difficulty still leaves a dark tile, so a pattern can be drawn.
-    EXPECT_EQ(ColorTilesMission::litCount(1000), 48);
+    // The hardest level still leaves dark tiles, so a pattern can be drawn.
+    EXPECT_LT(ColorTilesMission::litCount(1000), 7 * 7);
 }
 
 class ColorTilesTest : public ::testing::Test {

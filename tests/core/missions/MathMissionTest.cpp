@@ -124,13 +124,7 @@ TEST(MathProblem, EachLevelDrawsItsRangesAndBuildsItsForm)
          {{12, 29}, {4, 12}, {6, 19}, {3, 9}},
          "12 " + kTimes + " 4 " + kMinus + " 8 " + kTimes + " 6",
          0},
-        {"below 1 is the hardest level",
-         0,
-         {20, 5, 6, 3},
-         {false},
-         {{12, 29}, {4, 12}, {6, 19}, {3, 9}},
-         "20 " + kTimes + " 5 " + kMinus + " 6 " + kTimes + " 3",
-         82},
+        {"below 1 is the easiest level", 0, {4, 9}, {}, {{1, 9}, {1, 9}}, "4 + 9", 13},
         {"above 5 is the hardest level",
          7,
          {20, 5, 6, 3},
@@ -174,6 +168,8 @@ TEST(MathProblem, ManySeedsStayInsideEachLevelsFormsAndRanges)
 {
     const std::string plus = "+";
     for (int difficulty = -1; difficulty <= 7; ++difficulty) {
+        // Outside 1 to 5 the nearest level plays.
+        const int level = MissionDifficulty(difficulty).value();
         std::set<std::string> formsSeen;
         for (std::uint64_t seed = 1; seed <= 400; ++seed) {
             SeededDraw draw(seed * 7919 + static_cast<std::uint64_t>(difficulty + 10));
@@ -184,7 +180,7 @@ TEST(MathProblem, ManySeedsStayInsideEachLevelsFormsAndRanges)
             EXPECT_GE(p.answer, 0);
             EXPECT_LE(p.answer, 519);
             const auto n = [&t](std::size_t i) { return std::stoi(t[i]); };
-            switch (difficulty) {
+            switch (level) {
             case 1:
                 ASSERT_EQ(t.size(), 3u);
                 EXPECT_EQ(t[1], plus);
@@ -238,7 +234,7 @@ TEST(MathProblem, ManySeedsStayInsideEachLevelsFormsAndRanges)
             }
         }
         // Both forms of a two-form level turn up.
-        const std::size_t forms = difficulty == 1 || difficulty == 3 ? 1 : 2;
+        const std::size_t forms = level == 1 || level == 3 ? 1 : 2;
         EXPECT_EQ(formsSeen.size(), forms) << "difficulty " << difficulty;
     }
 }
@@ -252,7 +248,7 @@ TEST(MathProblem, TheSameDrawsGiveTheSameSeries)
 
 TEST(MathMission, ProblemCountIsOneMoreThanTheClampedDifficulty)
 {
-    const std::vector<std::pair<int, int>> counts = {{-4, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {9, 6}};
+    const std::vector<std::pair<int, int>> counts = {{-4, 2}, {0, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {9, 6}};
     for (const auto& [difficulty, count] : counts) {
         SeededDraw draw(1);
         EXPECT_EQ(MathMission::problemCount(difficulty), count) << difficulty;

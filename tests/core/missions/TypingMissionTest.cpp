@@ -32,8 +32,8 @@ TEST(TypingMission, EachDifficultyHasItsListAndTitle)
     const std::string_view passage = "Success is the sum of small efforts, repeated day in and day out, until the "
                                      "snooze button finally gives up on you.";
     const std::vector<Case> cases = {
-        {-3, 5, passage, "Type to Wake"},
-        {0, 5, passage, "Type to Wake"},
+        {-3, 8, "Rise and shine", "Type to Wake"}, // outside 1 to 5: the nearest level
+        {0, 8, "Rise and shine", "Type to Wake"},
         {1, 8, "Rise and shine", "Type to Wake"},
         {2, 8, "The sun is up already", "Type to Wake"},
         {3, 6, "Discipline beats motivation every single time", "Type the Sentence"},
