@@ -22,7 +22,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kCardWidth = 460;
+constexpr int quickSetupCardWidth = 460;
 
 QLabel* softText(const QString& text)
 {
@@ -56,7 +56,7 @@ QWidget* padded(QWidget* content)
 DOVGlass* card(QWidget* content)
 {
     auto* glass = new DOVGlass(20, GlassWeight::regular, content);
-    glass->setMaximumWidth(kCardWidth);
+    glass->setMaximumWidth(quickSetupCardWidth);
     return glass;
 }
 
@@ -139,7 +139,7 @@ QuickSetupPage::QuickSetupPage(onboarding::OnboardingFlow& flow, const Onboardin
                      0, Qt::AlignHCenter);
     for (int i = 0; i < cards->count(); ++i)
         if (QWidget* widget = cards->itemAt(i)->widget())
-            widget->setMinimumWidth(kCardWidth);
+            widget->setMinimumWidth(quickSetupCardWidth);
     column->addLayout(cards);
     showIdleGuardDetails();
 }

@@ -20,7 +20,7 @@ constexpr qreal rowSpacing = 7;
 constexpr qreal columnSpacing = 10;
 constexpr qreal nameWidth = 50;
 constexpr qreal symbolWidth = 24;
-constexpr qreal symbolSize = 15;
+constexpr qreal weekSymbolSize = 15;
 constexpr qreal rainWidth = 30;
 constexpr qreal degreesWidth = 34;
 constexpr qreal barHeight = 5;
@@ -90,8 +90,8 @@ void paintWeatherWeek(QPainter& painter, const std::vector<WeatherInfo::Day>& da
         const QRectF symbolCell = cell(symbolWidth);
         const auto name = WeatherInfo::symbol(day.code, false);
         paintWeatherSymbol(painter, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                           QRectF(symbolCell.center() - QPointF(symbolSize / 2, symbolSize / 2),
-                                  QSizeF(symbolSize, symbolSize)));
+                           QRectF(symbolCell.center() - QPointF(weekSymbolSize / 2, weekSymbolSize / 2),
+                                  QSizeF(weekSymbolSize, weekSymbolSize)));
 
         painter.setFont(uiFont(10.5, QFont::DemiBold));
         painter.setPen(rainColour);
