@@ -1,6 +1,5 @@
 #include "ui/missions/MissionScaffold.h"
 
-#include "ui/design/Blur.h"
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
@@ -159,26 +158,6 @@ void MissionScaffold::relayout()
     update();
 }
 
-void MissionScaffold::paintCardShadow(QPainter& painter, const QRectF& card)
-{
-    constexpr qreal blur = 40;
-    constexpr QPointF offset(0, 18);
-    const qreal reach = blur * 1.5 + 2;
-    const QRectF area = card.adjusted(-reach, -reach, reach, reach).translated(offset);
-    const qreal ratio = devicePixelRatioF();
-    if (m_shadow.isNull() || m_shadowCard.size() != card.size() || m_shadow.devicePixelRatio() != ratio) {
-        m_shadow = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_shadow.setDevicePixelRatio(ratio);
-        m_shadow.fill(Qt::transparent);
-        QPainter shadow(&m_shadow);
-        shadow.setRenderHint(QPainter::Antialiasing);
-        shadow.translate(-area.topLeft());
-        paintShadow(shadow, continuousRoundedRect(card, cornerRadius), withOpacity(Qt::black, 0.5), blur, offset);
-        m_shadowCard = card;
-    }
-    painter.drawImage(area.topLeft(), m_shadow);
-}
-
 void MissionScaffold::paintEvent(QPaintEvent*)
 {
     const Layout layout = layoutFor(size());
@@ -186,7 +165,10 @@ void MissionScaffold::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    paintCardShadow(painter, layout.card);
+    // A card that fills its whole widget has no room for its shadow: cut off
+    // square it would darken the corners, so its host paints it instead.
+    if (!layout.card.adjusted(-1, -1, 1, 1).contains(QRectF(rect())))
+        m_shadow.paint(painter, layout.card, cornerRadius);
     // The ultra-thin material: a faint frost lifting the card off what lies
     // behind, then the glass fill over it.
     paintPlainGlassFill(painter, layout.card, cornerRadius, GlassWeight::strong, GlassFrost::frosted);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "ui/missions/CardShadow.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -68,7 +69,6 @@ private:
     Layout layoutFor(QSizeF area) const;
     qreal contentHeight(qreal width) const;
     void relayout();
-    void paintCardShadow(QPainter& painter, const QRectF& card);
 
     QString m_title;
     QString m_instruction;
@@ -76,10 +76,7 @@ private:
     qreal m_maxWidth;
     QWidget* m_content;
     int m_bleed = 0;
-    // The card's soft shadow, blurred once per card size: the missions
-    // repaint often, the card's shape seldom changes.
-    QImage m_shadow;
-    QRectF m_shadowCard;
+    CardShadow m_shadow;
 };
 
 } // namespace quellora::ui

@@ -46,6 +46,19 @@ RowWidths rowWidths(const PillLook& look)
 
 } // namespace
 
+PillLook scaledPillLook(PillLook look, qreal scale)
+{
+    if (scale == 1)
+        return look;
+    look.font.setPixelSize(std::max(1, qRound(look.font.pixelSize() * scale)));
+    look.paddingX *= scale;
+    look.paddingY *= scale;
+    look.spacing *= scale;
+    look.shadowRadius *= scale;
+    look.shadowOffset *= scale;
+    return look;
+}
+
 QSizeF pillSize(const PillLook& look)
 {
     const QFontMetricsF metrics(look.font);

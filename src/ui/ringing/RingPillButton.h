@@ -30,6 +30,9 @@ struct PillLook {
     QPointF shadowOffset;
 };
 
+// `look` at `scale` of its design size: text, padding, spacing and shadow.
+PillLook scaledPillLook(PillLook look, qreal scale);
+
 // The capsule's own size, without its shadow.
 QSizeF pillSize(const PillLook& look);
 // Draws the capsule (its shadow included) with the capsule filling `rect`.

@@ -6,10 +6,12 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
 #include "ui/design/Fonts.h"
+#include "ui/missions/MissionScaffold.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingPillButton.h"
 #include "ui/ringing/RingScreenFallbacks.h"
 #include "ui/ringing/RingTransitions.h"
+#include "ui/ringing/ScaledWidgetHost.h"
 #include "ui/ringing/VideoStageFrame.h"
 
 #include <QPaintEvent>
@@ -34,10 +36,12 @@ constexpr qreal quietBarWidth = 320;
 constexpr qreal quietBarHeight = 4;
 // What a hosted mission view gets when it names no size of its own.
 constexpr QSize fallbackMissionSize{480, 360};
-// A mission card casts its shadow past its own edges; the view hosting it gets
-// that much room on every side (the card stays centred in it) so the shadow is
-// not cut off square.
-constexpr int missionShadowRoom = 64;
+// Between the clock and the mission area.
+constexpr qreal clockGap = 28;
+// Under the snooze pill.
+constexpr qreal bottomMargin = 44;
+// Kept clear above and below the column, so it never touches the phase bar or the pill.
+constexpr qreal columnGap = 16;
 
 QFont goodMorningFont() { return uiFont(28, QFont::Bold); }
 
@@ -50,6 +54,21 @@ QRect snapped(const QRectF& rect)
 QRectF centredAt(qreal centreX, qreal top, const QSizeF& size)
 {
     return QRectF(centreX - size.width() / 2, top, size.width(), size.height());
+}
+
+// Paints what `paint` draws into a rectangle of the design size, shrunk by
+// `scale` into `rect`.
+void paintAtScale(QPainter& painter, const QRectF& rect, qreal scale, const std::function<void(const QRectF&)>& paint)
+{
+    if (scale == 1) {
+        paint(rect);
+        return;
+    }
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(scale, scale);
+    paint(QRectF(QPointF(0, 0), rect.size() / scale));
+    painter.restore();
 }
 
 std::string companionKey(const RingScreenParts::Companion& companion, int side)
@@ -167,7 +186,15 @@ QString RingingView::missionIdentity() const
     return m_mission.widget ? QString::fromStdString(m_mission.key) : QString();
 }
 
-QWidget* RingingView::missionView() const { return m_mission.widget; }
+QWidget* RingingView::missionView() const
+{
+    const auto* host = qobject_cast<ScaledWidgetHost*>(m_mission.widget.data());
+    return host ? host->hosted() : nullptr;
+}
+ScaledWidgetHost* RingingView::missionHost() const
+{
+    return qobject_cast<ScaledWidgetHost*>(m_mission.widget.data());
+}
 QWidget* RingingView::hostedScreen() const { return m_screen.widget; }
 QWidget* RingingView::companionFigure() const { return m_companion.widget; }
 QWidget* RingingView::videoPlayer() const
@@ -309,11 +336,13 @@ void RingingView::syncHosted()
         // already left behind must not count for the next one.
         const int step = session->missionIndex();
         std::weak_ptr<RingingSession> weak = session;
-        return buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
-                                session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
-                                    if (const auto current = weak.lock())
-                                        current->missionStepSolved(outcome, step);
-                                });
+        QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
+                                            session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
+                                                if (const auto current = weak.lock())
+                                                    current->missionStepSolved(outcome, step);
+                                            });
+        // Drawn at the column's scale, and hit where it is drawn.
+        return mission ? new ScaledWidgetHost(mission) : nullptr;
     }, Transition{ringTransitionMs, 0.96});
 
     const bool quietShown = missionShown && session->quietUntil().has_value();
@@ -428,12 +457,13 @@ ClockModel RingingView::clockModel() const
 
 QSizeF RingingView::missionViewSize() const
 {
-    if (!m_mission.widget)
+    const QWidget* mission = missionView();
+    if (!mission)
         return {};
-    QSize size = m_mission.widget->sizeHint();
+    QSize size = mission->sizeHint();
     if (!size.isValid())
         size = fallbackMissionSize;
-    return QSizeF(std::min<qreal>(size.width(), std::max(0, width() - 80)), size.height());
+    return QSizeF(size);
 }
 
 void RingingView::resizeEvent(QResizeEvent*)
@@ -477,53 +507,29 @@ void RingingView::layoutMainColumn()
 
     const QSizeF phaseBar = phaseBarSize(m_phaseBar);
     m_phaseBarRect = centredAt(centreX, 36, phaseBar);
+    m_scale = 1;
 
-    const QSizeF pill = pillSize(m_snooze->look());
     const bool snoozeShown = m_snooze->isVisibleTo(this);
-    const qreal bottomReserve = snoozeShown ? pill.height() + 44 : 44;
     RingPillButton* startButtonNow = startButton();
-    const QSizeF start = startButtonNow ? pillSize(startButtonNow->look()) : QSizeF();
     const bool startShown = startButtonNow != nullptr;
+    const PillLook snoozeDesign = snoozePillLook(m_snooze->look().text, m_snooze->look().trailing);
+    const PillLook startDesign = startShown ? startButtonLook(startButtonNow->look().text) : PillLook();
 
-    // The block between the two flexible spacers: video block or clock block.
-    qreal blockHeight = 0;
-    CompactClockModel compact;
-    QSizeF stage;
-    ClockModel clock;
-    qreal areaHeight = 0;
-    const QSizeF missionSize = missionViewSize();
-    const QSizeF capsule = pillSize(ambientCapsuleLook());
     if (m_showsVideo) {
-        compact = CompactClockModel{timeText(), dateText()};
+        // The stage is sized from the display's height already.
+        m_snooze->setLook(snoozeDesign);
+        if (startShown)
+            startButtonNow->setLook(startDesign);
+        const QSizeF pill = pillSize(snoozeDesign);
+        const QSizeF start = startShown ? pillSize(startDesign) : QSizeF();
+        const CompactClockModel compact{timeText(), dateText()};
         const design::Size size = ringing::videoStageSize(h);
-        stage = QSizeF(size.width + 12, size.height + 12);
-        blockHeight = compactClockSize(compact).height() + 18 + stage.height() + 24 + start.height();
-    } else {
-        clock = clockModel();
-        switch (m_area) {
-        case MissionAreaContent::mission:
-            if (m_quiet)
-                areaHeight += quietBarHeight + missionAreaSpacing;
-            if (!m_header.isEmpty())
-                areaHeight += lineHeight(eyebrowFont()) + missionAreaSpacing;
-            areaHeight += missionSize.height();
-            break;
-        case MissionAreaContent::ambient:
-            areaHeight = companionAmbientSide + 20 + capsule.height();
-            break;
-        case MissionAreaContent::gentle:
-            areaHeight = companionGentleSide + (startShown ? 24 + start.height() : 0);
-            break;
-        }
-        blockHeight = clockHeight(clock) + 28 + areaHeight;
-    }
-
-    const qreal spaceTop = m_phaseBarRect.bottom();
-    const qreal spaceBottom = h - bottomReserve;
-    qreal y = spaceTop + std::max(0.0, (spaceBottom - spaceTop - blockHeight) / 2);
-
-    if (m_showsVideo) {
+        const QSizeF stage(size.width + 12, size.height + 12);
         const QSizeF compactSize = compactClockSize(compact);
+        const qreal blockHeight = compactSize.height() + 18 + stage.height() + 24 + start.height();
+        const qreal spaceTop = m_phaseBarRect.bottom();
+        const qreal spaceBottom = h - (snoozeShown ? pill.height() + bottomMargin : bottomMargin);
+        qreal y = spaceTop + std::max(0.0, (spaceBottom - spaceTop - blockHeight) / 2);
         m_compactClockRect = QRectF(40, y, columnWidth, compactSize.height());
         y += compactSize.height() + 18;
         m_videoFrame = centredAt(centreX, y, stage);
@@ -532,45 +538,104 @@ void RingingView::layoutMainColumn()
         y += stage.height() + 24;
         if (startShown)
             startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
-    } else {
-        const qreal clockH = clockHeight(clock);
-        m_clockRect = QRectF(40, y, columnWidth, clockH);
-        y += clockH + 28;
+        if (snoozeShown)
+            m_snooze->setGeometry(m_snooze->geometryFor(centredAt(centreX, h - bottomMargin - pill.height(), pill)));
+        return;
+    }
+
+    // The column at its design size: the clock block, then the mission area.
+    const ClockModel clock = clockModel();
+    const QSizeF missionSize = missionViewSize();
+    const QSizeF capsule = pillSize(ambientCapsuleLook());
+    const qreal headerHeight = m_header.isEmpty() ? 0 : lineHeight(eyebrowFont());
+    const auto blockHeightAt = [&](qreal scale) {
+        qreal area = 0;
         switch (m_area) {
         case MissionAreaContent::mission:
-            if (m_quiet) {
-                m_quiet->setGeometry(snapped(centredAt(centreX, y, QSizeF(quietBarWidth, quietBarHeight))));
-                y += quietBarHeight + missionAreaSpacing;
-            }
-            if (!m_header.isEmpty()) {
-                m_headerRect = QRectF(40, y, columnWidth, lineHeight(eyebrowFont()));
-                y += m_headerRect.height() + missionAreaSpacing;
-            }
-            if (m_mission.widget)
-                m_mission.widget->setGeometry(snapped(centredAt(centreX, y, missionSize))
-                                                  .adjusted(-missionShadowRoom, -missionShadowRoom,
-                                                            missionShadowRoom, missionShadowRoom));
+            if (m_quiet)
+                area += quietBarHeight + missionAreaSpacing;
+            if (headerHeight > 0)
+                area += headerHeight + missionAreaSpacing;
+            area += missionSize.height();
             break;
         case MissionAreaContent::ambient:
-            if (m_companion.widget)
-                m_companion.widget->setGeometry(
-                    snapped(centredAt(centreX, y, QSizeF(companionAmbientSide, companionAmbientSide))));
-            y += companionAmbientSide + 20;
-            m_ambientCapsuleRect = centredAt(centreX, y, capsule);
+            area = companionAmbientSide + 20 + capsule.height();
             break;
         case MissionAreaContent::gentle:
-            if (m_companion.widget)
-                m_companion.widget->setGeometry(
-                    snapped(centredAt(centreX, y, QSizeF(companionGentleSide, companionGentleSide))));
-            y += companionGentleSide + 24;
-            if (startShown)
-                startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
+            area = companionGentleSide + (startShown ? 24 + pillSize(startDesign).height() : 0);
             break;
         }
+        return (clockHeight(clock) + clockGap + area) * scale;
+    };
+    const auto bottomReserveAt = [&](qreal scale) {
+        return (snoozeShown ? pillSize(scaledPillLook(snoozeDesign, scale)).height() : 0) + bottomMargin * scale;
+    };
+    const auto fits = [&](qreal scale) {
+        return m_phaseBarRect.bottom() + 2 * columnGap + blockHeightAt(scale) + bottomReserveAt(scale) <= h;
+    };
+    // Where the design does not fit the display, the whole column shrinks by
+    // one factor: the room there is over the room the design asks for.
+    qreal scale = 1;
+    if (missionSize.width() > columnWidth && missionSize.width() > 0)
+        scale = columnWidth / missionSize.width();
+    for (int tries = 0; tries < 8 && !fits(scale); ++tries) {
+        const qreal room = h - m_phaseBarRect.bottom() - 2 * columnGap;
+        scale *= std::max(0.1, room / (blockHeightAt(scale) + bottomReserveAt(scale))) * 0.995;
+    }
+    m_scale = scale;
+
+    const PillLook snoozeLook = scaledPillLook(snoozeDesign, scale);
+    m_snooze->setLook(snoozeLook);
+    const QSizeF pill = pillSize(snoozeLook);
+    QSizeF start;
+    if (startShown) {
+        startButtonNow->setLook(scaledPillLook(startDesign, scale));
+        start = pillSize(startButtonNow->look());
+    }
+
+    const qreal spaceTop = m_phaseBarRect.bottom() + columnGap;
+    const qreal spaceBottom = h - bottomReserveAt(scale) - columnGap;
+    const qreal blockHeight = blockHeightAt(scale);
+    qreal y = spaceTop + std::max(0.0, (spaceBottom - spaceTop - blockHeight) / 2);
+
+    const qreal clockH = clockHeight(clock) * scale;
+    m_clockRect = QRectF(40, y, columnWidth, clockH);
+    y += clockH + clockGap * scale;
+    switch (m_area) {
+    case MissionAreaContent::mission:
+        if (m_quiet) {
+            m_quiet->setGeometry(snapped(centredAt(centreX, y, QSizeF(quietBarWidth, quietBarHeight) * scale)));
+            y += (quietBarHeight + missionAreaSpacing) * scale;
+        }
+        if (headerHeight > 0) {
+            m_headerRect = QRectF(40, y, columnWidth, headerHeight * scale);
+            y += (headerHeight + missionAreaSpacing) * scale;
+        }
+        if (auto* host = qobject_cast<ScaledWidgetHost*>(m_mission.widget.data())) {
+            host->setNaturalSizeAndScale(missionSize.toSize(), scale);
+            host->move(snapped(centredAt(centreX, y, QSizeF(host->size()))).topLeft());
+        }
+        break;
+    case MissionAreaContent::ambient:
+        if (m_companion.widget)
+            m_companion.widget->setGeometry(
+                snapped(centredAt(centreX, y, QSizeF(companionAmbientSide, companionAmbientSide) * scale)));
+        y += (companionAmbientSide + 20) * scale;
+        m_ambientCapsuleRect = centredAt(centreX, y, capsule * scale);
+        break;
+    case MissionAreaContent::gentle:
+        if (m_companion.widget)
+            m_companion.widget->setGeometry(
+                snapped(centredAt(centreX, y, QSizeF(companionGentleSide, companionGentleSide) * scale)));
+        y += (companionGentleSide + 24) * scale;
+        if (startShown)
+            startButtonNow->setGeometry(startButtonNow->geometryFor(centredAt(centreX, y, start)));
+        break;
     }
 
     if (snoozeShown)
-        m_snooze->setGeometry(m_snooze->geometryFor(centredAt(centreX, h - 44 - pill.height(), pill)));
+        m_snooze->setGeometry(
+            m_snooze->geometryFor(centredAt(centreX, h - bottomMargin * scale - pill.height(), pill)));
 }
 
 void RingingView::layoutCentredAmbient()
@@ -661,12 +726,21 @@ void RingingView::paintEvent(QPaintEvent* event)
             if (exposes(m_compactClockRect))
                 paintCompactClock(painter, CompactClockModel{timeText(), dateText()}, m_compactClockRect);
         } else if (exposes(m_clockRect, 80)) {
-            paintClock(painter, clockModel(), m_clockRect, &m_clockShadow);
+            paintAtScale(painter, m_clockRect, m_scale,
+                         [&](const QRectF& rect) { paintClock(painter, clockModel(), rect, &m_clockShadow); });
         }
         if (exposes(m_headerRect))
-            paintCentredLine(painter, m_header, eyebrowFont(), withOpacity(DOV::C::dawnSun, 0.85), m_headerRect);
+            paintAtScale(painter, m_headerRect, m_scale, [&](const QRectF& rect) {
+                paintCentredLine(painter, m_header, eyebrowFont(), withOpacity(DOV::C::dawnSun, 0.85), rect);
+            });
         if (exposes(m_ambientCapsuleRect))
-            paintPill(painter, ambientCapsuleLook(), m_ambientCapsuleRect);
+            paintPill(painter, scaledPillLook(ambientCapsuleLook(), m_scale), m_ambientCapsuleRect);
+        if (const ScaledWidgetHost* host = missionHost(); host && host->hosted()) {
+            // The card's shadow lies on the sky: painted here, it takes no clicks.
+            const QRectF card = host->geometry();
+            if (host->hosted()->findChild<MissionScaffold*>() && exposes(card, 120))
+                m_cardShadow.paint(painter, card, MissionScaffold::cornerRadius, m_scale);
+        }
         break;
     case RingContent::awakeCheck:
         paintAwakeCheck(painter, timeText(), m_awakeRows);

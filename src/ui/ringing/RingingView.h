@@ -5,6 +5,7 @@
 #include "core/ringing/MissionArea.h"
 #include "core/ringing/RingScreenContent.h"
 #include "core/time/Calendar.h"
+#include "ui/missions/CardShadow.h"
 #include "ui/ringing/RingScreenPainting.h"
 #include "ui/ringing/RingScreenParts.h"
 
@@ -23,6 +24,7 @@ namespace quellora::ui {
 
 class QuietBar;
 class RingPillButton;
+class ScaledWidgetHost;
 
 // The full-screen ring screen of one display: the dawn sky and, by the ring's
 // phase, the main column (phase bar, clock or video stage, mission area,
@@ -64,6 +66,12 @@ public:
     // The identity ("1-0") of the mission view on screen; empty when none.
     QString missionIdentity() const;
     QWidget* missionView() const;
+    // What holds the mission view at the column's scale; its rectangle is
+    // the card's.
+    ScaledWidgetHost* missionHost() const;
+    // The factor the main column is drawn at: 1 where the design fits the
+    // display, less where it does not.
+    qreal contentScale() const { return m_scale; }
     // The hosted prayer, celebration or evolution view.
     QWidget* hostedScreen() const;
     QWidget* companionFigure() const;
@@ -73,6 +81,11 @@ public:
     RingPillButton* snoozePill() const { return m_snooze; }
     RingPillButton* awakeButton() const { return m_awake; }
     RingPillButton* previewExitButton() const { return m_exit; }
+    // Where the phase bar, the clock block and the mission header are drawn
+    // (empty when not shown).
+    QRectF phaseBarRect() const { return m_phaseBarRect; }
+    QRectF clockRect() const { return m_clockRect; }
+    QRectF headerRect() const { return m_headerRect; }
     // Where the time readings are drawn: what the 1 s tick repaints.
     QRect clockArea() const;
     // The sky as drawn now (the sunrise eases towards the session's value).
@@ -163,6 +176,8 @@ private:
     QRectF m_headerRect;
     QRectF m_ambientCapsuleRect;
     QRectF m_goodMorningRect;
+    qreal m_scale = 1;
+    CardShadow m_cardShadow;
     AwakeCheckRows m_awakeRows;
 };
 

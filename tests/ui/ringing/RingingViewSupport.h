@@ -5,6 +5,7 @@
 #include "support/fakes/FakeEffectSounds.h"
 #include "ui/ringing/RingTransitions.h"
 #include "ui/ringing/RingingView.h"
+#include "ui/ringing/ScaledWidgetHost.h"
 
 #include <QApplication>
 #include <QImage>
@@ -35,18 +36,20 @@ public:
 struct RingScreen {
     explicit RingScreen(std::vector<MissionType> missions = {MissionType::tap},
                         RingingSession::Phase phase = RingingSession::Phase::ringing, Alarm alarm = {},
-                        bool isPreview = false, RingingSession::Trigger trigger = RingingSession::Trigger::scheduled)
-        : session(std::make_shared<RingingSession>(std::move(alarm), 3, phase, std::move(missions), isPreview,
+                        bool isPreview = false, RingingSession::Trigger trigger = RingingSession::Trigger::scheduled,
+                        int difficulty = 3)
+        : session(std::make_shared<RingingSession>(std::move(alarm), difficulty, phase, std::move(missions), isPreview,
                                                    trigger, sounds))
     {
     }
 
-    RingingView& show(bool isInteractive = true, RingScreenParts parts = {}, RingScreenLook look = {})
+    RingingView& show(bool isInteractive = true, RingScreenParts parts = {}, RingScreenLook look = {},
+                      QSize size = {1920, 1080})
     {
         view = std::make_unique<RingingView>(session, look, isInteractive, std::move(parts));
         view->setCalendar(calendar);
         view->setNow([this] { return now; });
-        view->resize(1920, 1080);
+        view->resize(size);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();
         QApplication::processEvents();
@@ -67,10 +70,12 @@ struct RingScreen {
             5000);
     }
 
-    QImage render() const
+    // The screen as a display of `ratio` device pixels per point shows it.
+    QImage render(qreal ratio = 1) const
     {
         QApplication::processEvents();
-        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::black);
         view->render(&image);
         return image;

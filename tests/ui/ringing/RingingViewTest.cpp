@@ -170,6 +170,7 @@ TEST(RingingView, RaisedMissionRoundGivesAFreshMissionView)
     parts.built[0]->report();
     ASSERT_EQ(view.missionIdentity(), "1-0");
     ASSERT_EQ(parts.built.size(), 2u);
+    const QPointer<QWidget> oldHost = view.missionHost();
 
     screen.session->restartMission();
     EXPECT_EQ(view.missionIdentity(), "1-1");
@@ -179,7 +180,8 @@ TEST(RingingView, RaisedMissionRoundGivesAFreshMissionView)
     EXPECT_EQ(view.missionHeader(), "MISSION 2 OF 2");
     // The old puzzle fades out, taking no input, and is gone.
     ASSERT_FALSE(parts.built[1].isNull());
-    EXPECT_TRUE(parts.built[1]->testAttribute(Qt::WA_TransparentForMouseEvents));
+    ASSERT_FALSE(oldHost.isNull());
+    EXPECT_TRUE(oldHost->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(screen.settle());
     EXPECT_TRUE(parts.built[1].isNull());
 
@@ -202,7 +204,8 @@ TEST(RingingView, ChangesAnimateButTheFirstScreenAppearsAtOnce)
     const QPointer<QWidget> panelCompanion = view.companionFigure();
     screen.session->setPhase(Phase::ringing);
     ASSERT_NE(view.missionView(), nullptr);
-    const auto* effect = qobject_cast<FadeScaleEffect*>(view.missionView()->graphicsEffect());
+    ASSERT_NE(view.missionHost(), nullptr);
+    const auto* effect = qobject_cast<FadeScaleEffect*>(view.missionHost()->graphicsEffect());
     ASSERT_NE(effect, nullptr);
     EXPECT_LT(effect->opacity(), 0.5);
     EXPECT_LT(effect->scale(), 0.98);
@@ -210,7 +213,7 @@ TEST(RingingView, ChangesAnimateButTheFirstScreenAppearsAtOnce)
     EXPECT_EQ(screen.render().size(), QSize(1920, 1080)); // a frame mid-change paints
     EXPECT_TRUE(screen.settle());
     EXPECT_TRUE(panelCompanion.isNull());
-    EXPECT_EQ(view.missionView()->graphicsEffect(), nullptr);
+    EXPECT_EQ(view.missionHost()->graphicsEffect(), nullptr);
 }
 
 TEST(RingingView, TapStandInEndsTheRing)

@@ -1,0 +1,209 @@
+// The ring screen on the displays people have, with the tallest mission cards:
+// every control lies inside the display, none covers another, and a click at
+// the centre of one reaches it. A picture of each display is kept in the
+// gallery.
+#include "../GallerySupport.h"
+#include "../missions/MissionTestSupport.h"
+#include "RingingViewSupport.h"
+
+#include "core/model/MissionType.h"
+#include "ui/missions/DovKeypad.h"
+#include "ui/missions/MathMissionView.h"
+#include "ui/missions/MissionButton.h"
+#include "ui/ringing/QuietBar.h"
+#include "ui/ringing/RingPillButton.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace quellora::ui::uitest {
+namespace {
+
+using namespace std::chrono_literals;
+using Phase = RingingSession::Phase;
+
+struct FitDisplay {
+    QSize pixels;
+    qreal ratio;
+    QString name() const
+    {
+        return QStringLiteral("%1x%2%3")
+            .arg(pixels.width())
+            .arg(pixels.height())
+            .arg(ratio == 1 ? QString() : QStringLiteral("@%1x").arg(ratio));
+    }
+    QSize points() const { return (QSizeF(pixels) / ratio).toSize(); }
+};
+
+const FitDisplay fitDisplays[] = {
+    {{1280, 720}, 1},  {{1280, 800}, 1},  {{1366, 768}, 1},  {{1920, 1080}, 1},
+    {{2560, 1440}, 1}, {{3840, 2160}, 1}, {{2560, 1600}, 2},
+};
+
+const MissionType fitMissions[] = {MissionType::tap,        MissionType::math,          MissionType::typing,
+                                   MissionType::colorTiles, MissionType::missingSymbol, MissionType::aim,
+                                   MissionType::clicks};
+
+// A widget's rectangle in the ring screen's points, through the host that
+// scales the mission card.
+QRectF inScreen(const RingingView& view, const QWidget* widget)
+{
+    const ScaledWidgetHost* host = view.missionHost();
+    if (host && host->hosted() && (widget == host->hosted() || host->hosted()->isAncestorOf(widget))) {
+        const QPointF topLeft = host->mapFromHosted(widget, QPointF(0, 0));
+        const QPointF bottomRight = host->mapFromHosted(widget, QPointF(widget->width(), widget->height()));
+        return QRectF(topLeft, bottomRight).translated(host->pos());
+    }
+    return QRectF(widget->mapTo(&view, QPoint(0, 0)), QSizeF(widget->size()));
+}
+
+QRectF capsuleInScreen(const RingingView& view, const RingPillButton* pill)
+{
+    return pill->capsuleRect().translated(pill->mapTo(&view, QPoint(0, 0)));
+}
+
+// A click where a user's pointer would land at `point`: on whatever widget
+// lies on top there, as the window system would deliver it.
+void clickScreenAt(RingingView& view, QPointF point)
+{
+    const QPoint at = point.toPoint();
+    QWidget* target = view.childAt(at);
+    if (!target)
+        target = &view;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&view, at));
+    QApplication::processEvents();
+}
+
+// The parts laid out in the main column; none may reach into another.
+std::vector<std::pair<QString, QRectF>> columnParts(const RingingView& view)
+{
+    std::vector<std::pair<QString, QRectF>> parts{
+        {QStringLiteral("phase bar"), view.phaseBarRect()},
+        {QStringLiteral("clock"), view.clockRect()},
+        {QStringLiteral("header"), view.headerRect()},
+        {QStringLiteral("snooze pill"), capsuleInScreen(view, view.snoozePill())},
+        {QStringLiteral("mission card"), QRectF(view.missionHost()->geometry())},
+    };
+    if (view.quietBar())
+        parts.emplace_back(QStringLiteral("quiet bar"), QRectF(view.quietBar()->geometry()));
+    return parts;
+}
+
+struct FitScreen {
+    MissionHarness harness;
+    RingScreen screen;
+    int snoozes = 0;
+
+    FitScreen(MissionType mission, const FitDisplay& display)
+        : screen({mission, mission}, Phase::ringing, labelledAlarm(), false, RingingSession::Trigger::scheduled, 5)
+    {
+        // Two steps show the header; a quiet hold shows its bar: the tallest column.
+        RingScreenParts parts;
+        parts.missionView = [this](MissionType type, int difficulty, std::function<void(MissionOutcome)> done) {
+            return new MissionContainerView(type, difficulty, std::move(done), harness.services());
+        };
+        screen.session->setQuietUntil(screen.now + 25s);
+        screen.session->onSnooze = [this] { ++snoozes; };
+        screen.show(true, parts, {}, display.points());
+        QApplication::setActiveWindow(screen.view.get());
+    }
+
+    static Alarm labelledAlarm()
+    {
+        Alarm alarm;
+        alarm.label = "Morning run";
+        alarm.snoozeEnabled = true;
+        alarm.snoozeLimit = 3;
+        return alarm;
+    }
+};
+
+TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
+{
+    for (const FitDisplay& display : fitDisplays) {
+        for (const MissionType mission : fitMissions) {
+            const std::string where = display.name().toStdString() + " " + std::string(rawValue(mission));
+            SCOPED_TRACE(where);
+            FitScreen fit(mission, display);
+            RingingView& view = *fit.screen.view;
+            ASSERT_TRUE(fit.screen.settle());
+            ASSERT_NE(view.missionHost(), nullptr);
+            ASSERT_TRUE(view.snoozePill()->isVisible());
+            EXPECT_LE(view.contentScale(), 1.0);
+
+            const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
+            const auto parts = columnParts(view);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const auto& [name, rect] = parts[i];
+                EXPECT_FALSE(rect.isEmpty()) << name.toStdString();
+                EXPECT_TRUE(screenRect.contains(rect)) << name.toStdString() << " lies outside the display";
+                for (std::size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(rect.intersects(parts[j].second))
+                        << name.toStdString() << " overlaps " << parts[j].first.toStdString();
+            }
+
+            // The mission's own buttons lie on the card and apart from each other.
+            const QRectF card = view.missionHost()->geometry();
+            const auto buttons = view.missionView()->findChildren<MissionButton*>();
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                if (!buttons[i]->isVisible())
+                    continue;
+                const QRectF rect = inScreen(view, buttons[i]);
+                EXPECT_TRUE(screenRect.contains(rect)) << buttons[i]->text().toStdString();
+                EXPECT_TRUE(card.intersects(rect)) << buttons[i]->text().toStdString();
+                for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+                    if (buttons[j]->isVisible()) {
+                        EXPECT_FALSE(rect.intersects(inScreen(view, buttons[j])))
+                            << buttons[i]->text().toStdString() << " overlaps " << buttons[j]->text().toStdString();
+                    }
+                }
+            }
+
+            if (display.points().height() >= 1440) {
+                // A large display shows the design as drawn.
+                EXPECT_EQ(view.contentScale(), 1.0);
+            }
+            auto* math =
+                qobject_cast<MathMissionView*>(static_cast<MissionContainerView*>(view.missionView())->missionView());
+            if (math) {
+                const QImage picture = fit.screen.render(display.ratio);
+                EXPECT_EQ(picture.size(), display.pixels);
+                EXPECT_TRUE(picture.save(galleryPath(QStringLiteral("ringscreen-fit-") + display.name())));
+                const auto at = [&](qreal x, qreal y) {
+                    return brightness(picture.pixelColor(QPointF(x * display.ratio, y * display.ratio).toPoint()));
+                };
+                // The keys stand out from the card between them.
+                const QRectF five = inScreen(view, math->keypad()->key(QStringLiteral("5")));
+                EXPECT_GT(at(five.left() + 4, five.center().y()), at(five.left() - 3, five.center().y()) + 15);
+                // The pill's capsule darkens the sky it lies on.
+                const QRectF pill = capsuleInScreen(view, view.snoozePill());
+                EXPECT_LT(at(pill.left() + 6, pill.center().y()), at(pill.left() - 6, pill.center().y()));
+                // Some of the clock's digits are drawn near white.
+                const QRectF clock = view.clockRect();
+                int brightest = 0;
+                for (qreal x = clock.left(); x < clock.right(); x += 2)
+                    brightest = std::max(brightest, at(x, clock.top() + clock.height() * 0.3));
+                EXPECT_GT(brightest, 600);
+            }
+
+            // A click at the pill's centre snoozes.
+            clickScreenAt(view, capsuleInScreen(view, view.snoozePill()).center());
+            EXPECT_EQ(fit.snoozes, 1);
+
+            if (math) {
+                for (int digit = 0; digit <= 9; ++digit) {
+                    MissionButton* key = math->keypad()->key(QString::number(digit));
+                    ASSERT_NE(key, nullptr);
+                    clickScreenAt(view, inScreen(view, key).center());
+                    EXPECT_EQ(math->mission().entry(), std::to_string(digit)) << "key " << digit;
+                    clickScreenAt(view, inScreen(view, math->keypad()->key(QStringLiteral("C"))).center());
+                    EXPECT_EQ(math->mission().entry(), "");
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quellora::ui::uitest
