@@ -75,6 +75,11 @@ QSize WarmCapsuleButton::sizeHint() const
            QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
+bool WarmCapsuleButton::hitButton(const QPoint& pos) const
+{
+    return capsule(QRectF(rect()).marginsRemoved(shadowMargins())).contains(QPointF(pos));
+}
+
 void WarmCapsuleButton::paintEvent(QPaintEvent*)
 {
     if (m_opacity <= 0)

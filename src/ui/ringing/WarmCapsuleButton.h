@@ -30,6 +30,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Only the capsule takes clicks, never its shadow.
+    bool hitButton(const QPoint& pos) const override;
 
 private:
     Look m_look;
