@@ -68,6 +68,7 @@ qreal lineHeight(const QFont& font)
 } // namespace
 
 struct CelebrationView::Layout {
+    qreal scale = 1; // what the rectangles below are drawn at
     QRectF greeting;
     QRectF date;
     QRectF card; // empty without a forecast
@@ -171,27 +172,46 @@ bool CelebrationView::showsWeatherCard() const
     return m_session->weather() != nullptr;
 }
 
-CelebrationView::Layout CelebrationView::layout() const
+qreal CelebrationView::designHeight(qreal areaWidth) const
 {
-    const QRectF area = QRectF(rect()).adjusted(outerInset, outerInset, -outerInset, -outerInset);
     const auto card = weatherCard();
-    const QSizeF cardSize = card ? card->size(area.width()) : QSizeF();
-    const QSize buttonSize = m_start->sizeHint();
     const QMargins shadow = m_start->shadowMargins();
-    const qreal buttonHeight = buttonSize.height() - shadow.top() - shadow.bottom();
+    const qreal buttonHeight = (m_start->sizeHint().height() - shadow.top() - shadow.bottom()) / m_start->scale();
     const qreal lineRow = m_evolved ? lineHeight(evolvedFont()) : std::max(sunMarkSize, lineHeight(streakFont()));
-
     const qreal header = lineHeight(greetingFont()) + headerSpacing + lineHeight(dateFont());
     const qreal block = haloFrame.height() + blockSpacing + lineRow + blockSpacing + barSize.height();
     qreal total = header + stackSpacing + block + stackSpacing + buttonHeight;
     if (card)
-        total += cardSize.height() + stackSpacing;
+        total += card->size(areaWidth).height() + stackSpacing;
+    return total;
+}
+
+qreal CelebrationView::contentScale() const
+{
+    // Where the design is taller than the display, all of it shrinks by one factor.
+    const qreal needed = designHeight(width() - 2 * outerInset) + 2 * outerInset;
+    return needed > height() && height() > 0 ? std::max(0.1, height() / needed) : 1.0;
+}
+
+CelebrationView::Layout CelebrationView::layout() const
+{
+    // Laid out at the design size in a space `scale` times the view's, then drawn shrunk.
+    const qreal scale = contentScale();
+    const QRectF area =
+        QRectF(0, 0, width() / scale, height() / scale).adjusted(outerInset, outerInset, -outerInset, -outerInset);
+    const auto card = weatherCard();
+    const QSizeF cardSize = card ? card->size(area.width()) : QSizeF();
+    const QSizeF buttonSize = QSizeF(m_start->sizeHint()) / m_start->scale();
+    const QMarginsF shadow = QMarginsF(m_start->shadowMargins()) / m_start->scale();
+    const qreal lineRow = m_evolved ? lineHeight(evolvedFont()) : std::max(sunMarkSize, lineHeight(streakFont()));
+    const qreal total = designHeight(area.width());
 
     const qreal middle = area.center().x();
     const auto centred = [middle](qreal top, QSizeF size) {
         return QRectF(middle - size.width() / 2, top, size.width(), size.height());
     };
     Layout layout;
+    layout.scale = scale;
     qreal y = area.top() + (area.height() - total) / 2;
     const qreal drop = CelebrationReveal::headerDrop * (1 - CelebrationReveal::content(revealSeconds()));
     layout.greeting = QRectF(area.left(), y + drop, area.width(), lineHeight(greetingFont()));
@@ -216,17 +236,21 @@ CelebrationView::Layout CelebrationView::layout() const
 
 void CelebrationView::placeChildren()
 {
+    m_start->setScale(contentScale());
     const Layout parts = layout();
+    const auto shown = [&parts](const QRectF& rect) {
+        return QRectF(rect.topLeft() * parts.scale, rect.size() * parts.scale).toRect();
+    };
     if (m_companion)
-        m_companion->setGeometry(parts.companion.toRect());
-    m_start->setGeometry(parts.button.toRect());
+        m_companion->setGeometry(shown(parts.companion));
+    m_start->setGeometry(QRect(shown(parts.button).topLeft(), m_start->sizeHint()));
     m_start->setOpacity(CelebrationReveal::content(revealSeconds()));
     if (m_sunMark) {
         const QFontMetricsF metrics(streakFont());
         const qreal rowWidth = sunMarkSize + sunMarkGap + metrics.horizontalAdvance(companionLine());
         const qreal left = parts.line.center().x() - rowWidth / 2;
-        m_sunMark->setGeometry(QRectF(left, parts.line.center().y() - sunMarkSize / 2, sunMarkSize, sunMarkSize)
-                                   .toRect());
+        m_sunMark->setGeometry(
+            shown(QRectF(left, parts.line.center().y() - sunMarkSize / 2, sunMarkSize, sunMarkSize)));
     }
 }
 
@@ -241,6 +265,7 @@ void CelebrationView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Layout parts = layout();
+    painter.scale(parts.scale, parts.scale);
     const double seconds = revealSeconds();
     const double content = CelebrationReveal::content(seconds);
 

@@ -58,6 +58,9 @@ public:
     bool showsWeatherCard() const;
     // Whether the reveal (fades and the filling bar) still moves.
     bool revealing() const;
+    // The factor everything is drawn at: 1 where the design fits the
+    // display, less where it does not.
+    qreal contentScale() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +70,7 @@ protected:
 private:
     struct Layout;
     Layout layout() const;
+    qreal designHeight(qreal areaWidth) const;
     void refresh();
     void placeChildren();
     void startReveal();

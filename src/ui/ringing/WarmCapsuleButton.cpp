@@ -19,9 +19,9 @@ constexpr QColor labelColour = colorFromHex(0x1A0F06);
 constexpr qreal shadowRadius = 14;
 constexpr qreal shadowDrop = 6;
 
-QFont capsuleFont()
+QFont capsuleFont(qreal scale)
 {
-    return uiFont(17, QFont::Bold);
+    return uiFont(17 * scale, QFont::Bold);
 }
 
 } // namespace
@@ -48,6 +48,15 @@ void WarmCapsuleButton::setOpacity(qreal opacity)
     update();
 }
 
+void WarmCapsuleButton::setScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_scale)
+        return;
+    m_scale = scale;
+    updateGeometry();
+    update();
+}
+
 void WarmCapsuleButton::fadeTo(bool shown, int millis)
 {
     m_fade.stop();
@@ -61,15 +70,15 @@ QMargins WarmCapsuleButton::shadowMargins() const
 {
     if (!m_look.shadow)
         return {};
-    const int spread = static_cast<int>(shadowRadius);
-    return {spread, spread, spread, spread + static_cast<int>(shadowDrop)};
+    const int spread = static_cast<int>(std::ceil(shadowRadius * m_scale));
+    return {spread, spread, spread, spread + static_cast<int>(std::ceil(shadowDrop * m_scale))};
 }
 
 QSize WarmCapsuleButton::sizeHint() const
 {
-    const QFontMetricsF metrics(capsuleFont());
-    const QSizeF capsuleSize(metrics.horizontalAdvance(text()) + m_look.padding.width() * 2,
-                             metrics.height() + m_look.padding.height() * 2);
+    const QFontMetricsF metrics(capsuleFont(m_scale));
+    const QSizeF capsuleSize(metrics.horizontalAdvance(text()) + m_look.padding.width() * 2 * m_scale,
+                             metrics.height() + m_look.padding.height() * 2 * m_scale);
     const QMargins margins = shadowMargins();
     return QSize(static_cast<int>(std::ceil(capsuleSize.width())), static_cast<int>(std::ceil(capsuleSize.height()))) +
            QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
@@ -89,12 +98,13 @@ void WarmCapsuleButton::paintEvent(QPaintEvent*)
     painter.setOpacity(m_opacity);
     const QRectF body = QRectF(rect()).marginsRemoved(shadowMargins());
     if (m_look.shadow) {
-        paintShadow(painter, capsule(body), withOpacity(DOV::C::coral, 0.4), shadowRadius, QPointF(0, shadowDrop));
+        paintShadow(painter, capsule(body), withOpacity(DOV::C::coral, 0.4), shadowRadius * m_scale,
+                    QPointF(0, shadowDrop * m_scale));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(DOV::orangeButton.in(body));
     painter.drawPath(capsule(body));
-    painter.setFont(capsuleFont());
+    painter.setFont(capsuleFont(m_scale));
     painter.setPen(isDown() ? withOpacity(labelColour, 0.8) : labelColour);
     painter.drawText(body, Qt::AlignCenter, text());
 }

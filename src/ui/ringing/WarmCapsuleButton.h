@@ -20,6 +20,9 @@ public:
     WarmCapsuleButton(const QString& text, Look look, QWidget* parent = nullptr);
 
     qreal opacity() const { return m_opacity; }
+    // Draws the button at `scale` of its design size: text, padding and shadow.
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
     void setOpacity(qreal opacity);
     // Fades to fully shown or hidden over `millis`; a hidden button takes no clicks.
     void fadeTo(bool shown, int millis);
@@ -36,6 +39,7 @@ protected:
 private:
     Look m_look;
     qreal m_opacity = 1;
+    qreal m_scale = 1;
     QVariantAnimation m_fade;
 };
 

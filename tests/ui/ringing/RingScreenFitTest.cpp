@@ -4,14 +4,21 @@
 // gallery.
 #include "../GallerySupport.h"
 #include "../missions/MissionTestSupport.h"
+#include "RingViewSupport.h"
 #include "RingingViewSupport.h"
 
 #include "core/model/MissionType.h"
+#include "core/weather/WeatherInfo.h"
+#include "support/VirtualTime.h"
 #include "ui/missions/DovKeypad.h"
 #include "ui/missions/MathMissionView.h"
 #include "ui/missions/MissionButton.h"
+#include "ui/ringing/CelebrationView.h"
+#include "ui/ringing/PrayerLight.h"
+#include "ui/ringing/PrayerView.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingPillButton.h"
+#include "ui/ringing/WarmCapsuleButton.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +54,7 @@ const MissionType fitMissions[] = {MissionType::tap,        MissionType::math,  
 
 // A widget's rectangle in the ring screen's points, through the host that
 // scales the mission card.
-QRectF inScreen(const RingingView& view, const QWidget* widget)
+QRectF fitRectInScreen(const RingingView& view, const QWidget* widget)
 {
     const ScaledWidgetHost* host = view.missionHost();
     if (host && host->hosted() && (widget == host->hosted() || host->hosted()->isAncestorOf(widget))) {
@@ -58,14 +65,14 @@ QRectF inScreen(const RingingView& view, const QWidget* widget)
     return QRectF(widget->mapTo(&view, QPoint(0, 0)), QSizeF(widget->size()));
 }
 
-QRectF capsuleInScreen(const RingingView& view, const RingPillButton* pill)
+QRectF fitCapsuleInScreen(const RingingView& view, const RingPillButton* pill)
 {
     return pill->capsuleRect().translated(pill->mapTo(&view, QPoint(0, 0)));
 }
 
 // A click where a user's pointer would land at `point`: on whatever widget
 // lies on top there, as the window system would deliver it.
-void clickScreenAt(RingingView& view, QPointF point)
+void fitClickAt(RingingView& view, QPointF point)
 {
     const QPoint at = point.toPoint();
     QWidget* target = view.childAt(at);
@@ -76,13 +83,13 @@ void clickScreenAt(RingingView& view, QPointF point)
 }
 
 // The parts laid out in the main column; none may reach into another.
-std::vector<std::pair<QString, QRectF>> columnParts(const RingingView& view)
+std::vector<std::pair<QString, QRectF>> fitColumnParts(const RingingView& view)
 {
     std::vector<std::pair<QString, QRectF>> parts{
         {QStringLiteral("phase bar"), view.phaseBarRect()},
         {QStringLiteral("clock"), view.clockRect()},
         {QStringLiteral("header"), view.headerRect()},
-        {QStringLiteral("snooze pill"), capsuleInScreen(view, view.snoozePill())},
+        {QStringLiteral("snooze pill"), fitCapsuleInScreen(view, view.snoozePill())},
         {QStringLiteral("mission card"), QRectF(view.missionHost()->geometry())},
     };
     if (view.quietBar())
@@ -133,7 +140,7 @@ TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
             EXPECT_LE(view.contentScale(), 1.0);
 
             const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
-            const auto parts = columnParts(view);
+            const auto parts = fitColumnParts(view);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const auto& [name, rect] = parts[i];
                 EXPECT_FALSE(rect.isEmpty()) << name.toStdString();
@@ -149,12 +156,12 @@ TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
             for (qsizetype i = 0; i < buttons.size(); ++i) {
                 if (!buttons[i]->isVisible())
                     continue;
-                const QRectF rect = inScreen(view, buttons[i]);
+                const QRectF rect = fitRectInScreen(view, buttons[i]);
                 EXPECT_TRUE(screenRect.contains(rect)) << buttons[i]->text().toStdString();
                 EXPECT_TRUE(card.intersects(rect)) << buttons[i]->text().toStdString();
                 for (qsizetype j = i + 1; j < buttons.size(); ++j) {
                     if (buttons[j]->isVisible()) {
-                        EXPECT_FALSE(rect.intersects(inScreen(view, buttons[j])))
+                        EXPECT_FALSE(rect.intersects(fitRectInScreen(view, buttons[j])))
                             << buttons[i]->text().toStdString() << " overlaps " << buttons[j]->text().toStdString();
                     }
                 }
@@ -174,10 +181,10 @@ TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
                     return brightness(picture.pixelColor(QPointF(x * display.ratio, y * display.ratio).toPoint()));
                 };
                 // The keys stand out from the card between them.
-                const QRectF five = inScreen(view, math->keypad()->key(QStringLiteral("5")));
+                const QRectF five = fitRectInScreen(view, math->keypad()->key(QStringLiteral("5")));
                 EXPECT_GT(at(five.left() + 4, five.center().y()), at(five.left() - 3, five.center().y()) + 15);
                 // The pill's capsule darkens the sky it lies on.
-                const QRectF pill = capsuleInScreen(view, view.snoozePill());
+                const QRectF pill = fitCapsuleInScreen(view, view.snoozePill());
                 EXPECT_LT(at(pill.left() + 6, pill.center().y()), at(pill.left() - 6, pill.center().y()));
                 // Some of the clock's digits are drawn near white.
                 const QRectF clock = view.clockRect();
@@ -188,18 +195,105 @@ TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
             }
 
             // A click at the pill's centre snoozes.
-            clickScreenAt(view, capsuleInScreen(view, view.snoozePill()).center());
+            fitClickAt(view, fitCapsuleInScreen(view, view.snoozePill()).center());
             EXPECT_EQ(fit.snoozes, 1);
 
             if (math) {
                 for (int digit = 0; digit <= 9; ++digit) {
                     MissionButton* key = math->keypad()->key(QString::number(digit));
                     ASSERT_NE(key, nullptr);
-                    clickScreenAt(view, inScreen(view, key).center());
+                    fitClickAt(view, fitRectInScreen(view, key).center());
                     EXPECT_EQ(math->mission().entry(), std::to_string(digit)) << "key " << digit;
-                    clickScreenAt(view, inScreen(view, math->keypad()->key(QStringLiteral("C"))).center());
+                    fitClickAt(view, fitRectInScreen(view, math->keypad()->key(QStringLiteral("C"))).center());
                     EXPECT_EQ(math->mission().entry(), "");
                 }
+            }
+        }
+    }
+}
+
+// A forecast with a full row of hours: the tallest good-morning screen.
+std::shared_ptr<const WeatherInfo> fitForecast()
+{
+    auto weather = std::make_shared<WeatherInfo>();
+    weather->city = "Lyon";
+    weather->tempC = 8;
+    weather->code = 61;
+    for (int hour = 0; hour < 24; ++hour)
+        weather->hours.push_back({hour, 5 + 0.5 * hour, 61, 60, 0, hour >= 7});
+    return weather;
+}
+
+QRectF fitCapsuleOf(const QWidget& screen, const WarmCapsuleButton& button)
+{
+    return QRectF(button.mapTo(&screen, QPoint(0, 0)), QSizeF(button.size())).marginsRemoved(button.shadowMargins());
+}
+
+TEST(RingScreenFit, AwakeCheckPrayerAndGoodMorningFitEveryDisplay)
+{
+    for (const FitDisplay& display : fitDisplays) {
+        SCOPED_TRACE(display.name().toStdString());
+        const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
+
+        // "Still awake?": its rows and button on the display, the button hit at its centre.
+        {
+            RingScreen check({MissionType::tap}, Phase::awakeCheck);
+            int confirmed = 0;
+            check.session->onAwakeConfirmed = [&] { ++confirmed; };
+            RingingView& view = check.show(true, {}, {}, display.points());
+            const QRectF button = fitCapsuleInScreen(view, view.awakeButton());
+            EXPECT_TRUE(screenRect.contains(button));
+            EXPECT_TRUE(screenRect.contains(view.clockArea().adjusted(80, 80, -80, -80)));
+            fitClickAt(view, button.center());
+            EXPECT_EQ(confirmed, 1);
+        }
+
+        // The prayer: the light and the Amen row on the display.
+        {
+            quellora::testing::VirtualTime time{quellora::testing::utc("2026-12-16T06:40:00Z")};
+            SessionFixture fixture{Phase::prayer};
+            fixture.session->setPrayerMinutes(5);
+            fixture.session->setPrayerEnds(time.now() + 5min);
+            PrayerView prayer(fixture.session, true, time);
+            showOffscreen(prayer, display.points());
+            EXPECT_TRUE(screenRect.contains(QRectF(prayer.light()->geometry())));
+            EXPECT_TRUE(screenRect.contains(fitCapsuleOf(prayer, *prayer.amenButton())));
+            EXPECT_FALSE(prayer.amenButton()->geometry().intersects(prayer.light()->geometry()));
+        }
+
+        // Good morning with a forecast: everything on the display, drawn
+        // smaller only where it must be, the button hit at its centre.
+        {
+            quellora::testing::VirtualTime time{quellora::testing::utc("2026-12-16T07:05:00Z")};
+            SessionFixture fixture{Phase::celebration};
+            fixture.session->setStreak(4);
+            fixture.session->setProgress(0.6);
+            fixture.session->setWeather(fitForecast());
+            int started = 0;
+            fixture.session->onStartDay = [&] { ++started; };
+            CelebrationView celebration(fixture.session, time, {});
+            showOffscreen(celebration, display.points());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !celebration.revealing(); }, 10000));
+            QApplication::processEvents();
+            EXPECT_LE(celebration.contentScale(), 1.0);
+            if (display.points().height() >= 1080) {
+                EXPECT_EQ(celebration.contentScale(), 1.0);
+            }
+            const QRectF button = fitCapsuleOf(celebration, *celebration.startButton());
+            EXPECT_TRUE(screenRect.contains(button));
+            const QPoint centre = button.center().toPoint();
+            QWidget* target = celebration.childAt(centre);
+            ASSERT_EQ(target, celebration.startButton());
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&celebration, centre));
+            EXPECT_EQ(started, 1);
+            if (display.pixels == QSize(1280, 720)) {
+                QImage picture(display.points(), QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::black);
+                celebration.render(&picture);
+                // The button's warm capsule is drawn where it takes clicks.
+                const QColor warm = picture.pixelColor(QPoint(qRound(button.left() + 8), centre.y()));
+                EXPECT_GT(warm.red(), warm.blue() + 60);
+                gallery::keep(picture, QStringLiteral("celebration-fit-1280x720"));
             }
         }
     }
