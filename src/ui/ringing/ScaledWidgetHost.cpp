@@ -29,6 +29,9 @@ ScaledWidgetHost::ScaledWidgetHost(QWidget* widget, QWidget* parent)
     scene->setBackgroundBrush(Qt::NoBrush);
     setScene(scene);
     if (widget) {
+        // Inside the scene the widget is a window of its own: without this it
+        // would fill its rectangle with the window colour.
+        widget->setAttribute(Qt::WA_TranslucentBackground);
         m_proxy = scene->addWidget(widget);
     }
 }

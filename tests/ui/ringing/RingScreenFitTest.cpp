@@ -20,6 +20,8 @@
 #include "ui/ringing/RingPillButton.h"
 #include "ui/ringing/WarmCapsuleButton.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -206,6 +208,16 @@ TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
                     EXPECT_EQ(math->mission().entry(), std::to_string(digit)) << "key " << digit;
                     fitClickAt(view, fitRectInScreen(view, math->keypad()->key(QStringLiteral("C"))).center());
                     EXPECT_EQ(math->mission().entry(), "");
+                }
+            } else {
+                // Every other button of the mission takes a click at its centre.
+                for (const QPointer<MissionButton> button : view.missionView()->findChildren<MissionButton*>()) {
+                    if (!button || !button->isVisible() || !button->isEnabled())
+                        continue;
+                    QSignalSpy pressed(button.data(), &QAbstractButton::pressed);
+                    const std::string label = button->text().toStdString();
+                    fitClickAt(view, fitRectInScreen(view, button).center());
+                    EXPECT_EQ(pressed.count(), 1) << label;
                 }
             }
         }

@@ -1,7 +1,10 @@
 // Pictures of the ring screen in each phase at 1920 × 1080, saved under the
-// build's gallery folder to be looked at; each also checks the sky is drawn.
+// build's gallery folder to be looked at; each also probes its pixels for the
+// parts the screen shows. The fit test keeps a picture at each display size.
 #include "../GallerySupport.h"
 #include "RingingViewSupport.h"
+
+#include "ui/ringing/RingPillButton.h"
 
 #include <QPainter>
 
@@ -19,11 +22,54 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x20, 0x20, 0x28)); }
 };
 
+int glow(const QImage& image, QPointF at)
+{
+    return brightness(pixel(image, at.x(), at.y()));
+}
+
+// Pixel probes that a broken screen fails: each part shown is drawn where the
+// view says it is.
+void expectPartsDrawn(const RingingView& view, const QImage& image)
+{
+    // The sky is painted, not left black.
+    EXPECT_GT(glow(image, QPointF(image.width() / 2.0, image.height() * 0.8)), 60);
+    if (!view.phaseBarRect().isEmpty() && view.hostedScreen() == nullptr) {
+        // The phase bar's dark capsule over the sky.
+        const QRectF bar = view.phaseBarRect();
+        EXPECT_LT(glow(image, QPointF(bar.left() + 4, bar.center().y())),
+                  glow(image, QPointF(bar.left() - 6, bar.center().y())));
+    }
+    if (!view.clockRect().isEmpty()) {
+        // Some of the clock's digits are near white.
+        const QRectF clock = view.clockRect();
+        int brightest = 0;
+        for (qreal x = clock.left(); x < clock.right(); x += 2)
+            brightest = std::max(brightest, glow(image, QPointF(x, clock.top() + clock.height() * 0.3)));
+        EXPECT_GT(brightest, 600);
+    }
+    for (const RingPillButton* pill : {view.snoozePill(), view.previewExitButton()}) {
+        if (!pill->isVisible())
+            continue;
+        // The capsule darkens the sky it lies on.
+        const QRectF capsule = pill->capsuleRect().translated(pill->pos());
+        EXPECT_LT(glow(image, QPointF(capsule.left() + 4, capsule.center().y())),
+                  glow(image, QPointF(capsule.left() - 6, capsule.center().y())))
+            << pill->objectName().toStdString();
+    }
+    if (view.awakeButton()->isVisible()) {
+        // The warm button.
+        const QRectF capsule = view.awakeButton()->capsuleRect().translated(view.awakeButton()->pos());
+        const QColor warm = pixel(image, capsule.left() + 10, capsule.center().y());
+        EXPECT_GT(warm.red(), warm.blue() + 60);
+    }
+}
+
 void save(RingScreen& screen, const QString& name)
 {
     ASSERT_TRUE(screen.settle());
     const QImage image = screen.render();
     ASSERT_EQ(image.size(), QSize(1920, 1080));
+    expectPartsDrawn(*screen.view, image);
     EXPECT_TRUE(image.save(galleryPath(QStringLiteral("ringscreen-") + name)));
 }
 
