@@ -45,9 +45,11 @@ void ScaledWidgetHost::setNaturalSizeAndScale(const QSize& naturalSize, qreal sc
         m_proxy->setPos(0, 0);
         m_proxy->resize(naturalSize);
     }
-    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(naturalSize)));
     setTransform(QTransform::fromScale(m_scale, m_scale));
     resize(qRound(naturalSize.width() * m_scale), qRound(naturalSize.height() * m_scale));
+    // The scene is exactly what the host shows, so there is nothing to scroll:
+    // a wheel turned over the card never shifts it from under the pointer.
+    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size()) / m_scale));
 }
 
 QPointF ScaledWidgetHost::mapFromHosted(const QWidget* inner, const QPointF& point) const

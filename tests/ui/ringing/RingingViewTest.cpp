@@ -1,8 +1,11 @@
 // The ring screen of one display, offscreen at 1920 × 1080: what each phase
 // shows, and the session callbacks its buttons and mission views reach.
+#include "../missions/MissionTestSupport.h"
 #include "RingingViewSupport.h"
 
 #include "core/ringing/VideoStage.h"
+#include "ui/missions/DovKeypad.h"
+#include "ui/missions/MathMissionView.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingPillButton.h"
 #include "ui/ringing/RingScreenFallbacks.h"
@@ -214,6 +217,32 @@ TEST(RingingView, ChangesAnimateButTheFirstScreenAppearsAtOnce)
     EXPECT_TRUE(screen.settle());
     EXPECT_TRUE(panelCompanion.isNull());
     EXPECT_EQ(view.missionHost()->graphicsEffect(), nullptr);
+}
+
+TEST(RingingView, KeysReachAMissionDrawnSmallerThanItsDesign)
+{
+    MissionHarness harness;
+    RingScreen screen({MissionType::math}, Phase::ringing, Alarm{}, false, Trigger::scheduled, 5);
+    RingScreenParts parts;
+    parts.missionView = [&harness](MissionType type, int difficulty, std::function<void(MissionOutcome)> done) {
+        return new MissionContainerView(type, difficulty, std::move(done), harness.services());
+    };
+    RingingView& view = screen.show(true, parts, {}, QSize(1280, 720));
+    QApplication::setActiveWindow(&view);
+    ASSERT_LT(view.contentScale(), 1.0);
+    auto* container = qobject_cast<MissionContainerView*>(view.missionView());
+    ASSERT_NE(container, nullptr);
+    auto* math = qobject_cast<MathMissionView*>(container->missionView());
+    ASSERT_NE(math, nullptr);
+    // The mission takes the keyboard, as it does at full size.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return math->hasFocus(); }, 5000));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_7);
+    QTest::keyClick(focused, Qt::Key_4);
+    EXPECT_EQ(math->mission().entry(), "74");
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    EXPECT_EQ(math->mission().entry(), "7");
 }
 
 TEST(RingingView, TapStandInEndsTheRing)
