@@ -238,11 +238,11 @@ TEST(RingingView, KeysReachAMissionDrawnSmallerThanItsDesign)
     ASSERT_TRUE(QTest::qWaitFor([&] { return math->hasFocus(); }, 5000));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
+    // One digit: the answers at this level have two or more, so nothing is judged yet.
     QTest::keyClick(focused, Qt::Key_7);
-    QTest::keyClick(focused, Qt::Key_4);
-    EXPECT_EQ(math->mission().entry(), "74");
-    QTest::keyClick(focused, Qt::Key_Backspace);
     EXPECT_EQ(math->mission().entry(), "7");
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    EXPECT_EQ(math->mission().entry(), "");
 }
 
 TEST(RingingView, TapStandInEndsTheRing)
