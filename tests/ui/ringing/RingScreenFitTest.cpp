@@ -13,6 +13,7 @@
 #include "ui/missions/DovKeypad.h"
 #include "ui/missions/MathMissionView.h"
 #include "ui/missions/MissionButton.h"
+#include "ui/missions/MissionScaffold.h"
 #include "ui/ringing/CelebrationView.h"
 #include "ui/ringing/PrayerLight.h"
 #include "ui/ringing/PrayerView.h"
@@ -128,97 +129,110 @@ struct FitScreen {
     }
 };
 
-TEST(RingScreenFit, EveryControlFitsAndTakesItsClicksOnEveryDisplay)
+class RingScreenFit : public ::testing::TestWithParam<FitDisplay> {};
+
+TEST_P(RingScreenFit, EveryControlFitsAndTakesItsClicks)
 {
-    for (const FitDisplay& display : fitDisplays) {
-        for (const MissionType mission : fitMissions) {
-            const std::string where = display.name().toStdString() + " " + std::string(rawValue(mission));
-            SCOPED_TRACE(where);
-            FitScreen fit(mission, display);
-            RingingView& view = *fit.screen.view;
-            ASSERT_TRUE(fit.screen.settle());
-            ASSERT_NE(view.missionHost(), nullptr);
-            ASSERT_TRUE(view.snoozePill()->isVisible());
-            EXPECT_LE(view.contentScale(), 1.0);
+    const FitDisplay& display = GetParam();
+    for (const MissionType mission : fitMissions) {
+        const std::string where = display.name().toStdString() + " " + std::string(rawValue(mission));
+        SCOPED_TRACE(where);
+        FitScreen fit(mission, display);
+        RingingView& view = *fit.screen.view;
+        ASSERT_TRUE(fit.screen.settle());
+        ASSERT_NE(view.missionHost(), nullptr);
+        ASSERT_TRUE(view.snoozePill()->isVisible());
+        EXPECT_LE(view.contentScale(), 1.0);
 
-            const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
-            const auto parts = fitColumnParts(view);
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                const auto& [name, rect] = parts[i];
-                EXPECT_FALSE(rect.isEmpty()) << name.toStdString();
-                EXPECT_TRUE(screenRect.contains(rect)) << name.toStdString() << " lies outside the display";
-                for (std::size_t j = i + 1; j < parts.size(); ++j)
-                    EXPECT_FALSE(rect.intersects(parts[j].second))
-                        << name.toStdString() << " overlaps " << parts[j].first.toStdString();
+        const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
+        const auto parts = fitColumnParts(view);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto& [name, rect] = parts[i];
+            EXPECT_FALSE(rect.isEmpty()) << name.toStdString();
+            EXPECT_TRUE(screenRect.contains(rect)) << name.toStdString() << " lies outside the display";
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(rect.intersects(parts[j].second))
+                    << name.toStdString() << " overlaps " << parts[j].first.toStdString();
+        }
+
+        // The mission's own buttons lie on the card and apart from each other.
+        const QRectF card = view.missionHost()->geometry();
+        const auto buttons = view.missionView()->findChildren<MissionButton*>();
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            if (!buttons[i]->isVisible())
+                continue;
+            const QRectF rect = fitRectInScreen(view, buttons[i]);
+            EXPECT_TRUE(screenRect.contains(rect)) << buttons[i]->text().toStdString();
+            EXPECT_TRUE(card.intersects(rect)) << buttons[i]->text().toStdString();
+            for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+                if (buttons[j]->isVisible()) {
+                    EXPECT_FALSE(rect.intersects(fitRectInScreen(view, buttons[j])))
+                        << buttons[i]->text().toStdString() << " overlaps " << buttons[j]->text().toStdString();
+                }
             }
+        }
 
-            // The mission's own buttons lie on the card and apart from each other.
-            const QRectF card = view.missionHost()->geometry();
-            const auto buttons = view.missionView()->findChildren<MissionButton*>();
-            for (qsizetype i = 0; i < buttons.size(); ++i) {
-                if (!buttons[i]->isVisible())
+        if (display.points().height() >= 1440) {
+            // A large display shows the design as drawn.
+            EXPECT_EQ(view.contentScale(), 1.0);
+        }
+        auto* math =
+            qobject_cast<MathMissionView*>(static_cast<MissionContainerView*>(view.missionView())->missionView());
+        if (!math && display.pixels == QSize(1280, 720)) {
+            // Every mission on the smallest display, kept to be looked at.
+            const QImage picture = fit.screen.render();
+            EXPECT_TRUE(picture.save(galleryPath(QStringLiteral("ringscreen-fit-1280x720-")
+                                                 + QString::fromStdString(std::string(rawValue(mission))))));
+            // The card's white title is drawn near its top.
+            const qreal titleY = card.top() + MissionScaffold::padding * view.contentScale() + 10;
+            int brightest = 0;
+            for (qreal x = card.center().x() - 80; x < card.center().x() + 80; x += 1)
+                brightest = std::max(brightest, brightness(pixel(picture, x, titleY)));
+            EXPECT_GT(brightest, 600);
+        }
+        if (math) {
+            const QImage picture = fit.screen.render(display.ratio);
+            EXPECT_EQ(picture.size(), display.pixels);
+            EXPECT_TRUE(picture.save(galleryPath(QStringLiteral("ringscreen-fit-") + display.name())));
+            const auto at = [&](qreal x, qreal y) {
+                return brightness(picture.pixelColor(QPointF(x * display.ratio, y * display.ratio).toPoint()));
+            };
+            // The keys stand out from the card between them.
+            const QRectF five = fitRectInScreen(view, math->keypad()->key(QStringLiteral("5")));
+            EXPECT_GT(at(five.left() + 4, five.center().y()), at(five.left() - 3, five.center().y()) + 15);
+            // The pill's capsule darkens the sky it lies on.
+            const QRectF pill = fitCapsuleInScreen(view, view.snoozePill());
+            EXPECT_LT(at(pill.left() + 6, pill.center().y()), at(pill.left() - 6, pill.center().y()));
+            // Some of the clock's digits are drawn near white.
+            const QRectF clock = view.clockRect();
+            int brightest = 0;
+            for (qreal x = clock.left(); x < clock.right(); x += 2)
+                brightest = std::max(brightest, at(x, clock.top() + clock.height() * 0.3));
+            EXPECT_GT(brightest, 600);
+        }
+
+        // A click at the pill's centre snoozes.
+        fitClickAt(view, fitCapsuleInScreen(view, view.snoozePill()).center());
+        EXPECT_EQ(fit.snoozes, 1);
+
+        if (math) {
+            for (int digit = 0; digit <= 9; ++digit) {
+                MissionButton* key = math->keypad()->key(QString::number(digit));
+                ASSERT_NE(key, nullptr);
+                fitClickAt(view, fitRectInScreen(view, key).center());
+                EXPECT_EQ(math->mission().entry(), std::to_string(digit)) << "key " << digit;
+                fitClickAt(view, fitRectInScreen(view, math->keypad()->key(QStringLiteral("C"))).center());
+                EXPECT_EQ(math->mission().entry(), "");
+            }
+        } else {
+            // Every other button of the mission takes a click at its centre.
+            for (const QPointer<MissionButton> button : view.missionView()->findChildren<MissionButton*>()) {
+                if (!button || !button->isVisible() || !button->isEnabled())
                     continue;
-                const QRectF rect = fitRectInScreen(view, buttons[i]);
-                EXPECT_TRUE(screenRect.contains(rect)) << buttons[i]->text().toStdString();
-                EXPECT_TRUE(card.intersects(rect)) << buttons[i]->text().toStdString();
-                for (qsizetype j = i + 1; j < buttons.size(); ++j) {
-                    if (buttons[j]->isVisible()) {
-                        EXPECT_FALSE(rect.intersects(fitRectInScreen(view, buttons[j])))
-                            << buttons[i]->text().toStdString() << " overlaps " << buttons[j]->text().toStdString();
-                    }
-                }
-            }
-
-            if (display.points().height() >= 1440) {
-                // A large display shows the design as drawn.
-                EXPECT_EQ(view.contentScale(), 1.0);
-            }
-            auto* math =
-                qobject_cast<MathMissionView*>(static_cast<MissionContainerView*>(view.missionView())->missionView());
-            if (math) {
-                const QImage picture = fit.screen.render(display.ratio);
-                EXPECT_EQ(picture.size(), display.pixels);
-                EXPECT_TRUE(picture.save(galleryPath(QStringLiteral("ringscreen-fit-") + display.name())));
-                const auto at = [&](qreal x, qreal y) {
-                    return brightness(picture.pixelColor(QPointF(x * display.ratio, y * display.ratio).toPoint()));
-                };
-                // The keys stand out from the card between them.
-                const QRectF five = fitRectInScreen(view, math->keypad()->key(QStringLiteral("5")));
-                EXPECT_GT(at(five.left() + 4, five.center().y()), at(five.left() - 3, five.center().y()) + 15);
-                // The pill's capsule darkens the sky it lies on.
-                const QRectF pill = fitCapsuleInScreen(view, view.snoozePill());
-                EXPECT_LT(at(pill.left() + 6, pill.center().y()), at(pill.left() - 6, pill.center().y()));
-                // Some of the clock's digits are drawn near white.
-                const QRectF clock = view.clockRect();
-                int brightest = 0;
-                for (qreal x = clock.left(); x < clock.right(); x += 2)
-                    brightest = std::max(brightest, at(x, clock.top() + clock.height() * 0.3));
-                EXPECT_GT(brightest, 600);
-            }
-
-            // A click at the pill's centre snoozes.
-            fitClickAt(view, fitCapsuleInScreen(view, view.snoozePill()).center());
-            EXPECT_EQ(fit.snoozes, 1);
-
-            if (math) {
-                for (int digit = 0; digit <= 9; ++digit) {
-                    MissionButton* key = math->keypad()->key(QString::number(digit));
-                    ASSERT_NE(key, nullptr);
-                    fitClickAt(view, fitRectInScreen(view, key).center());
-                    EXPECT_EQ(math->mission().entry(), std::to_string(digit)) << "key " << digit;
-                    fitClickAt(view, fitRectInScreen(view, math->keypad()->key(QStringLiteral("C"))).center());
-                    EXPECT_EQ(math->mission().entry(), "");
-                }
-            } else {
-                // Every other button of the mission takes a click at its centre.
-                for (const QPointer<MissionButton> button : view.missionView()->findChildren<MissionButton*>()) {
-                    if (!button || !button->isVisible() || !button->isEnabled())
-                        continue;
-                    QSignalSpy pressed(button.data(), &QAbstractButton::pressed);
-                    const std::string label = button->text().toStdString();
-                    fitClickAt(view, fitRectInScreen(view, button).center());
-                    EXPECT_EQ(pressed.count(), 1) << label;
-                }
+                QSignalSpy pressed(button.data(), &QAbstractButton::pressed);
+                const std::string label = button->text().toStdString();
+                fitClickAt(view, fitRectInScreen(view, button).center());
+                EXPECT_EQ(pressed.count(), 1) << label;
             }
         }
     }
@@ -241,75 +255,80 @@ QRectF fitCapsuleOf(const QWidget& screen, const WarmCapsuleButton& button)
     return QRectF(button.mapTo(&screen, QPoint(0, 0)), QSizeF(button.size())).marginsRemoved(button.shadowMargins());
 }
 
-TEST(RingScreenFit, AwakeCheckPrayerAndGoodMorningFitEveryDisplay)
+TEST_P(RingScreenFit, AwakeCheckPrayerAndGoodMorningFit)
 {
-    for (const FitDisplay& display : fitDisplays) {
-        SCOPED_TRACE(display.name().toStdString());
-        const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
+    const FitDisplay& display = GetParam();
+    SCOPED_TRACE(display.name().toStdString());
+    const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
 
-        // "Still awake?": its rows and button on the display, the button hit at its centre.
-        {
-            RingScreen check({MissionType::tap}, Phase::awakeCheck);
-            int confirmed = 0;
-            check.session->onAwakeConfirmed = [&] { ++confirmed; };
-            RingingView& view = check.show(true, {}, {}, display.points());
-            const QRectF button = fitCapsuleInScreen(view, view.awakeButton());
-            EXPECT_TRUE(screenRect.contains(button));
-            EXPECT_TRUE(screenRect.contains(view.clockArea().adjusted(80, 80, -80, -80)));
-            fitClickAt(view, button.center());
-            EXPECT_EQ(confirmed, 1);
+    // "Still awake?": its rows and button on the display, the button hit at its centre.
+    {
+        RingScreen check({MissionType::tap}, Phase::awakeCheck);
+        int confirmed = 0;
+        check.session->onAwakeConfirmed = [&] { ++confirmed; };
+        RingingView& view = check.show(true, {}, {}, display.points());
+        const QRectF button = fitCapsuleInScreen(view, view.awakeButton());
+        EXPECT_TRUE(screenRect.contains(button));
+        EXPECT_TRUE(screenRect.contains(view.clockArea().adjusted(80, 80, -80, -80)));
+        fitClickAt(view, button.center());
+        EXPECT_EQ(confirmed, 1);
+    }
+
+    // The prayer: the light and the Amen row on the display.
+    {
+        quellora::testing::VirtualTime time{quellora::testing::utc("2026-12-16T06:40:00Z")};
+        SessionFixture fixture{Phase::prayer};
+        fixture.session->setPrayerMinutes(5);
+        fixture.session->setPrayerEnds(time.now() + 5min);
+        PrayerView prayer(fixture.session, true, time);
+        showOffscreen(prayer, display.points());
+        EXPECT_TRUE(screenRect.contains(QRectF(prayer.light()->geometry())));
+        EXPECT_TRUE(screenRect.contains(fitCapsuleOf(prayer, *prayer.amenButton())));
+        EXPECT_FALSE(prayer.amenButton()->geometry().intersects(prayer.light()->geometry()));
+    }
+
+    // Good morning with a forecast: everything on the display, drawn
+    // smaller only where it must be, the button hit at its centre.
+    {
+        quellora::testing::VirtualTime time{quellora::testing::utc("2026-12-16T07:05:00Z")};
+        SessionFixture fixture{Phase::celebration};
+        fixture.session->setStreak(4);
+        fixture.session->setProgress(0.6);
+        fixture.session->setWeather(fitForecast());
+        int started = 0;
+        fixture.session->onStartDay = [&] { ++started; };
+        CelebrationView celebration(fixture.session, time, {});
+        showOffscreen(celebration, display.points());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !celebration.revealing(); }, 10000));
+        QApplication::processEvents();
+        EXPECT_LE(celebration.contentScale(), 1.0);
+        if (display.points().height() >= 1080) {
+            EXPECT_EQ(celebration.contentScale(), 1.0);
         }
-
-        // The prayer: the light and the Amen row on the display.
-        {
-            quellora::testing::VirtualTime time{quellora::testing::utc("2026-12-16T06:40:00Z")};
-            SessionFixture fixture{Phase::prayer};
-            fixture.session->setPrayerMinutes(5);
-            fixture.session->setPrayerEnds(time.now() + 5min);
-            PrayerView prayer(fixture.session, true, time);
-            showOffscreen(prayer, display.points());
-            EXPECT_TRUE(screenRect.contains(QRectF(prayer.light()->geometry())));
-            EXPECT_TRUE(screenRect.contains(fitCapsuleOf(prayer, *prayer.amenButton())));
-            EXPECT_FALSE(prayer.amenButton()->geometry().intersects(prayer.light()->geometry()));
-        }
-
-        // Good morning with a forecast: everything on the display, drawn
-        // smaller only where it must be, the button hit at its centre.
-        {
-            quellora::testing::VirtualTime time{quellora::testing::utc("2026-12-16T07:05:00Z")};
-            SessionFixture fixture{Phase::celebration};
-            fixture.session->setStreak(4);
-            fixture.session->setProgress(0.6);
-            fixture.session->setWeather(fitForecast());
-            int started = 0;
-            fixture.session->onStartDay = [&] { ++started; };
-            CelebrationView celebration(fixture.session, time, {});
-            showOffscreen(celebration, display.points());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !celebration.revealing(); }, 10000));
-            QApplication::processEvents();
-            EXPECT_LE(celebration.contentScale(), 1.0);
-            if (display.points().height() >= 1080) {
-                EXPECT_EQ(celebration.contentScale(), 1.0);
-            }
-            const QRectF button = fitCapsuleOf(celebration, *celebration.startButton());
-            EXPECT_TRUE(screenRect.contains(button));
-            const QPoint centre = button.center().toPoint();
-            QWidget* target = celebration.childAt(centre);
-            ASSERT_EQ(target, celebration.startButton());
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&celebration, centre));
-            EXPECT_EQ(started, 1);
-            if (display.pixels == QSize(1280, 720)) {
-                QImage picture(display.points(), QImage::Format_ARGB32_Premultiplied);
-                picture.fill(Qt::black);
-                celebration.render(&picture);
-                // The button's warm capsule is drawn where it takes clicks.
-                const QColor warm = picture.pixelColor(QPoint(qRound(button.left() + 8), centre.y()));
-                EXPECT_GT(warm.red(), warm.blue() + 60);
-                gallery::keep(picture, QStringLiteral("celebration-fit-1280x720"));
-            }
+        const QRectF button = fitCapsuleOf(celebration, *celebration.startButton());
+        EXPECT_TRUE(screenRect.contains(button));
+        const QPoint centre = button.center().toPoint();
+        QWidget* target = celebration.childAt(centre);
+        ASSERT_EQ(target, celebration.startButton());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&celebration, centre));
+        EXPECT_EQ(started, 1);
+        if (display.pixels == QSize(1280, 720)) {
+            QImage picture(display.points(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::black);
+            celebration.render(&picture);
+            // The button's warm capsule is drawn where it takes clicks.
+            const QColor warm = picture.pixelColor(QPoint(qRound(button.left() + 8), centre.y()));
+            EXPECT_GT(warm.red(), warm.blue() + 60);
+            gallery::keep(picture, QStringLiteral("celebration-fit-1280x720"));
         }
     }
 }
+
+// One table: each display size runs as its own case.
+INSTANTIATE_TEST_SUITE_P(Displays, RingScreenFit, ::testing::ValuesIn(fitDisplays),
+                         [](const ::testing::TestParamInfo<FitDisplay>& param) {
+                             return param.param.name().replace(QLatin1Char('@'), QStringLiteral("at")).toStdString();
+                         });
 
 } // namespace
 } // namespace quellora::ui::uitest
