@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/HttpsFetch.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -11,15 +13,11 @@
 #include <functional>
 
 class QIODevice;
-class QNetworkAccessManager;
 
 namespace quellora::platform {
 
-// One GET from the maker's site with the rules every update transfer keeps:
-// "https" only, the server's certificate checked, a redirect followed only to
-// "https" on the same host and port, nothing from a local cache, no cookies,
-// a cap on the size (the stated length and the bytes as they stream in) and
-// a limit on the whole exchange. The body of a 200 answer goes to `sink`.
+// One GET from the maker's site under the rules of HttpsFetch, streamed as
+// it comes: the body of a 200 answer goes to `sink`.
 class HttpsTransfer final : public QObject {
 public:
     struct Limits {
@@ -30,18 +28,19 @@ public:
     using Done = std::function<void(bool ok)>;
 
     explicit HttpsTransfer(QObject* parent = nullptr);
-    ~HttpsTransfer() override;
 
     // Certificates to trust besides the system's, for a server of one's own.
-    void addTrustedCertificates(const QList<QSslCertificate>& certificates) { m_trusted += certificates; }
+    void addTrustedCertificates(const QList<QSslCertificate>& certificates)
+    {
+        m_fetch.addTrustedCertificates(certificates);
+    }
 
     // `sink` must outlive the transfer. Transfers in flight when this object
     // goes are dropped without a call to `done`.
     void get(const QUrl& url, const QByteArray& userAgent, Limits limits, QIODevice* sink, Done done);
 
 private:
-    QList<QSslCertificate> m_trusted;
-    QNetworkAccessManager* m_network;
+    HttpsFetch m_fetch;
 };
 
 } // namespace quellora::platform

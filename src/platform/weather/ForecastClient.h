@@ -2,6 +2,7 @@
 
 #include "core/ports/ForecastSource.h"
 #include "core/weather/WeatherInfo.h"
+#include "platform/util/HttpsFetch.h"
 
 #include <QList>
 #include <QObject>
@@ -13,21 +14,16 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QThread;
-class QUrl;
 
 namespace quellora::platform {
 
 // Asks the forecast service for one coordinate's week over HTTPS and reads
-// the answer into a WeatherInfo. The answer comes from the network, so it is
-// held to a size and a time limit, a redirect may never leave the service's
-// own server over HTTPS (it would take the coordinates along), and the
-// server's certificate is always checked. Each call sends a request of its
-// own; calls in flight do not affect each other.
+// the answer into a WeatherInfo. The request keeps the rules of HttpsFetch
+// (a redirect may never leave the service's own server: it would take the
+// coordinates along). Each call sends a request of its own; calls in flight
+// do not affect each other.
 class ForecastClient final : public QObject, public ForecastSource {
 public:
     using Done = ForecastSource::Done;
@@ -59,23 +55,16 @@ public:
     const std::string& lastFailure() const { return m_lastFailure; }
 
 private:
-    struct Exchange;
-
-    void send(const QUrl& url, std::string city, Done done);
-    void finish(QNetworkReply* reply);
-    void fail(QNetworkReply* reply, const std::string& reason);
     // Reads the answer on a thread of its own, so a large body never holds up
     // the interface.
-    void read(std::shared_ptr<Exchange> exchange, std::string status);
+    void read(QByteArray body, int status, std::string city, Done done);
     // Hands the outcome to `done` later on the main loop.
     void deliver(Done done, std::optional<WeatherInfo> forecast, std::string failure);
 
     QString m_host;
     int m_port;
     std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
-    QList<QSslCertificate> m_trusted;
-    QNetworkAccessManager* m_network;
-    std::unordered_map<QNetworkReply*, std::unique_ptr<Exchange>> m_exchanges;
+    HttpsFetch m_fetch;
     QThread* m_reader = nullptr;        // started at the first answer
     QObject* m_readerContext = nullptr; // lives on m_reader
     std::string m_lastFailure;

@@ -28,7 +28,7 @@ using testing::LogCapture;
 using testing::readFixture;
 using testing::TestCertificate;
 
-constexpr int kWaitMs = 60000;
+constexpr int forecastWaitMs = 60000;
 const QByteArray kJson = "application/json; charset=utf-8";
 
 struct Outcome {
@@ -72,7 +72,7 @@ protected:
     static std::shared_ptr<Outcome> fetchAndWait(ForecastClient& client, std::string city = "Paris")
     {
         auto outcome = fetch(client, 48.8566, 2.3522, std::move(city));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, forecastWaitMs));
         return outcome;
     }
 
@@ -121,7 +121,7 @@ TEST_F(ForecastClientTest, AGermanUserStillSendsDecimalPoints)
     });
     auto client = trustingClient();
     const auto outcome = fetch(*client, -33.8688, 151.2093, "Sydney");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, forecastWaitMs));
     std::setlocale(LC_ALL, savedC.c_str());
     QLocale::setDefault(savedQt);
 
@@ -269,7 +269,7 @@ TEST_F(ForecastClientTest, OverlappingFetchesEachGetTheirOwnAnswer)
 
     const auto paris = fetch(*client, 48.8566, 2.3522, "Paris");
     const auto sydney = fetch(*client, -33.8688, 151.2093, "Sydney");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paris->calls > 0 && sydney->calls > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paris->calls > 0 && sydney->calls > 0; }, forecastWaitMs));
 
     ASSERT_EQ(m_server->targets.size(), 2);
     EXPECT_TRUE(m_server->targets[0].contains("latitude=48.86&") != m_server->targets[1].contains("latitude=48.86&"));
@@ -299,7 +299,7 @@ TEST_F(ForecastClientTest, AnAddressThatCannotBeFormedGivesNoForecastButNeverIns
         const auto outcome = fetch(client, latitude, 2.35, "Paris");
         EXPECT_EQ(outcome->calls, 0);
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, forecastWaitMs));
         EXPECT_EQ(outcome->forecast, std::nullopt);
         EXPECT_TRUE(log.lines.empty());
         EXPECT_FALSE(client.lastFailure().empty());
@@ -312,14 +312,14 @@ TEST_F(ForecastClientTest, ADestroyedClientNeverCallsBack)
     m_server->setResponder([](QSslSocket&, const QByteArray&) {}); // never answers
     auto client = trustingClient();
     const auto inFlight = fetch(*client, 48.8566, 2.3522, "Paris");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.size() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.size() == 1; }, forecastWaitMs));
     const auto refused = fetch(*client, std::nan(""), 2.35, "Paris");
 
     client.reset();
 
     // The dropped request closes its connection; by then anything the client
     // had queued has run too.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->closedConnections == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->closedConnections == 1; }, forecastWaitMs));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(inFlight->calls, 0);
@@ -337,14 +337,14 @@ TEST_F(ForecastClientTest, AClientDestroyedWhileReadingAnAnswerNeverCallsBackAft
         SCOPED_TRACE(round);
         auto client = trustingClient();
         const auto outcome = fetch(*client, 48.8566, 2.3522, "Paris");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.size() == round + 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.size() == round + 1; }, forecastWaitMs));
         for (int turn = 0; turn < round; ++turn)
             QCoreApplication::processEvents();
 
         const int callsBefore = outcome->calls;
         client.reset();
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->closedConnections == round + 1; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->closedConnections == round + 1; }, forecastWaitMs));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(outcome->calls, callsBefore);

@@ -1,0 +1,206 @@
+#include "platform/util/HttpsFetch.h"
+
+#include "platform/util/HttpsOrigin.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <utility>
+
+namespace quellora::platform {
+
+namespace {
+
+// The services answer directly; a few hops leave room for a moved endpoint.
+constexpr int maxRedirects = 3;
+
+int statusOf(const QNetworkReply& reply)
+{
+    const auto status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+// A redirect's own body is not the answer.
+bool isRedirect(const QNetworkReply& reply)
+{
+    const int status = statusOf(reply);
+    return status >= 300 && status < 400 && reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+}
+
+// An HTTP error status still carries a whole answer; a failure below HTTP
+// (connection, TLS, a refused redirect) or a malformed answer does not.
+bool answered(const QNetworkReply& reply)
+{
+    if (statusOf(reply) == 0)
+        return false;
+    const auto error = reply.error();
+    return error == QNetworkReply::NoError
+           || (error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError
+               && error != QNetworkReply::ProtocolFailure);
+}
+
+} // namespace
+
+struct HttpsFetch::Exchange {
+    QUrl origin;
+    std::uint64_t maxBytes;
+    Receive receive;
+    Done done;
+    std::uint64_t received = 0;
+};
+
+HttpsFetch::HttpsFetch(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+
+HttpsFetch::~HttpsFetch()
+{
+    for (auto& [reply, exchange] : m_exchanges) {
+        reply->disconnect(this);
+        reply->abort();
+    }
+}
+
+void HttpsFetch::get(const Request& request, Receive receive, Done done)
+{
+    const QUrl& url = request.url;
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        deliver(std::move(done), {0, "no https address to fetch"});
+        return;
+    }
+    QNetworkRequest out(url);
+    if (!request.userAgent.isEmpty())
+        out.setRawHeader("User-Agent", request.userAgent);
+    out.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    out.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    out.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    out.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Each hop is judged in watch().
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    out.setMaximumRedirectsAllowed(maxRedirects);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!m_trusted.isEmpty())
+        tls.addCaCertificates(m_trusted);
+    out.setSslConfiguration(tls);
+
+    QNetworkReply* reply = m_network->get(out);
+    m_exchanges.emplace(
+        reply, std::make_unique<Exchange>(Exchange{url, request.maxBytes, std::move(receive), std::move(done)}));
+    watch(reply, request.timeLimit);
+}
+
+void HttpsFetch::collect(const Request& request, Collected done)
+{
+    auto body = std::make_shared<QByteArray>();
+    get(
+        request,
+        [body](int, const QByteArray& chunk) {
+            *body += chunk;
+            return true;
+        },
+        [body, done = std::move(done)](End end) { done(std::move(end), std::move(*body)); });
+}
+
+void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit)
+{
+    // A stated length over the cap is refused before any of it arrives.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const auto found = m_exchanges.find(reply);
+        if (found == m_exchanges.end())
+            return;
+        const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const auto cap = found->second->maxBytes;
+        if (length.isValid() && length.toULongLong() > cap)
+            fail(reply, "the answer announces more than " + std::to_string(cap) + " bytes");
+    });
+    // Read as it comes, so an endless answer is cut off at the cap rather than
+    // buffered whole.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        const auto found = m_exchanges.find(reply);
+        if (found != m_exchanges.end())
+            take(reply, *found->second);
+    });
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+        const auto found = m_exchanges.find(reply);
+        if (found == m_exchanges.end())
+            return;
+        if (target.scheme() != QLatin1String("https")) {
+            fail(reply, "an insecure redirect is not followed");
+            return;
+        }
+        if (!isSameHttpsOrigin(found->second->origin, target)) {
+            fail(reply, "a redirect to another server is not followed");
+            return;
+        }
+        found->second->received = 0;
+        emit reply->redirectAllowed();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this, reply, timeLimit] {
+        fail(reply, "no complete answer within " + std::to_string(timeLimit.count()) + " ms");
+    });
+    deadline->start(timeLimit);
+}
+
+void HttpsFetch::take(QNetworkReply* reply, Exchange& exchange)
+{
+    const QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty() || isRedirect(*reply))
+        return;
+    exchange.received += static_cast<std::uint64_t>(chunk.size());
+    if (exchange.received > exchange.maxBytes) {
+        fail(reply, "the answer is larger than " + std::to_string(exchange.maxBytes) + " bytes");
+        return;
+    }
+    if (!exchange.receive(statusOf(*reply), chunk))
+        fail(reply, "the answer could not be kept");
+}
+
+void HttpsFetch::finish(QNetworkReply* reply)
+{
+    const auto found = m_exchanges.find(reply);
+    if (found == m_exchanges.end())
+        return;
+    if (!answered(*reply)) {
+        fail(reply, reply->errorString().toStdString());
+        return;
+    }
+    take(reply, *found->second);
+    // take() fails the fetch itself when the rest is too much.
+    const auto still = m_exchanges.find(reply);
+    if (still == m_exchanges.end())
+        return;
+    auto exchange = std::move(still->second);
+    m_exchanges.erase(still);
+    reply->disconnect(this);
+    reply->deleteLater();
+    deliver(std::move(exchange->done), {statusOf(*reply), {}});
+}
+
+void HttpsFetch::fail(QNetworkReply* reply, const std::string& reason)
+{
+    const auto found = m_exchanges.find(reply);
+    if (found == m_exchanges.end())
+        return;
+    auto exchange = std::move(found->second);
+    m_exchanges.erase(found);
+    reply->disconnect(this);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+    deliver(std::move(exchange->done), {statusOf(*reply), reason});
+}
+
+void HttpsFetch::deliver(Done done, End end)
+{
+    // Queued on this object, so it is dropped if this object goes first.
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), end = std::move(end)]() mutable { done(std::move(end)); }, Qt::QueuedConnection);
+}
+
+} // namespace quellora::platform

@@ -1,0 +1,146 @@
+#include "platform/util/HttpsFetch.h"
+
+#include "../weather/LocalHttpsServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace quellora::platform {
+namespace {
+
+using testing::LocalHttpsServer;
+using testing::TestCertificate;
+
+constexpr int fetchWaitMs = 60000;
+
+struct Fetched {
+    int calls = 0;
+    HttpsFetch::End end;
+    QByteArray body;
+    QList<int> statuses; // of each chunk handed on
+};
+
+class HttpsFetchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_identity = TestCertificate::create(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_identity) << "the openssl tool could not make a test certificate";
+        m_server = std::make_unique<LocalHttpsServer>(*s_identity);
+        ASSERT_TRUE(m_server->start());
+        m_fetch.addTrustedCertificates({s_identity->certificate});
+    }
+
+    QUrl address(const LocalHttpsServer& server, const QByteArray& target) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()) + QString::fromLatin1(target));
+    }
+
+    std::shared_ptr<Fetched> fetchAndWait(const QUrl& url, std::uint64_t maxBytes = 1 << 20, bool keep = true)
+    {
+        auto fetched = std::make_shared<Fetched>();
+        m_fetch.get(
+            {url, maxBytes, std::chrono::milliseconds(30000)},
+            [fetched, keep](int status, const QByteArray& chunk) {
+                fetched->statuses.append(status);
+                fetched->body += chunk;
+                return keep;
+            },
+            [fetched](HttpsFetch::End end) {
+                ++fetched->calls;
+                fetched->end = std::move(end);
+            });
+        EXPECT_EQ(fetched->calls, 0) << "the end comes on a later turn of the loop";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fetched->calls > 0; }, fetchWaitMs));
+        EXPECT_EQ(fetched->calls, 1);
+        return fetched;
+    }
+
+    static inline std::optional<TestCertificate> s_identity;
+    std::unique_ptr<LocalHttpsServer> m_server;
+    HttpsFetch m_fetch;
+};
+
+TEST_F(HttpsFetchTest, StreamsOnlyTheFinalAnswerAfterARedirectOnTheSameServer)
+{
+    const QByteArray file(300 * 1024, 'f');
+    m_server->setResponder([&](QSslSocket& socket, const QByteArray& target) {
+        if (target == "/old")
+            LocalHttpsServer::answer(socket, 302, "text/plain", "a redirect's own page",
+                                     "Location: " + address(*m_server, "/new").toEncoded() + "\r\n");
+        else
+            LocalHttpsServer::answer(socket, 200, "application/octet-stream", file);
+    });
+
+    const auto fetched = fetchAndWait(address(*m_server, "/old"), file.size());
+
+    EXPECT_TRUE(fetched->end.ok()) << fetched->end.failure;
+    EXPECT_EQ(m_server->targets, (QList<QByteArray>{"/old", "/new"}));
+    EXPECT_EQ(fetched->body, file);
+    EXPECT_EQ(fetched->statuses.count(200), fetched->statuses.size());
+}
+
+TEST_F(HttpsFetchTest, AnErrorStatusIsAWholeAnswerButNotOk)
+{
+    m_server->setResponder([](QSslSocket& socket, const QByteArray&) {
+        LocalHttpsServer::answer(socket, 503, "text/plain", "try later");
+    });
+
+    const auto fetched = fetchAndWait(address(*m_server, "/"));
+
+    EXPECT_TRUE(fetched->end.answered()) << fetched->end.failure;
+    EXPECT_FALSE(fetched->end.ok());
+    EXPECT_EQ(fetched->end.status, 503);
+    EXPECT_EQ(fetched->body, "try later");
+}
+
+TEST_F(HttpsFetchTest, WhatTheRulesRefuseEndsWithAReasonAndNothingSentAstray)
+{
+    LocalHttpsServer elsewhere(*s_identity);
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.setResponder(
+        [](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, "text/plain", "x"); });
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    const QByteArray plainAddress = "http://127.0.0.1:" + QByteArray::number(plain.serverPort());
+
+    struct Case {
+        const char* name;
+        QByteArray location;     // the server redirects there; it answers when empty
+        std::optional<QUrl> url; // fetched instead of the server when set
+        bool keep = true;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a plain HTTP address", {}, QUrl(QString::fromLatin1(plainAddress + "/")), true, "no https address"},
+        {"no address", {}, QUrl(), true, "no https address"},
+        {"a redirect to another server", address(elsewhere, "/").toEncoded(), {}, true, "another server"},
+        {"a redirect to plain HTTP", plainAddress + "/", {}, true, "insecure redirect"},
+        {"a receiver that cannot keep the answer", {}, {}, false, "could not be kept"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_server->setResponder([&](QSslSocket& socket, const QByteArray&) {
+            if (test.location.isEmpty())
+                LocalHttpsServer::answer(socket, 200, "text/plain", "the answer");
+            else
+                LocalHttpsServer::answer(socket, 307, "text/plain", "moved", "Location: " + test.location + "\r\n");
+        });
+
+        const auto fetched = fetchAndWait(test.url.value_or(address(*m_server, "/")), 1 << 20, test.keep);
+
+        EXPECT_FALSE(fetched->end.answered());
+        EXPECT_NE(fetched->end.failure.find(test.reason), std::string::npos) << fetched->end.failure;
+    }
+    EXPECT_TRUE(elsewhere.targets.isEmpty());
+    EXPECT_FALSE(plain.hasPendingConnections());
+}
+
+} // namespace
+} // namespace quellora::platform
