@@ -23,13 +23,6 @@ int statusOf(const QNetworkReply& reply)
     return status.isValid() ? status.toInt() : 0;
 }
 
-// A redirect's own body is not the answer.
-bool isRedirect(const QNetworkReply& reply)
-{
-    const int status = statusOf(reply);
-    return status >= 300 && status < 400 && reply.attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
-}
-
 // An HTTP error status still carries a whole answer; a failure below HTTP
 // (connection, TLS, a refused redirect) or a malformed answer does not.
 bool answered(const QNetworkReply& reply)
@@ -134,7 +127,8 @@ void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit
             fail(reply, "a redirect to another server is not followed");
             return;
         }
-        found->second->received = 0;
+        // Qt keeps a redirect's own body to itself: what arrives after this is
+        // the next hop's.
         emit reply->redirectAllowed();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
@@ -150,7 +144,7 @@ void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit
 void HttpsFetch::take(QNetworkReply* reply, Exchange& exchange)
 {
     const QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty() || isRedirect(*reply))
+    if (chunk.isEmpty())
         return;
     exchange.received += static_cast<std::uint64_t>(chunk.size());
     if (exchange.received > exchange.maxBytes) {

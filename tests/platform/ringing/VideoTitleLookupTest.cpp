@@ -16,7 +16,7 @@ namespace quellora::platform {
 namespace {
 
 using testing::LocalHttpsServer;
-using testing::TestCertificate;
+using testing::LocalHttpsServerTest;
 
 constexpr int kWaitMs = 60000;
 const QByteArray kJson = "application/json";
@@ -26,17 +26,8 @@ struct Outcome {
     std::optional<std::string> title;
 };
 
-class VideoTitleLookupTest : public ::testing::Test {
+class VideoTitleLookupTest : public LocalHttpsServerTest {
 protected:
-    static void SetUpTestSuite() { s_identity = TestCertificate::create(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_identity) << "the openssl tool could not make a test certificate";
-        m_server = std::make_unique<LocalHttpsServer>(*s_identity);
-        ASSERT_TRUE(m_server->start());
-    }
-
     std::unique_ptr<VideoTitleLookup> lookup(bool trusted = true)
     {
         auto client = std::make_unique<VideoTitleLookup>(QStringLiteral("127.0.0.1"), m_server->serverPort());
@@ -56,9 +47,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
         return outcome;
     }
-
-    static inline std::optional<TestCertificate> s_identity;
-    std::unique_ptr<LocalHttpsServer> m_server;
 };
 
 TEST_F(VideoTitleLookupTest, AsksTheOembedEndpointWithAnEncodedWatchLink)

@@ -14,7 +14,7 @@ namespace quellora::platform {
 namespace {
 
 using testing::LocalHttpsServer;
-using testing::TestCertificate;
+using testing::LocalHttpsServerTest;
 
 constexpr int fetchWaitMs = 60000;
 
@@ -25,15 +25,11 @@ struct Fetched {
     QList<int> statuses; // of each chunk handed on
 };
 
-class HttpsFetchTest : public ::testing::Test {
+class HttpsFetchTest : public LocalHttpsServerTest {
 protected:
-    static void SetUpTestSuite() { s_identity = TestCertificate::create(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_identity) << "the openssl tool could not make a test certificate";
-        m_server = std::make_unique<LocalHttpsServer>(*s_identity);
-        ASSERT_TRUE(m_server->start());
+        LocalHttpsServerTest::SetUp();
         m_fetch.addTrustedCertificates({s_identity->certificate});
     }
 
@@ -62,17 +58,17 @@ protected:
         return fetched;
     }
 
-    static inline std::optional<TestCertificate> s_identity;
-    std::unique_ptr<LocalHttpsServer> m_server;
     HttpsFetch m_fetch;
 };
 
 TEST_F(HttpsFetchTest, StreamsOnlyTheFinalAnswerAfterARedirectOnTheSameServer)
 {
+    // The redirect's own body, were it handed on or counted, would spoil the
+    // file or overrun the cap.
     const QByteArray file(300 * 1024, 'f');
     m_server->setResponder([&](QSslSocket& socket, const QByteArray& target) {
         if (target == "/old")
-            LocalHttpsServer::answer(socket, 302, "text/plain", "a redirect's own page",
+            LocalHttpsServer::answer(socket, 302, "text/plain", QByteArray(200 * 1024, 'r'),
                                      "Location: " + address(*m_server, "/new").toEncoded() + "\r\n");
         else
             LocalHttpsServer::answer(socket, 200, "application/octet-stream", file);

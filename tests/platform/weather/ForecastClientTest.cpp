@@ -24,9 +24,9 @@ namespace quellora::platform {
 namespace {
 
 using testing::LocalHttpsServer;
+using testing::LocalHttpsServerTest;
 using testing::LogCapture;
 using testing::readFixture;
-using testing::TestCertificate;
 
 constexpr int forecastWaitMs = 60000;
 const QByteArray kJson = "application/json; charset=utf-8";
@@ -41,17 +41,8 @@ QByteArray fixture(const char* name)
     return QByteArray::fromStdString(readFixture(name));
 }
 
-class ForecastClientTest : public ::testing::Test {
+class ForecastClientTest : public LocalHttpsServerTest {
 protected:
-    static void SetUpTestSuite() { s_identity = TestCertificate::create(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_identity) << "the openssl tool could not make a test certificate";
-        m_server = std::make_unique<LocalHttpsServer>(*s_identity);
-        ASSERT_TRUE(m_server->start());
-    }
-
     std::unique_ptr<ForecastClient> trustingClient()
     {
         auto client = std::make_unique<ForecastClient>(QStringLiteral("127.0.0.1"), m_server->serverPort());
@@ -80,9 +71,6 @@ protected:
     {
         return "https://127.0.0.1:" + QByteArray::number(m_server->serverPort()) + target;
     }
-
-    static inline std::optional<TestCertificate> s_identity;
-    std::unique_ptr<LocalHttpsServer> m_server;
 };
 
 TEST_F(ForecastClientTest, SendsTheForecastQueryAndReadsTheAnswer)

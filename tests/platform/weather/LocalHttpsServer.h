@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -51,6 +53,23 @@ protected:
 private:
     const TestCertificate& m_identity;
     Responder m_responder;
+};
+
+// A test suite with one certificate for the run and a fresh server for each
+// test; clients trust the certificate only when handed `s_identity`.
+class LocalHttpsServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_identity = TestCertificate::create(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_identity) << "the openssl tool could not make a test certificate";
+        m_server = std::make_unique<LocalHttpsServer>(*s_identity);
+        ASSERT_TRUE(m_server->start());
+    }
+
+    static inline std::optional<TestCertificate> s_identity;
+    std::unique_ptr<LocalHttpsServer> m_server;
 };
 
 } // namespace quellora::testing
