@@ -106,7 +106,7 @@ void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit
         const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
         const auto cap = found->second->maxBytes;
         if (length.isValid() && length.toULongLong() > cap)
-            fail(reply, "the answer announces more than " + std::to_string(cap) + " bytes");
+            close(reply, "the answer announces more than " + std::to_string(cap) + " bytes");
     });
     // Read as it comes, so an endless answer is cut off at the cap rather than
     // buffered whole.
@@ -120,11 +120,11 @@ void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit
         if (found == m_exchanges.end())
             return;
         if (target.scheme() != QLatin1String("https")) {
-            fail(reply, "an insecure redirect is not followed");
+            close(reply, "an insecure redirect is not followed");
             return;
         }
         if (!isSameHttpsOrigin(found->second->origin, target)) {
-            fail(reply, "a redirect to another server is not followed");
+            close(reply, "a redirect to another server is not followed");
             return;
         }
         // Qt keeps a redirect's own body to itself: what arrives after this is
@@ -136,7 +136,7 @@ void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this, reply, timeLimit] {
-        fail(reply, "no complete answer within " + std::to_string(timeLimit.count()) + " ms");
+        close(reply, "no complete answer within " + std::to_string(timeLimit.count()) + " ms");
     });
     deadline->start(timeLimit);
 }
@@ -148,11 +148,11 @@ void HttpsFetch::take(QNetworkReply* reply, Exchange& exchange)
         return;
     exchange.received += static_cast<std::uint64_t>(chunk.size());
     if (exchange.received > exchange.maxBytes) {
-        fail(reply, "the answer is larger than " + std::to_string(exchange.maxBytes) + " bytes");
+        close(reply, "the answer is larger than " + std::to_string(exchange.maxBytes) + " bytes");
         return;
     }
     if (!exchange.receive(statusOf(*reply), chunk))
-        fail(reply, "the answer could not be kept");
+        close(reply, "the answer could not be kept");
 }
 
 void HttpsFetch::finish(QNetworkReply* reply)
@@ -161,22 +161,15 @@ void HttpsFetch::finish(QNetworkReply* reply)
     if (found == m_exchanges.end())
         return;
     if (!answered(*reply)) {
-        fail(reply, reply->errorString().toStdString());
+        close(reply, reply->errorString().toStdString());
         return;
     }
     take(reply, *found->second);
-    // take() fails the fetch itself when the rest is too much.
-    const auto still = m_exchanges.find(reply);
-    if (still == m_exchanges.end())
-        return;
-    auto exchange = std::move(still->second);
-    m_exchanges.erase(still);
-    reply->disconnect(this);
-    reply->deleteLater();
-    deliver(std::move(exchange->done), {statusOf(*reply), {}});
+    // Nothing more when take() has closed it over the rest.
+    close(reply, {});
 }
 
-void HttpsFetch::fail(QNetworkReply* reply, const std::string& reason)
+void HttpsFetch::close(QNetworkReply* reply, std::string failure)
 {
     const auto found = m_exchanges.find(reply);
     if (found == m_exchanges.end())
@@ -187,7 +180,7 @@ void HttpsFetch::fail(QNetworkReply* reply, const std::string& reason)
     if (reply->isRunning())
         reply->abort();
     reply->deleteLater();
-    deliver(std::move(exchange->done), {statusOf(*reply), reason});
+    deliver(std::move(exchange->done), {statusOf(*reply), std::move(failure)});
 }
 
 void HttpsFetch::deliver(Done done, End end)

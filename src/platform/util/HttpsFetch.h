@@ -74,7 +74,8 @@ private:
     void watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit);
     void take(QNetworkReply* reply, Exchange& exchange);
     void finish(QNetworkReply* reply);
-    void fail(QNetworkReply* reply, const std::string& reason);
+    // Ends the fetch once, with the failure or (empty) the answer.
+    void close(QNetworkReply* reply, std::string failure);
     void deliver(Done done, End end);
 
     QList<QSslCertificate> m_trusted;
