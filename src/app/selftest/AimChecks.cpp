@@ -1,11 +1,11 @@
 #include "app/selftest/GuardedOutcome.h"
 #include "app/selftest/QuietSoundBank.h"
 #include "app/selftest/SelfTestGroups.h"
+#include "core/missions/AimExamples.h"
 #include "core/missions/AimRound.h"
 #include "core/model/MissionType.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -19,49 +19,53 @@ using Point = AimRound::Point;
 // A click outside the field.
 constexpr Point kOutside{-50, -50};
 
-std::vector<AimRound::Level> allLevels()
-{
-    std::vector<AimRound::Level> levels;
-    for (int difficulty = 1; difficulty <= 5; ++difficulty)
-        levels.push_back(AimRound::level(difficulty));
-    return levels;
-}
-
 bool levelsGrowHarder()
 {
-    const auto levels = allLevels();
     const auto lifetime = [](const AimRound::Level& level) { return level.lifetime.value_or(99.0); };
-    for (std::size_t i = 1; i < levels.size(); ++i) {
-        const auto& easier = levels[i - 1];
-        const auto& harder = levels[i];
+    for (std::size_t i = 0; i < aimExamples::levels.size(); ++i) {
+        const auto& example = aimExamples::levels[i];
+        if (AimRound::level(example.difficulty) != example.level)
+            return false;
+        if (i == 0)
+            continue;
+        const auto& easier = aimExamples::levels[i - 1].level;
+        const auto& harder = example.level;
         if (!(harder.goal > easier.goal && harder.diameter < easier.diameter && lifetime(harder) <= lifetime(easier)))
             return false;
     }
-    return levels.front() == AimRound::Level{8, 64, std::nullopt, 1, 0}
-           && levels.back() == AimRound::Level{26, 34, 1.5, 3, 2};
+    return true;
 }
 
 bool togetherAndMissCostsRise()
 {
-    std::vector<int> together;
-    std::vector<int> missCosts;
-    for (const auto& level : allLevels()) {
-        together.push_back(level.together);
-        missCosts.push_back(level.missCost);
+    for (std::size_t i = 0; i < aimExamples::levels.size(); ++i) {
+        const auto& example = aimExamples::levels[i];
+        const auto level = AimRound::level(example.difficulty);
+        if (level.together != example.level.together || level.missCost != example.level.missCost)
+            return false;
+        if (i == 0)
+            continue;
+        const auto& easier = aimExamples::levels[i - 1].level;
+        if (level.together < easier.together || level.missCost < easier.missCost)
+            return false;
     }
-    return together == std::vector<int>{1, 1, 2, 3, 3} && missCosts == std::vector<int>{0, 1, 1, 1, 2};
+    return aimExamples::levels.front().level.together == 1 && aimExamples::levels.back().level.together > 1;
 }
 
 bool onlyTheTargetCounts()
 {
-    AimRound round(2, 7);
+    AimRound round(aimExamples::shotDifficulty, aimExamples::shotSeed);
     if (round.targets().empty())
         return false;
     const Point centre = round.targets().front().point;
-    const auto beside = round.shoot({centre.x + round.level().diameter * 0.5 + 8, centre.y});
-    const auto onTarget = round.shoot(centre);
-    return beside == AimRound::Shot::miss(0) && onTarget == AimRound::Shot::hit(centre) && round.hits() == 1
-           && round.shots() == 2;
+    int hits = 0;
+    for (const auto& shot : aimExamples::shots) {
+        const auto expected = shot.hits ? AimRound::Shot::hit(centre) : AimRound::Shot::miss(0);
+        if (round.shoot({centre.x + shot.dx, centre.y + shot.dy}) != expected)
+            return false;
+        hits += shot.hits ? 1 : 0;
+    }
+    return round.hits() == hits && round.shots() == static_cast<int>(aimExamples::shots.size());
 }
 
 struct WalkFindings {
@@ -136,21 +140,23 @@ bool endsOnceOnTheLastTarget()
 
 bool missesCostByLevel()
 {
-    std::array<AimRound, 3> rounds{AimRound(1, 5), AimRound(2, 5), AimRound(5, 5)};
-    for (int turn = 0; turn < 3; ++turn) {
-        for (auto& round : rounds) {
+    for (const auto& example : aimExamples::misses) {
+        AimRound round(example.difficulty, aimExamples::missSeed);
+        for (int turn = 0; turn < aimExamples::missHitsFirst; ++turn) {
             if (round.targets().empty())
                 return false;
             round.shoot(round.targets().front().point);
         }
+        int hits = aimExamples::missHitsFirst;
+        for (const int cost : example.costs) {
+            if (round.shoot(kOutside) != AimRound::Shot::miss(cost))
+                return false;
+            hits -= cost;
+        }
+        if (round.hits() != hits)
+            return false;
     }
-    auto& [easiest, easy, brutal] = rounds;
-    const std::vector<AimRound::Shot> results{easiest.shoot(kOutside), easy.shoot(kOutside), brutal.shoot(kOutside),
-                                              brutal.shoot(kOutside), brutal.shoot(kOutside)};
-    const std::vector<AimRound::Shot> expected{AimRound::Shot::miss(0), AimRound::Shot::miss(1),
-                                               AimRound::Shot::miss(2), AimRound::Shot::miss(1),
-                                               AimRound::Shot::miss(0)};
-    return results == expected && easiest.hits() == 3 && easy.hits() == 2 && brutal.hits() == 0;
+    return true;
 }
 
 bool leftAloneMovesForFree()

@@ -1,5 +1,7 @@
 #include "core/missions/AimRound.h"
 
+#include "core/missions/AimExamples.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,12 +82,10 @@ TEST(SplitMix64, UnitTakesTheTop53BitsAndAdvancesOneStep)
 
 TEST(AimLevels, TableAndClamping)
 {
-    using Level = AimRound::Level;
-    EXPECT_EQ(AimRound::level(1), (Level{8, 64, std::nullopt, 1, 0}));
-    EXPECT_EQ(AimRound::level(2), (Level{12, 54, std::nullopt, 1, 1}));
-    EXPECT_EQ(AimRound::level(3), (Level{16, 46, 2.6, 2, 1}));
-    EXPECT_EQ(AimRound::level(4), (Level{20, 40, 2.0, 3, 1}));
-    EXPECT_EQ(AimRound::level(5), (Level{26, 34, 1.5, 3, 2}));
+    for (const auto& example : aimExamples::levels) {
+        SCOPED_TRACE(example.name);
+        EXPECT_EQ(AimRound::level(example.difficulty), example.level);
+    }
     for (int d = 1; d <= 4; ++d)
         EXPECT_EQ(AimRound::level(d).goal, 4 * d + 4);
 
@@ -237,15 +237,21 @@ TEST(AimRound, HitRadiusBoundaryMissAndHit)
     const Point atRadius{centre.x, centre.y + edge.hitRadius()};
     EXPECT_EQ(edge.shoot(atRadius), AimRound::Shot::hit(centre));
 
-    AimRound round = freshRound(2);
+    AimRound round = freshRound(aimExamples::shotDifficulty, aimExamples::shotSeed);
     const Point only = round.targets().front().point;
-    EXPECT_EQ(round.shoot({only.x + 54 * 0.5 + 8, only.y}), AimRound::Shot::miss(0));
-    EXPECT_EQ(round.shots(), 1);
-    EXPECT_EQ(round.hits(), 0);
-    EXPECT_EQ(round.targets().size(), 1u);
-    EXPECT_EQ(round.shoot(only), AimRound::Shot::hit(only));
-    EXPECT_EQ(round.hits(), 1);
-    EXPECT_EQ(round.shots(), 2);
+    int hits = 0;
+    int shots = 0;
+    for (const auto& shot : aimExamples::shots) {
+        SCOPED_TRACE(shot.name);
+        const auto expected = shot.hits ? AimRound::Shot::hit(only) : AimRound::Shot::miss(0);
+        EXPECT_EQ(round.shoot({only.x + shot.dx, only.y + shot.dy}), expected);
+        hits += shot.hits ? 1 : 0;
+        EXPECT_EQ(round.shots(), ++shots);
+        EXPECT_EQ(round.hits(), hits);
+        if (!shot.hits) {
+            EXPECT_EQ(round.targets().front().point, only) << "a miss leaves the target where it was";
+        }
+    }
 }
 
 TEST(AimTargetHit, NearestWinsAndTiesGoToTheEarliest)
@@ -261,17 +267,12 @@ TEST(AimTargetHit, NearestWinsAndTiesGoToTheEarliest)
 
 TEST(AimRound, MissCostsNeverTakeMoreThanTheHits)
 {
-    struct Case {
-        int difficulty;
-        std::vector<int> costs;  // of successive misses after three hits
-    };
-    const std::vector<Case> cases = {{1, {0}}, {2, {1}}, {5, {2, 1, 0}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.difficulty);
-        AimRound round = freshRound(c.difficulty, 5);
-        hitTimes(round, 3);
-        int hits = 3;
-        for (int cost : c.costs) {
+    for (const auto& example : aimExamples::misses) {
+        SCOPED_TRACE(example.name);
+        AimRound round = freshRound(example.difficulty, aimExamples::missSeed);
+        hitTimes(round, aimExamples::missHitsFirst);
+        int hits = aimExamples::missHitsFirst;
+        for (int cost : example.costs) {
             EXPECT_EQ(round.shoot(nowhere), AimRound::Shot::miss(cost));
             hits -= cost;
             EXPECT_EQ(round.hits(), hits);
