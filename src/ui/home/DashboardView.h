@@ -68,8 +68,6 @@ public:
     void refresh();
     // The wilt sounds, once per wilt episode.
     void mournOnce();
-    // One second of the pulse (public for tests).
-    void pulse();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +77,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tests step the pulse a second at a time on their own clock.
+    friend struct DashboardViewTestAccess;
+    // One second of the pulse.
+    void pulse();
+
     void layOut();
     void updateVisibility();
     void updateCompanionLook();

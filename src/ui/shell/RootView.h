@@ -44,9 +44,6 @@ public:
     bool isTransitioning() const;
     // Ends a running transition at its final state (tests, window hiding).
     void finishTransition();
-    // Stops a running transition part way, at `progress` (stills and tests
-    // that must not depend on how fast the main loop runs).
-    void holdTransitionAt(double progress);
     // Without animations every change is immediate (tests, reduced motion).
     void setAnimationsEnabled(bool enabled) { m_animate = enabled; }
 
@@ -55,6 +52,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Tests take stills part way through a transition, which must not depend
+    // on how fast the main loop runs.
+    friend struct RootViewTestAccess;
+    void holdTransitionAt(double progress);
+
     void routeChanged();
     void startTransition(bool forward);
     void stepTransition(double progress);

@@ -17,6 +17,14 @@
 
 #include <gtest/gtest.h>
 
+namespace quellora::ui {
+
+struct DashboardViewTestAccess {
+    static void pulse(DashboardView& view) { view.pulse(); }
+};
+
+} // namespace quellora::ui
+
 using namespace quellora;
 using namespace quellora::ui;
 using namespace quellora::ui::uitest;
@@ -463,20 +471,20 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
     DashboardView& view = home.shown();
     const QRect screen = view.window()->screen()->geometry();
     QCursor::setPos(screen.center());
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     EXPECT_TRUE(view.attentive());
     EXPECT_EQ(frameRate, 30);
 
     home.time.jumpTo(home.time.now() + Millis(11'000));
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     EXPECT_TRUE(view.attentive());
     home.time.jumpTo(home.time.now() + Millis(1'000));
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     EXPECT_FALSE(view.attentive());
     EXPECT_EQ(frameRate, 15);
 
     QCursor::setPos(screen.center() + QPoint(3, 3));
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     EXPECT_TRUE(view.attentive());
 }
 
@@ -506,18 +514,18 @@ TEST(DashboardViewTest, TheEyesStopAskingForThePointerWhileItRests)
     CompanionButton* companion = view.companionCard()->companion();
     const QPoint centre = companion->mapToGlobal(companion->rect().center());
     QCursor::setPos(centre + QPoint(240, 0));
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     EXPECT_GT(seen.gaze().x(), 0);
 
     // Twelve seconds of rest: the eyes keep their target and the pointer is
     // no longer asked, until the pulse finds it moved.
     home.time.jumpTo(home.time.now() + Millis(12'000));
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     ASSERT_FALSE(seen.attentive);
     QCursor::setPos(centre - QPoint(240, 0));
     const double before = seen.gaze().x();
     EXPECT_GT(seen.gaze().x(), before);
-    view.pulse();
+    DashboardViewTestAccess::pulse(view);
     ASSERT_TRUE(seen.attentive);
     EXPECT_LT(seen.gaze().x(), before);
 }

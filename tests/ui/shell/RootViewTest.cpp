@@ -16,6 +16,11 @@
 #include <QTest>
 
 namespace quellora::ui {
+
+struct RootViewTestAccess {
+    static void holdTransitionAt(RootView& view, double progress) { view.holdTransitionAt(progress); }
+};
+
 namespace {
 
 // A screen for each route: home shows a large centred title near the top,
@@ -197,7 +202,7 @@ TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
     router.go(AppRoute::stats());
     EXPECT_TRUE(view.isTransitioning());
     EXPECT_FALSE(view.currentScreen()->isVisible()) << "a still of it moves during the transition";
-    view.holdTransitionAt(0.3);
+    RootViewTestAccess::holdTransitionAt(view, 0.3);
     const QImage forward = render(view);
     forward.save(folder + QStringLiteral("/root-view-forward.png"));
     const double leaving = brightCentroid(forward, 70, 110);
@@ -211,7 +216,7 @@ TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
     // Back: the header's title (rows 20-40) leaves to the right.
     router.back();
     EXPECT_TRUE(view.isTransitioning());
-    view.holdTransitionAt(0.3);
+    RootViewTestAccess::holdTransitionAt(view, 0.3);
     const QImage backward = render(view);
     backward.save(folder + QStringLiteral("/root-view-backward.png"));
     EXPECT_GT(brightCentroid(backward, 20, 40), 580);
