@@ -1,34 +1,46 @@
 #include "app/selftest/SystemAndRingGroups.h"
 
+#include "core/missions/SymbolExamples.h"
 #include "core/missions/SymbolRound.h"
 
 namespace quellora::app::selftest {
 
 namespace {
 
-SymbolRound round(int a, int b, int result, std::string_view drawn)
+SymbolRound round(const symbolExamples::Equation& equation, std::string_view drawn)
 {
-    return SymbolRound{a,
-                       b,
-                       result,
+    return SymbolRound{equation.a,
+                       equation.b,
+                       equation.result,
                        std::string(drawn),
                        {std::string(SymbolRound::plus), std::string(SymbolRound::minus),
                         std::string(SymbolRound::times), std::string(SymbolRound::divide)}};
+}
+
+// Whether the round judges each of the four operators as the example says:
+// those it accepts (`right`) or those it refuses (`!right`).
+bool judgedAsTheExample(const SymbolRound& round, const symbolExamples::Equation& example, bool right)
+{
+    for (const auto op : symbolExamples::operators)
+        if (example.accepts(op) == right && round.isCorrect(op) != right)
+            return false;
+    return true;
 }
 
 } // namespace
 
 void symbolRoundChecks(const Check& check)
 {
-    const SymbolRound twoAndTwo = round(2, 2, 4, SymbolRound::plus);
-    const SymbolRound twentySevenAndThree = round(27, 3, 9, SymbolRound::divide);
+    using symbolExamples::twentySevenAndThree;
+    using symbolExamples::twoAndTwo;
+    const SymbolRound twoAndTwoRound = round(twoAndTwo, SymbolRound::plus);
+    const SymbolRound twentySevenAndThreeRound = round(twentySevenAndThree, SymbolRound::divide);
     check("2 × 2 = 4 is accepted when + was drawn",
-          holds([&] { return twoAndTwo.isCorrect(SymbolRound::times) && twoAndTwo.isCorrect(SymbolRound::plus); }));
-    check("2 − 2 = 4 is still wrong",
-          holds([&] { return !twoAndTwo.isCorrect(SymbolRound::minus) && !twoAndTwo.isCorrect(SymbolRound::divide); }));
+          holds([&] { return judgedAsTheExample(twoAndTwoRound, twoAndTwo, true); }));
+    check("2 − 2 = 4 is still wrong", holds([&] { return judgedAsTheExample(twoAndTwoRound, twoAndTwo, false); }));
     check("27 ÷ 3 = 9 is right, 27 × 3 isn't", holds([&] {
-              return twentySevenAndThree.isCorrect(SymbolRound::divide)
-                     && !twentySevenAndThree.isCorrect(SymbolRound::times);
+              return judgedAsTheExample(twentySevenAndThreeRound, twentySevenAndThree, true)
+                     && judgedAsTheExample(twentySevenAndThreeRound, twentySevenAndThree, false);
           }));
     check("every generated symbol round is solvable", holds([] {
               SplitMix64 random{0x5E1F7E57};

@@ -1,4 +1,5 @@
 #include "core/missions/MissingSymbolMission.h"
+#include "core/missions/SymbolExamples.h"
 #include "support/fakes/FakeEffectSounds.h"
 
 #include <gtest/gtest.h>
@@ -102,25 +103,11 @@ TEST(SymbolRound, MakeCountsAndReplaysFromTheSameSeed)
 
 TEST(SymbolRound, JudgesAnyOperatorThatMakesTheEquationTrue)
 {
-    struct Case {
-        int a, b, result;
-        std::vector<std::string> accepted;
-    };
-    const std::vector<Case> cases = {
-        {2, 2, 4, {plus, times}},
-        {27, 3, 9, {divide}},
-        {7, 7, 0, {minus}},
-        {0, 0, 0, {plus, minus, times}},       // never a division by zero
-        {INT_MAX, 1, INT_MIN, {}},             // no wrap-around on wide values
-        {INT_MIN, -1, INT_MIN, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.a << " ? " << c.b << " = " << c.result);
-        const SymbolRound round{c.a, c.b, c.result, plus, {}};
-        for (const std::string& op : {plus, minus, times, divide}) {
-            const bool expected = std::find(c.accepted.begin(), c.accepted.end(), op) != c.accepted.end();
-            EXPECT_EQ(round.isCorrect(op), expected) << op;
-        }
+    for (const auto& example : symbolExamples::equations) {
+        SCOPED_TRACE(example.name);
+        const SymbolRound round{example.a, example.b, example.result, plus, {}};
+        for (const std::string_view op : symbolExamples::operators)
+            EXPECT_EQ(round.isCorrect(op), example.accepts(op)) << op;
         for (const char* other : {"-", "x", "*", "/", "", "++", " +"})
             EXPECT_FALSE(round.isCorrect(other)) << other;
     }
