@@ -57,6 +57,33 @@ TEST(EvolutionJingle, SamplesAreElevenAndAHalfSecondsNormalisedTo085)
     EXPECT_LT(std::fabs(samples.back()), 0.02f);
 }
 
+TEST(EvolutionJingle, ABellStepsAlongItsFormulaToTheLastSample)
+{
+    // The plinks', the reveal chord's and the arpeggio's bells over their
+    // whole length, the highest pitch included: a stepped sine that drifts
+    // in phase or level shows by the end.
+    struct Case {
+        double freq, amp, decay;
+        std::size_t length;
+    };
+    for (const Case& c : {Case{523.25, 0.1, 0.35, 108044}, Case{2093.0, 0.035, 0.35, 108044},
+                          Case{1568.0, 0.11, 0.9, 167000}, Case{523.25, 0.13, 0.9, 277830}}) {
+        const auto bell = EvolutionJingleSynth::bell(c.freq, c.amp, c.decay, c.length);
+        ASSERT_EQ(bell.size(), c.length);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < c.length; ++i) {
+            const double tau = static_cast<double>(i) / 44100.0;
+            const double twoPi = 2.0 * std::acos(-1.0);
+            const double partials = std::sin(twoPi * c.freq * tau)
+                                    + 0.42 * std::sin(twoPi * 2.0 * c.freq * tau) * std::exp(-tau / (c.decay / 2.0))
+                                    + 0.16 * std::sin(twoPi * 3.01 * c.freq * tau) * std::exp(-tau / (0.3 * c.decay));
+            const double direct = (1.0 - std::exp(-220.0 * tau)) * std::exp(-tau / c.decay) * c.amp * partials;
+            worst = std::max(worst, std::fabs(bell[i] - direct));
+        }
+        EXPECT_LT(worst, 1e-9) << c.freq << " Hz";
+    }
+}
+
 TEST(EvolutionJingle, WavFileHoldsEveryFrameAsStereoFloatWithIdenticalChannels)
 {
     const auto buffer = EvolutionJingleSynth::buffer();

@@ -25,20 +25,68 @@ double smooth(double x)
     return y * y * (3.0 - 2.0 * y);
 }
 
+// One sine partial stepped sample by sample: a rotation and a decay factor
+// per step instead of a sine and an exponential, the bulk of the jingle's
+// cost. Over the longest bell the steps stray from the direct formula by less
+// than 1e-9.
+class DecayingSine {
+public:
+    DecayingSine(double freq, double timeConstant)
+        : m_stepCos(std::cos(kTwoPi * freq / kSampleRateD))
+        , m_stepSin(std::sin(kTwoPi * freq / kSampleRateD))
+        , m_stepDecay(std::exp(-1.0 / (timeConstant * kSampleRateD)))
+    {
+    }
+    // sin(2π·freq·t)·exp(−t/timeConstant) at the current sample, then one step on.
+    double next()
+    {
+        const double value = m_sin * m_decay;
+        const double sin = m_sin * m_stepCos + m_cos * m_stepSin;
+        m_cos = m_cos * m_stepCos - m_sin * m_stepSin;
+        m_sin = sin;
+        m_decay *= m_stepDecay;
+        return value;
+    }
+
+private:
+    double m_stepCos;
+    double m_stepSin;
+    double m_stepDecay;
+    double m_sin = 0.0;
+    double m_cos = 1.0;
+    double m_decay = 1.0;
+};
+
+} // namespace
+
 // A struck bell: fast attack, decaying fundamental, an octave fading twice as
 // fast and a slightly sharp twelfth fading faster still.
+std::vector<double> bell(double freq, double amp, double decay, std::size_t length)
+{
+    std::vector<double> out(length);
+    DecayingSine fundamental(freq, decay);
+    DecayingSine octave(2.0 * freq, 1.0 / (1.0 / decay + 2.0 / decay));
+    DecayingSine twelfth(3.01 * freq, 1.0 / (1.0 / decay + 1.0 / (0.3 * decay)));
+    const double attackStep = std::exp(-220.0 / kSampleRateD);
+    double attack = 1.0;
+    for (std::size_t i = 0; i < length; ++i) {
+        // The envelope's decay rides in each partial's own.
+        const double partials = fundamental.next() + 0.42 * octave.next() + 0.16 * twelfth.next();
+        out[i] = (1.0 - attack) * amp * partials;
+        attack *= attackStep;
+    }
+    return out;
+}
+
+namespace {
+
 void addBell(std::vector<double>& out, double freq, double amp, double decay, std::size_t start, std::size_t length)
 {
     if (start >= out.size())
         return;
-    length = std::min(length, out.size() - start);
-    for (std::size_t i = 0; i < length; ++i) {
-        const double tau = timeOf(i);
-        const double partials = std::sin(kTwoPi * freq * tau)
-            + 0.42 * std::sin(kTwoPi * (2.0 * freq) * tau) * std::exp(-tau / (decay / 2.0))
-            + 0.16 * std::sin(kTwoPi * (3.01 * freq) * tau) * std::exp(-tau / (0.3 * decay));
-        out[start + i] += (1.0 - std::exp(-220.0 * tau)) * std::exp(-tau / decay) * amp * partials;
-    }
+    const std::vector<double> struck = bell(freq, amp, decay, std::min(length, out.size() - start));
+    for (std::size_t i = 0; i < struck.size(); ++i)
+        out[start + i] += struck[i];
 }
 
 void addPad(std::vector<double>& out)

@@ -42,4 +42,8 @@ struct Plink {
 };
 std::vector<Plink> plinks(const std::vector<double>& swapTimes);
 
+// One struck bell of the jingle, `length` samples from its strike. Exposed so
+// that its stepwise synthesis can be checked against the bell's formula.
+std::vector<double> bell(double freq, double amp, double decay, std::size_t length);
+
 } // namespace quellora::EvolutionJingleSynth
