@@ -26,6 +26,7 @@
 #include "core/shell/VolumeRestoredOnExit.h"
 #include "core/store/AppState.h"
 #include "core/time/Calendar.h"
+#include "core/time/UserCalendar.h"
 #include "platform/guards/LocaleMomentText.h"
 #include "platform/guards/PkexecLidGuardInstaller.h"
 #include "platform/guards/RequestFileWriter.h"
@@ -43,6 +44,7 @@
 #include "platform/sound/PulseEffectSounds.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
+#include "platform/time/LocalTimeWatch.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
 #include "ui/ringing/HardcorePositionMemory.h"
 #include "platform/update/SelfUpdate.h"
@@ -62,11 +64,6 @@ namespace quellora::app {
 using platform::LogindSleepEvents;
 
 namespace {
-
-Calendar userCalendar()
-{
-    return Calendar::current();
-}
 
 // The store as the ring controller sees it.
 class StoreForEngine final : public EngineStore {
@@ -160,14 +157,14 @@ public:
     // The store (and with it the state file) comes up with the controller.
     void startEngine() override
     {
-        m_state = std::make_unique<AppState>(m_clock, userCalendar, m_storage,
+        m_state = std::make_unique<AppState>(m_clock, m_userCalendar.source(), m_storage,
                                              &platform::SoundServices::removeUnreferencedFiles);
         m_engineStore = std::make_unique<StoreForEngine>(*m_state);
         m_controller = std::make_unique<AlarmController>(AlarmController::Services{
             .store = *m_engineStore,
             .clock = m_clock,
             .timers = m_timers,
-            .calendar = userCalendar,
+            .calendar = m_userCalendar.source(),
             .audio = m_sound.alarmAudio(),
             .volume = m_volume,
             .sounds = m_sound.effectSounds(),
@@ -221,7 +218,7 @@ public:
             m_idleGuard = std::make_unique<IdleGuardManager>(
                 IdleGuardManager::Services{.clock = m_clock,
                                            .timers = m_timers,
-                                           .calendar = userCalendar,
+                                           .calendar = m_userCalendar.source(),
                                            .idleTime = m_idleTime,
                                            .hold = m_idleGuardHold,
                                            .sleepEvents = m_sleepEvents,
@@ -395,7 +392,7 @@ public:
                 .sounds = sounds,
                 .router = router,
                 .clock = m_clock,
-                .calendar = userCalendar,
+                .calendar = m_userCalendar.source(),
                 .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
                 .power = m_powerSupplies,
                 .lidGuardInstalled = [this] { return m_lidGuard && m_lidGuard->isInstalled(); },
@@ -440,7 +437,7 @@ public:
                 },
                 .stateChanged = &stateChanged,
                 .now = [this] { return m_clock.now(); },
-                .calendar = userCalendar,
+                .calendar = m_userCalendar.source(),
             },
             parent);
     }
@@ -510,12 +507,14 @@ private:
     TimerService& m_timers;
     ShellCallbacks* m_delegate = nullptr;
     platform::PosixStateStorage m_storage;
+    UserCalendar m_userCalendar{m_clock};
+    platform::LocalTimeWatch m_zoneWatch{[this] { m_userCalendar.zoneMayHaveChanged(); }};
 
     platform::SoundServices m_sound;
     VolumeRestoredOnExit m_volume;
     platform::LinuxPowerManager m_power;
     platform::DesktopIdleTime m_idleTime;
-    platform::SystemdLaunchAgent m_launchAgent{m_clock, userCalendar};
+    platform::SystemdLaunchAgent m_launchAgent{m_clock, m_userCalendar.source()};
     std::unique_ptr<ui::ScreenImmersion> m_immersion;
     ui::RingingWindowController m_ringWindows;
     std::unique_ptr<OtherWindowList> m_otherWindows = makeOtherWindowList();
