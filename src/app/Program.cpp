@@ -105,10 +105,9 @@ int runProgram(int argc, char** argv)
         return kNoDisplay;
     }
 
-    // The video alarm's web engine, loaded late from its module, shares GL
-    // contexts with the windows, which has to be asked for before the
-    // application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No GL share context here: the video alarm's player asks for one when
+    // it loads (VideoPlayerModule), so a run without a video alarm never maps
+    // the GL driver.
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));

@@ -3,6 +3,7 @@
 #include "core/engine/RingingSession.h"
 #include "core/util/Log.h"
 
+#include "platform/ringing/SharedGlContexts.h"
 #include "platform/util/ModulePaths.h"
 
 #include <QTimer>
@@ -21,6 +22,9 @@ QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)
 {
     if (!m_tried) {
         m_tried = true;
+        // Before the module: the web engine looks for the shared contexts as
+        // it loads.
+        shareGlContexts();
         const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_video_player", "no player inside");
         m_create = reinterpret_cast<Create>(found.address);
         if (!m_create)
