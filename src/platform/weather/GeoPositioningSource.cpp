@@ -24,36 +24,60 @@ QGeoPositionInfoSource* makeGeoClueBackend(const QString& desktopId)
 } // namespace
 
 GeoPositioningSource::GeoPositioningSource(const QString& desktopId, QSettings& memory, QObject* parent)
-    : GeoPositioningSource(makeGeoClueBackend(desktopId), memory, parent)
+    : QObject(parent), m_backend(nullptr), m_memory(memory), m_status(rememberedStatus()), m_desktopId(desktopId)
 {
 }
 
 GeoPositioningSource::GeoPositioningSource(QGeoPositionInfoSource* backend, QSettings& memory, QObject* parent)
-    : QObject(parent), m_backend(backend), m_memory(memory)
+    : QObject(parent), m_backend(nullptr), m_memory(memory), m_status(rememberedStatus())
 {
+    adopt(backend);
+}
+
+LocationAuthorizationStatus GeoPositioningSource::rememberedStatus() const
+{
+    return m_memory.value(kGrantKey, false).toBool() ? LocationAuthorizationStatus::authorizedWhenInUse
+                                                     : LocationAuthorizationStatus::notDetermined;
+}
+
+void GeoPositioningSource::adopt(QGeoPositionInfoSource* backend)
+{
+    m_backend = backend;
     if (!m_backend) {
         // No location service on this system: nothing to ask, nobody to ask.
+        // The remembered grant stays for a later run that has one.
         m_status = LocationAuthorizationStatus::restricted;
         return;
     }
     m_backend->setParent(this);
     // A town is all a forecast needs; the coarse methods spare the satellites.
     m_backend->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
-    m_status = m_memory.value(kGrantKey, false).toBool() ? LocationAuthorizationStatus::authorizedWhenInUse
-                                                         : LocationAuthorizationStatus::notDetermined;
     connect(m_backend, &QGeoPositionInfoSource::positionUpdated, this, &GeoPositioningSource::positionUpdated);
     connect(m_backend, &QGeoPositionInfoSource::errorOccurred, this,
             [this](QGeoPositionInfoSource::Error error) { errorOccurred(static_cast<int>(error)); });
 }
 
+void GeoPositioningSource::ensureBackend()
+{
+    if (!m_desktopId)
+        return;
+    const QString desktopId = *std::exchange(m_desktopId, std::nullopt);
+    const auto before = m_status;
+    adopt(makeGeoClueBackend(desktopId));
+    if (m_status != before)
+        authorizationChanged.notify();
+}
+
 void GeoPositioningSource::requestWhenInUseAuthorization()
 {
+    ensureBackend();
     if (m_backend)
         m_backend->requestUpdate(kUpdateTimeoutMs);
 }
 
 void GeoPositioningSource::requestLocation()
 {
+    ensureBackend();
     if (!m_backend) {
         QTimer::singleShot(0, this, [this] { failed.notify(); });
         return;

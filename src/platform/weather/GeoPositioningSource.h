@@ -23,7 +23,10 @@ namespace quellora::platform {
 class GeoPositioningSource final : public QObject, public PositioningSource {
 public:
     // The remembered grant lives in `memory`. `desktopId` names the program's
-    // desktop entry, by which the agent knows it.
+    // desktop entry, by which the agent knows it. The backend, and with it Qt
+    // Positioning's plugin, is made on the first request: a program with the
+    // weather off never loads it. Until then a system without a location
+    // service looks undetermined; the first request finds it restricted.
     GeoPositioningSource(const QString& desktopId, QSettings& memory, QObject* parent = nullptr);
     // Over a given backend, adopted; null stands for a system without one.
     GeoPositioningSource(QGeoPositionInfoSource* backend, QSettings& memory, QObject* parent = nullptr);
@@ -36,6 +39,9 @@ public:
     static constexpr int kUpdateTimeoutMs = 30000;
 
 private:
+    LocationAuthorizationStatus rememberedStatus() const;
+    void adopt(QGeoPositionInfoSource* backend);
+    void ensureBackend();
     void positionUpdated(const QGeoPositionInfo& info);
     void errorOccurred(int error);
     void setStatus(LocationAuthorizationStatus status);
@@ -46,6 +52,8 @@ private:
     // The position that came with the user's grant, handed to the request
     // that the grant starts instead of asking twice.
     std::optional<Coordinate> m_grantPosition;
+    // Set until the backend is made.
+    std::optional<QString> m_desktopId;
 };
 
 } // namespace quellora::platform

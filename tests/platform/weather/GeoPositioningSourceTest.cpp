@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGeoPositionInfo>
 #include <QGeoPositionInfoSource>
 #include <QSettings>
@@ -81,6 +82,30 @@ TEST_F(GeoPositioningSourceTest, NoBackendIsRestrictedAndEveryRequestFailsLater)
     source.requestLocation();
     EXPECT_EQ(heard.failures, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.failures == 1; }, positionWaitMs));
+}
+
+// Qt Positioning's plugins wait for the first request: a program with the
+// weather off never loads them.
+TEST_F(GeoPositioningSourceTest, TheLocationPluginLoadsOnTheFirstRequestOnly)
+{
+    const auto pluginMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/position/libqtposition");
+    };
+    if (pluginMapped())
+        GTEST_SKIP() << "an earlier test of this process loaded the plugin";
+    memory.setValue(QStringLiteral("weather/locationGranted"), true);
+    GeoPositioningSource source(QStringLiteral("com.dovrel.app"), memory);
+    EXPECT_EQ(source.authorizationStatus(), Status::authorizedWhenInUse);
+    EXPECT_FALSE(pluginMapped());
+
+    source.requestLocation();
+    if (QGeoPositionInfoSource::availableSources().contains(QStringLiteral("geoclue2")))
+        EXPECT_TRUE(pluginMapped());
+    else
+        EXPECT_EQ(source.authorizationStatus(), Status::restricted);
+    // A system without the service keeps the grant for a run that has one.
+    EXPECT_TRUE(memory.value(QStringLiteral("weather/locationGranted")).toBool());
 }
 
 TEST_F(GeoPositioningSourceTest, TheAgentsYesGrantsAccessAndIsRemembered)
