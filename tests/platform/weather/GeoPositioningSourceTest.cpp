@@ -99,6 +99,12 @@ TEST_F(GeoPositioningSourceTest, TheLocationPluginLoadsOnTheFirstRequestOnly)
     EXPECT_EQ(source.authorizationStatus(), Status::authorizedWhenInUse);
     EXPECT_FALSE(pluginMapped());
 
+    // The plugin talks to the system bus: the test run's private one, which
+    // the GeoClue tests of this process use too.
+    const QByteArray bus = qgetenv("QUELLORA_TEST_SYSTEM_BUS");
+    if (bus.isEmpty())
+        GTEST_SKIP() << "no private system bus (tests/services/system-bus.sh) for the request";
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus);
     source.requestLocation();
     if (QGeoPositionInfoSource::availableSources().contains(QStringLiteral("geoclue2")))
         EXPECT_TRUE(pluginMapped());
