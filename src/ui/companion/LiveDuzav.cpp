@@ -326,6 +326,12 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     m_onScreen = false;
     stop();
+    // Hidden, perhaps for the rest of the day: the pictures are drawn again
+    // when it shows.
+    m_back = QImage();
+    m_front = QImage();
+    m_restGlow = QImage();
+    m_restKey.reset();
 }
 
 } // namespace quellora::ui

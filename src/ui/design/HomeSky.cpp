@@ -192,6 +192,9 @@ void HomeSky::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_frames.stop();
+    // A window hidden in the tray may stay so all day: its sky is painted
+    // again, once, when it shows.
+    m_still = QImage();
 }
 
 void HomeSky::advanceClouds()
