@@ -1,0 +1,40 @@
+// The real dovrel program on an X server of the test's own (Xvfb), where Qt
+// could reach the GL driver, unlike on the offscreen platform.
+#include "XvfbProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct ProgramXvfbTest : XvfbProgramFixture {};
+
+// Heavy libraries wait until a feature needs them: the GL driver and the web
+// engine for a video alarm, the location plugin for the weather. (TLS comes
+// with the update check at launch, and Qt's menu bar loads the image plugins
+// for its own icons.)
+TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
+{
+    const QString mark = home.filePath(QStringLiteral("first-paint"));
+    qputenv("QUELLORA_STARTUP_MARK", QFile::encodeName(mark));
+    auto program = startProgram({});
+    qunsetenv("QUELLORA_STARTUP_MARK");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(mark) || program->state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().toStdString();
+    // Start-up's later steps run on the next turns of the loop.
+    QTest::qWait(1500);
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "/position/"})
+        EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
+    program->terminate();
+    EXPECT_TRUE(program->waitForFinished(10000));
+}
+
+} // namespace
