@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <sched.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -68,6 +70,13 @@ int workerCount(const EvolutionRenderSettings& settings)
 {
     if (settings.workers > 0)
         return settings.workers;
+    // The processors this process may run on, not all the machine has: a
+    // render pinned to two of eight would otherwise start eight drawing
+    // threads that fight the encoder for two processors.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
