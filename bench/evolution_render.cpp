@@ -1,19 +1,28 @@
 // The whole offline render of the evolution beside the encoder alone, fed
-// the same number of frames of the same size with the same settings (the
-// frames taken round from a set drawn beforehand). Drawing runs beside the
-// encoder on the other processors; the render should cost little more than
-// the encoding itself. One run each: compare the two wall times.
+// the very frames of the movie with the same settings: all of them are drawn
+// beforehand into a file that the encoder then reads through a mapping, so
+// that only the encoding is timed. (A few frames taken round would not do:
+// the encoder finds less to reuse between frames far apart than between the
+// movie's neighbours, and the baseline would come out slower than the movie.)
+// Drawing runs beside the encoder on the other processors; the render should
+// cost little more than the encoding itself. One run each: compare the two
+// wall times, and again pinned to two processors:
+//
+//   build/bin/bench_evolution_render
+//   taskset -c 0,1 build/bin/bench_evolution_render
 #include "app/EvolutionRender.h"
 #include "core/companion/EvolutionMoviePlan.h"
 #include "core/sound/EvolutionJingleSynth.h"
 #include "platform/companion/MovieModule.h"
 #include "ui/companion/EvolutionMoviePicture.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -34,22 +43,48 @@ platform::MovieTools& tools()
 void BM_EncoderAlone(benchmark::State& state)
 {
     const ui::EvolutionMoviePicture picture(QSize(Plan::kWidth, Plan::kHeight));
-    std::vector<QImage> frames;
-    for (int n = 0; n < Plan::kFrameCount; n += 12)
-        frames.push_back(picture.render({4, 5, Plan::frameTime(n)}));
-    const AudioBuffer sound = *EvolutionJingleSynth::buffer();
     QTemporaryDir folder;
+    // Every frame of the movie, one after the other, as the encoder takes them.
+    QFile frames(folder.filePath(QStringLiteral("frames.raw")));
+    if (!frames.open(QIODevice::ReadWrite)) {
+        state.SkipWithError("cannot write the frames");
+        return;
+    }
+    qsizetype frameBytes = 0;
+    int bytesPerLine = 0;
+    for (int n = 0; n < Plan::kFrameCount; ++n) {
+        const QImage frame = picture.render({4, 5, Plan::frameTime(n)});
+        frameBytes = frame.sizeInBytes();
+        bytesPerLine = static_cast<int>(frame.bytesPerLine());
+        if (frames.write(reinterpret_cast<const char*>(frame.constBits()), frameBytes) != frameBytes) {
+            state.SkipWithError("cannot write the frames");
+            return;
+        }
+    }
+    frames.flush();
+    const uchar* movie = frames.map(0, frames.size());
+    if (!movie) {
+        state.SkipWithError("cannot map the frames");
+        return;
+    }
+    // Read once before the timing, so the frames come from memory.
+    std::uint64_t touched = 0;
+    for (qint64 at = 0; at < frames.size(); at += 4096)
+        touched += movie[at];
+    benchmark::DoNotOptimize(touched);
+    const AudioBuffer sound = *EvolutionJingleSynth::buffer();
     for (auto _ : state) {
         auto encoder = tools().createEncoder();
         platform::MovieFormat format;
         format.sourceWidth = format.width = Plan::kWidth;
         format.sourceHeight = format.height = Plan::kHeight;
+        format.framesPerSecond = Plan::kFramesPerSecond;
+        format.audioBitRate = Plan::kAudioBitRate;
         format.videoBitRate = Plan::kVideoBitRate;
         if (!encoder->open(folder.filePath(QStringLiteral("alone.mp4")).toStdString(), format, sound))
             state.SkipWithError("cannot open the movie");
         for (int n = 0; n < Plan::kFrameCount; ++n) {
-            const QImage& frame = frames[static_cast<std::size_t>(n) % frames.size()];
-            if (!encoder->addFrame(frame.constBits(), static_cast<int>(frame.bytesPerLine())))
+            if (!encoder->addFrame(movie + static_cast<qsizetype>(n) * frameBytes, bytesPerLine))
                 state.SkipWithError("cannot encode a frame");
         }
         if (!encoder->finish())

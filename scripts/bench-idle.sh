@@ -1,28 +1,52 @@
 #!/usr/bin/env bash
-# Idle benchmark of the alarm clock (not a timed test): starts build/bin/dovrel
-# with a few alarms in a private home, lets it idle, and prints the time to its
-# first window, its CPU time, its wakeups and its memory, read from /proc.
-# Runs offscreen, and again under Xvfb when it is installed.
+# Idle benchmark of the alarm clock (not a timed test). Runs the alarm clock
+# and a bare Qt Widgets program with a tray icon (build/bin/bench_bare_tray,
+# the floor) side by side, round after round, each launch under an X server,
+# session bus and tray host of its own, and prints every figure beside the
+# floor's, as medians over the rounds:
+#   - the time from exec to the first paint of the window;
+#   - with the window shown (the clock's home screen): CPU of the program and
+#     of its X server, and wakeups (context switches of all its threads);
+#   - after Ctrl+W, hidden in the tray: CPU, wakeups and RSS;
+#   - which heavy libraries are mapped while hidden (GL driver, web engine,
+#     positioning, TLS, image plugins): none should be before a feature asks.
+# The machine's other load moves the figures: read them against the floor of
+# the same run, not against figures of another day.
 #
-#   bash scripts/bench-idle.sh [idle seconds, default 60]
+#   bash scripts/bench-idle.sh [seconds per stretch, default 30] [rounds, default 3]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program="$top/build/bin/dovrel"
-idle=${1:-60}
-[ -x "$program" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+floor="$top/build/bin/bench_bare_tray"
+span=${1:-30}
+rounds=${2:-3}
+settle=${QUELLORA_BENCH_SETTLE:-15}
+for needed in "$program" "$floor"; do
+    [ -x "$needed" ] || { echo "build first: scripts/build.sh ($needed is missing)" >&2; exit 1; }
+done
+for tool in Xvfb xdotool dbus-daemon gdbus; do
+    command -v "$tool" >/dev/null || { echo "bench-idle.sh needs $tool" >&2; exit 1; }
+done
+/usr/bin/python3 -c 'import dbusmock' 2>/dev/null || { echo "bench-idle.sh needs python3-dbusmock" >&2; exit 1; }
 ticks=$(getconf CLK_TCK)
 
 work=$(mktemp -d /tmp/quellora-bench.XXXXXX)
-xvfb_pid=""
-app_pid=""
-bus_pid=""
+pids=()
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Ends the processes of one launch, newest first.
+stop_launch() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    pids=()
+}
 
 # A state file with four alarms, none due while the benchmark runs (the
 # scheduler catches up on alarms of the last six hours, which would ring):
@@ -54,125 +78,159 @@ seed_state() {
     } >"$data/state.json"
 }
 
-# "tid switches" for every live thread of the process.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Context switches of every live thread; threads that end in between are left
+# out, threads that start count in full.
 thread_switches() {
-    local pid=$1 status
-    for status in /proc/"$pid"/task/*/status; do
+    local status
+    for status in /proc/"$1"/task/*/status; do
         awk -v tid="$(basename "$(dirname "$status")")" \
             '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print tid, s }' "$status" 2>/dev/null
     done
 }
-# Context switches between two thread_switches snapshots (threads that ended
-# in between are left out; threads that started count in full).
 switches_between() {
     awk 'NR == FNR { before[$1] = $2; next } { total += $2 - ($1 in before ? before[$1] : 0) } END { print total + 0 }' \
         "$1" "$2"
 }
-
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-main_switches() {
-    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { s += $2 } END { print s }' "/proc/$1/task/$1/status"
+# "cpu% xcpu% wakeups/s" of a program and its X server over one stretch.
+stretch() {
+    local pid=$1 xpid=$2 dir=$3 cpu0 xcpu0 cpu1 xcpu1 switches
+    cpu0=$(cpu_ticks "$pid")
+    xcpu0=$(cpu_ticks "$xpid")
+    thread_switches "$pid" >"$dir/switches0"
+    sleep "$span"
+    cpu1=$(cpu_ticks "$pid")
+    xcpu1=$(cpu_ticks "$xpid")
+    thread_switches "$pid" >"$dir/switches1"
+    switches=$(switches_between "$dir/switches0" "$dir/switches1")
+    awk -v c="$((cpu1 - cpu0))" -v x="$((xcpu1 - xcpu0))" -v s="$switches" -v hz="$ticks" -v span="$span" \
+        'BEGIN { printf "%.3f %.3f %.2f\n", c / hz / span * 100, x / hz / span * 100, s / span }'
+}
+# What is mapped of the libraries that should wait for a feature.
+heavy_maps() {
+    awk '{ print $6 }' "/proc/$1/maps" | sort -u | awk '
+        /dri\/|libGLX_mesa|libEGL_mesa|libLLVM|libgallium/ { gl = 1 }
+        /WebEngine/ { web = 1 }
+        /Positioning|\/position\// { pos = 1 }
+        /libssl|\/tls\// { tls = 1 }
+        /imageformats\// { img = 1 }
+        END {
+            out = ""
+            if (gl) out = out " GL-driver"
+            if (web) out = out " web-engine"
+            if (pos) out = out " positioning"
+            if (tls) out = out " TLS"
+            if (img) out = out " image-plugins"
+            print out == "" ? "none" : substr(out, 2)
+        }'
 }
 
-# Milliseconds from launch to the main window's first paint, for one launch.
-first_window() {
-    local home="$1" start_ns pid ms
-    shift
+# One launch of a program in a fresh home under its own X server, session bus
+# and tray host; appends "first shown_cpu shown_x shown_wakeups hidden_cpu
+# hidden_x hidden_wakeups rss_kb" to $work/<label>.figures and the mapped
+# heavy libraries to $work/<label>.maps.
+launch() {
+    local label=$1 binary=$2 home="$work/$1-home" display address bus_pid xvfb_pid pid start_ns first
     rm -rf "$home" && mkdir -p "$home/data" "$home/config" "$home/runtime" && chmod 700 "$home/runtime"
     seed_state "$home/data"
-    start_ns=$(date +%s%N)
-    env -u WAYLAND_DISPLAY "$@" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        XDG_RUNTIME_DIR="$home/runtime" QUELLORA_STARTUP_MARK="$home/mark" "$program" >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 1 2000); do
-        [ -s "$home/mark" ] && break
-        sleep 0.005
-    done
-    ms=$(( ($(cat "$home/mark" 2>/dev/null || echo "$start_ns") - start_ns) / 1000000 ))
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null || true
-    echo "$ms"
-}
 
-run_case() {
-    local label=$1
-    shift
-    local home="$work/$label"
-    mkdir -p "$home/data" "$home/config" "$home/runtime"
-    chmod 700 "$home/runtime"
-    seed_state "$home/data"
-    local mark="$home/first-window"
-
-    local start_ns
-    start_ns=$(date +%s%N)
-    env -u WAYLAND_DISPLAY "$@" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        XDG_RUNTIME_DIR="$home/runtime" QUELLORA_STARTUP_MARK="$mark" "$program" >"$home/log" 2>&1 &
-    app_pid=$!
-    for _ in $(seq 1 200); do
-        [ -s "$mark" ] && break
-        kill -0 "$app_pid" 2>/dev/null || { echo "$label: the program ended early:"; cat "$home/log"; return 1; }
-        sleep 0.05
-    done
-    [ -s "$mark" ] || { echo "$label: no window within 10 s"; return 1; }
-    local first_ms=$(( ($(cat "$mark") - start_ns) / 1000000 ))
-
-    # Let start-up settle, then measure a quiet stretch.
-    sleep 3
-    local cpu0 main0
-    cpu0=$(cpu_ticks "$app_pid")
-    thread_switches "$app_pid" >"$home/switches0"
-    main0=$(main_switches "$app_pid")
-    sleep "$idle"
-    local cpu1 all1 main1
-    cpu1=$(cpu_ticks "$app_pid")
-    thread_switches "$app_pid" >"$home/switches1"
-    all1=$(switches_between "$home/switches0" "$home/switches1")
-    main1=$(main_switches "$app_pid")
-    local rss hwm threads total_cpu
-    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status")
-    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")
-    threads=$(ls "/proc/$app_pid/task" | wc -l)
-    total_cpu=$(cpu_ticks "$app_pid")
-
-    awk -v label="$label" -v first="$first_ms" -v idle="$idle" -v hz="$ticks" -v cpu="$((cpu1 - cpu0))" \
-        -v total="$total_cpu" -v main="$((main1 - main0))" -v all="$all1" -v threads="$threads" \
-        -v rss="$rss" -v hwm="$hwm" 'BEGIN {
-        printf "== %s\n", label
-        printf "  first window             %d ms after launch\n", first
-        printf "  CPU while idle           %.2f s over %d s (%.3f %%)\n", cpu / hz, idle, cpu / hz / idle * 100
-        printf "  CPU since launch         %.2f s\n", total / hz
-        printf "  wakeups, main thread     %d in %d s = %.2f/s (one per %.1f s)\n", main, idle, main / idle, main ? idle / main : idle
-        printf "  wakeups, all %d threads  %d in %d s = %.2f/s\n", threads, all, idle, all / idle
-        printf "  RSS                      %.1f MB (peak %.1f MB)\n", rss / 1024, hwm / 1024
-    }'
-
-    kill -TERM "$app_pid"
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
-
-    # The first window again over a few more launches (the first one of a
-    # run pays for cold caches).
-    local times=()
-    for _ in 1 2 3 4 5; do
-        times+=("$(first_window "$work/$label-launch" "$@")")
-    done
-    printf '  first window, 5 more    %s ms (median %s ms)\n' "${times[*]}" \
-        "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)"
-}
-
-# A desktop session has a session bus; without one, the first use of it would
-# start one on the spot and slow the start down unlike on a desktop.
-if command -v dbus-daemon >/dev/null; then
-    read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
-    export DBUS_SESSION_BUS_ADDRESS
-fi
-
-run_case offscreen QT_QPA_PLATFORM=offscreen
-
-if command -v Xvfb >/dev/null; then
-    display=":$((90 + RANDOM % 100))"
+    display=":$((100 + RANDOM % 400))"
     Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    sleep 1
-    run_case xvfb -u QT_QPA_PLATFORM DISPLAY="$display"
-fi
+    pids+=("$xvfb_pid")
+    for _ in $(seq 1 200); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.05
+    done
+    read -r address bus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
+    pids+=("$bus_pid")
+    # A tray host, so that Ctrl+W hides into the tray as on a desktop.
+    DBUS_SESSION_BUS_ADDRESS="$address" /usr/bin/python3 -m dbusmock org.kde.StatusNotifierWatcher \
+        /StatusNotifierWatcher org.kde.StatusNotifierWatcher >/dev/null 2>&1 &
+    pids+=("$!")
+    for _ in $(seq 1 100); do
+        DBUS_SESSION_BUS_ADDRESS="$address" gdbus call --session -d org.kde.StatusNotifierWatcher \
+            -o /StatusNotifierWatcher -m org.freedesktop.DBus.Mock.AddProperties org.kde.StatusNotifierWatcher \
+            "{'IsStatusNotifierHostRegistered': <true>, 'ProtocolVersion': <0>, 'RegisteredStatusNotifierItems': <@as []>}" \
+            >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    DBUS_SESSION_BUS_ADDRESS="$address" gdbus call --session -d org.kde.StatusNotifierWatcher \
+        -o /StatusNotifierWatcher -m org.freedesktop.DBus.Mock.AddMethod org.kde.StatusNotifierWatcher \
+        RegisterStatusNotifierItem s '' '' >/dev/null
+
+    start_ns=$(date +%s%N)
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="$address" \
+        XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+        QUELLORA_STARTUP_MARK="$home/mark" "$binary" >"$home/log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 1 2000); do
+        [ -s "$home/mark" ] && break
+        kill -0 "$pid" 2>/dev/null || { echo "$label ended early:" >&2; cat "$home/log" >&2; return 1; }
+        sleep 0.005
+    done
+    [ -s "$home/mark" ] || { echo "$label: no window within 10 s" >&2; return 1; }
+    first=$((($(cat "$home/mark") - start_ns) / 1000000))
+
+    sleep "$settle"
+    local shown hidden rss
+    shown=$(stretch "$pid" "$xvfb_pid" "$home")
+    local window
+    window=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" | head -1)
+    # Focused first and typed to the focus: a key sent to a window is marked
+    # as sent, and Qt ignores it.
+    DISPLAY="$display" timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+    DISPLAY="$display" xdotool key ctrl+w
+    for _ in $(seq 1 100); do
+        DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    if DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+        echo "$label: the window did not hide on Ctrl+W" >&2
+        return 1
+    fi
+    sleep "$settle"
+    hidden=$(stretch "$pid" "$xvfb_pid" "$home")
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+    heavy_maps "$pid" >>"$work/$label.maps"
+    echo "$first $shown $hidden $rss" >>"$work/$label.figures"
+    stop_launch
+}
+
+median() { # column of $work/<label>.figures
+    awk -v c="$2" '{ print $c }' "$work/$1.figures" | sort -g | awk '{ v[NR] = $1 } END {
+        print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "Idle benchmark: $rounds rounds, ${span} s per stretch, on $(nproc) processors (load $(cut -d' ' -f1-3 /proc/loadavg))"
+for round in $(seq 1 "$rounds"); do
+    # Alternating which goes first spreads slow moments of the machine over both.
+    if ((round % 2)); then order=(floor quellora); else order=(quellora floor); fi
+    for label in "${order[@]}"; do
+        if [ "$label" = floor ]; then launch floor "$floor"; else launch quellora "$program"; fi
+    done
+    echo "  round $round done"
+done
+
+row() { # title column unit goal
+    local f q
+    f=$(median floor "$2")
+    q=$(median quellora "$2")
+    awk -v t="$1" -v f="$f" -v q="$q" -v u="$3" -v g="$4" 'BEGIN {
+        ratio = f > 0 ? sprintf("%.2f×", q / f) : "-"
+        printf "  %-30s %10s %-5s %10s %-5s %8s   %s\n", t, f, u, q, u, ratio, g }'
+}
+echo
+printf '  %-30s %16s %16s %8s   %s\n' "median of $rounds" "bare Qt tray" "Quellora" "ratio" "goal"
+row "first window" 1 ms "≤ 250 ms, ≤ 1.3× the floor"
+row "shown: CPU" 2 "%" "≤ 1.5 % of a core"
+row "shown: X server CPU" 3 "%" "≤ 0.5 %"
+row "shown: wakeups" 4 "/s" "≤ 70/s"
+row "hidden: CPU" 5 "%" "0 %"
+row "hidden: wakeups" 7 "/s" "≤ 0.3/s"
+row "hidden: RSS" 8 kB "≤ 1.6× the floor"
+echo
+echo "  mapped while hidden (each round):"
+echo "    bare Qt tray: $(paste -sd'|' "$work/floor.maps")"
+echo "    Quellora:     $(paste -sd'|' "$work/quellora.maps")"
