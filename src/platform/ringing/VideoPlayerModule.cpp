@@ -8,6 +8,10 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 
 namespace quellora::platform {
 
@@ -23,8 +27,13 @@ QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)
     if (!m_tried) {
         m_tried = true;
         // Before the module: the web engine looks for the shared contexts as
-        // it loads.
-        shareGlContexts();
+        // it loads. Only when there is a module to load, so a missing one
+        // costs no GL and says one thing.
+        if (std::any_of(m_modulePaths.begin(), m_modulePaths.end(), [](const std::string& path) {
+                std::error_code ignored;
+                return std::filesystem::exists(path, ignored);
+            }))
+            shareGlContexts();
         const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_video_player", "no player inside");
         m_create = reinterpret_cast<Create>(found.address);
         if (!m_create)
