@@ -1,6 +1,7 @@
 #include "core/companion/EvolutionTimeline.h"
 #include "core/sound/EvolutionJingleSynth.h"
 #include "core/sound/WavFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ TEST(EvolutionJingle, WavFileHoldsEveryFrameAsStereoFloatWithIdenticalChannels)
 {
     const auto buffer = EvolutionJingleSynth::buffer();
     ASSERT_TRUE(buffer.has_value());
-    const auto path = std::filesystem::temp_directory_path() / "quellora-jingle-test.wav";
+    const quellora::testing::TempDir folder;
+    const auto path = folder.path() / "jingle.wav";
     ASSERT_TRUE(WavFile::write(*buffer, path.string()).ok());
     EXPECT_EQ(std::filesystem::file_size(path), WavFile::kHeaderBytes + 507150u * 8u);
 
