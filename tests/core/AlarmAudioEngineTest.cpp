@@ -124,7 +124,7 @@ TEST_F(AlarmAudioEngineTest, ExtraLoudLaysOnTheHarshLayerAndTwelveDecibels)
 TEST_F(AlarmAudioEngineTest, NothingToPlayOrAFailedOutputBeepsEveryOneAndAHalfSeconds)
 {
     std::vector<std::string> lines;
-    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    auto previous = log::setSink([&](const std::string& line, log::Level) { lines.push_back(line); });
     auto engine = mirroring();
     engine.startBuffer(nullptr, false, 1.0f);
     EXPECT_FALSE(engine.isPlaying());

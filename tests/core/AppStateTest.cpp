@@ -67,7 +67,10 @@ TEST_F(AppStateTest, FirstStartWritesTheDefaults)
     EXPECT_EQ(store.settings(), Settings());
     EXPECT_TRUE(store.wakeHistory().empty());
     EXPECT_EQ(storage.file, readFixture("state/golden/defaults.json"));
-    EXPECT_EQ(logs.count(kLoadFailed), 1u);
+    EXPECT_EQ(logs.count(kLoadFailed), 0u) << "a first start is no failure";
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines[0].rfind("Dovrel: no state file in ", 0), 0u) << logs.lines[0];
+    EXPECT_EQ(logs.levels[0], log::Level::info);
     EXPECT_TRUE(cleanups.empty()); // nothing may go at a start from defaults
 }
 

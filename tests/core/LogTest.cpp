@@ -11,7 +11,7 @@ namespace {
 TEST(Log, FailureLineIsPrefixWhatSeparatorAndDescriptionVerbatim)
 {
     std::vector<std::string> lines;
-    auto previous = log::setSink([&](const std::string& line) { lines.push_back(line); });
+    auto previous = log::setSink([&](const std::string& line, log::Level) { lines.push_back(line); });
     log::failure("failed to persist state", "%s%n Permission denied");
     log::setSink(previous);
     ASSERT_EQ(lines.size(), 1u);

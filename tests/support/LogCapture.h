@@ -7,10 +7,16 @@
 
 namespace quellora::testing {
 
-// Collects the failure lines logged while it lives.
+// Collects the lines logged while it lives, and their levels.
 class LogCapture {
 public:
-    LogCapture() : m_previous(log::setSink([this](const std::string& line) { lines.push_back(line); })) {}
+    LogCapture()
+        : m_previous(log::setSink([this](const std::string& line, log::Level level) {
+              lines.push_back(line);
+              levels.push_back(level);
+          }))
+    {
+    }
     ~LogCapture() { log::setSink(m_previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -26,6 +32,7 @@ public:
     }
 
     std::vector<std::string> lines;
+    std::vector<log::Level> levels;
 
 private:
     log::Sink m_previous;

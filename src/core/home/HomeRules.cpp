@@ -2,6 +2,7 @@
 
 #include "core/companion/Duzav.h"
 #include "core/design/HomeClock.h"
+#include "core/util/CountedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,7 +150,9 @@ int wokenDays(const std::vector<WeekDay>& week)
 
 std::string weekStarsAccessibility(int woken)
 {
-    return "This week: " + std::to_string(woken) + " mornings. Open your stats";
+    if (woken == 0)
+        return "This week: no mornings yet. Open your stats";
+    return "This week: " + counted(woken, "morning", "mornings") + ". Open your stats";
 }
 
 std::string stageLine(int stage)
@@ -166,7 +169,7 @@ StatusLine statusLine(const Garden& garden)
     StatusLine line{StatusLine::Kind::streak, std::to_string(garden.currentStreak) + "-day streak", {}};
     if (garden.growthPoints < Garden::stageThresholds.back()) {
         const auto left = garden.sunrisesToNextStage();
-        line.progress = std::to_string(left) + (left == 1 ? " sunrise" : " sunrises") + " to its next form";
+        line.progress = counted(left, "sunrise", "sunrises") + " to its next form";
     }
     return line;
 }

@@ -86,6 +86,16 @@ int StatsModel::averagedWakeCount() const
     return static_cast<int>(std::min(m_firstWakes.size(), averagedDays));
 }
 
+std::string StatsModel::averageCaption() const
+{
+    const int count = averagedWakeCount();
+    if (count == 0)
+        return "no wake-ups yet";
+    if (count == 1)
+        return "over your last wake-up";
+    return "over your last " + std::to_string(count) + " wake-ups";
+}
+
 TimePoint StatsModel::weeksStart() const
 {
     const int back = daysSinceMonday(m_calendar.weekday(m_today));

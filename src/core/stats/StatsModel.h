@@ -67,6 +67,8 @@ public:
     static std::string formatMinuteOfDay(int minute, bool use24HourClock);
     // How many first wakes the average covers (at most 60).
     int averagedWakeCount() const;
+    // What the average covers: "over your last 12 wake-ups", "over your last wake-up", or "no wake-ups yet".
+    std::string averageCaption() const;
 
     // Midnight of the Monday four weeks before the current week's Monday.
     TimePoint weeksStart() const;

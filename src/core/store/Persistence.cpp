@@ -32,7 +32,8 @@ Persistence::Loaded Persistence::read(TimePoint now)
     std::string problem;
     switch (contents.outcome) {
     case StateFileContents::Outcome::missing:
-        log::failure(kLoadFailed, "there is no state file in " + m_storage.directory() + "; starting from defaults");
+        // Every first start comes this way: nothing failed.
+        log::info("no state file in " + m_storage.directory() + " yet; starting from defaults");
         return {};
     case StateFileContents::Outcome::failed:
         problem = contents.error;

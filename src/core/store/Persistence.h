@@ -23,10 +23,11 @@ public:
         bool unreadableDocumentKept = false;
     };
 
-    // Reads and decodes "state.json". A missing or unreadable file gives the
-    // defaults and logs "failed to load state"; an unreadable one is first
-    // kept aside so that the next write cannot destroy it. When even that
-    // fails, writing stays off for the rest of the run.
+    // Reads and decodes "state.json". A missing file gives the defaults with
+    // an info line (the first start); an unreadable one gives them too and
+    // logs "failed to load state", after it is kept aside so that the next
+    // write cannot destroy it. When even that fails, writing stays off for
+    // the rest of the run.
     Loaded load(TimePoint now);
 
     // Encodes and writes the document; logs "failed to persist state" on failure.

@@ -7,7 +7,7 @@ namespace quellora::log {
 
 namespace {
 
-void writeToStderr(const std::string& line)
+void writeToStderr(const std::string& line, Level)
 {
     std::cerr << line << '\n';
 }
@@ -38,16 +38,24 @@ void failure(std::string_view what, std::string_view description)
 {
     const std::string line = formatFailure(what, description);
     if (auto& sink = currentSink())
-        sink(line);
+        sink(line, Level::failure);
 }
 
-void notice(std::string_view text)
+namespace {
+
+void sentence(std::string_view text, Level level)
 {
     std::string line = "Dovrel: ";
     line.append(text);
     if (auto& sink = currentSink())
-        sink(line);
+        sink(line, level);
 }
+
+} // namespace
+
+void notice(std::string_view text) { sentence(text, Level::notice); }
+
+void info(std::string_view text) { sentence(text, Level::info); }
 
 Sink setSink(Sink sink)
 {

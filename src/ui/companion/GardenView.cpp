@@ -1,6 +1,7 @@
 #include "ui/design/SkyScrollArea.h"
 #include "ui/companion/GardenView.h"
 
+#include "core/companion/GardenTexts.h"
 #include "core/design/HomeClock.h"
 #include "ui/companion/CompanionForms.h"
 #include "ui/companion/LiveDuzav.h"
@@ -12,6 +13,7 @@
 #include "ui/design/GlassCard.h"
 #include "ui/design/LabelShadowEffect.h"
 #include "ui/design/ProgressBar.h"
+#include "ui/design/QtText.h"
 #include "ui/design/SymbolView.h"
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"
@@ -248,7 +250,7 @@ QWidget* GardenView::buildHero(const Garden& garden, bool daylight)
             column->addWidget(warning, 0, Qt::AlignHCenter);
         }
     } else {
-        auto* streak = label(QStringLiteral("%1 mornings in a row").arg(garden.currentStreak), uiFont(14, QFont::Medium),
+        auto* streak = label(qtText(companion::morningsInARow(garden.currentStreak)), uiFont(14, QFont::Medium),
                              whiteAt(0.85));
         streak->setObjectName(QStringLiteral("gardenStatus"));
         column->addWidget(streak, 0, Qt::AlignHCenter);
@@ -276,7 +278,7 @@ QWidget* GardenView::buildProgress(const Garden& garden)
         row->addWidget(new SymbolView(QStringLiteral("chevron.right"), 14, DOV::C::fg3));
         row->addWidget(new CompanionForm(stage + 1, true, 44));
         row->addStretch(1);
-        auto* left = label(QStringLiteral("%1 sunrises left").arg(garden.sunrisesToNextStage()),
+        auto* left = label(qtText(companion::sunrisesLeft(garden.sunrisesToNextStage())),
                            uiFont(12, QFont::DemiBold), DOV::C::fg2);
         left->setObjectName(QStringLiteral("gardenSunrisesLeft"));
         row->addWidget(left);

@@ -106,7 +106,7 @@ void WheelColumn::wheelEvent(QWheelEvent* event)
     if (!event->pixelDelta().isNull())
         rows = -event->pixelDelta().y() * kPreciseRowsPerPoint;
     else
-        rows = -(event->angleDelta().y() / 120.0) * kRowsPerLine;
+        rows = -(event->angleDelta().y() / 120.0) * rowsPerNotch;
     m_model.scrollBy(rows);
     followModel();
     m_scrollEnd = m_timers.once(Millis(static_cast<int>(kScrollEndSeconds * 1000)), [this] {

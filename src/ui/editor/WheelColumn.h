@@ -38,7 +38,9 @@ public:
 
     static constexpr double kScrollEndSeconds = 0.12;
     static constexpr double kPreciseRowsPerPoint = 0.045;
-    static constexpr double kRowsPerLine = 0.5;
+    // A wheel mouse's notch (120 eighths of a degree) turns one row, so a notch back undoes a notch on; the
+    // finer steps of high-resolution wheels add up to it.
+    static constexpr double rowsPerNotch = 1.0;
     static constexpr int kFocusEaseMs = 150;
 
 signals:

@@ -2,6 +2,7 @@
 #include "ui/stats/StatsView.h"
 
 #include "ui/companion/SunMark.h"
+#include "ui/design/QtText.h"
 #include "ui/design/Dov.h"
 #include "ui/design/EyebrowCard.h"
 #include "ui/design/Fonts.h"
@@ -143,7 +144,7 @@ void StatsView::refresh()
         m_average->setText(QStringLiteral("Shows up after your first wake-up"));
         styleLabel(m_average, uiFont(15), DOV::C::fg3);
     }
-    m_caption->setText(QStringLiteral("over your last %1 wake-ups").arg(model.averagedWakeCount()));
+    m_caption->setText(qtText(model.averageCaption()));
     m_history->setModel(model);
 }
 

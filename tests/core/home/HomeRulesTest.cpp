@@ -115,6 +115,8 @@ TEST(HomeRulesTest, WeekStarsRunMondayToSundayWithTheirMarks)
     EXPECT_EQ(week[0].day, local(calendar, 2025, 6, 2));
     EXPECT_EQ(wokenDays(week), 2);
     EXPECT_EQ(weekStarsAccessibility(2), "This week: 2 mornings. Open your stats");
+    EXPECT_EQ(weekStarsAccessibility(1), "This week: 1 morning. Open your stats");
+    EXPECT_EQ(weekStarsAccessibility(0), "This week: no mornings yet. Open your stats");
 
     // A wake-up today turns today's ring into a star.
     auto withToday = history;

@@ -30,6 +30,7 @@ TEST(StatsModel, EmptyHistoryHasNoAverageAndCountsNothing)
     const auto stats = model({});
     EXPECT_FALSE(stats.averageWakeTime(true).has_value());
     EXPECT_EQ(stats.averagedWakeCount(), 0);
+    EXPECT_EQ(stats.averageCaption(), "no wake-ups yet");
     for (const HistoryRange range : allHistoryRanges)
         EXPECT_EQ(stats.rangeCount(range, kNow), 0);
 }
@@ -43,6 +44,7 @@ TEST(StatsModel, SeveralWakesOnOneDayCountOnceWithTheEarliest)
     EXPECT_EQ(stats.firstWakes().front(), at(2026, 3, 16, 6, 40));
     EXPECT_EQ(stats.averageWakeTime(true), "06:40");
     EXPECT_EQ(stats.averagedWakeCount(), 1);
+    EXPECT_EQ(stats.averageCaption(), "over your last wake-up");
 }
 
 TEST(StatsModel, AverageCoversTheLatestSixtyDaysOnly)
@@ -56,6 +58,7 @@ TEST(StatsModel, AverageCoversTheLatestSixtyDaysOnly)
     }
     const auto stats = model(history);
     EXPECT_EQ(stats.averagedWakeCount(), 60);
+    EXPECT_EQ(stats.averageCaption(), "over your last 60 wake-ups");
     EXPECT_EQ(stats.averageWakeMinute(), 480);
 }
 

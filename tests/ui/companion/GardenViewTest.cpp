@@ -71,7 +71,7 @@ TEST_F(GardenPage, NewUserSeesTheSeed)
     const auto view = show(Garden{}, QStringLiteral("garden-new-user"));
     EXPECT_EQ(text(*view, "gardenEyebrow"), QStringLiteral("STAGE 1 OF 8"));
     EXPECT_EQ(text(*view, "gardenStageName"), QStringLiteral("Seed"));
-    EXPECT_EQ(text(*view, "gardenStatus"), QStringLiteral("0 mornings in a row"));
+    EXPECT_EQ(text(*view, "gardenStatus"), QStringLiteral("No streak yet"));
     EXPECT_EQ(text(*view, "gardenSunrisesLeft"), QStringLiteral("2 sunrises left"));
     EXPECT_EQ(text(*view, "gardenPercent"), QStringLiteral("0% there"));
     // Seven hidden cells in the map and the next form in the progress card.

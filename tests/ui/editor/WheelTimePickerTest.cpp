@@ -54,18 +54,39 @@ TEST(WheelTimePicker, ScrollingTurnsAndSettlesWhenTheEventsStop)
 {
     Picker p(7, 10, true);
     QWidget* minutes = p.picker.minuteWheel();
-    scroll(minutes, {}, QPoint(0, -240)); // two lines down: one row on
-    scroll(minutes, {}, QPoint(0, -120));
+    scroll(minutes, {}, QPoint(0, -240)); // two notches down: two rows on
+    scroll(minutes, {}, QPoint(0, -60));  // half a notch of a high-resolution wheel
     EXPECT_EQ(p.minute, -1) << "nothing is chosen while the wheel turns";
     p.time.advance(Millis(119));
     EXPECT_EQ(p.minute, -1);
     p.time.advance(Millis(1));
-    EXPECT_EQ(p.minute, 12) << "1.5 rows on, settled on the nearest";
+    EXPECT_EQ(p.minute, 13) << "2.5 rows on, settled on the nearest";
     EXPECT_GE(p.ticks, 1);
 
     scroll(minutes, QPoint(0, 30), QPoint(0, 30)); // a trackpad: 30 points up, 1.35 rows back
     p.time.advance(Millis(120));
-    EXPECT_EQ(p.minute, 11);
+    EXPECT_EQ(p.minute, 12);
+    for (int point = 0; point < 30; ++point) // a touchpad's small steps add up the same
+        scroll(minutes, QPoint(0, -1), QPoint(0, -1));
+    p.time.advance(Millis(120));
+    EXPECT_EQ(p.minute, 13);
+}
+
+TEST(WheelTimePicker, EachNotchTurnsOneRowEitherWay)
+{
+    Picker p(7, 15, true);
+    QWidget* minutes = p.picker.minuteWheel();
+    struct Notch {
+        int angle;
+        std::int64_t minute;
+    };
+    // Down, down, then back up one notch at a time, each settled before the next.
+    const Notch notches[] = {{-120, 16}, {-120, 17}, {120, 16}, {120, 15}, {120, 14}, {-120, 15}};
+    for (const Notch& notch : notches) {
+        scroll(minutes, {}, QPoint(0, notch.angle));
+        p.time.advance(Millis(120));
+        EXPECT_EQ(p.minute, notch.minute) << "after a notch of " << notch.angle;
+    }
 }
 
 TEST(WheelTimePicker, DraggingFollowsThePointerAndASmallMoveIsAClick)

@@ -104,7 +104,7 @@ TEST_F(StatsScreen, TilesAndAverageFollowTheStore)
     input.wakeHistory.clear();
     changed();
     EXPECT_EQ(stats()->averageText()->text(), "Shows up after your first wake-up");
-    EXPECT_EQ(stats()->averageCaption()->text(), "over your last 0 wake-ups");
+    EXPECT_EQ(stats()->averageCaption()->text(), "no wake-ups yet");
     EXPECT_EQ(stats()->tileValue(3)->text(), "0");
 }
 
