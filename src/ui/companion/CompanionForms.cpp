@@ -3,6 +3,7 @@
 #include "ui/companion/DuzavPainting.h"
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
+#include "ui/design/FadedLayer.h"
 #include "ui/design/Fonts.h"
 
 #include <QPainter>
@@ -57,9 +58,8 @@ void CompanionForm::paintEvent(QPaintEvent*)
         paintDuzav(painter, duzav, square, 0);
         return;
     }
-    painter.setOpacity(0.14);
-    paintDuzav(painter, duzav, square, 0);
-    painter.setOpacity(1);
+    // One flat silhouette: parts faded one by one would show where they overlap.
+    paintFaded(painter, square, 0.14, [&](QPainter& figure) { paintDuzav(figure, duzav, square, 0); });
     QFont mark = roundedFont(0.3 * width(), QFont::Black);
     painter.setFont(mark);
     painter.setPen(DOV::C::fg3);

@@ -5,6 +5,7 @@
 #include "ui/companion/EvolutionGlow.h"
 #include "ui/companion/EvolutionLightPainting.h"
 #include "ui/design/Dov.h"
+#include "ui/design/FadedLayer.h"
 #include "ui/design/Fonts.h"
 
 #include <QFontMetricsF>
@@ -73,18 +74,19 @@ struct CompanionCanvas {
 };
 
 // Paints `duzav` at `opacity` into its s × s frame, scaled about its centre.
+// The figure fades as a whole: petals and crest over the body would
+// otherwise show as lighter tabs where they overlap it.
 void paintScaled(QPainter& painter, const CompanionCanvas& canvas, const Duzav& duzav, double scale, double opacity,
                  double t)
 {
-    if (opacity <= 0)
-        return;
-    painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.translate(canvas.centre());
-    painter.scale(scale, scale);
-    painter.translate(-canvas.centre());
-    paintDuzav(painter, duzav, canvas.frame(), t);
-    painter.restore();
+    const double reach = canvas.side / 2 + canvas.margin;
+    const QRectF whole(canvas.centre() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    paintFaded(painter, whole, opacity, [&](QPainter& figure) {
+        figure.translate(canvas.centre());
+        figure.scale(scale, scale);
+        figure.translate(-canvas.centre());
+        paintDuzav(figure, duzav, canvas.frame(), t);
+    });
 }
 
 // Adds `amount` to every colour channel, keeping the alpha.
