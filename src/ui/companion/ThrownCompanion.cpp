@@ -38,7 +38,7 @@ double easeOut(double x)
 
 QImage CompanionStills::picture(const Duzav& duzav, double size, double t, qreal scale)
 {
-    const Key key = keyOf(duzav, size);
+    const Key key = keyOf(duzav, size, scale);
     if (const auto found = m_drawn.find(key); found != m_drawn.end())
         return found->second;
     const int side = std::max(1, static_cast<int>(std::ceil(std::max(size, 1.0) * scale)));

@@ -21,21 +21,26 @@ class TossGrip;
 
 // Still pictures of the moving companion, one per look actually drawn: the
 // key holds the resolved mood, so a companion left out across the hour at
-// which the home screen's mood turns shows its new face. At most 7 kept.
+// which the home screen's mood turns shows its new face, and the pixel ratio,
+// so one moved to a screen of another scale is drawn sharp for it. At most 7
+// kept.
 class CompanionStills {
 public:
-    using Key = std::tuple<int, bool, DuzavMood, int, bool>;
+    using Key = std::tuple<int, bool, DuzavMood, int, bool, qreal>;
     static constexpr std::size_t capacity = 7;
 
     // The companion drawn still at time `t` in a square of `size` points.
     QImage picture(const Duzav& duzav, double size, double t, qreal scale);
     std::size_t size() const { return m_drawn.size(); }
-    bool holds(const Duzav& duzav, double size) const { return m_drawn.count(keyOf(duzav, size)) != 0; }
+    bool holds(const Duzav& duzav, double size, qreal scale) const
+    {
+        return m_drawn.count(keyOf(duzav, size, scale)) != 0;
+    }
 
 private:
-    static Key keyOf(const Duzav& duzav, double size)
+    static Key keyOf(const Duzav& duzav, double size, qreal scale)
     {
-        return {duzav.stage, duzav.wilted, duzav.mood, static_cast<int>(size), duzav.daylight};
+        return {duzav.stage, duzav.wilted, duzav.mood, static_cast<int>(size), duzav.daylight, scale};
     }
 
     std::map<Key, QImage> m_drawn;

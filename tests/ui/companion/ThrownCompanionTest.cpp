@@ -228,7 +228,7 @@ TEST_F(HomeHost, PicturesFollowTheMoodActuallyDrawn)
     Duzav drawn;
     drawn.stage = 5;
     drawn.mood = DuzavMood::asleep;
-    EXPECT_TRUE(overlay->stills().holds(drawn, 160));
+    EXPECT_TRUE(overlay->stills().holds(drawn, 160, overlay->devicePixelRatioF()));
     CompanionStills stills;
     Duzav awake;
     awake.stage = 5;
@@ -240,6 +240,20 @@ TEST_F(HomeHost, PicturesFollowTheMoodActuallyDrawn)
         stills.picture(awake, size, 0, 1);
     // The eighth picture empties the cache first.
     EXPECT_EQ(stills.size(), 1u);
+}
+
+TEST(CompanionStills, APictureIsDrawnAgainForAScreenOfAnotherScale)
+{
+    CompanionStills stills;
+    Duzav duzav;
+    duzav.stage = 3;
+    const QImage single = stills.picture(duzav, 100, 0, 1);
+    const QImage doubled = stills.picture(duzav, 100, 0, 2);
+    EXPECT_EQ(single.size(), QSize(100, 100));
+    EXPECT_EQ(doubled.size(), QSize(200, 200)) << "not the picture made for the first screen";
+    EXPECT_EQ(doubled.devicePixelRatio(), 2);
+    EXPECT_TRUE(stills.holds(duzav, 100, 1) && stills.holds(duzav, 100, 2));
+    EXPECT_EQ(stills.picture(duzav, 100, 0, 1).cacheKey(), single.cacheKey()) << "each scale keeps its own";
 }
 
 } // namespace
