@@ -42,11 +42,16 @@ Status makeFolder(const fs::path& folder)
     return Status::success();
 }
 
-// Takes away what an earlier render left under the render's own names: files
-// and links only, never a folder or anything else in the folder.
+// Takes away what an earlier render left under the render's own names and
+// the leftover silent movie: files and links only, never a folder or anything
+// else in the folder.
 Status clearOwnFiles(const fs::path& folder)
 {
-    for (const auto& name : Plan::ownFileNames()) {
+    std::vector<std::string> names;
+    for (const auto& name : Plan::ownFileNames())
+        names.push_back(name);
+    names.emplace_back(Plan::silentMovieLeftover);
+    for (const auto& name : names) {
         const fs::path path = folder / name;
         std::error_code error;
         const auto status = fs::symlink_status(path, error);

@@ -115,16 +115,18 @@ TEST_F(EvolutionRenderTest, WritesTheMovieItsSoundAndTheStills)
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.write("keep me");
     keep.close();
-    QFile old(file("evolution.mp4"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an old movie");
-    old.close();
+    for (const char* leftover : {"evolution.mp4", "evolution-silent.mov"}) {
+        QFile old(file(leftover));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an old movie");
+    }
 
     const auto written = renderEvolution(request(), movieTools(), kSmall);
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_EQ(*written, (std::filesystem::path(folderPath()) / "evolution.mp4").string());
     EXPECT_TRUE(QFile::exists(file("notes.txt")));
     EXPECT_TRUE(QDir(folder() + QStringLiteral("/mine")).exists());
+    EXPECT_FALSE(QFile::exists(file("evolution-silent.mov"))) << "an earlier render's silent movie would pass for ours";
 
     const auto facts = movieTools().inspect(*written);
     ASSERT_TRUE(facts.ok()) << facts.message();
@@ -161,7 +163,10 @@ TEST_F(EvolutionRenderTest, WritesTheMovieItsSoundAndTheStills)
     for (const QString& name : stills) {
         const QImage still(folder() + QLatin1Char('/') + name);
         EXPECT_EQ(still.size(), QSize(160, 100)) << name.toStdString();
-        EXPECT_EQ(qAlpha(still.pixel(0, 0)), 255) << name.toStdString();
+        // The sky is not quite opaque, nor is a still: nothing flattens it on black.
+        EXPECT_TRUE(still.hasAlphaChannel()) << name.toStdString();
+        EXPECT_LT(qAlpha(still.pixel(0, 0)), 255) << name.toStdString();
+        EXPECT_GT(qAlpha(still.pixel(0, 0)), 200) << name.toStdString();
     }
     // Each still shows its own moment: the dimmed rim before the flash, the
     // bright flash itself.

@@ -29,6 +29,10 @@ PictureSize limitedSize(PictureSize picture);
 
 inline constexpr const char* kMovieFile = "evolution.mp4";
 inline constexpr const char* kSoundFile = "evolution.wav";
+// The picture-only movie that other renders of the evolution leave beside
+// theirs. Ours writes none, but takes an old one away so that it is not
+// mistaken for part of the new render.
+inline constexpr const char* silentMovieLeftover = "evolution-silent.mov";
 
 // The moments of the stills, in seconds, and the frames that show them.
 inline constexpr std::array<double, 7> kStillMoments = {0.9, 2.4, 4.4, 6.6, 7.5, 8.15, 9.8};

@@ -16,7 +16,7 @@ constexpr qreal referenceWidth = 1440;
 QImage paintBackdrop(QSize pixels)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     const QRectF all(QPointF(0, 0), QSizeF(pixels));
     paintDawnBackground(painter, DawnBackgroundModel{1, 1}, all);
