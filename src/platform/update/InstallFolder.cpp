@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace quellora::platform {
 
@@ -83,15 +85,45 @@ bool canReplaceInstallFolder(const std::string& installFolder)
     return ::statvfs(parent.c_str(), &fileSystem) == 0 && !(fileSystem.f_flag & ST_RDONLY);
 }
 
-void removeLeftovers(const std::string& installFolder)
+namespace {
+
+// The build of a complete staged copy, or none for anything else.
+std::optional<std::int64_t> stagedBuild(const fs::path& item, const std::string& stagedPrefix)
+{
+    std::error_code error;
+    if (!item.filename().string().starts_with(stagedPrefix) || fs::is_symlink(item, error)
+        || !fs::is_directory(item, error) || !fs::is_regular_file(item / update::kManifestName, error))
+        return std::nullopt;
+    const auto record = readBuildRecord(item.string());
+    if (!record || record->appId != update::kAppId)
+        return std::nullopt;
+    return record->build;
+}
+
+} // namespace
+
+void removeLeftovers(const std::string& installFolder, std::int64_t currentBuild)
 {
     const fs::path folder(installFolder);
-    const auto prefix = update::leftoverPrefix(folder.filename().string());
+    const auto name = folder.filename().string();
+    const auto prefix = update::leftoverPrefix(name);
+    const auto stagedPrefix = update::stagedName(name, "");
+    std::vector<fs::path> leftovers;
+    std::optional<fs::path> kept;
+    std::int64_t keptBuild = currentBuild;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder.parent_path(), error)) {
-        if (item.path().filename().string().starts_with(prefix))
-            removeTree(item.path().string());
+        if (!item.path().filename().string().starts_with(prefix))
+            continue;
+        leftovers.push_back(item.path());
+        if (const auto build = stagedBuild(item.path(), stagedPrefix); build && *build > keptBuild) {
+            kept = item.path();
+            keptBuild = *build;
+        }
     }
+    for (const auto& item : leftovers)
+        if (item != kept)
+            removeTree(item.string());
 }
 
 } // namespace quellora::platform

@@ -2,6 +2,7 @@
 
 #include "core/util/Result.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quellora::platform {
@@ -21,8 +22,10 @@ Status swapInstallFolder(const std::string& staged, const std::string& installed
 bool canReplaceInstallFolder(const std::string& installFolder);
 
 // Removes what an interrupted preparation or swap left beside the install
-// folder: unpacked, staged and previous trees. A staged tree is only good for
-// the run that made it.
-void removeLeftovers(const std::string& installFolder);
+// folder: unpacked and previous trees, and staged trees, except the one
+// staged copy of the newest build above `currentBuild` that is complete (its
+// manifest and a build record of this application): a later install may still
+// want it, and the swap checks it in full against its notice first.
+void removeLeftovers(const std::string& installFolder, std::int64_t currentBuild);
 
 } // namespace quellora::platform

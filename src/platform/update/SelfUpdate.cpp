@@ -67,7 +67,7 @@ SelfUpdate::~SelfUpdate() = default;
 void SelfUpdate::start(TimePoint now)
 {
     if (canReplaceInstallFolder(m_installFolder))
-        removeLeftovers(m_installFolder);
+        removeLeftovers(m_installFolder, build::parseBuildNumber(build::buildNumberText()));
     m_checker.check(false, now);
 }
 

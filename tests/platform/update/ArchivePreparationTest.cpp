@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QCryptographicHash>
 
 #include <sys/stat.h>
@@ -235,8 +237,29 @@ TEST_F(ArchivePreparationTest, LeftoversBesideTheInstallFolderAreRemoved)
     ::chmod((m_apps + "/.dovrel.incoming-X/bin").c_str(), 0500);
     fs::create_directories(m_apps + "/.dovrel.previous");
     fs::create_directories(m_apps + "/other");
-    removeLeftovers(m_install);
+    removeLeftovers(m_install, 6);
     EXPECT_EQ(testing::listing(m_apps), "dovrel other ");
+}
+
+TEST_F(ArchivePreparationTest, TheNewestCompleteStagedCopyOfANewerBuildStays)
+{
+    auto staged = [this](const std::string& name, std::int64_t build, bool manifest = true) {
+        const std::string folder = m_apps + "/" + name;
+        testing::makeInstallFolder(folder, build, m_base / "marker");
+        if (manifest)
+            testing::writeBytes(folder + "/manifest.json", R"({"entries":[]})");
+    };
+    staged(".dovrel.incoming-OLD", 6);        // not newer than the running build
+    staged(".dovrel.incoming-NEWER", 7);      // newer, but another is newer still
+    staged(".dovrel.incoming-NEWEST", 8);     // kept
+    staged(".dovrel.incoming-TORN", 9, false); // no manifest: not complete
+    staged(".dovrel.unpack-Y", 9);            // an unpack is never a staged copy
+    removeLeftovers(m_install, 6);
+    EXPECT_EQ(testing::listing(m_apps), ".dovrel.incoming-NEWEST dovrel ");
+
+    // A build that cannot be read counts as the newest there is: nothing staged stays.
+    removeLeftovers(m_install, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(testing::listing(m_apps), "dovrel ");
 }
 
 TEST(InstallFolderTest, OnlyAUserWritablePlaceCanBeReplaced)
