@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,41 @@ QPixmap still(QWidget* widget, QSize size)
     widget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
     return pixmap;
 }
+
+// A still of the onboarding as it leaves, fading over everything. The
+// onboarding itself is not faded through an opacity effect: its buttons and
+// titles carry effects of their own, and effects inside an effect paint the
+// same device twice.
+class LeavingPicture final : public QWidget {
+public:
+    LeavingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), m_picture(std::move(picture))
+    {
+        setObjectName(QStringLiteral("leavingOnboarding"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* fade = new QVariantAnimation(this);
+        fade->setDuration(kOnboardingFadeMs);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_opacity = value.toDouble();
+            update();
+        });
+        connect(fade, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        fade->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(QPointF(0, 0), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_opacity = 1.0;
+};
 
 } // namespace
 
@@ -93,15 +129,13 @@ void RootView::setOnboardingShown(bool shown)
         delete leaving;
         return;
     }
-    auto* effect = new QGraphicsOpacityEffect(leaving);
-    leaving->setGraphicsEffect(effect);
-    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* fade = new QPropertyAnimation(effect, "opacity", leaving);
-    fade->setDuration(kOnboardingFadeMs);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, leaving, &QObject::deleteLater);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    auto* picture = new LeavingPicture(still(leaving, size()), this);
+    picture->setGeometry(rect());
+    picture->show();
+    picture->raise();
+    // It may be the onboarding's own callback that brought it here.
+    leaving->hide();
+    leaving->deleteLater();
 }
 
 bool RootView::isTransitioning() const
