@@ -154,15 +154,19 @@ CompanionLayer newFormLayer(const EvolutionFrame& frame, const EvolutionFrame::N
             glowMaker().make(canvas.image, scale, {Qt::white, 0, 0}, {DOV::C::dawnSun, form.goldShadowOpacity, 40})};
 }
 
+CompanionLayer companionLayer(const EvolutionFrame& frame, double side, qreal pixels)
+{
+    const auto layer = frame.companion();
+    return std::holds_alternative<EvolutionFrame::Morph>(layer)
+               ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), side, pixels)
+               : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), side, pixels);
+}
+
 void paintCompanion(QPainter& painter, const EvolutionFrame& frame, const EvolutionFrame::Layout& place)
 {
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const qreal pixels = scale * std::sqrt(std::abs(painter.transform().determinant()));
-    const auto layer = frame.companion();
-    const CompanionLayer drawn =
-        std::holds_alternative<EvolutionFrame::Morph>(layer)
-            ? morphLayer(frame, std::get<EvolutionFrame::Morph>(layer), place.body, pixels)
-            : newFormLayer(frame, std::get<EvolutionFrame::NewForm>(layer), place.body, pixels);
+    const CompanionLayer drawn = companionLayer(frame, place.body, pixels);
     const design::Point shake = frame.tremble();
     const double extent = drawn.image.width() / pixels;
     const QPointF centre = toQt(place.centre) + QPointF(shake.x, shake.y);
@@ -323,6 +327,12 @@ QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal sca
     painter.scale(scale, scale);
     paintEvolutionFrame(painter, frame, QSizeF(pixels) / scale);
     return image;
+}
+
+QImage renderEvolutionCompanion(const EvolutionFrame& frame, double side, qreal scale)
+{
+    // A copy: the layer's image is the thread's scratch, drawn over by the next frame.
+    return companionLayer(frame, side, scale).image.copy();
 }
 
 } // namespace quellora::ui

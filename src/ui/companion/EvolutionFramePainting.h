@@ -20,6 +20,11 @@ void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF 
 // once its scene is over.
 void releaseEvolutionFrameScratch();
 
+// The companion alone as the frame shows it before its glow: its figures
+// (the old colours, the silhouettes, the new form) in a canvas of `side`
+// points with room around it, `scale` pixels a point.
+QImage renderEvolutionCompanion(const EvolutionFrame& frame, double side, qreal scale = 1);
+
 // The same picture as an image of `pixels`, `scale` pixels a point, over
 // `background` (transparent by default).
 QImage renderEvolutionFrame(const EvolutionFrame& frame, QSize pixels, qreal scale = 1,

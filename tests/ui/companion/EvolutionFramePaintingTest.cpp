@@ -7,7 +7,11 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
+#include <utility>
+#include <variant>
 
 namespace quellora::ui {
 namespace {
@@ -126,6 +130,42 @@ TEST(EvolutionLightPainting, StarPointsRightAtNoSpin)
     EXPECT_NEAR(star.boundingRect().right(), 60, 1e-9);
     EXPECT_TRUE(star.contains(QPointF(58, 50)));
     EXPECT_FALSE(star.contains(QPointF(56, 56)));
+}
+
+} // namespace quellora::ui
+
+namespace quellora::ui {
+namespace {
+
+int highestAlpha(const QImage& image)
+{
+    int highest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            highest = std::max(highest, qAlpha(image.pixel(x, y)));
+    return highest;
+}
+
+} // namespace
+
+// At 2.4 s the old colours fade out under the white silhouette fading in.
+// Each figure fades as a whole, so the companion is nowhere more opaque than
+// the two layers over each other; a figure faded path by path shows its petal
+// and crest bases, where they overlap the body, as brighter tabs.
+TEST(EvolutionFramePainting, FiguresFadeAsWholesAtTwoPointFourSeconds)
+{
+    for (const auto& [from, to] : {std::pair{0, 1}, std::pair{2, 3}, std::pair{5, 6}}) {
+        const EvolutionFrame frame{from, to, 2.4};
+        const auto morph = std::get<EvolutionFrame::Morph>(frame.companion());
+        ASSERT_GT(morph.oldColourOpacity, 0.2);
+        ASSERT_LT(morph.oldColourOpacity, 0.5);
+        const double covered = 1 - (1 - morph.oldColourOpacity) * (1 - morph.oldSilhouetteOpacity) *
+                                       (1 - morph.newSilhouetteOpacity);
+        const QImage companion = renderEvolutionCompanion(frame, 300, 1);
+        companion.save(uitest::galleryPath(QStringLiteral("evolution-companion-2.4-%1-%2").arg(from).arg(to)));
+        EXPECT_LE(highestAlpha(companion), std::lround(covered * 255) + 2) << "stages " << from << " to " << to;
+        EXPECT_GE(highestAlpha(companion), std::lround(covered * 255) - 2) << "the figure is there";
+    }
 }
 
 } // namespace quellora::ui

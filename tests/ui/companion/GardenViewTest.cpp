@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -209,6 +211,27 @@ TEST(GardenViewRules, StageNamesAndDaylight)
     EXPECT_FALSE(GardenView::isDaylight(7.5));
     EXPECT_TRUE(GardenView::isDaylight(7.5 + 1.0 / 60));
     EXPECT_FALSE(GardenView::isDaylight(18.0));
+}
+
+// A form not reached yet is one flat silhouette: drawn part by part at its
+// opacity, petals and crest would show lighter where they overlap the body.
+TEST(CompanionFormLook, AHiddenFormIsOneFlatSilhouette)
+{
+    for (int stage : {1, 3, 5, 7}) {
+        CompanionForm form(stage, true, 120);
+        QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        form.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        image.save(uitest::galleryPath(QStringLiteral("companion-hidden-form-%1").arg(stage)));
+        // The question mark sits in the middle; the silhouette is all around it.
+        const QRect mark(36, 36, 48, 48);
+        int highest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!mark.contains(x, y))
+                    highest = std::max(highest, qAlpha(image.pixel(x, y)));
+        EXPECT_NEAR(highest, std::lround(0.14 * 255), 2) << "stage " << stage;
+    }
 }
 
 } // namespace
