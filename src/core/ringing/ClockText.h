@@ -11,7 +11,4 @@ namespace quellora::ringing {
 // clock, "7:05" on the 12-hour clock (no AM/PM marker; midnight reads 12:00).
 std::string timeString(TimePoint moment, const Calendar& calendar, bool use24Hour);
 
-// The date under the clock: "Wednesday, December 16".
-std::string longDateString(TimePoint moment, const Calendar& calendar);
-
 } // namespace quellora::ringing

@@ -6,6 +6,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/LongDate.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingPillButton.h"
@@ -167,7 +168,7 @@ QString RingingView::timeText() const
 
 QString RingingView::dateText() const
 {
-    return QString::fromStdString(ringing::longDateString(now(), calendar()));
+    return longDateText(now(), calendar());
 }
 
 bool RingingView::showsSnoozePill() const

@@ -67,10 +67,6 @@ TEST(ClockText, TwelveAndTwentyFourHourClock)
     // The same moment reads in the calendar's own zone.
     const TimePoint moment = local(berlin, 2026, 12, 16, 7, 5);
     EXPECT_EQ(timeString(moment, testing::newYork(), true), "01:05");
-
-    EXPECT_EQ(longDateString(local(berlin, 2026, 12, 16, 7, 5), berlin), "Wednesday, December 16");
-    EXPECT_EQ(longDateString(local(berlin, 2027, 1, 3, 0, 0), berlin), "Sunday, January 3");
-    EXPECT_EQ(longDateString(local(berlin, 2027, 1, 3, 0, 0), testing::newYork()), "Saturday, January 2");
 }
 
 } // namespace
