@@ -25,7 +25,7 @@ constexpr int kClickSpacing = 22;
 // The ring's stroke straddles the frame's edge: room for its outer half.
 constexpr int kBleed = 6;
 
-QFont counterFont()
+QFont clickCounterFont()
 {
     return roundedFont(22, QFont::Bold);
 }
@@ -92,7 +92,7 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
 
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
-    const int counterHeight = QFontMetrics(counterFont()).height();
+    const int counterHeight = QFontMetrics(clickCounterFont()).height();
     m_content->setMinimumHeight(ringSide + kClickSpacing + counterHeight + 2 * kBleed);
     m_content->setMinimumWidth(ringSide + 2 * kBleed);
     m_ring = new Ring(*this);
@@ -135,7 +135,7 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
             QPainter painter(this);
             painter.setRenderHint(QPainter::TextAntialiasing);
             painter.setPen(DOV::C::fg1);
-            drawTabularText(painter, rect(), Qt::AlignHCenter | Qt::AlignTop, counterFont(),
+            drawTabularText(painter, rect(), Qt::AlignHCenter | Qt::AlignTop, clickCounterFont(),
                             qtText(m_mission.counter()));
         }
 

@@ -17,7 +17,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kRowSpacing = 22;
+constexpr int optionRowSpacing = 22;
 constexpr int kItemSpacing = 12;
 constexpr int kSlotSide = 54;
 constexpr QSize kOptionSize(72, 64);
@@ -43,7 +43,7 @@ public:
     {
         if (!m_view.m_mission.current())
             return {0, 0};
-        return {4 * kOptionSize.width() + 3 * kItemSpacing, equationHeight() + kRowSpacing + kOptionSize.height()};
+        return {4 * kOptionSize.width() + 3 * kItemSpacing, equationHeight() + optionRowSpacing + kOptionSize.height()};
     }
 
     void placeOptions()
@@ -53,7 +53,7 @@ public:
         const int rowWidth = count * kOptionSize.width() + std::max(0, count - 1) * kItemSpacing;
         int x = (width() - rowWidth) / 2;
         for (MissionButton* option : options) {
-            option->move(x, equationHeight() + kRowSpacing);
+            option->move(x, equationHeight() + optionRowSpacing);
             x += kOptionSize.width() + kItemSpacing;
         }
     }
