@@ -1,6 +1,9 @@
 #include "ui/design/SkyScrollArea.h"
 
+#include "ui/design/SlimScrollBarStyle.h"
+
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace quellora::ui {
 
@@ -13,6 +16,7 @@ QScrollArea* skyScrollArea(QWidget* parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
+    SlimScrollBarStyle::apply(scroll->verticalScrollBar());
     return scroll;
 }
 

@@ -5,8 +5,9 @@ class QWidget;
 
 namespace quellora::ui {
 
-// A frameless, vertical-only scroll area through which the screen's sky shows.
-// No style sheet: one would also restyle the scroll bar.
+// A frameless, vertical-only scroll area through which the screen's sky shows,
+// with the kit's slim scroll bar. No style sheet: one would also restyle the
+// scroll bar, and dithers its colours.
 QScrollArea* skyScrollArea(QWidget* parent = nullptr);
 
 } // namespace quellora::ui
