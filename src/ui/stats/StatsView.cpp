@@ -53,7 +53,6 @@ StatsView::StatsView(Router& router, Source source, Signal<>* changed, Now now, 
 
     auto* scroll = skyScrollArea();
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
@@ -63,6 +62,9 @@ StatsView::StatsView(Router& router, Source source, Signal<>* changed, Now now, 
     column->setSpacing(20);
     centring->addWidget(content);
     scroll->setWidget(holder);
+    // Setting the widget turned its fill on, which would cut the sky's glow
+    // off at the scroll area's top edge.
+    holder->setAutoFillBackground(false);
     stack->addWidget(scroll, 1);
 
     column->addWidget(buildTiles());
