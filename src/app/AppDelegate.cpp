@@ -4,6 +4,8 @@
 #include "core/shell/StatusItemRules.h"
 #include "core/design/Formatting.h"
 #include "platform/shell/X11TaskbarPresence.h"
+#include "ui/design/Button.h"
+#include "ui/shell/AboutBox.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenWait.h"
@@ -319,16 +321,10 @@ void AppDelegate::showAbout()
 {
     // Raised from a menu: open() returns to the event loop at once, so timers
     // and a ringing alarm go on while the box is up.
-    auto* about = new QMessageBox(m_mainWindow);
-    about->setObjectName(QStringLiteral("aboutBox"));
+    auto* about = new ui::AboutBox(QString::fromStdString(m_deps.environment.currentVersion()), m_mainWindow);
     about->setAttribute(Qt::WA_DeleteOnClose);
-    about->setWindowTitle(QStringLiteral("About Quellora"));
-    about->setText(QStringLiteral("<b>Quellora</b><br>Version %1<br><br>An alarm clock that makes sure you are really up.")
-                       .arg(QString::fromStdString(m_deps.environment.currentVersion()).toHtmlEscaped()));
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        about->setIconPixmap(icon.pixmap(64, 64));
     about->open();
+    about->closeButton()->setFocus();
 }
 
 void AppDelegate::createStatusItem()

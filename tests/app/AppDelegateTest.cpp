@@ -4,6 +4,8 @@
 #include "app/AppDelegate.h"
 #include "core/model/Alarm.h"
 #include "core/shell/Router.h"
+#include "ui/design/Button.h"
+#include "ui/shell/AboutBox.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/StatusItem.h"
@@ -515,11 +517,12 @@ TEST_F(AppDelegateTest, MainMenuHasItsEntriesInOrderWithCtrlShortcuts)
 
     // About opens its box and returns at once.
     window()->findChild<QAction*>(QStringLiteral("menuAbout"))->trigger();
-    auto* about = window()->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    auto* about = window()->findChild<ui::AboutBox*>(QStringLiteral("aboutBox"));
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
-    EXPECT_TRUE(about->text().contains(QStringLiteral("Version 0.1.0")));
-    about->close();
+    EXPECT_EQ(about->versionText(), QStringLiteral("Version 0.1.0"));
+    QTest::mouseClick(about->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(about->isVisible());
 }
 
 TEST_F(AppDelegateTest, WindowFrameIsRememberedBetweenRuns)

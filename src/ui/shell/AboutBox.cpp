@@ -1,0 +1,80 @@
+#include "ui/shell/AboutBox.h"
+
+#include "ui/design/AppLogo.h"
+#include "ui/design/Button.h"
+#include "ui/design/Dov.h"
+#include "ui/design/Fonts.h"
+#include "ui/design/GlassCard.h"
+#include "ui/design/TextStyle.h"
+#include "ui/shell/RootBackground.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quellora::ui {
+
+namespace {
+
+QLabel* centredLabel(const QString& text, const QFont& font, const QColor& colour, const char* name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    styleLabel(label, font, colour);
+    return label;
+}
+
+} // namespace
+
+AboutBox::AboutBox(const QString& version, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("aboutBox"));
+    setWindowTitle(QStringLiteral("About Quellora"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(28, 28, 28, 24);
+    column->setSpacing(8);
+    auto* logo = new AppLogo(72);
+    logo->setObjectName(QStringLiteral("aboutLogo"));
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(6);
+    column->addWidget(centredLabel(QStringLiteral("Quellora"), roundedFont(26, QFont::Black), DOV::C::fg1, "aboutName"));
+    m_version = centredLabel(QStringLiteral("Version %1").arg(version), uiFont(13, QFont::Medium), DOV::C::fg2,
+                             "aboutVersion");
+    column->addWidget(m_version);
+    column->addSpacing(4);
+    column->addWidget(centredLabel(QStringLiteral("An alarm clock that makes sure you are really up."), uiFont(13),
+                                   DOV::C::fg2, "aboutLine"));
+    column->addSpacing(14);
+    m_close = new DOVButton(QStringLiteral("OK"), DOVButton::Style::primary);
+    m_close->setObjectName(QStringLiteral("aboutClose"));
+    m_close->setMinimumWidth(120);
+    connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
+    column->addWidget(m_close, 0, Qt::AlignHCenter);
+
+    auto* card = new DOVGlass(22, GlassWeight::regular, content);
+    card->setObjectName(QStringLiteral("aboutCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 20);
+    outer->addWidget(card);
+    setFixedWidth(360);
+}
+
+QString AboutBox::versionText() const
+{
+    return m_version->text();
+}
+
+void AboutBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintRootBackground(painter, rect());
+}
+
+} // namespace quellora::ui
