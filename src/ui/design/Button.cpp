@@ -3,8 +3,10 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/SkyGlass.h"
 #include "ui/design/Symbols.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -39,13 +41,19 @@ void paintButton(QPainter& painter, DOVButton::Style style, const QString& text,
     const QPainterPath shape = continuousRoundedRect(rect, cornerRadius);
     if (primary)
         painter.fillPath(shape, DOV::orangeButton.in(rect));
+    else if (style == DOVButton::Style::skyGlass)
+        paintSkyGlassPlate(painter, rect, cornerRadius, 0.62);
     else
         painter.fillPath(shape, DOV::C::glass2);
 
-    QPen rim(primary ? whiteAt(0.3) : DOV::C::glassBorder, 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.setPen(rim);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
+    if (style == DOVButton::Style::skyGlass) {
+        paintSkyGlassRim(painter, rect, cornerRadius);
+    } else {
+        QPen rim(primary ? whiteAt(0.3) : DOV::C::glassBorder, 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        painter.setPen(rim);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(continuousRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
+    }
 
     const QColor ink = primary ? colorFromHex(0x1A0F06) : DOV::C::fg1;
     QRectF label = rect.adjusted(sidePadding, 0, -sidePadding, 0);
@@ -110,7 +118,21 @@ void DOVButton::paintEvent(QPaintEvent*)
     painter.translate(area.center());
     painter.scale(scale, scale);
     painter.translate(-area.center());
+    // A button that takes no click says so: it fades back.
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     paintButton(painter, m_style, text(), area, m_symbol);
+}
+
+void DOVButton::changeEvent(QEvent* event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (auto* glow = graphicsEffect())
+            glow->setEnabled(isEnabled());
+        update();
+    }
 }
 
 } // namespace quellora::ui

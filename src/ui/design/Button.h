@@ -14,7 +14,15 @@ namespace quellora::ui {
 class DOVButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Style { primary, secondary };
+    enum class Style {
+        primary,
+        secondary,
+        // The glass of cards over the open sky (a dark violet plate), for a
+        // secondary action that must read on a pale daytime sky too.
+        skyGlass,
+    };
+    // How much of a disabled button shows.
+    static constexpr qreal disabledOpacity = 0.4;
     enum class Sizing {
         fitLabel,  // as wide as the label
         fillWidth, // as wide as offered
@@ -35,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     Style m_style;

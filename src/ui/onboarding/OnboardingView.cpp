@@ -45,6 +45,8 @@ constexpr qreal kPageTravel = 60;
 constexpr qreal kAppearBlur = 8;
 constexpr int kColumnWidth = 620;
 constexpr int kCardWidth = 460;
+// Text and dots over the pale daytime sky: the sky glass's dark violet.
+const QColor daylightInk = colorFromHex(0x120C22);
 
 QLabel* label(const QString& content, const QFont& font, const QColor& colour)
 {
@@ -119,13 +121,15 @@ QImage stillOf(QWidget* widget)
 
 } // namespace
 
-// One dot per page; the current one in the dawn-sun colour.
+// One dot per page; the current one in the dawn-sun colour. Over the pale
+// daytime sky, where white and gold would vanish, they are dark.
 class PageDots final : public QWidget {
 public:
     PageDots() { setFixedSize(5 * 8 + 4 * 7, 8); }
-    void setCurrent(int current)
+    void setCurrent(int current, bool daylight)
     {
         m_current = current;
+        m_daylight = daylight;
         update();
     }
 
@@ -136,13 +140,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         for (int step = 0; step <= OnboardingFlow::lastStep; ++step) {
-            painter.setBrush(step == m_current ? DOV::C::dawnSun : whiteAt(0.35));
+            const QColor current = m_daylight ? withOpacity(daylightInk, 0.85) : DOV::C::dawnSun;
+            const QColor other = m_daylight ? withOpacity(daylightInk, 0.3) : whiteAt(0.35);
+            painter.setBrush(step == m_current ? current : other);
             painter.drawEllipse(QRectF(step * 15, 0, 8, 8));
         }
     }
 
 private:
     int m_current = 0;
+    bool m_daylight = false;
 };
 
 OnboardingView::OnboardingView(Services services, QWidget* parent)
@@ -212,7 +219,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     m_dots = new PageDots;
     controlColumn->addWidget(m_dots, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
-    m_back = new DOVButton(QStringLiteral("Back"), DOVButton::Style::secondary);
+    m_back = new DOVButton(QStringLiteral("Back"), DOVButton::Style::skyGlass);
     m_back->setObjectName(QStringLiteral("onboardingBack"));
     connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
     m_continue = new DOVButton(QStringLiteral("Continue"), DOVButton::Style::primary);
@@ -231,7 +238,8 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     later->setFlat(true);
     later->setCursor(Qt::PointingHandCursor);
     later->setFont(uiFont(12));
-    later->setStyleSheet(QStringLiteral("QPushButton { color: rgba(255,255,255,179); border: none; background: transparent; }"));
+    // Only the last page, over the daytime sky, offers it: dark text reads there.
+    later->setStyleSheet(QStringLiteral("QPushButton { color: rgba(18,12,34,200); border: none; background: transparent; }"));
     connect(later, &QAbstractButton::clicked, this, [this] { finishLater(false); });
     m_later = later;
     controlColumn->addWidget(later, 0, Qt::AlignHCenter);
@@ -360,7 +368,7 @@ void OnboardingView::showStep()
         m_pageAnimation->start();
     }
 
-    m_dots->setCurrent(step);
+    m_dots->setCurrent(step, OnboardingFlow::daylight(step));
     m_back->setVisible(m_flow.canGoBack());
     m_continue->setVisible(m_flow.canContinue());
     m_finishButton->setVisible(m_flow.isLastStep());
@@ -500,8 +508,17 @@ QWidget* OnboardingView::growthRow()
 void OnboardingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), DOV::C::bgWindow);
-    paintHomeSky(painter, m_sky, rect());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_skyStill.size() != pixels || m_skyStill.devicePixelRatio() != ratio || !(m_skyStillFor == m_sky)) {
+        m_skyStill = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_skyStill.setDevicePixelRatio(ratio);
+        m_skyStill.fill(DOV::C::bgWindow);
+        QPainter sky(&m_skyStill);
+        paintHomeSky(sky, m_sky, rect());
+        m_skyStillFor = m_sky;
+    }
+    painter.drawImage(QPointF(0, 0), m_skyStill);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_outgoing.isNull() && m_pageProgress < 1.0) {
         painter.setOpacity(1.0 - m_pageProgress);

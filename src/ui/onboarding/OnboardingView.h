@@ -87,6 +87,9 @@ private:
     // The page change: the old page's still slides out towards the leading
     // edge while the new page comes in from the trailing edge.
     QVariantAnimation* m_pageAnimation;
+    // The sky as last painted, for the frames that only the companion moves in.
+    QImage m_skyStill;
+    HomeClock::Sky m_skyStillFor;
     QImage m_outgoing;
     QPointF m_outgoingAt;
     double m_pageProgress = 1.0;
