@@ -8,6 +8,8 @@
 #include "ui/design/EyebrowCard.h"
 #include "ui/design/FlowChips.h"
 #include "ui/design/Fonts.h"
+
+#include <QFontMetricsF>
 #include "ui/design/FourPointStar.h"
 #include "ui/design/GlassCard.h"
 #include "ui/design/HomeSky.h"
@@ -309,10 +311,15 @@ TEST(Gallery, ExplainersAndChooser)
 
     // The pinned step's disc is gold-to-coral; the first is faint glass.
     auto discColour = [&](StepExplainer* strip, int step) {
-        const int stepWidth = 104 + 16;
+        const int stepColumn = static_cast<int>(strip->columnWidth());
+        const int stepWidth = stepColumn + 16;
         const int left = (strip->width() - strip->sizeHint().width()) / 2 + 10;
-        return image.pixelColor(strip->mapTo(sky.get(), QPoint(left + step * stepWidth + 52 - 16, 12 + 2 + 22)));
+        return image.pixelColor(
+            strip->mapTo(sky.get(), QPoint(left + step * stepWidth + stepColumn / 2 - 16, 12 + 2 + 22)));
     };
+    // Every caption on one line: "No mouse, no keys" widens the columns rather than wrap.
+    EXPECT_GT(idle->columnWidth(), 104);
+    EXPECT_LT(idle->captionHeight(), 1.5 * QFontMetricsF(uiFont(11.5, QFont::DemiBold)).height());
     const QColor lit = discColour(idle, 1);
     EXPECT_GT(lit.red(), 230);
     EXPECT_GT(lit.green(), 120);

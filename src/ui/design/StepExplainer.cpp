@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quellora::ui {
 
 namespace {
-constexpr qreal columnWidth = 104;
+// The narrowest column; a wider caption widens every column to keep it on one line.
+constexpr qreal minimumColumnWidth = 104;
 constexpr qreal disc = 44;
 constexpr qreal stepGap = 4;
 constexpr qreal chevronWidth = 8;
@@ -168,10 +170,21 @@ void StepExplainer::retarget(bool animate, int walkDuration)
     update();
 }
 
+qreal StepExplainer::columnWidth() const
+{
+    // The lit caption is the bolder one: measure that.
+    const QFontMetricsF metrics(captionFont(true));
+    qreal widest = minimumColumnWidth;
+    for (const auto& step : m_content.steps)
+        widest = std::max(widest, std::ceil(metrics.horizontalAdvance(QString::fromStdString(step.caption))) + 2);
+    return widest;
+}
+
 qreal StepExplainer::captionHeight() const
 {
     qreal tallest = 0;
     const QFontMetricsF metrics(captionFont(true));
+    const qreal columnWidth = this->columnWidth();
     for (const auto& step : m_content.steps) {
         const QRectF box = metrics.boundingRect(QRectF(0, 0, columnWidth, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
                                                 QString::fromStdString(step.caption));
@@ -183,7 +196,7 @@ qreal StepExplainer::captionHeight() const
 QSize StepExplainer::sizeHint() const
 {
     const qreal n = static_cast<qreal>(m_content.steps.size());
-    const qreal width = 2 * padSide + n * columnWidth + std::max<qreal>(0, n - 1) * (chevronWidth + 2 * stepGap);
+    const qreal width = 2 * padSide + n * columnWidth() + std::max<qreal>(0, n - 1) * (chevronWidth + 2 * stepGap);
     qreal height = 2 * padTop + disc * 1.08 + captionGap + captionHeight();
     if (m_content.note) {
         const QFontMetricsF metrics(noteFont());
@@ -255,7 +268,7 @@ void StepExplainer::paintStep(QPainter& painter, std::size_t index, const QRectF
     const bool on = lit > 0.5;
     painter.setFont(captionFont(on));
     painter.setPen(whiteAt(0.55 + 0.4 * lit));
-    painter.drawText(QRectF(column.left(), column.top() + disc * 1.04 + captionGap, columnWidth, 1000),
+    painter.drawText(QRectF(column.left(), column.top() + disc * 1.04 + captionGap, column.width(), 1000),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(step.caption));
     painter.restore();
 }
@@ -275,8 +288,8 @@ void StepExplainer::paintEvent(QPaintEvent*)
             paintSymbol(painter, QStringLiteral("chevron.right"), chevron, whiteAt(0.35));
             x += chevronWidth + 2 * stepGap;
         }
-        paintStep(painter, i, QRectF(x, top, columnWidth, height() - top), time);
-        x += columnWidth;
+        paintStep(painter, i, QRectF(x, top, columnWidth(), height() - top), time);
+        x += columnWidth();
     }
     if (m_content.note) {
         painter.setFont(noteFont());

@@ -33,6 +33,11 @@ public:
     // given (tests pass a virtual one).
     void setTimerService(TimerService* timers);
 
+    // The width of each step's column: 104 points, or the widest caption on one line.
+    qreal columnWidth() const;
+    // The height the captions take: one line unless a caption has to wrap.
+    qreal captionHeight() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -64,7 +69,6 @@ private:
     void retarget(bool animate, int walkDuration);
     qint64 now() const { return m_clock.elapsed(); }
     void paintStep(QPainter& painter, std::size_t index, const QRectF& column, qint64 time) const;
-    qreal captionHeight() const;
 
     design::ExplainerContent m_content;
     design::StepWalk m_walk;
