@@ -2,6 +2,7 @@
 
 #include "core/design/StarField.h"
 #include "ui/design/Dov.h"
+#include "ui/design/FadedLayer.h"
 #include "ui/design/ImageBands.h"
 
 #include <QPaintEvent>
@@ -37,18 +38,14 @@ void paintStars(QPainter& painter, const QRectF& rect, qreal opacity)
     painter.restore();
 }
 
-} // namespace
-
-void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
+// The night, its stars and the dawn glow: everything beneath the day.
+void paintBeforeDay(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
 {
     static constexpr std::pair<qreal, std::uint32_t> night[] = {
         {0.00, 0x070512}, {0.38, 0x0E0A22}, {0.70, 0x1B1238}, {1.00, 0x34204F}};
     static constexpr std::pair<qreal, std::uint32_t> dawn[] = {{0.00, 0x150C2A}, {0.26, 0x2A1644}, {0.50, 0x47265A},
                                                                {0.70, 0x6E3560}, {0.84, 0xA04D5C}, {0.94, 0xE27F52},
                                                                {1.00, 0xFFB765}};
-    static constexpr std::pair<qreal, std::uint32_t> day[] = {
-        {0.00, 0x1756B8}, {0.42, 0x2E7FDC}, {0.78, 0x62ABEF}, {1.00, 0xA9D6F8}};
-
     painter.save();
     painter.fillRect(rect, verticalGradient(rect, night));
     const qreal starOpacity = design::starLayerOpacity(sky.glow);
@@ -58,28 +55,43 @@ void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect
         painter.setOpacity(std::min(sky.glow, 1.0));
         painter.fillRect(rect, verticalGradient(rect, dawn));
     }
-    if (sky.day > 0) {
-        painter.setOpacity(std::min(sky.day, 1.0));
-        painter.fillRect(rect, verticalGradient(rect, day));
-        QRadialGradient sun(QPointF(rect.center().x(), rect.top() + 1.05 * rect.height()), 520);
-        sun.setColorAt(0, withOpacity(colorFromHex(0xFFF1CF), 0.5));
-        sun.setColorAt(1, Qt::transparent);
-        painter.fillRect(rect, sun);
-    }
     painter.restore();
+}
+
+// The daytime blue and the sun's glow at full strength; the caller fades them
+// as one layer with the clouds that belong to it.
+void paintDay(QPainter& painter, const QRectF& rect)
+{
+    static constexpr std::pair<qreal, std::uint32_t> day[] = {
+        {0.00, 0x1756B8}, {0.42, 0x2E7FDC}, {0.78, 0x62ABEF}, {1.00, 0xA9D6F8}};
+    painter.fillRect(rect, verticalGradient(rect, day));
+    QRadialGradient sun(QPointF(rect.center().x(), rect.top() + 1.05 * rect.height()), 520);
+    sun.setColorAt(0, withOpacity(colorFromHex(0xFFF1CF), 0.5));
+    sun.setColorAt(1, Qt::transparent);
+    painter.fillRect(rect, sun);
+}
+
+} // namespace
+
+void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
+{
+    paintHomeSky(painter, sky, rect, nullptr, 0);
 }
 
 void paintHomeSky(QPainter& painter, HomeClock::Sky sky, const QRectF& rect, const HomeClouds* clouds,
                   double elapsed)
 {
-    paintHomeSkyStill(painter, sky, rect);
-    if (clouds && sky.day > 0) {
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-        painter.setOpacity(std::min(sky.day, 1.0));
-        clouds->paint(painter, rect.topLeft(), elapsed);
-        painter.restore();
-    }
+    if (sky.day < 1)
+        paintBeforeDay(painter, sky, rect);
+    // The day fades in as a whole: its parts faded one by one would let the
+    // dawn show through the sun's glow and the clouds.
+    paintFaded(painter, rect, std::min(sky.day, 1.0), [&](QPainter& layer) {
+        paintDay(layer, rect);
+        if (clouds) {
+            layer.setClipRect(rect, Qt::IntersectClip);
+            clouds->paint(layer, rect.topLeft(), elapsed);
+        }
+    });
 }
 
 namespace {
@@ -116,6 +128,7 @@ void HomeSky::setSky(HomeClock::Sky sky)
         return;
     m_sky = sky;
     m_still = QImage();
+    m_beforeDay = QImage();
     syncCloudField();
     update();
 }
@@ -212,29 +225,53 @@ void HomeSky::advanceClouds()
     update(dirty);
 }
 
-const QImage& HomeSky::still()
+const QImage& HomeSky::kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint)
 {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (m_still.size() != pixels || m_still.devicePixelRatio() != dpr) {
-        m_still = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_still.setDevicePixelRatio(dpr);
-        QPainter painter(&m_still);
-        paintHomeSkyStill(painter, m_sky, QRectF(QPointF(0, 0), QSizeF(size())));
+    if (image.size() != pixels || image.devicePixelRatio() != dpr) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        QPainter painter(&image);
+        paint(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     }
-    return m_still;
+    return image;
+}
+
+const QImage& HomeSky::still()
+{
+    return kept(m_still, [this](QPainter& painter, const QRectF& rect) { paintHomeSkyStill(painter, m_sky, rect); });
 }
 
 void HomeSky::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QImage& background = still();
-    drawImageInBands(painter, QPointF(0, 0), background, event->region());
-    if (m_cloudField && m_sky.day > 0) {
-        m_lastPainted = driftSeconds();
-        painter.setOpacity(std::min(m_sky.day, 1.0));
-        m_cloudField->paint(painter, QPointF(0, 0), m_lastPainted);
+    const double day = std::min(m_sky.day, 1.0);
+    if (!m_cloudField || day <= 0 || day >= 1) {
+        drawImageInBands(painter, QPointF(0, 0), still(), event->region());
+        if (m_cloudField && day > 0) {
+            m_lastPainted = driftSeconds();
+            m_cloudField->paint(painter, QPointF(0, 0), m_lastPainted);
+        }
+        return;
     }
+    // Part way into the day the clouds fade with the day's blue as one
+    // layer, made afresh over the strips they cross.
+    m_lastPainted = driftSeconds();
+    drawImageInBands(painter, QPointF(0, 0),
+                     kept(m_beforeDay, [this](QPainter& p, const QRectF& rect) {
+                         paintHomeSkyStill(p, HomeClock::Sky{m_sky.glow, 0}, rect);
+                     }),
+                     event->region());
+    const QImage& dayStill =
+        kept(m_dayStill, [](QPainter& p, const QRectF& rect) { paintHomeSkyStill(p, HomeClock::Sky{0, 1}, rect); });
+    const QRectF dirty = event->region().boundingRect();
+    painter.setClipRegion(event->region());
+    paintFaded(painter, dirty, day, [&](QPainter& layer) {
+        layer.drawImage(dirty, dayStill, QRectF(dirty.topLeft() * dayStill.devicePixelRatio(),
+                                                dirty.size() * dayStill.devicePixelRatio()));
+        m_cloudField->paint(layer, QPointF(0, 0), m_lastPainted);
+    });
 }
 
 } // namespace quellora::ui

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -16,7 +17,8 @@ namespace quellora::ui {
 
 // The time-of-day sky: a violet night with stars, the dawn-and-dusk glow and
 // the blue day with a warm low sun, cross-faded by the two light levels.
-// `clouds` (may be null) are drawn in the daytime layer after `elapsed` s.
+// `clouds` (may be null) are drawn in the daytime layer after `elapsed` s;
+// that layer fades in as a whole.
 void paintHomeSky(QPainter& painter, HomeClock::Sky sky, const QRectF& rect, const HomeClouds* clouds = nullptr,
                   double elapsed = 0);
 
@@ -54,10 +56,15 @@ private:
     void layOutClouds();
     void advanceClouds();
     const QImage& still();
+    // `image`, painted by `paint` when it does not have the widget's pixels.
+    const QImage& kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint);
 
     HomeClock::Sky m_sky;
     bool m_clouds = false;
     QImage m_still;
+    // While the day is part way in under clouds: the sky beneath it, and the day alone.
+    QImage m_beforeDay;
+    QImage m_dayStill;
     std::unique_ptr<HomeClouds> m_cloudField;
     QElapsedTimer m_drift;
     QTimer m_frames;
