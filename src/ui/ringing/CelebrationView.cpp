@@ -4,6 +4,7 @@
 #include "core/engine/RingingSession.h"
 #include "core/ringing/CelebrationText.h"
 #include "ui/weather/WeatherInfoQt.h"
+#include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/ProgressBar.h"
@@ -14,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -311,10 +313,14 @@ void CelebrationView::paintEvent(QPaintEvent*)
         if (!m_sunMark)
             paintSunDisc(painter, QRectF(left, parts.line.center().y() - sunMarkSize / 2, sunMarkSize, sunMarkSize)
                                       .adjusted(2, 2, -2, -2));
-        painter.setFont(streakFont());
-        painter.setPen(DOV::C::amberText);
-        painter.drawText(QRectF(left + sunMarkSize + sunMarkGap, parts.line.top(), rowWidth, parts.line.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        // White on a soft dark shadow: amber text vanishes into the sunrise's orange.
+        const QRectF textBox(left + sunMarkSize + sunMarkGap, parts.line.top(), rowWidth, parts.line.height());
+        const QFont font = streakFont();
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(textBox.left(), textBox.center().y() + (metrics.ascent() - metrics.descent()) / 2),
+                       font, line);
+        paintShadow(painter, glyphs, QColor(0, 0, 0, 110), 6, QPointF(0, 1));
+        painter.fillPath(glyphs, DOV::C::fg1);
     }
     paintProgressBar(painter, parts.bar, CelebrationReveal::bar(seconds, m_session->progress()));
 }

@@ -20,7 +20,9 @@ constexpr qreal rowSpacing = 7;
 constexpr qreal columnSpacing = 10;
 constexpr qreal nameWidth = 50;
 constexpr qreal symbolWidth = 24;
-constexpr qreal weekSymbolSize = 15;
+// A symbol at the row's font size of 15 points: the drawings fill a square
+// about 1.3 times that, as the glyphs of a symbol font of that size do.
+constexpr qreal weekSymbolSize = 20;
 constexpr qreal rainWidth = 30;
 constexpr qreal degreesWidth = 34;
 constexpr qreal barHeight = 5;

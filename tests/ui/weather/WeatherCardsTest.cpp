@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quellora::ui {
 namespace {
 
@@ -66,6 +68,29 @@ TEST(WeatherWeek, RangeBarsShareOneScale)
 
     EXPECT_EQ(weekdayLabel(week[0]), "Today");
     EXPECT_FALSE(weekdayLabel(week[1]).isEmpty());
+}
+
+TEST(WeatherWeek, TheSymbolIsAsLargeAsItsFontSize)
+{
+    // A clear day without rain: between the day's name (50 points and a gap
+    // of 10) and the low, only the symbol's 24-point cell has anything in it.
+    WeatherWeek week({{0, 4, 0, 12, 4, 0}}, false);
+    week.resize(360, static_cast<int>(weekHeight(1)));
+    QImage image(week.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    week.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    gallery::keep(image, QStringLiteral("weather-week-symbol"));
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 55; x < 110; ++x)
+            if (qGray(image.pixel(x, y)) > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left) << "no sun drawn";
+    EXPECT_GE(right - left + 1, 17) << "a symbol at 15 points reads as large as the text beside it";
+    EXPECT_LE(right - left + 1, 24) << "and stays in its 24-point cell";
 }
 
 TEST(WeatherCards, GalleryOfSymbolsAndCards)
