@@ -9,7 +9,7 @@
 namespace quellora::ui {
 namespace {
 
-struct Case {
+struct StepperCase {
     const char* name;
     std::int64_t lowest, highest, step, shown;
     int direction;
@@ -18,7 +18,7 @@ struct Case {
 
 TEST(DOVStepper, StepsWithinItsRangeAndRefusesPastTheEnds)
 {
-    const Case cases[] = {
+    const StepperCase cases[] = {
         {"one up", 1, 30, 1, 5, +1, 6},
         {"one down", 1, 30, 1, 5, -1, 4},
         {"down at the bottom", 1, 30, 1, 1, -1, std::nullopt},
@@ -27,7 +27,7 @@ TEST(DOVStepper, StepsWithinItsRangeAndRefusesPastTheEnds)
         {"down to zero", 0, 10, 1, 1, -1, 0},
         {"a stored value above the range steps back into it", 1, 30, 1, 50, -1, 30},
     };
-    for (const Case& c : cases) {
+    for (const StepperCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<std::int64_t> reported;
         DOVStepper stepper(c.lowest, c.highest, c.step, 13, [&](std::int64_t value) { reported = value; });

@@ -564,7 +564,7 @@ TEST(DashboardViewTest, WeekStarsAndStatusFollowTheGarden)
     home.state.recordSuccessfulWake(0);
     EXPECT_TRUE(view.companionCard()->weekStars()->isVisible());
     EXPECT_EQ(view.companionCard()->weekStars()->accessibleName(),
-              QStringLiteral("This week: 1 mornings. Open your stats"));
+              QStringLiteral("This week: 1 morning. Open your stats"));
     click(view.companionCard()->weekStars());
     EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::stats);
 }

@@ -1,0 +1,232 @@
+#include "GallerySupport.h"
+#include "core/shell/Router.h"
+#include "support/Calendars.h"
+#include "ui/design/Button.h"
+#include "ui/design/Dov.h"
+#include "ui/design/HomeSky.h"
+#include "ui/design/SlimScrollBarStyle.h"
+#include "ui/onboarding/OnboardingView.h"
+#include "ui/shell/AboutBox.h"
+#include "ui/shell/RootBackground.h"
+#include "ui/stats/StatsView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quellora::ui {
+namespace {
+
+int channelDistance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// The main window's backdrop under a screen, as the root view paints it.
+class RootBackdrop final : public QWidget {
+public:
+    explicit RootBackdrop(QWidget* screen)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintRootBackground(painter, rect());
+    }
+};
+
+QImage shoot(QWidget& widget, QSize size, const QString& name)
+{
+    widget.resize(size);
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.show();
+    QApplication::processEvents();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    image.save(uitest::galleryPath(name));
+    return image;
+}
+
+// The statistics at the window sizes people use: the backdrop's warm glow
+// runs on under the header into the scroll area, and the scroll bar is the
+// kit's slim one.
+TEST(NewcomerScreens, StatisticsGlowRunsOnAndTheScrollBarIsSlim)
+{
+    Router router;
+    const Calendar calendar = testing::berlin();
+    StatsInput input;
+    input.garden.currentStreak = 1;
+    input.garden.totalWakeUps = 1;
+    const TimePoint now = testing::local(calendar, 2026, 3, 18, 10, 0);
+    input.wakeHistory.push_back(testing::local(calendar, 2026, 3, 17, 7, 0));
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+        auto* view = new StatsView(router, [&] { return input; }, nullptr, [&] { return now; }, calendar);
+        RootBackdrop host(view);
+        const QImage image =
+            shoot(host, size, QStringLiteral("newcomer-stats-%1x%2").arg(size.width()).arg(size.height()));
+        auto* scroll = view->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const int top = scroll->mapTo(&host, QPoint(0, 0)).y();
+        // Near the top right, where the glow is strongest, clear of the cards.
+        const int x = size.width() - 60;
+        EXPECT_LE(channelDistance(image.pixelColor(x, top - 2), image.pixelColor(x, top + 2)), 3)
+            << "no hard edge where the scroll area begins at " << size.width();
+        EXPECT_GT(channelDistance(image.pixelColor(x, top + 2), DOV::C::bgWindow), 3) << "the glow shows there";
+
+        QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_NE(dynamic_cast<SlimScrollBarStyle*>(bar->style()), nullptr);
+        if (bar->isVisible()) {
+            EXPECT_EQ(bar->width(), SlimScrollBarStyle::extent);
+            const QPoint handle = bar->mapTo(&host, QPoint(bar->width() / 2, bar->height() / 20 + 4));
+            const QPoint track = bar->mapTo(&host, QPoint(bar->width() / 2, bar->height() - 4));
+            EXPECT_GT(qGray(image.pixel(handle)), qGray(image.pixel(track)) + 20) << "the handle, light on the clear track";
+        }
+    }
+}
+
+// The slim bar's parts: no arrow buttons, the handle takes the drags, the
+// track the page steps.
+TEST(NewcomerScreens, TheSlimScrollBarHasNoArrowsAndItsHandleIsWhereItIsDrawn)
+{
+    QScrollArea area;
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(2000);
+    area.setWidget(tall);
+    SlimScrollBarStyle::apply(area.verticalScrollBar());
+    area.resize(300, 400);
+    area.setAttribute(Qt::WA_DontShowOnScreen);
+    area.show();
+    QApplication::processEvents();
+    QScrollBar* bar = area.verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    option.sliderPosition = bar->value();
+    option.rect = bar->rect();
+    QStyle* style = bar->style();
+    EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+    EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
+    const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_EQ(handle.top(), 0);
+    EXPECT_NEAR(handle.height(), bar->height() * bar->pageStep() / (bar->maximum() + bar->pageStep()), 2);
+    EXPECT_EQ(style->hitTestComplexControl(QStyle::CC_ScrollBar, &option, handle.center(), bar),
+              QStyle::SC_ScrollBarSlider);
+    EXPECT_EQ(style->hitTestComplexControl(QStyle::CC_ScrollBar, &option, QPoint(5, bar->height() - 2), bar),
+              QStyle::SC_ScrollBarAddPage);
+    option.sliderPosition = bar->maximum();
+    EXPECT_EQ(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).bottom(),
+              bar->height() - 1);
+}
+
+TEST(NewcomerScreens, TheAboutBoxIsDrawnWithTheKit)
+{
+    AboutBox about(QStringLiteral("1.4"));
+    about.adjustSize();
+    const QImage image = shoot(about, about.size(), QStringLiteral("newcomer-about"));
+    EXPECT_EQ(about.versionText(), QStringLiteral("Version 1.4"));
+    // The window's dark backdrop, not a light stock dialog.
+    EXPECT_LT(qGray(image.pixel(4, about.height() - 4)), 40);
+    // The logo's warm mark at the top of the card.
+    auto* logo = about.findChild<QWidget*>(QStringLiteral("aboutLogo"));
+    ASSERT_NE(logo, nullptr);
+    const QColor mark = image.pixelColor(logo->mapTo(&about, QPoint(logo->width() / 2, logo->height() / 4)));
+    EXPECT_GT(mark.red(), 180);
+    EXPECT_GT(mark.red(), mark.blue() + 40);
+}
+
+// The last onboarding page, over the pale daytime sky: "Back", "Maybe later"
+// and the page dots are dark where white ones vanished.
+TEST(NewcomerScreens, OnboardingControlsReadOnTheDaytimeSky)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+        OnboardingView view(OnboardingView::Services{.hasLid = false});
+        view.resize(size);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        QApplication::processEvents();
+        for (int page = 0; page < 4; ++page) {
+            QTest::mouseClick(view.continueButton(), Qt::LeftButton);
+            view.settle();
+        }
+        QTest::qWait(50);
+        view.settle();
+        QApplication::processEvents();
+        const QImage image = shoot(view, size, QStringLiteral("newcomer-onboarding-%1x%2").arg(size.width()).arg(size.height()));
+        QWidget* back = view.backButton();
+        const QColor plate = image.pixelColor(back->mapTo(&view, QPoint(6, back->height() / 2)));
+        EXPECT_LT(qGray(plate.rgb()), 110) << "the Back button's plate is dark at " << size.width();
+        QWidget* later = view.laterButton();
+        int darkest = 255;
+        for (int x = 0; x < later->width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(later->mapTo(&view, QPoint(x, later->height() / 2)))));
+        EXPECT_LT(darkest, 110) << "\"Maybe later\" in dark text";
+        const QPoint belowLater = later->mapTo(&view, QPoint(later->width() / 2, later->height() + 4));
+        EXPECT_GT(qGray(image.pixel(belowLater)), 150) << "over the pale sky";
+    }
+}
+
+// A disabled button fades back: "Asked" after the weather was asked for.
+TEST(NewcomerScreens, ADisabledButtonLooksDisabled)
+{
+    auto paint = [](bool enabled) {
+        DOVButton button(QStringLiteral("Asked"), DOVButton::Style::secondary);
+        button.setEnabled(enabled);
+        button.resize(button.sizeHint());
+        QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(DOV::C::bgWindow);
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int brightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+        return brightest;
+    };
+    const int enabled = paint(true);
+    const int disabled = paint(false);
+    EXPECT_GT(enabled, 200) << "white text";
+    EXPECT_LT(disabled, enabled * 0.6);
+}
+
+// Part way into the day the daytime layer fades as one: under the sun's glow
+// the sky is what the whole day picture gives at that strength, not the glow
+// laid separately over an already faded blue.
+TEST(NewcomerScreens, TheDaytimeSkyFadesAsOneLayer)
+{
+    const QSize size(400, 300);
+    auto sky = [&](HomeClock::Sky levels) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        paintHomeSkyStill(painter, levels, QRectF(QPointF(0, 0), QSizeF(size)));
+        return image;
+    };
+    const QImage before = sky({0.6, 0});
+    const QImage day = sky({0, 1});
+    const QImage half = sky({0.6, 0.5});
+    for (const QPoint at : {QPoint(200, 290), QPoint(20, 150), QPoint(200, 10)}) {
+        const QColor a = before.pixelColor(at);
+        const QColor b = day.pixelColor(at);
+        const QColor mixed((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+        EXPECT_LE(channelDistance(half.pixelColor(at), mixed), 2) << at.x() << "," << at.y();
+    }
+}
+
+} // namespace
+} // namespace quellora::ui
