@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "core/design/Formatting.h"
 #include "core/shell/Router.h"
 #include "core/shell/StatusItemRules.h"
-#include "core/design/Formatting.h"
 #include "platform/shell/X11TaskbarPresence.h"
 #include "ui/design/Button.h"
 #include "ui/shell/AboutBox.h"

@@ -1,9 +1,9 @@
 #include "FakeShellEnvironment.h"
 
-#include "support/VirtualTime.h"
 #include "app/AppDelegate.h"
 #include "core/model/Alarm.h"
 #include "core/shell/Router.h"
+#include "support/VirtualTime.h"
 #include "ui/design/Button.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/MainWindow.h"

@@ -12,9 +12,9 @@ class LogCapture {
 public:
     LogCapture()
         : m_previous(log::setSink([this](const std::string& line, log::Level level) {
-              lines.push_back(line);
-              levels.push_back(level);
-          }))
+            lines.push_back(line);
+            levels.push_back(level);
+        }))
     {
     }
     ~LogCapture() { log::setSink(m_previous); }

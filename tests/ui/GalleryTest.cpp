@@ -9,7 +9,7 @@
 #include "ui/design/FlowChips.h"
 #include "ui/design/Fonts.h"
 
-#include <QFontMetricsF>
+#include "core/design/AntiEscapeLevel.h"
 #include "ui/design/FourPointStar.h"
 #include "ui/design/GlassCard.h"
 #include "ui/design/HomeSky.h"
@@ -24,7 +24,7 @@
 #include "ui/design/TextStyle.h"
 #include "ui/design/Toggle.h"
 #include "ui/design/WeekdayPicker.h"
-#include "core/design/AntiEscapeLevel.h"
+#include <QFontMetricsF>
 
 #include <QLabel>
 #include <QPainter>

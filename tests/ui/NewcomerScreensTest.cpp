@@ -14,10 +14,10 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,7 +75,8 @@ TEST(NewcomerScreens, StatisticsGlowRunsOnAndTheScrollBarIsSlim)
     const TimePoint now = testing::local(calendar, 2026, 3, 18, 10, 0);
     input.wakeHistory.push_back(testing::local(calendar, 2026, 3, 17, 7, 0));
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
-        auto* view = new StatsView(router, [&] { return input; }, nullptr, [&] { return now; }, calendar);
+        auto* view = new StatsView(
+            router, [&] { return input; }, nullptr, [&] { return now; }, calendar);
         RootBackdrop host(view);
         const QImage image =
             shoot(host, size, QStringLiteral("newcomer-stats-%1x%2").arg(size.width()).arg(size.height()));
@@ -94,7 +95,8 @@ TEST(NewcomerScreens, StatisticsGlowRunsOnAndTheScrollBarIsSlim)
             EXPECT_EQ(bar->width(), SlimScrollBarStyle::extent);
             const QPoint handle = bar->mapTo(&host, QPoint(bar->width() / 2, bar->height() / 20 + 4));
             const QPoint track = bar->mapTo(&host, QPoint(bar->width() / 2, bar->height() - 4));
-            EXPECT_GT(qGray(image.pixel(handle)), qGray(image.pixel(track)) + 20) << "the handle, light on the clear track";
+            EXPECT_GT(qGray(image.pixel(handle)), qGray(image.pixel(track)) + 20)
+                << "the handle, light on the clear track";
         }
     }
 }
@@ -169,7 +171,8 @@ TEST(NewcomerScreens, OnboardingControlsReadOnTheDaytimeSky)
         QTest::qWait(50);
         view.settle();
         QApplication::processEvents();
-        const QImage image = shoot(view, size, QStringLiteral("newcomer-onboarding-%1x%2").arg(size.width()).arg(size.height()));
+        const QImage image =
+            shoot(view, size, QStringLiteral("newcomer-onboarding-%1x%2").arg(size.width()).arg(size.height()));
         QWidget* back = view.backButton();
         const QColor plate = image.pixelColor(back->mapTo(&view, QPoint(6, back->height() / 2)));
         EXPECT_LT(qGray(plate.rgb()), 110) << "the Back button's plate is dark at " << size.width();

@@ -11,6 +11,9 @@ std::string morningsInARow(std::int64_t streak)
     return counted(streak, "morning", "mornings") + " in a row";
 }
 
-std::string sunrisesLeft(std::int64_t sunrises) { return counted(sunrises, "sunrise", "sunrises") + " left"; }
+std::string sunrisesLeft(std::int64_t sunrises)
+{
+    return counted(sunrises, "sunrise", "sunrises") + " left";
+}
 
 } // namespace quellora::companion

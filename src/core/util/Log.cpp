@@ -53,9 +53,15 @@ void sentence(std::string_view text, Level level)
 
 } // namespace
 
-void notice(std::string_view text) { sentence(text, Level::notice); }
+void notice(std::string_view text)
+{
+    sentence(text, Level::notice);
+}
 
-void info(std::string_view text) { sentence(text, Level::info); }
+void info(std::string_view text)
+{
+    sentence(text, Level::info);
+}
 
 Sink setSink(Sink sink)
 {

@@ -14,7 +14,7 @@ void installSyslogSink()
     openlog("dovrel", LOG_PID, LOG_USER);
     log::setSink([](const std::string& line, log::Level level) {
         std::fprintf(stderr, "%s\n", line.c_str());
-        const int priority = level == log::Level::failure ? LOG_ERR
+        const int priority = level == log::Level::failure  ? LOG_ERR
                              : level == log::Level::notice ? LOG_NOTICE
                                                            : LOG_INFO;
         // The line is data: it goes through "%s", never as the format.

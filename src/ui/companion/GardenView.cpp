@@ -250,8 +250,8 @@ QWidget* GardenView::buildHero(const Garden& garden, bool daylight)
             column->addWidget(warning, 0, Qt::AlignHCenter);
         }
     } else {
-        auto* streak = label(qtText(companion::morningsInARow(garden.currentStreak)), uiFont(14, QFont::Medium),
-                             whiteAt(0.85));
+        auto* streak =
+            label(qtText(companion::morningsInARow(garden.currentStreak)), uiFont(14, QFont::Medium), whiteAt(0.85));
         streak->setObjectName(QStringLiteral("gardenStatus"));
         column->addWidget(streak, 0, Qt::AlignHCenter);
     }
@@ -278,8 +278,8 @@ QWidget* GardenView::buildProgress(const Garden& garden)
         row->addWidget(new SymbolView(QStringLiteral("chevron.right"), 14, DOV::C::fg3));
         row->addWidget(new CompanionForm(stage + 1, true, 44));
         row->addStretch(1);
-        auto* left = label(qtText(companion::sunrisesLeft(garden.sunrisesToNextStage())),
-                           uiFont(12, QFont::DemiBold), DOV::C::fg2);
+        auto* left = label(qtText(companion::sunrisesLeft(garden.sunrisesToNextStage())), uiFont(12, QFont::DemiBold),
+                           DOV::C::fg2);
         left->setObjectName(QStringLiteral("gardenSunrisesLeft"));
         row->addWidget(left);
         column->addLayout(row);

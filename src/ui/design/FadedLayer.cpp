@@ -29,8 +29,7 @@ QImage layerOf(QSize pixels, qreal ratio)
 
 } // namespace
 
-void paintFaded(QPainter& painter, const QRectF& bounds, double opacity,
-                const std::function<void(QPainter&)>& paint)
+void paintFaded(QPainter& painter, const QRectF& bounds, double opacity, const std::function<void(QPainter&)>& paint)
 {
     if (opacity <= 0 || bounds.isEmpty())
         return;

@@ -15,7 +15,6 @@ namespace quellora::ui {
 // `bounds`, in the painter's current coordinates, holds everything `paint`
 // may draw; the layer has the device's pixels (the painter's scale included)
 // and `paint` gets a painter with the same coordinates and render hints.
-void paintFaded(QPainter& painter, const QRectF& bounds, double opacity,
-                const std::function<void(QPainter&)>& paint);
+void paintFaded(QPainter& painter, const QRectF& bounds, double opacity, const std::function<void(QPainter&)>& paint);
 
 } // namespace quellora::ui

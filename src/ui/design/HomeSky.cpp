@@ -259,17 +259,20 @@ void HomeSky::paintEvent(QPaintEvent* event)
     // layer, made afresh over the strips they cross.
     m_lastPainted = driftSeconds();
     drawImageInBands(painter, QPointF(0, 0),
-                     kept(m_beforeDay, [this](QPainter& p, const QRectF& rect) {
-                         paintHomeSkyStill(p, HomeClock::Sky{m_sky.glow, 0}, rect);
-                     }),
+                     kept(m_beforeDay,
+                          [this](QPainter& p, const QRectF& rect) {
+                              paintHomeSkyStill(p, HomeClock::Sky{m_sky.glow, 0}, rect);
+                          }),
                      event->region());
-    const QImage& dayStill =
-        kept(m_dayStill, [](QPainter& p, const QRectF& rect) { paintHomeSkyStill(p, HomeClock::Sky{0, 1}, rect); });
+    const QImage& dayStill = kept(m_dayStill, [](QPainter& p, const QRectF& rect) {
+        paintHomeSkyStill(p, HomeClock::Sky{0, 1}, rect);
+    });
     const QRectF dirty = event->region().boundingRect();
     painter.setClipRegion(event->region());
     paintFaded(painter, dirty, day, [&](QPainter& layer) {
-        layer.drawImage(dirty, dayStill, QRectF(dirty.topLeft() * dayStill.devicePixelRatio(),
-                                                dirty.size() * dayStill.devicePixelRatio()));
+        layer.drawImage(
+            dirty, dayStill,
+            QRectF(dirty.topLeft() * dayStill.devicePixelRatio(), dirty.size() * dayStill.devicePixelRatio()));
         m_cloudField->paint(layer, QPointF(0, 0), m_lastPainted);
     });
 }

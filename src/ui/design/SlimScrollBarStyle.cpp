@@ -28,8 +28,8 @@ QRect handleRect(const QStyleOptionSlider& bar)
         handle = static_cast<int>(static_cast<qint64>(length) * bar.pageStep / std::max<qint64>(whole, 1));
         handle = std::clamp(handle, std::min(SlimScrollBarStyle::minimumHandle, length), length);
     }
-    const int start = QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, length - handle,
-                                                      bar.upsideDown);
+    const int start =
+        QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, length - handle, bar.upsideDown);
     return vertical ? QRect(groove.left(), groove.top() + start, groove.width(), handle)
                     : QRect(groove.left() + start, groove.top(), handle, groove.height());
 }
@@ -118,8 +118,9 @@ void SlimScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
     const bool vertical = bar->orientation == Qt::Vertical;
     const QRectF handle = handleRect(*bar);
     // Two points in from the ends, centred across the bar.
-    const QRectF shape = vertical ? QRectF(handle.center().x() - width / 2, handle.top() + 2, width, handle.height() - 4)
-                                  : QRectF(handle.left() + 2, handle.center().y() - width / 2, handle.width() - 4, width);
+    const QRectF shape = vertical
+                             ? QRectF(handle.center().x() - width / 2, handle.top() + 2, width, handle.height() - 4)
+                             : QRectF(handle.left() + 2, handle.center().y() - width / 2, handle.width() - 4, width);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);

@@ -239,7 +239,8 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     later->setCursor(Qt::PointingHandCursor);
     later->setFont(uiFont(12));
     // Only the last page, over the daytime sky, offers it: dark text reads there.
-    later->setStyleSheet(QStringLiteral("QPushButton { color: rgba(18,12,34,200); border: none; background: transparent; }"));
+    later->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgba(18,12,34,200); border: none; background: transparent; }"));
     connect(later, &QAbstractButton::clicked, this, [this] { finishLater(false); });
     m_later = later;
     controlColumn->addWidget(later, 0, Qt::AlignHCenter);

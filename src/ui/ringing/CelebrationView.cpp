@@ -3,13 +3,13 @@
 #include "core/design/HomeClock.h"
 #include "core/engine/RingingSession.h"
 #include "core/ringing/CelebrationText.h"
-#include "ui/weather/WeatherInfoQt.h"
 #include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/ProgressBar.h"
 #include "ui/ringing/MorningWeatherCard.h"
 #include "ui/ringing/WarmCapsuleButton.h"
+#include "ui/weather/WeatherInfoQt.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -317,8 +317,8 @@ void CelebrationView::paintEvent(QPaintEvent*)
         const QRectF textBox(left + sunMarkSize + sunMarkGap, parts.line.top(), rowWidth, parts.line.height());
         const QFont font = streakFont();
         QPainterPath glyphs;
-        glyphs.addText(QPointF(textBox.left(), textBox.center().y() + (metrics.ascent() - metrics.descent()) / 2),
-                       font, line);
+        glyphs.addText(QPointF(textBox.left(), textBox.center().y() + (metrics.ascent() - metrics.descent()) / 2), font,
+                       line);
         paintShadow(painter, glyphs, QColor(0, 0, 0, 110), 6, QPointF(0, 1));
         painter.fillPath(glyphs, DOV::C::fg1);
     }

@@ -44,9 +44,10 @@ AboutBox::AboutBox(const QString& version, QWidget* parent) : QDialog(parent)
     logo->setObjectName(QStringLiteral("aboutLogo"));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(6);
-    column->addWidget(centredLabel(QStringLiteral("Quellora"), roundedFont(26, QFont::Black), DOV::C::fg1, "aboutName"));
-    m_version = centredLabel(QStringLiteral("Version %1").arg(version), uiFont(13, QFont::Medium), DOV::C::fg2,
-                             "aboutVersion");
+    column->addWidget(
+        centredLabel(QStringLiteral("Quellora"), roundedFont(26, QFont::Black), DOV::C::fg1, "aboutName"));
+    m_version =
+        centredLabel(QStringLiteral("Version %1").arg(version), uiFont(13, QFont::Medium), DOV::C::fg2, "aboutVersion");
     column->addWidget(m_version);
     column->addSpacing(4);
     column->addWidget(centredLabel(QStringLiteral("An alarm clock that makes sure you are really up."), uiFont(13),

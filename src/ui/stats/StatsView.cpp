@@ -2,11 +2,11 @@
 #include "ui/stats/StatsView.h"
 
 #include "ui/companion/SunMark.h"
-#include "ui/design/QtText.h"
 #include "ui/design/Dov.h"
 #include "ui/design/EyebrowCard.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/GlassCard.h"
+#include "ui/design/QtText.h"
 #include "ui/design/SymbolView.h"
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"

@@ -249,11 +249,11 @@ TEST_F(ArchivePreparationTest, TheNewestCompleteStagedCopyOfANewerBuildStays)
         if (manifest)
             testing::writeBytes(folder + "/manifest.json", R"({"entries":[]})");
     };
-    staged(".dovrel.incoming-OLD", 6);        // not newer than the running build
-    staged(".dovrel.incoming-NEWER", 7);      // newer, but another is newer still
-    staged(".dovrel.incoming-NEWEST", 8);     // kept
+    staged(".dovrel.incoming-OLD", 6);         // not newer than the running build
+    staged(".dovrel.incoming-NEWER", 7);       // newer, but another is newer still
+    staged(".dovrel.incoming-NEWEST", 8);      // kept
     staged(".dovrel.incoming-TORN", 9, false); // no manifest: not complete
-    staged(".dovrel.unpack-Y", 9);            // an unpack is never a staged copy
+    staged(".dovrel.unpack-Y", 9);             // an unpack is never a staged copy
     removeLeftovers(m_install, 6);
     EXPECT_EQ(testing::listing(m_apps), ".dovrel.incoming-NEWEST dovrel ");
 

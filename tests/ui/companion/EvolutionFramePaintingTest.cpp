@@ -159,8 +159,8 @@ TEST(EvolutionFramePainting, FiguresFadeAsWholesAtTwoPointFourSeconds)
         const auto morph = std::get<EvolutionFrame::Morph>(frame.companion());
         ASSERT_GT(morph.oldColourOpacity, 0.2);
         ASSERT_LT(morph.oldColourOpacity, 0.5);
-        const double covered = 1 - (1 - morph.oldColourOpacity) * (1 - morph.oldSilhouetteOpacity) *
-                                       (1 - morph.newSilhouetteOpacity);
+        const double covered =
+            1 - (1 - morph.oldColourOpacity) * (1 - morph.oldSilhouetteOpacity) * (1 - morph.newSilhouetteOpacity);
         const QImage companion = renderEvolutionCompanion(frame, 300, 1);
         companion.save(uitest::galleryPath(QStringLiteral("evolution-companion-2.4-%1-%2").arg(from).arg(to)));
         EXPECT_LE(highestAlpha(companion), std::lround(covered * 255) + 2) << "stages " << from << " to " << to;

@@ -58,11 +58,12 @@ TEST(OnboardingFinish, SetMyFirstAlarmPaintsWithoutAQtWarning)
         onboarding = new OnboardingView(
             OnboardingView::Services{
                 .hasLid = false,
-                .finish = [&](const onboarding::OnboardingFlow&, bool createAlarm) {
-                    root.setOnboardingShown(false);
-                    if (createAlarm)
-                        router.go(AppRoute::editor(Alarm{}));
-                },
+                .finish =
+                    [&](const onboarding::OnboardingFlow&, bool createAlarm) {
+                        root.setOnboardingShown(false);
+                        if (createAlarm)
+                            router.go(AppRoute::editor(Alarm{}));
+                    },
             },
             parent);
         return onboarding.data();
@@ -83,8 +84,9 @@ TEST(OnboardingFinish, SetMyFirstAlarmPaintsWithoutAQtWarning)
     // The fade-out and the editor's slide, painted frame by frame.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !onboarding && !root.isTransitioning(); }, 10000));
     EXPECT_EQ(router.route().kind(), AppRoute::Kind::editor);
-    EXPECT_TRUE(QtWarnings::lines().empty()) << QtWarnings::lines().size() << " warnings, the first: "
-                                             << (QtWarnings::lines().empty() ? "" : QtWarnings::lines().front());
+    EXPECT_TRUE(QtWarnings::lines().empty())
+        << QtWarnings::lines().size()
+        << " warnings, the first: " << (QtWarnings::lines().empty() ? "" : QtWarnings::lines().front());
 }
 
 } // namespace
