@@ -1,6 +1,7 @@
 #include "core/companion/EvolutionTimeline.h"
 #include "ui/companion/EvolutionFramePainting.h"
 #include "ui/companion/EvolutionLightPainting.h"
+#include "ui/companion/EvolutionMoviePicture.h"
 #include "../GallerySupport.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,20 @@ TEST(EvolutionFramePainting, FiguresFadeAsWholesAtTwoPointFourSeconds)
         EXPECT_LE(highestAlpha(companion), std::lround(covered * 255) + 2) << "stages " << from << " to " << to;
         EXPECT_GE(highestAlpha(companion), std::lround(covered * 255) - 2) << "the figure is there";
     }
+}
+
+// The movie's pictures keep the sky's slight alpha; their colours are the
+// picture over black, which is what the encoder takes.
+TEST(EvolutionMoviePicture, APictureKeepsTheSkysSlightAlpha)
+{
+    const EvolutionMoviePicture movie(wide);
+    const QImage picture = movie.render({2, 3, 0.9});
+    int lowest = 255;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            lowest = std::min(lowest, qAlpha(picture.pixel(x, y)));
+    EXPECT_LT(lowest, 255);
+    EXPECT_GT(lowest, 150);
 }
 
 } // namespace quellora::ui
