@@ -13,7 +13,7 @@ namespace {
 using Phase = RingingSession::Phase;
 using Trigger = RingingSession::Trigger;
 
-TEST(MendedFaults, TwoAlarmsDueInOnePassRingOneAfterTheOther)
+TEST(OverlappingFlows, TwoAlarmsDueInOnePassRingOneAfterTheOther)
 {
     EngineHarness h;
     const auto first = h.addAlarm(7, 0).id;
@@ -32,7 +32,7 @@ TEST(MendedFaults, TwoAlarmsDueInOnePassRingOneAfterTheOther)
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
 }
 
-TEST(MendedFaults, AlarmDueDuringACelebrationRingsWhenItCloses)
+TEST(OverlappingFlows, AlarmDueDuringACelebrationRingsWhenItCloses)
 {
     EngineHarness h(mondayAt(6, 59, 55));
     Alarm first = h.addAlarm(6, 59);
@@ -49,7 +49,7 @@ TEST(MendedFaults, AlarmDueDuringACelebrationRingsWhenItCloses)
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
 }
 
-TEST(MendedFaults, AlarmDueDuringAPreviewEndsThePreviewAndRings)
+TEST(OverlappingFlows, AlarmDueDuringAPreviewEndsThePreviewAndRings)
 {
     EngineHarness h(mondayAt(6, 59));
     const auto due = h.addAlarm(7, 0).id;
@@ -63,7 +63,7 @@ TEST(MendedFaults, AlarmDueDuringAPreviewEndsThePreviewAndRings)
     EXPECT_EQ(h.session()->alarm().id, due);
 }
 
-TEST(MendedFaults, SnoozeReturnDuringAnotherRingRingsAfterIt)
+TEST(OverlappingFlows, SnoozeReturnDuringAnotherRingRingsAfterIt)
 {
     EngineHarness h(mondayAt(5, 59, 58));
     Alarm& snoozedAlarm = h.addAlarm(6, 0);
@@ -86,7 +86,7 @@ TEST(MendedFaults, SnoozeReturnDuringAnotherRingRingsAfterIt)
     EXPECT_EQ(h.session()->snoozeCount(), 1);
 }
 
-TEST(MendedFaults, TwoSnoozesOfDifferentAlarmsBothComeBack)
+TEST(OverlappingFlows, TwoSnoozesOfDifferentAlarmsBothComeBack)
 {
     EngineHarness h;
     Alarm a = h.addAlarm(6, 0);
@@ -108,7 +108,7 @@ TEST(MendedFaults, TwoSnoozesOfDifferentAlarmsBothComeBack)
     EXPECT_EQ(h.session()->alarm().id, a.id);
 }
 
-TEST(MendedFaults, AwakeCheckFallingDueDuringAnotherRingIsAskedAfterIt)
+TEST(OverlappingFlows, AwakeCheckFallingDueDuringAnotherRingIsAskedAfterIt)
 {
     EngineHarness h;
     Alarm checked = h.addAlarm(6, 0);
@@ -129,7 +129,7 @@ TEST(MendedFaults, AwakeCheckFallingDueDuringAnotherRingIsAskedAfterIt)
     EXPECT_EQ(h.session()->alarm().id, checked.id);
 }
 
-TEST(MendedFaults, HardcoreCheckBehindARingThatFellDueAtTheCelebrationsEndStartsAfterIt)
+TEST(OverlappingFlows, HardcoreCheckBehindARingThatFellDueAtTheCelebrationsEndStartsAfterIt)
 {
     EngineHarness h(mondayAt(6, 59, 55));
     Alarm hardcore = h.addAlarm(6, 59);
@@ -149,7 +149,7 @@ TEST(MendedFaults, HardcoreCheckBehindARingThatFellDueAtTheCelebrationsEndStarts
     EXPECT_EQ(h.session()->alarm().id, hardcore.id);
 }
 
-TEST(MendedFaults, NextAlarmsHardwareWakeIsScheduledOnceTheRingHasEnded)
+TEST(HardwareWakeAfterRings, NextAlarmsWakeIsScheduledOnceTheRingHasEnded)
 {
     EngineHarness h(mondayAt(5, 59, 58));
     h.addAlarm(6, 0).repeatDays.clear();
@@ -167,7 +167,7 @@ TEST(MendedFaults, NextAlarmsHardwareWakeIsScheduledOnceTheRingHasEnded)
     EXPECT_EQ(h.power.scheduledWakes.front(), mondayAt(7, 58));
 }
 
-TEST(MendedFaults, WakeFromSleepDuringTheCelebrationRaisesNoVolumeAndTakesNoHold)
+TEST(WakeFromSleep, DuringTheCelebrationRaisesNoVolumeAndTakesNoHold)
 {
     EngineHarness h;
     h.volume.outputs["default"].volume = 0.2f;
@@ -185,7 +185,7 @@ TEST(MendedFaults, WakeFromSleepDuringTheCelebrationRaisesNoVolumeAndTakesNoHold
     EXPECT_EQ(h.ringingWindows.rebuilds, 1);
 }
 
-TEST(MendedFaults, HardcoreBaselineIsDroppedOnceTheUserHasMoved)
+TEST(HardcoreCheck, BaselineIsDroppedOnceTheUserHasMoved)
 {
     EngineHarness h;
     Alarm alarm = h.addAlarm(6, 0);
@@ -207,7 +207,7 @@ TEST(MendedFaults, HardcoreBaselineIsDroppedOnceTheUserHasMoved)
     EXPECT_TRUE(h.session()->isRecheck());
 }
 
-TEST(MendedFaults, LaunchAgentGetsTheNewestScheduleAndOverlapsCollapse)
+TEST(LaunchAgentSync, GetsTheNewestScheduleAndOverlapsCollapse)
 {
     EngineHarness h;
     h.store.prefs.launchAtLogin = true;
@@ -238,7 +238,7 @@ TEST(MendedFaults, LaunchAgentGetsTheNewestScheduleAndOverlapsCollapse)
 namespace quellora::testing {
 namespace {
 
-TEST(MendedFaults, AlarmDueDuringAnIdleGuardRingOfTheSameAlarmRingsAfterIt)
+TEST(OverlappingFlows, AlarmDueDuringAnIdleGuardRingOfTheSameAlarmRingsAfterIt)
 {
     // The Idle Guard ring records nothing and marks nothing: it cannot stand
     // for the alarm's own occurrence.
@@ -255,7 +255,7 @@ TEST(MendedFaults, AlarmDueDuringAnIdleGuardRingOfTheSameAlarmRingsAfterIt)
     EXPECT_EQ(h.session()->phase(), RingingSession::Phase::ringing);
 }
 
-TEST(MendedFaults, AnEditDuringASnoozeKeepsTheSnoozesHardwareWake)
+TEST(HardwareWakeAfterRings, AnEditDuringASnoozeKeepsTheSnoozesWake)
 {
     EngineHarness h(mondayAt(6, 59, 58));
     h.store.prefs.wakeMacFromSleep = true;
