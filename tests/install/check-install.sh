@@ -114,7 +114,9 @@ if [ -x "$tree/$bindir/dovrel" ]; then
         program_pid=
         [ "$status" -eq 0 ] || { fail "the installed program ended with status $status on SIGTERM"; cat "$work/program.log"; }
         python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$state" || fail "the state file is not whole JSON"
-        if ! grep -F "\"$tree/" "$trace" | grep -qF "/$datadir/dovrel/Sounds\""; then
+        # strace has ended with the program, so the trace is whole. Looking
+        # there is opening the folder or a sound inside it.
+        if ! grep -F "\"$tree/" "$trace" | grep -qE "/$datadir/dovrel/Sounds(\"|/)"; then
             fail "the installed program never looked for its sounds under $prefix/$datadir/dovrel/Sounds"
             echo "--- where it looked for sounds"
             grep -F "Sounds" "$trace" | head -20

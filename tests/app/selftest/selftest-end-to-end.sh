@@ -3,9 +3,9 @@
 # home of its own that holds a state file, an imported sound, the settings
 # memory and the launch agent's units. Every check passes, the report ends with
 # an empty line and "All checks passed.", the exit status is 0, and none of
-# those files changed or gained a neighbour. With the test run's sound server
-# (PULSE_SERVER), no playback stream is opened on it. <fixtures> is
-# tests/fixtures.
+# those files changed or gained a neighbour. It gets a sound server of its own,
+# set up as the test run's is, so that any playback stream seen there is the
+# self-test's: no playback stream may be opened. <fixtures> is tests/fixtures.
 #
 # Then the same program without its resources beside it (a copy of it alone in
 # a folder) must report the sound import's fixture as missing, with the exact
@@ -13,6 +13,7 @@
 set -euo pipefail
 program=$1
 fixtures=$2
+services=$(cd "$(dirname "$0")/../../services" && pwd)
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/quellora-selftest.XXXXXX")
 listeners=()
@@ -20,6 +21,9 @@ cleanup() {
     for pid in "${listeners[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    if [ -e "$root/sound/pulseaudio.pid" ]; then
+        kill "$(cat "$root/sound/pulseaudio.pid")" 2>/dev/null || true
+    fi
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -55,9 +59,18 @@ fail() {
     failed=1
 }
 
-# With the test run's sound server, its events are followed while the checks
-# run: no playback stream may appear. A client of the test's own marks the
-# points from which, and up to which, the listener has heard everything.
+# A sound server of its own: on the test run's shared one, a stream another
+# test opens at the same moment would pass for the self-test's. Its events
+# are followed while the checks run: no playback stream may appear. A client
+# of the test's own marks the points from which, and up to which, the
+# listener has heard everything.
+unset PULSE_SERVER
+if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
+    mkdir -p "$root/sound"
+    QUELLORA_TEST_RUNTIME=$root/sound bash "$services/pulseaudio.sh"
+    [ -s "$root/sound/pulseaudio.env" ] || { echo "FAIL: the self-test's own sound server did not start"; exit 1; }
+    export "$(cat "$root/sound/pulseaudio.env")"
+fi
 events=$root/sound-events.txt
 listening=0
 clientEvents() { grep -c "on client" "$events" || true; }
@@ -118,8 +131,8 @@ else
         [[ "${lines[i]}" == "✅ "* ]] || fail "line $((i + 1)) does not pass: '${lines[i]}'"
     done
 fi
-# Every line this machine can print: the test run's sound server has built-in
-# speakers and a readable volume, and the program finds its effect sounds, so
+# Every line this machine can print: its sound server, like the test run's, has
+# built-in speakers and a readable volume, and the program finds its effect sounds, so
 # no group leaves a line out.
 if [ "$listening" -eq 1 ] && [ "$count" -ne $((141 + 2)) ]; then
     fail "the report has $((count - 2)) check lines, not 141"
