@@ -22,6 +22,8 @@ public:
     // -1 when the selection equals none of the options.
     int chosenIndex() const { return m_chosen; }
     QRectF pillRect(int index) const;
+    // Whether the fill is on its way to a newly chosen pill.
+    bool isSliding() const { return m_frames.isActive(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

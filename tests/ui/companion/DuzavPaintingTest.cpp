@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -33,13 +34,44 @@ Duzav companionAt(int stage)
     return duzav;
 }
 
+// The share of the pixels of `area` that the painting changed from `background`.
+double coveredShare(const QImage& image, const QRect& area, const QColor& background)
+{
+    int covered = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                    + std::abs(c.blue() - background.blue())
+                > 30)
+                ++covered;
+        }
+    return double(covered) / (double(area.width()) * area.height());
+}
+
+// The share of the pixels of `area` that differ between two cells of a sheet
+// (`area` placed at `a`, then at `b`).
+double differingShare(const QImage& image, const QRect& a, const QPoint& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = image.pixelColor(a.x() + x, a.y() + y);
+            const QColor q = image.pixelColor(b.x() + x, b.y() + y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 30)
+                ++differing;
+        }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
 struct SheetColumn {
     QString name;
     std::function<void(Duzav&)> apply;
 };
 
 // Every stage in the looks the program shows, one column each, saved for the
-// eye: the pictures are what these tests are about.
+// eye: the pictures are what these tests are about. Each cell is checked to
+// hold a companion, and each look to change the grown one.
 TEST(DuzavPainting, ContactSheetOfEveryStageAndMood)
 {
     const std::vector<SheetColumn> columns = {
@@ -81,6 +113,21 @@ TEST(DuzavPainting, ContactSheetOfEveryStageAndMood)
     painter.end();
     gallery::keep(sheet, QStringLiteral("companion-contact-sheet"));
 
+    // Every cell holds a companion, and every look of the grown one differs
+    // from the plain one.
+    const auto cellAt = [&](std::size_t column, int stage) {
+        return QRect(static_cast<int>(column) * cell, label + stage * cell, cell, cell);
+    };
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        for (int stage = 0; stage < Duzav::stageCount; ++stage)
+            EXPECT_GT(coveredShare(sheet, cellAt(column, stage), DOV::C::bgWindow), 0.05)
+                << columns[column].name.toStdString() << ", stage " << stage;
+    // A face differs in a few hundred of a cell's 22,500 pixels.
+    const int grown = Duzav::stageCount - 1;
+    for (std::size_t column = 1; column < columns.size(); ++column)
+        EXPECT_GT(differingShare(sheet, cellAt(0, grown), cellAt(column, grown).topLeft()), 0.001)
+            << columns[column].name.toStdString();
+
     // A few cells large enough to see the faces' details.
     const std::vector<std::pair<int, std::size_t>> details = {{7, 4}, {7, 0}, {3, 10}, {2, 9}, {1, 7}, {0, 1}};
     constexpr int big = 320;
@@ -94,6 +141,8 @@ TEST(DuzavPainting, ContactSheetOfEveryStageAndMood)
     }
     detailPainter.end();
     gallery::keep(detail, QStringLiteral("companion-contact-details"));
+    for (std::size_t k = 0; k < details.size(); ++k)
+        EXPECT_GT(coveredShare(detail, QRect(static_cast<int>(k) * big, 0, big, big), DOV::C::bgWindow), 0.05) << k;
 }
 
 TEST(DuzavPainting, SilhouetteHoldsOnlyWhiteOrClear)

@@ -1,8 +1,12 @@
 #include "HomeFixture.h"
 #include "ui/companion/HomeCompanion.h"
+#include "ui/home/AlarmListPanel.h"
 #include "ui/home/CompanionCard.h"
+#include "ui/home/ReadinessViews.h"
 
 #include <QColor>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,23 @@ void expectDock(const QImage& image)
     const QColor dock = image.pixelColor(image.width() / 2, image.height() - 22 - 5);
     const QColor beside = image.pixelColor(40, image.height() - 22 - 5);
     EXPECT_LT(dock.lightness(), beside.lightness());
+}
+
+// An open panel lies inside the window and covers a good part of what was
+// there with the panel closed.
+void expectPanel(const QImage& open, const QImage& closed, const QWidget& panel, const QWidget& view)
+{
+    ASSERT_TRUE(panel.isVisible());
+    const QRect area(panel.mapTo(&view, QPoint(0, 0)), panel.size());
+    ASSERT_TRUE(open.rect().contains(area))
+        << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    EXPECT_GT(area.width() * area.height(), open.width() * open.height() / 10);
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(open.pixelColor(x, y).lightness() - closed.pixelColor(x, y).lightness()) > 8)
+                ++changed;
+    EXPECT_GT(changed, area.width() * area.height() / 3);
 }
 
 TEST(HomeGallery, DayAndNightWithAndWithoutAlarms)
@@ -93,14 +114,28 @@ TEST(HomeGallery, Panels)
         s.enforceVolumeFloor = false;
     });
     home.power.onBattery = true;
+    const QImage closed = home.render(QStringLiteral("panels-closed"));
     home.view().showPanel(DashboardView::Panel::readiness);
-    home.render(QStringLiteral("readiness-panel"));
+    {
+        SCOPED_TRACE("readiness");
+        expectPanel(home.render(QStringLiteral("readiness-panel")), closed, *home.view().readinessPanel(), home.view());
+    }
     home.view().showPanel(DashboardView::Panel::alarms);
-    home.render(QStringLiteral("alarm-panel"));
+    {
+        SCOPED_TRACE("alarms");
+        expectPanel(home.render(QStringLiteral("alarm-panel")), closed, *home.view().alarmPanel(), home.view());
+        EXPECT_EQ(home.view().alarmPanel()->rows().size(), 2U);
+    }
 
     HomeFixture empty(8);
+    const QImage emptyClosed = empty.render(QStringLiteral("panels-closed-empty"));
     empty.view().showPanel(DashboardView::Panel::alarms);
-    empty.render(QStringLiteral("alarm-panel-empty"));
+    {
+        SCOPED_TRACE("no alarms");
+        expectPanel(empty.render(QStringLiteral("alarm-panel-empty")), emptyClosed, *empty.view().alarmPanel(),
+                    empty.view());
+        EXPECT_TRUE(empty.view().alarmPanel()->rows().empty());
+    }
 }
 
 } // namespace

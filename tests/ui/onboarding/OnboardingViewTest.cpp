@@ -46,10 +46,26 @@ struct OnboardingOverlay : ::testing::Test {
         QApplication::processEvents();
     }
 
+    // Whether all that moves on a timer of its own has come to rest: a
+    // chooser's fill, a switch's knob, a pressed button.
+    bool atRest() const
+    {
+        for (const auto* choice : view->findChildren<SkyChoiceBase*>())
+            if (choice->isSliding())
+                return false;
+        for (const auto* toggle : view->findChildren<DOVToggle*>())
+            if (toggle->knobPosition() != (toggle->isOn() ? 1.0 : 0.0))
+                return false;
+        for (const auto* button : view->findChildren<DOVButton*>())
+            if (button->pressScale() != 1.0)
+                return false;
+        return true;
+    }
+
     QImage picture(const QString& name)
     {
-        // Only the still waits: a chooser's pill slides on its own timer.
-        QTest::qWait(400);
+        // The view's own transitions settle at once; the widgets' do not.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return atRest(); }, 10000)) << name.toStdString();
         view->settle();
         QApplication::processEvents();
         view->layout()->activate();
