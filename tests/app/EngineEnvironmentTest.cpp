@@ -10,12 +10,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QLabel>
+#include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <chrono>
+#include <QTest>
 
 namespace quellora::app {
 namespace {
@@ -148,11 +146,12 @@ TEST(EngineEnvironmentTest, FinishingTheOnboardingWithLoginOffRemovesTheUnits)
     EXPECT_TRUE(shell->onboardingComplete());
 
     // The removal runs on the launch agent's own worker.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((QFile::exists(units + QStringLiteral("/com.dovrel.app.service"))
-            || QFile::exists(units + QStringLiteral("/com.dovrel.app.timer")))
-           && std::chrono::steady_clock::now() < deadline)
-        QThread::msleep(20);
+    (void)QTest::qWaitFor(
+        [&] {
+            return !QFile::exists(units + QStringLiteral("/com.dovrel.app.service"))
+                   && !QFile::exists(units + QStringLiteral("/com.dovrel.app.timer"));
+        },
+        60000);
     EXPECT_FALSE(QFile::exists(units + QStringLiteral("/com.dovrel.app.service")));
     EXPECT_FALSE(QFile::exists(units + QStringLiteral("/com.dovrel.app.timer")));
 }

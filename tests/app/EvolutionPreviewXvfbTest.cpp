@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,18 +27,17 @@ struct EvolutionPreviewXvfbTest : XvfbProgramFixture {
     // The preview's window once it is mapped, or nothing.
     QString waitForWindow(QProcess& preview)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20000 && preview.state() == QProcess::Running) {
-            const QString found = runOnDisplay(xdotool,
-                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--name"), QStringLiteral("^Quellora$")},
-                                      display);
-            if (!found.isEmpty())
-                return found.section(QLatin1Char('\n'), 0, 0);
-            QTest::qWait(100);
-        }
-        return {};
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                found = runOnDisplay(xdotool,
+                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--name"), QStringLiteral("^Quellora$")},
+                                     display);
+                return !found.isEmpty() || preview.state() != QProcess::Running;
+            },
+            20000);
+        return found.section(QLatin1Char('\n'), 0, 0);
     }
 };
 

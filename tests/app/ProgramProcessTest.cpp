@@ -79,16 +79,23 @@ struct ProgramProcessTest : ::testing::Test {
     // Waits until the program has written its state and listens for others.
     bool waitUntilRunning(QProcess& process, int timeoutMs = 10000)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < timeoutMs) {
-            if (process.state() == QProcess::NotRunning)
-                return false;
-            if (QFile::exists(stateFile()) && QFile::exists(socketFile()))
-                return true;
-            QTest::qWait(25);
-        }
-        return false;
+        return QTest::qWaitFor(
+                   [&] {
+                       return process.state() == QProcess::NotRunning
+                              || (QFile::exists(stateFile()) && QFile::exists(socketFile()));
+                   },
+                   timeoutMs)
+               && process.state() != QProcess::NotRunning;
+    }
+
+    // A later launch that hands off to `first` and ends: the first's loop
+    // still serves, after everything that came before that launch.
+    bool answersALaunch(QProcess& first)
+    {
+        QProcess& next = start();
+        // waitForFinished(0) takes in an exit that has happened, without waiting.
+        return next.waitForFinished(10000) && next.exitStatus() == QProcess::NormalExit && next.exitCode() == 0
+               && !first.waitForFinished(0) && first.state() == QProcess::Running;
     }
 };
 
@@ -96,8 +103,6 @@ TEST_F(ProgramProcessTest, StartsWritesDefaultStateAndKeepsRunning)
 {
     QProcess& first = start();
     ASSERT_TRUE(waitUntilRunning(first)) << first.readAllStandardError().toStdString();
-    QTest::qWait(500);
-    EXPECT_EQ(first.state(), QProcess::Running);
 
     // Heavy libraries wait until a feature needs them.
     QFile maps(QStringLiteral("/proc/%1/maps").arg(first.processId()));
@@ -111,6 +116,8 @@ TEST_F(ProgramProcessTest, StartsWritesDefaultStateAndKeepsRunning)
     ASSERT_TRUE(document.isObject());
     for (const char* key : {"version", "alarms", "garden", "settings"})
         EXPECT_TRUE(document.object().contains(QLatin1String(key))) << key;
+
+    EXPECT_TRUE(answersALaunch(first)) << "it did not keep running: " << first.readAllStandardError().toStdString();
 }
 
 TEST_F(ProgramProcessTest, SecondLaunchHandsOffAndExitsWhileTheFirstLives)
@@ -126,9 +133,9 @@ TEST_F(ProgramProcessTest, SecondLaunchHandsOffAndExitsWhileTheFirstLives)
         ASSERT_TRUE(second.waitForFinished(10000));
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-        QTest::qWait(300);
-        EXPECT_EQ(first.state(), QProcess::Running);
     }
+    // The first handles a hand-off before it takes the next connection.
+    EXPECT_TRUE(answersALaunch(first)) << "the first did not live through the hand-offs";
 }
 
 TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)

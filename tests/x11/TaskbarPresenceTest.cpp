@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
@@ -69,16 +68,7 @@ public:
 
     // The requests of the program reach the server on a connection of their
     // own, so what they change is waited for, never read once.
-    bool becomes(const std::function<bool()>& condition)
-    {
-        QDeadlineTimer deadline(OwnXServer::kDeadlineMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
-    }
+    bool becomes(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, OwnXServer::kDeadlineMs); }
 
     xcb_atom_t skip() const { return m_skip; }
     xcb_atom_t above() const { return m_above; }

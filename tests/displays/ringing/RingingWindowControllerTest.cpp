@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace quellora::testing {
@@ -223,8 +224,11 @@ TEST_F(RingWindowsTest, AWindowedShowNeitherHoldsTheKeyboardNorKeepsTheFront)
     auto controller = makeController();
     controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->keyWindow()));
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
+    // An immersive ring holds the keyboard just after its first paint.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->keyWindow()->hasPainted(); }, 10000));
+    bool afterThePaint = false;
+    QTimer::singleShot(0, controller->keyWindow(), [&] { afterThePaint = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return afterThePaint; }, 10000));
     EXPECT_EQ(immersion.begun, 0);
     EXPECT_EQ(immersion.holds, 0);
     EXPECT_FALSE(controller->keepsFront());

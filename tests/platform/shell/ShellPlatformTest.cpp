@@ -56,8 +56,7 @@ TEST(InstanceGateTest, SecondClaimHandsOffAndOnlyAUserStartBringsTheWindowForwar
             InstanceGate gate("com.dovrel.test");
             outcome = static_cast<int>(gate.claimOrHandOff(request));
         });
-        for (int i = 0; i < 1000 && outcome < 0; ++i)
-            QTest::qWait(10);
+        (void)QTest::qWaitFor([&] { return outcome >= 0; }, 10000);
         second.join();
         EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::handedOff));
     }

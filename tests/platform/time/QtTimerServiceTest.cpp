@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -13,15 +14,25 @@ using quellora::platform::QtTimerService;
 
 namespace {
 
+constexpr int deadlineMs = 10000;
+
 // Runs the main loop until `done` or the deadline.
 template <typename Pred>
-bool spinUntil(Pred done, int deadlineMs = 10000)
+bool spinUntil(Pred done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < deadlineMs)
-        QTest::qWait(5);
-    return done();
+    return QTest::qWaitFor(done, deadlineMs);
+}
+
+// Runs the main loop until a timer armed now for `span` on the same service
+// has fired: whatever fell due before it has been delivered by then (in that
+// pass of the loop at the latest), however late a loaded machine runs it.
+bool letPass(QtTimerService& timers, std::chrono::milliseconds span)
+{
+    bool passed = false;
+    Timer witness = timers.once(span, [&] { passed = true; });
+    const bool came = QTest::qWaitFor([&] { return passed; }, deadlineMs);
+    QCoreApplication::processEvents();
+    return came;
 }
 
 } // namespace
@@ -38,7 +49,7 @@ TEST(QtTimerService, OneShotFiresOnceAfterItsDelay)
         firedAt = clock.elapsed();
     });
     ASSERT_TRUE(spinUntil([&] { return calls > 0; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(letPass(timers, 360ms)); // three more of its delays
     EXPECT_EQ(calls, 1);
     EXPECT_GE(firedAt, 115);
     EXPECT_FALSE(t.armed());
@@ -54,7 +65,7 @@ TEST(QtTimerService, RepeatingFiresUntilCancelledEvenFromItsOwnCallback)
             t.reset();
     });
     ASSERT_TRUE(spinUntil([&] { return ticks >= 3; }));
-    QTest::qWait(120);
+    ASSERT_TRUE(letPass(timers, 120ms)); // six more of its intervals
     EXPECT_EQ(ticks, 3);
 }
 
@@ -68,7 +79,7 @@ TEST(QtTimerService, DroppedHandleCancelsAndZeroDelayStillFires)
     }
     Timer immediate = timers.once(0ms, [&] { ++immediateCalls; });
     ASSERT_TRUE(spinUntil([&] { return immediateCalls == 1; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(letPass(timers, 90ms)); // past the dropped one's time
     EXPECT_EQ(cancelledCalls, 0);
 }
 

@@ -7,13 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace quellora::ui {
 
@@ -185,10 +184,7 @@ double brightCentroid(const QImage& image, int top, int bottom, int threshold = 
 
 void waitForTransition(RootView& view)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (view.isTransitioning() && waited.elapsed() < 10000)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return !view.isTransitioning(); }, 10000);
 }
 
 TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
