@@ -19,8 +19,10 @@ chmod 700 "$runtime/xdg"
 socket="$runtime/native"
 
 # Its own runtime, home and config folders, so it never meets a user's
-# daemon or settings; no autospawn, no idle exit.
-env -u PULSE_SERVER XDG_RUNTIME_DIR="$runtime/xdg" HOME="$runtime/home" XDG_CONFIG_HOME="$runtime/home/.config" \
+# daemon or settings; no autospawn, no idle exit. Off the session bus (and
+# without a display to start one from), where the daemons that tests start
+# for themselves would find its name taken, or it theirs, and quit.
+env -u PULSE_SERVER -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY XDG_RUNTIME_DIR="$runtime/xdg" HOME="$runtime/home" XDG_CONFIG_HOME="$runtime/home/.config" \
     pulseaudio --daemonize=no --exit-idle-time=-1 -n --disallow-exit --use-pid-file=no \
     --log-target=file:"$runtime/pulseaudio.log" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \

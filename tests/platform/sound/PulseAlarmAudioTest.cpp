@@ -147,10 +147,13 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
     const auto before = MonitorRecording::Clock::now();
     engine.startBuffer(siren(), false, 1.0f);
     ASSERT_NE(engine.twin(), nullptr);
-    ASSERT_TRUE(external.waitUntilHeard(0.5));
-    ASSERT_TRUE(speakers.waitUntilHeard(0.5));
+    // A first frame's time comes from the piece that arrived soonest for its
+    // place among all that followed it: a loaded machine hands a recording
+    // its pieces late, and seldom every one of two seconds of them.
+    ASSERT_TRUE(external.waitUntilHeard(2.0));
+    ASSERT_TRUE(speakers.waitUntilHeard(2.0));
     EXPECT_GT(secondsBetween(before, firstHeard(speakers)), 0.3);
-    // A loaded machine stamps the two recordings up to a few tenths apart.
+    EXPECT_GT(secondsBetween(before, firstHeard(external)), 0.3) << "the default output did not wait for the twin";
     EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.3);
     engine.stop();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/sound/PulseSession.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -235,6 +234,9 @@ PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process
     const QString socket = root + "/native";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("PULSE_SERVER");
+    // Off the session bus, where a second daemon finds the first's name taken.
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.remove("DISPLAY");
     environment.insert("XDG_RUNTIME_DIR", root + "/xdg");
     environment.insert("HOME", root + "/home");
     environment.insert("XDG_CONFIG_HOME", root + "/home/.config");
@@ -248,19 +250,19 @@ PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process
     m_process->start("pulseaudio", arguments);
     if (!m_process->waitForStarted(kDeadlineMs))
         return;
-    const QDeadlineTimer deadline(kDeadlineMs);
-    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
+    const auto answers = [&] {
         QProcess probe;
         QProcessEnvironment probeEnvironment = QProcessEnvironment::systemEnvironment();
         probeEnvironment.insert("PULSE_SERVER", "unix:" + socket);
         probe.setProcessEnvironment(probeEnvironment);
         probe.start("pactl", {"info"});
-        if (probe.waitForFinished(2000) && probe.exitCode() == 0) {
-            m_address = "unix:" + socket.toStdString();
-            return;
-        }
-        QTest::qWait(100);
-    }
+        return probe.waitForFinished(2000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    };
+    bool answered = false;
+    (void)QTest::qWaitFor([&] { return m_process->state() != QProcess::Running || (answered = answers()); },
+                          kDeadlineMs);
+    if (answered)
+        m_address = "unix:" + socket.toStdString();
 }
 
 PrivatePulseDaemon::~PrivatePulseDaemon()
