@@ -7,10 +7,15 @@
 set -euo pipefail
 build=$1 bindir=$2 libdir=$3 libexecdir=$4 datadir=$5 unitdir=$6 polkitdir=$7
 
+services=$(cd "$(dirname "$0")/../services" && pwd)
+
 work=$(mktemp -d)
 program_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    if [ -e "$work/sound/pulseaudio.pid" ]; then
+        kill "$(cat "$work/sound/pulseaudio.pid")" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -76,7 +81,7 @@ fi
 
 for binary in "$tree/$bindir/dovrel" "$tree/$libdir/dovrel/"*.so "$tree/$libexecdir/dovrel/"*; do
     [ -f "$binary" ] || continue
-    if ldd "$binary" | grep -q 'not found'; then
+    if ldd "$binary" | grep 'not found' >/dev/null; then
         fail "${binary#"$root"} needs libraries that are not found: $(ldd "$binary" | grep 'not found' | tr '\n' ' ')"
     fi
 done
@@ -90,8 +95,17 @@ if [ -x "$tree/$bindir/dovrel" ]; then
     chmod 700 "$home/runtime"
     state=$home/data/Dovrel/state.json
     trace=$work/trace
+    # A sound server of its own: what the program plays at its first start
+    # must not reach the sound tests listening on the test run's one.
+    sound=()
+    if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
+        mkdir -p "$work/sound"
+        QUELLORA_TEST_RUNTIME=$work/sound bash "$services/pulseaudio.sh"
+        [ -s "$work/sound/pulseaudio.env" ] && sound=("$(cat "$work/sound/pulseaudio.env")")
+    fi
+    [ ${#sound[@]} -gt 0 ] || sound=("PULSE_SERVER=unix:$work/no-sound-server")
     env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=offscreen HOME="$home" \
-        XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+        XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" "${sound[@]}" \
         strace -f -qq -o "$trace" -e trace=%file "$tree/$bindir/dovrel" >"$work/program.log" 2>&1 &
     program_pid=$!
     for _ in $(seq 1 600); do
@@ -115,8 +129,10 @@ if [ -x "$tree/$bindir/dovrel" ]; then
         [ "$status" -eq 0 ] || { fail "the installed program ended with status $status on SIGTERM"; cat "$work/program.log"; }
         python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$state" || fail "the state file is not whole JSON"
         # strace has ended with the program, so the trace is whole. Looking
-        # there is opening the folder or a sound inside it.
-        if ! grep -F "\"$tree/" "$trace" | grep -qE "/$datadir/dovrel/Sounds(\"|/)"; then
+        # there is opening the folder or a sound inside it. The second grep
+        # reads all it is given: one that quits at its first match (-q) can
+        # leave the first killed by SIGPIPE, which pipefail takes for a miss.
+        if ! grep -F "\"$tree/" "$trace" | grep -E "/$datadir/dovrel/Sounds(\"|/)" >/dev/null; then
             fail "the installed program never looked for its sounds under $prefix/$datadir/dovrel/Sounds"
             echo "--- where it looked for sounds"
             grep -F "Sounds" "$trace" | head -20
