@@ -120,9 +120,11 @@ TEST(PosixStateStorage, FolderThatCannotBeMadeFailsEveryWrite)
 
 namespace {
 
-// Starts a store on a folder it may read but not write; returns what went
-// wrong, or nothing.
-std::string runStoreOnReadOnlyFolder(const fs::path& folder)
+// Starts a store on a folder it may read but not write, whose state file
+// holds `old`; returns what went wrong, or nothing. `old` is read beforehand:
+// the unprivileged user this may run as need not reach the fixtures (a
+// checkout under /root).
+std::string runStoreOnReadOnlyFolder(const fs::path& folder, const std::string& old)
 {
     PosixStateStorage storage(folder.string());
     LogCapture logs;
@@ -134,7 +136,7 @@ std::string runStoreOnReadOnlyFolder(const fs::path& folder)
         return "expected one persist failure per write, got " + std::to_string(logs.lines.size()) + " lines";
     if (store.alarms().size() != 1 || store.wakeHistory().size() != 1)
         return "the store lost its changes";
-    if (readFile(folder / "state.json") != readFixture("state/golden/defaults.json"))
+    if (readFile(folder / "state.json") != old)
         return "the old file changed";
     return {};
 }
@@ -145,13 +147,15 @@ TEST(PosixStateStorage, ReadOnlyFolderKeepsTheOldFileAndTheStoreGoesOn)
 {
     TempDir temp;
     const auto folder = temp.path() / "Dovrel";
-    ASSERT_TRUE(PosixStateStorage(folder.string()).writeStateFile(readFixture("state/golden/defaults.json")).ok());
+    const std::string old = readFixture("state/golden/defaults.json");
+    ASSERT_FALSE(old.empty());
+    ASSERT_TRUE(PosixStateStorage(folder.string()).writeStateFile(old).ok());
     fs::permissions(folder / "state.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
             | fs::perms::others_read | fs::perms::others_exec);
     if (::geteuid() != 0) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(runStoreOnReadOnlyFolder(folder), "");
+        EXPECT_EQ(runStoreOnReadOnlyFolder(folder, old), "");
         return;
     }
     // Permissions do not bind root: the store runs as an unprivileged user in
@@ -168,7 +172,7 @@ TEST(PosixStateStorage, ReadOnlyFolderKeepsTheOldFileAndTheStoreGoesOn)
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             problem = "could not drop privileges";
         else
-            problem = runStoreOnReadOnlyFolder(folder);
+            problem = runStoreOnReadOnlyFolder(folder, old);
         if (!problem.empty() && ::write(pipe[1], problem.data(), problem.size()) < 0)
             ::_exit(3);
         ::_exit(problem.empty() ? 0 : 1);
