@@ -152,9 +152,13 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
     // its pieces late, and seldom every one of two seconds of them.
     ASSERT_TRUE(external.waitUntilHeard(2.0));
     ASSERT_TRUE(speakers.waitUntilHeard(2.0));
+    // Late pieces only make a sound seem later: the default output waited.
     EXPECT_GT(secondsBetween(before, firstHeard(speakers)), 0.3);
     EXPECT_GT(secondsBetween(before, firstHeard(external)), 0.3) << "the default output did not wait for the twin";
-    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.3);
+    // A lead-in missed or doubled is a whole queue (over 1 s) off. The idle
+    // sink hands its monitor part of a block ahead of time, and a loaded
+    // machine the other recording late, up to half a second between them.
+    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.7);
     engine.stop();
 }
 
