@@ -208,8 +208,12 @@ TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRing
     power.preventSleepUntilAlarm();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; }, kBusDeadlineMs));
-    EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit"))[2].value(2).toString(), kImminent);
-    EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit"))[2].value(3).toUInt(), 4u) << "suspend only";
+    // The new ringing hold and the pre-fire hold ask apart: either may come first.
+    const auto calls = session.callsOf(QStringLiteral("Inhibit"));
+    const auto imminent = std::find_if(calls.begin(), calls.end(),
+                                       [](const auto& call) { return call.value(2).toString() == kImminent; });
+    ASSERT_NE(imminent, calls.end());
+    EXPECT_EQ(imminent->value(3).toUInt(), 4u) << "suspend only";
     settle();
     EXPECT_EQ(activity(), 2u);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
