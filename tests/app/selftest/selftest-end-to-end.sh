@@ -85,7 +85,10 @@ heardOwnClient() {
     return 1
 }
 if [ -n "${PULSE_SERVER:-}" ] && command -v pactl >/dev/null; then
-    pactl subscribe >"$events" 2>&1 &
+    # There before the listener starts, so the first count reads 0, not a
+    # file that a loaded machine has not made yet.
+    : >"$events"
+    pactl subscribe >>"$events" 2>&1 &
     listeners+=("$!")
     heardOwnClient || fail "the sound server's events cannot be followed"
     listening=1
