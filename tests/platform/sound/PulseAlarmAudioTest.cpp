@@ -137,29 +137,66 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
     // up to 2 s of silence, and unlike a hardware sink it plays that out
     // before a new stream: the twin is heard only after it, and so must the
     // default output be.
-    MonitorRecording external(kExternalSink);
-    MonitorRecording speakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
-    ASSERT_TRUE(external.waitUntilSettled());
-    ASSERT_TRUE(speakers.isRecording());
-    ASSERT_TRUE(waitFor([&] { return speakers.queuedInSink() > 1.0; }));
+    //
+    // The null sink renders that silence in whole blocks. A start that falls
+    // on a block's edge is measured just before the sink takes the next
+    // block, which a hardware sink never does, and is then heard a block
+    // later than measured. A loaded machine makes that edge likelier, so the
+    // start is tried up to three times: an engine that never delays the
+    // default output, or delays it twice, fails every try.
+    struct Try {
+        double speakersAfterStart = 0.0;
+        double externalAfterStart = 0.0;
+        double apart = 0.0;
+        bool heard = false;
+        bool delayedAlike() const
+        {
+            return heard && speakersAfterStart > 0.3 && externalAfterStart > 0.3 && apart < 0.7;
+        }
+    };
+    Try last;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            // The last try's siren plays out of both queues first, so that
+            // this try hears only its own start.
+            MonitorRecording drainExternal(kExternalSink);
+            MonitorRecording drainSpeakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
+            ASSERT_TRUE(drainExternal.waitUntilSilent(2.5, 0));
+            ASSERT_TRUE(drainSpeakers.waitUntilSilent(2.5, 0));
+        }
+        MonitorRecording external(kExternalSink);
+        MonitorRecording speakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
+        ASSERT_TRUE(external.waitUntilSettled());
+        ASSERT_TRUE(speakers.isRecording());
+        ASSERT_TRUE(waitFor([&] { return speakers.queuedInSink() > 1.0; }));
 
-    AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
-    const auto before = MonitorRecording::Clock::now();
-    engine.startBuffer(siren(), false, 1.0f);
-    ASSERT_NE(engine.twin(), nullptr);
-    // A first frame's time comes from the piece that arrived soonest for its
-    // place among all that followed it: a loaded machine hands a recording
-    // its pieces late, and seldom every one of two seconds of them.
-    ASSERT_TRUE(external.waitUntilHeard(2.0));
-    ASSERT_TRUE(speakers.waitUntilHeard(2.0));
-    // Late pieces only make a sound seem later: the default output waited.
-    EXPECT_GT(secondsBetween(before, firstHeard(speakers)), 0.3);
-    EXPECT_GT(secondsBetween(before, firstHeard(external)), 0.3) << "the default output did not wait for the twin";
-    // A lead-in missed or doubled is a whole queue (over 1 s) off. The idle
-    // sink hands its monitor part of a block ahead of time, and a loaded
-    // machine the other recording late, up to half a second between them.
-    EXPECT_LT(std::abs(secondsBetween(firstHeard(external), firstHeard(speakers))), 0.7);
-    engine.stop();
+        AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
+        const auto before = MonitorRecording::Clock::now();
+        engine.startBuffer(siren(), false, 1.0f);
+        ASSERT_NE(engine.twin(), nullptr);
+        // A first frame's time comes from the piece that arrived soonest for
+        // its place among all that followed it: a loaded machine hands a
+        // recording its pieces late, and seldom every one of two seconds of
+        // them. Late pieces only make a sound seem later.
+        last = Try{};
+        last.heard = external.waitUntilHeard(2.0) && speakers.waitUntilHeard(2.0);
+        if (last.heard) {
+            last.speakersAfterStart = secondsBetween(before, firstHeard(speakers));
+            last.externalAfterStart = secondsBetween(before, firstHeard(external));
+            // A lead-in missed or doubled is a whole queue (over 1 s) off. The
+            // idle sink hands its monitor part of a block ahead of time, and a
+            // loaded machine the other recording late, up to half a second
+            // between them.
+            last.apart = std::abs(secondsBetween(firstHeard(external), firstHeard(speakers)));
+        }
+        engine.stop();
+        if (last.delayedAlike())
+            return;
+    }
+    ASSERT_TRUE(last.heard);
+    EXPECT_GT(last.speakersAfterStart, 0.3);
+    EXPECT_GT(last.externalAfterStart, 0.3) << "the default output did not wait for the twin";
+    EXPECT_LT(last.apart, 0.7);
 }
 
 TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
