@@ -75,6 +75,8 @@ public:
     void markTriggered(const Uuid& alarmId, TimePoint at) override { m_state.markTriggered(alarmId, at); }
     void recordSuccessfulWake(std::int64_t extraClicks) override { m_state.recordSuccessfulWake(extraClicks); }
     void skipNextOccurrence(const Uuid& alarmId) override { m_state.skipNextOccurrence(alarmId); }
+    Signal<>& scheduleChanged() override { return m_state.scheduleChanged; }
+    Signal<>& settingsChanged() override { return m_state.settingsChanged; }
 
 private:
     AppState& m_state;
@@ -87,17 +89,6 @@ public:
 
 private:
     const std::unique_ptr<AppState>& m_state;
-};
-
-// What a settings change that can move an alarm asks of the engine.
-class ControllerScheduling final : public SchedulingFollowUp {
-public:
-    explicit ControllerScheduling(AlarmController& controller) : m_controller(controller) {}
-    void rescan() override { m_controller.scheduler().rescan(); }
-    void syncLaunchAgentSchedule() override { m_controller.syncLaunchAgentSchedule(); }
-
-private:
-    AlarmController& m_controller;
 };
 
 class EngineEnvironment final : public ShellEnvironment {
@@ -181,16 +172,13 @@ public:
         });
         m_controller->setAppDelegate(m_delegate);
         m_settingsStore = std::make_unique<AppStateSettingsStore>(*m_state);
-        m_settingsScheduling = std::make_unique<ControllerScheduling>(*m_controller);
         m_settingsWriter = std::make_unique<SettingsWriter>(SettingsWriter::Services{
             .store = *m_settingsStore,
-            .scheduling = *m_settingsScheduling,
             .sounds = m_sound.effectSounds(),
             .idleGuard = nullptr,
             .shell = m_delegate,
         });
         m_stateConnection = m_state->changed.connect([this] { stateChanged(); });
-        m_settingsConnection = m_state->settingsChanged.connect([this] { m_controller->settingsChanged(); });
         m_moodConnection = m_state->moodIconsRefreshRequested.connect([this] {
             if (m_delegate)
                 m_delegate->refreshMoodIcons();
@@ -481,25 +469,22 @@ private:
         m_lidGuardStore = std::make_unique<AppStateLidGuardStore>(*m_state);
         AlarmController& controller = *m_controller;
         m_lidGuard = std::make_unique<ZezIzozaZoduvav>(
-            ZezIzozaZoduvav::Services{.clock = m_clock,
-                                      .timers = m_timers,
-                                      .store = *m_lidGuardStore,
-                                      .requestFile = m_lidRequest,
-                                      .helper = m_lidHelper,
-                                      .installer = m_lidInstaller,
-                                      .formatMoment = [](TimePoint moment) {
-                                          return platform::abbreviatedDateShortTime(moment);
-                                      },
-                                      .processId = static_cast<std::int32_t>(::getpid()),
-                                      .userId = static_cast<std::uint32_t>(::getuid())},
+            ZezIzozaZoduvav::Services{
+                .clock = m_clock,
+                .timers = m_timers,
+                .store = *m_lidGuardStore,
+                .requestFile = m_lidRequest,
+                .helper = m_lidHelper,
+                .installer = m_lidInstaller,
+                .formatMoment = [](TimePoint moment) { return platform::abbreviatedDateShortTime(moment); },
+                .processId = static_cast<std::int32_t>(::getpid()),
+                .userId = static_cast<std::uint32_t>(::getuid())},
             ZezIzozaZoduvav::Engine{
                 .isRingActive = [&controller] { return controller.isRingingActive() || controller.isSnoozePending(); },
                 .nextFireDate = [&controller](TimePoint from) -> std::optional<TimePoint> {
                     const auto next = controller.scheduler().nextFireDate(from);
                     return next ? std::optional<TimePoint>(next->second) : std::nullopt;
-                },
-                .rescan = [&controller] { controller.scheduler().rescan(); },
-                .syncLaunchAgentSchedule = [&controller] { controller.syncLaunchAgentSchedule(); }});
+                }});
         m_controller->setLidGuard(m_lidGuard.get());
     }
 
@@ -534,7 +519,6 @@ private:
     std::unique_ptr<StoreForEngine> m_engineStore;
     std::unique_ptr<AlarmController> m_controller;
     std::unique_ptr<AppStateSettingsStore> m_settingsStore;
-    std::unique_ptr<ControllerScheduling> m_settingsScheduling;
     std::unique_ptr<SettingsWriter> m_settingsWriter;
     std::string m_systemText;
     platform::RequestFileWriter m_lidRequest{static_cast<std::uint32_t>(::getuid())};
@@ -548,7 +532,6 @@ private:
     std::unique_ptr<AppStateLidGuardStore> m_lidGuardStore;
     std::unique_ptr<ZezIzozaZoduvav> m_lidGuard;
     Connection m_stateConnection;
-    Connection m_settingsConnection;
     Connection m_moodConnection;
     // The home screen's view of the engine, made with its first screen.
     std::unique_ptr<home::EngineForHome> m_homeEngine;

@@ -35,12 +35,6 @@ TEST(Screens, CompanionRouteShowsTheCompanionPageOfTheStoredGarden)
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("gardenStageName"))->text(), QStringLiteral("Orbit"));
 }
 
-class NoScheduling final : public SchedulingFollowUp {
-public:
-    void rescan() override {}
-    void syncLaunchAgentSchedule() override {}
-};
-
 TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
 {
     Router router;
@@ -52,9 +46,8 @@ TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
     testing::InMemoryStateStorage storage;
     AppState state(time, [] { return Calendar::utc(); }, storage);
     AppStateSettingsStore store(state);
-    NoScheduling scheduling;
     testing::FakeEffectSounds sounds;
-    SettingsWriter writer({.store = store, .scheduling = scheduling, .sounds = sounds});
+    SettingsWriter writer({.store = store, .sounds = sounds});
     bool asked = false;
     screens.setSettingsParts([&]() -> std::optional<SettingsScreenParts> {
         asked = true;

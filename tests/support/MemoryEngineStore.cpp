@@ -19,6 +19,7 @@ void MemoryEngineStore::markTriggered(const Uuid& alarmId, TimePoint at)
         if (alarm->repeatDays.empty())
             alarm->isEnabled = false;
     }
+    scheduleChanges();
 }
 
 void MemoryEngineStore::recordSuccessfulWake(std::int64_t extraClicks)
@@ -42,6 +43,7 @@ void MemoryEngineStore::skipNextOccurrence(const Uuid& alarmId)
         return;
     }
     alarm->skipNextDate = next;
+    scheduleChanges();
 }
 
 } // namespace quellora::testing

@@ -21,6 +21,8 @@ public:
     void markTriggered(const Uuid& alarmId, TimePoint at) override;
     void recordSuccessfulWake(std::int64_t extraClicks) override;
     void skipNextOccurrence(const Uuid& alarmId) override;
+    Signal<>& scheduleChanged() override { return scheduleChanges; }
+    Signal<>& settingsChanged() override { return settingsChanges; }
 
     Alarm* find(const Uuid& alarmId);
 
@@ -29,6 +31,9 @@ public:
     Garden gardenRecord;
     std::vector<TimePoint> wakeHistory;
     std::vector<std::pair<Uuid, TimePoint>> triggeredCalls;
+    // A test that edits alarmList or prefs as a writer would notifies these.
+    Signal<> scheduleChanges;
+    Signal<> settingsChanges;
 
 private:
     const Clock& m_clock;

@@ -45,9 +45,6 @@ void AlarmEditorController::save()
         m_draft.isEnabled = true;
         m_services.addAlarm(m_draft);
     }
-    m_services.forgetGentleWakes();
-    m_services.runSchedulerPass();
-    m_services.syncLaunchAgentSchedule();
     m_services.stopSoundPreview();
     goHome();
 }
@@ -55,9 +52,6 @@ void AlarmEditorController::save()
 void AlarmEditorController::confirmDelete()
 {
     m_services.deleteAlarm(m_draft);
-    m_services.forgetGentleWakes();
-    m_services.runSchedulerPass();
-    m_services.syncLaunchAgentSchedule();
     m_services.stopSoundPreview();
     goHome();
 }

@@ -13,10 +13,10 @@
 
 namespace quellora::editor {
 
-// Everything the alarm editor reaches outside its draft: the store, the ring
-// engine, the sound preview, the effect sounds and the import of a picked
-// file. One call per step, so the order of a save or a delete is the order of
-// these calls.
+// Everything the alarm editor reaches outside its draft: the store (the
+// engine follows its changes by itself), the preview ring, the sound preview,
+// the effect sounds and the import of a picked file. One call per step, so the
+// order of a save or a delete is the order of these calls.
 class EditorServices {
 public:
     virtual ~EditorServices() = default;
@@ -30,10 +30,6 @@ public:
 
     // The "on" effect sound of a save.
     virtual void playSaveSound() = 0;
-    // So that a changed alarm's gentle wake can start afresh.
-    virtual void forgetGentleWakes() = 0;
-    virtual void runSchedulerPass() = 0;
-    virtual void syncLaunchAgentSchedule() = 0;
 
     // The wheel's tick, with the system's click as the fallback.
     virtual void playTick() = 0;

@@ -16,10 +16,10 @@ void StoreEditorServices::updateAlarm(const Alarm& alarm) { m_parts.state.update
 void StoreEditorServices::deleteAlarm(const Alarm& alarm) { m_parts.state.deleteAlarm(alarm); }
 bool StoreEditorServices::use24HourClock() const { return m_parts.state.settings().use24HourClock; }
 void StoreEditorServices::playTick() { m_parts.effects.play(AppSound::tick, 1.0f, Millis(0), "Tink"); }
-void StoreEditorServices::playSaveSound() { m_parts.effects.play(AppSound::on, 1.0f); }
-void StoreEditorServices::forgetGentleWakes() { m_parts.controller.scheduler().forgetGentleWakes(); }
-void StoreEditorServices::runSchedulerPass() { m_parts.controller.scheduler().tick(); }
-void StoreEditorServices::syncLaunchAgentSchedule() { m_parts.controller.syncLaunchAgentSchedule(); }
+void StoreEditorServices::playSaveSound()
+{
+    m_parts.effects.play(AppSound::on, 1.0f);
+}
 void StoreEditorServices::previewRing(const Alarm& alarm) { m_parts.controller.preview(alarm); }
 
 void StoreEditorServices::previewSound(const AlarmSound& sound, float volume, Loudness loudness)

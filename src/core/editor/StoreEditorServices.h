@@ -38,9 +38,6 @@ public:
     bool use24HourClock() const override;
     void playSaveSound() override;
     void playTick() override;
-    void forgetGentleWakes() override;
-    void runSchedulerPass() override;
-    void syncLaunchAgentSchedule() override;
     void previewRing(const Alarm& alarm) override;
     void previewSound(const AlarmSound& sound, float volume, Loudness loudness) override;
     void stopSoundPreview() override;

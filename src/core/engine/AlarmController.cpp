@@ -3,6 +3,7 @@
 #include "core/engine/EngineStore.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quellora {
 
@@ -45,6 +46,9 @@ AlarmController::AlarmController(Services services)
     m_recovery.onSunriseOverslept = [this](const std::shared_ptr<RingingSession>& session, Loudness loudness) {
         m_ring.ringFromSunrise(session, session->alarm(), loudness);
     };
+    auto& store = m_context.services.store;
+    m_scheduleConnection = store.scheduleChanged().connect([this] { storeChanged(true, false); });
+    m_settingsConnection = store.settingsChanged().connect([this] { storeChanged(false, true); });
 }
 
 AlarmController::~AlarmController() = default;
@@ -111,6 +115,32 @@ std::optional<Alarm> AlarmController::stillDue(const Uuid& alarmId, TimePoint oc
     return *it;
 }
 
+// Writers only write: whatever they change reaches the engine here. A save,
+// a delete and a switch each write once, a ring's end writes twice, and a
+// settings screen may write on every step of a slider; one follow-up at the
+// end of the turn serves them all, so the launch agent is rewritten once.
+void AlarmController::storeChanged(bool schedule, bool settings)
+{
+    m_scheduleDirty = m_scheduleDirty || schedule;
+    m_settingsDirty = m_settingsDirty || settings;
+    if (std::exchange(m_followUpPosted, true))
+        return;
+    m_context.services.timers.post(m_context.guarded([this] { followStore(); }));
+}
+
+// A changed gentle wake may begin again, and an alarm the change made due
+// rings now rather than at the next timed pass.
+void AlarmController::followStore()
+{
+    m_followUpPosted = false;
+    const bool schedule = std::exchange(m_scheduleDirty, false);
+    const bool settings = std::exchange(m_settingsDirty, false);
+    const bool agentFollowed = settings && m_upcoming.settingsChanged();
+    m_context.scheduler.rescan();
+    if (schedule && !agentFollowed)
+        syncLaunchAgentSchedule();
+}
+
 void AlarmController::skipNext(const Uuid& alarmId)
 {
     constexpr Millis earlyWakeHorizon = std::chrono::hours(2);
@@ -127,8 +157,6 @@ void AlarmController::skipNext(const Uuid& alarmId)
         break;
     }
     store.skipNextOccurrence(alarmId);
-    m_context.scheduler.rescan();
-    syncLaunchAgentSchedule();
     const int stageAfter = store.garden().stage();
     if (!earlyWake || stageBefore >= stageAfter || m_context.session())
         return;

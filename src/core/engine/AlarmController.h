@@ -55,7 +55,8 @@ public:
     void preview(const Alarm& alarm) { m_preview.start(alarm); }
     void skipNext(const Uuid& alarmId);
     void syncLaunchAgentSchedule() { m_upcoming.syncLaunchAgentSchedule(); }
-    // After every change of the settings.
+    // Brings the wake, the hold and the launch agent up to the settings now;
+    // a change stored through the store reaches here by itself.
     void settingsChanged() { m_upcoming.settingsChanged(); }
 
     // Launch-time wiring: sleep and wake observers, the 2 s audio health watch.
@@ -65,6 +66,8 @@ public:
 private:
     void runHeldBack();
     std::optional<Alarm> stillDue(const Uuid& alarmId, TimePoint occurrence) const;
+    void storeChanged(bool schedule, bool settings);
+    void followStore();
 
     EngineContext m_context;
     RingAudio m_audio;
@@ -77,6 +80,12 @@ private:
     RingFlow m_ring;
     SleepRecovery m_recovery;
     UpcomingAlarm m_upcoming;
+    // The store's changes of one event-loop turn, followed once at its end.
+    bool m_followUpPosted = false;
+    bool m_scheduleDirty = false;
+    bool m_settingsDirty = false;
+    Connection m_scheduleConnection;
+    Connection m_settingsConnection;
 };
 
 } // namespace quellora

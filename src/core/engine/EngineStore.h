@@ -3,6 +3,7 @@
 #include "core/model/Alarm.h"
 #include "core/model/Garden.h"
 #include "core/model/Settings.h"
+#include "core/util/Signal.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace quellora {
 
 // The store as the alarm engine uses it: the alarms, preferences and garden it
-// reads, and the three mutations a ring's end performs. The application's
+// reads, the three mutations a ring's end performs, and the two signals by
+// which every other writer's change reaches the engine. The application's
 // store provides it; the engine's tests use a store in memory.
 class EngineStore {
 public:
@@ -26,6 +28,12 @@ public:
     virtual void recordSuccessfulWake(std::int64_t extraClicks) = 0;
     // The user skips the alarm's next occurrence (an early one counts as a wake).
     virtual void skipNextOccurrence(const Uuid& alarmId) = 0;
+
+    // After a completed change of what the schedule depends on (alarms added,
+    // edited, deleted, switched, skipped, triggered).
+    virtual Signal<>& scheduleChanged() = 0;
+    // After a completed change of the settings.
+    virtual Signal<>& settingsChanged() = 0;
 };
 
 } // namespace quellora

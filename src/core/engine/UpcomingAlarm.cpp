@@ -104,7 +104,7 @@ void UpcomingAlarm::syncLaunchAgentSchedule()
     m_context.services.launchAgent.sync(std::move(schedule));
 }
 
-void UpcomingAlarm::settingsChanged()
+bool UpcomingAlarm::settingsChanged()
 {
     refresh();
     const auto& settings = m_context.settings();
@@ -113,10 +113,15 @@ void UpcomingAlarm::settingsChanged()
     const bool leadChanged = lead != m_overnightLeadHours;
     m_launchAtLogin = settings.launchAtLogin;
     m_overnightLeadHours = lead;
-    if (launchAtLoginChanged && !settings.launchAtLogin)
+    if (launchAtLoginChanged && !settings.launchAtLogin) {
         m_context.services.launchAgent.uninstall();
-    else if (launchAtLoginChanged || leadChanged)
+        return true;
+    }
+    if (launchAtLoginChanged || leadChanged) {
         syncLaunchAgentSchedule();
+        return true;
+    }
+    return false;
 }
 
 } // namespace quellora

@@ -31,7 +31,8 @@ public:
     void syncLaunchAgentSchedule();
     // The user changed a setting: the hardware wake follows "wake from sleep",
     // and the launch agent follows launch at login and the overnight lead.
-    void settingsChanged();
+    // True when the launch agent was rewritten or removed.
+    bool settingsChanged();
 
 private:
     // A flow on screen, a pending snooze or wake-up check owns the holds and

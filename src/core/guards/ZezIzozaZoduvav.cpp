@@ -134,8 +134,6 @@ void ZezIzozaZoduvav::setAutomaticEnabled(bool on)
     stopAllProtection();
     m_installPhase = InstallPhase::of(isInstalled() ? InstallPhase::Kind::ready : InstallPhase::Kind::notInstalled);
     m_overnightStatusText = lidGuardText::enableFirst;
-    m_engine.rescan();
-    m_engine.syncLaunchAgentSchedule();
 }
 
 void ZezIzozaZoduvav::setOvernightEnabled(bool on)
@@ -147,8 +145,6 @@ void ZezIzozaZoduvav::setOvernightEnabled(bool on)
     }
     m_services.store.changeSettings([on](Settings& settings) { settings.overnightGuardEnabled = on; });
     refreshFromScheduler();
-    m_engine.rescan();
-    m_engine.syncLaunchAgentSchedule();
 }
 
 void ZezIzozaZoduvav::updateOvernightLeadHours(std::int64_t hours)
@@ -157,8 +153,6 @@ void ZezIzozaZoduvav::updateOvernightLeadHours(std::int64_t hours)
     const auto stored = Settings::overnightGuardLeadHoursRange.clamp(hours);
     m_services.store.changeSettings([stored](Settings& settings) { settings.overnightGuardLeadHours = stored; });
     refreshFromScheduler();
-    m_engine.rescan();
-    m_engine.syncLaunchAgentSchedule();
 }
 
 std::string ZezIzozaZoduvav::statusText() const
@@ -274,11 +268,6 @@ void ZezIzozaZoduvav::installFinished(const std::optional<std::string>& failure)
         return;
     }
     enableAfterInstall();
-    // The guard (and any overnight window chosen while it was installing)
-    // is now on: like any scheduling change, the scheduler looks again and
-    // the launch agent learns the overnight lead it now has.
-    m_engine.rescan();
-    m_engine.syncLaunchAgentSchedule();
 }
 
 void ZezIzozaZoduvav::enableAfterInstall()

@@ -38,10 +38,6 @@ public:
         std::function<bool()> isRingActive;
         // The next scheduled fire after the given moment, if any.
         std::function<std::optional<TimePoint>(TimePoint)> nextFireDate;
-        // The scheduler looks again at once.
-        std::function<void()> rescan;
-        // The launch agent's schedule follows the changed switches.
-        std::function<void()> syncLaunchAgentSchedule;
     };
 
     struct Services {

@@ -15,7 +15,6 @@ void HomeActions::setEnabled(const Alarm& alarm, bool enabled)
 {
     m_sounds.play(enabled ? AppSound::on : AppSound::off, 1.0F);
     m_state.setEnabled(enabled, alarm.id);
-    followUp();
 }
 
 void HomeActions::duplicate(const Alarm& alarm)
@@ -25,14 +24,12 @@ void HomeActions::duplicate(const Alarm& alarm)
     copy.lastTriggered.reset();
     copy.skipNextDate.reset();
     m_state.addAlarm(std::move(copy));
-    followUp();
 }
 
 void HomeActions::remove(const Alarm& alarm)
 {
     m_sounds.play(AppSound::off, 1.0F);
     m_state.deleteAlarm(alarm);
-    followUp();
 }
 
 void HomeActions::skipNext(const Alarm& alarm)
@@ -43,7 +40,6 @@ void HomeActions::skipNext(const Alarm& alarm)
 void HomeActions::clearSkip(const Alarm& alarm)
 {
     m_state.clearSkip(alarm.id);
-    followUp();
 }
 
 void HomeActions::preview(const Alarm& alarm)
@@ -53,15 +49,7 @@ void HomeActions::preview(const Alarm& alarm)
 
 void HomeActions::applyFix(ReadinessFix fix)
 {
-    // changeSettings writes the file before it returns.
     m_state.changeSettings([fix](Settings& settings) { home::applyFix(fix, settings); });
-    followUp();
-}
-
-void HomeActions::followUp()
-{
-    m_engine.rescan();
-    m_engine.syncLaunchAgentSchedule();
 }
 
 } // namespace quellora::home

@@ -12,9 +12,8 @@ namespace quellora::home {
 
 class HomeEngine;
 
-// The changes the home screen makes to the stored alarms and settings. Each
-// ends by letting the schedule see it at once: a fresh scheduler pass (gentle
-// wakes may begin again) and the launch agent's schedule rewritten.
+// The changes the home screen makes to the stored alarms and settings. They
+// only write: the engine follows the store's changes by itself.
 class HomeActions {
 public:
     HomeActions(AppState& state, HomeEngine& engine, EffectSounds& sounds);
@@ -27,12 +26,10 @@ public:
     void skipNext(const Alarm& alarm);
     void clearSkip(const Alarm& alarm);
     void preview(const Alarm& alarm);
-    // Turns the fix's setting on and writes it before the schedule follows.
+    // Turns the fix's setting on and writes it.
     void applyFix(ReadinessFix fix);
 
 private:
-    void followUp();
-
     AppState& m_state;
     HomeEngine& m_engine;
     EffectSounds& m_sounds;

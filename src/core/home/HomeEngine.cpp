@@ -14,16 +14,6 @@ std::optional<TimePoint> EngineForHome::awakeHoldStart() const
     return m_controller.awakeHoldStart();
 }
 
-void EngineForHome::rescan()
-{
-    m_controller.scheduler().rescan();
-}
-
-void EngineForHome::syncLaunchAgentSchedule()
-{
-    m_controller.syncLaunchAgentSchedule();
-}
-
 void EngineForHome::skipNext(const Uuid& alarmId)
 {
     m_controller.skipNext(alarmId);

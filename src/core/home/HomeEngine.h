@@ -20,10 +20,8 @@ public:
     // The enabled alarm that rings first from `from` on, with its date.
     virtual std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const = 0;
     virtual std::optional<TimePoint> awakeHoldStart() const = 0;
-    // Forgets the gentle wakes already begun and runs one scheduler pass.
-    virtual void rescan() = 0;
-    virtual void syncLaunchAgentSchedule() = 0;
-    // Does its own pass and sync.
+    // Stores the skip (the engine follows the store's changes by itself) and
+    // celebrates an early wake.
     virtual void skipNext(const Uuid& alarmId) = 0;
     virtual void preview(const Alarm& alarm) = 0;
 };
@@ -33,8 +31,6 @@ public:
     explicit EngineForHome(AlarmController& controller) : m_controller(controller) {}
     std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const override;
     std::optional<TimePoint> awakeHoldStart() const override;
-    void rescan() override;
-    void syncLaunchAgentSchedule() override;
     void skipNext(const Uuid& alarmId) override;
     void preview(const Alarm& alarm) override;
 

@@ -20,17 +20,6 @@ public:
     virtual void changeSettings(const std::function<void(Settings&)>& edit) = 0;
 };
 
-// What a change that can move an alarm asks of the alarm engine afterwards.
-class SchedulingFollowUp {
-public:
-    virtual ~SchedulingFollowUp() = default;
-
-    // Forgets which gentle wakes already began, then one scheduler pass now.
-    virtual void rescan() = 0;
-    // Rewrites the launch agent when the program starts at login.
-    virtual void syncLaunchAgentSchedule() = 0;
-};
-
 // The shell's part in two switches of the screen; absent (null) where the
 // program runs without a shell.
 class SettingsShell {

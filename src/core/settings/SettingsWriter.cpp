@@ -22,15 +22,6 @@ void SettingsWriter::write(const std::function<void(Settings&)>& edit)
     m_services.store.changeSettings(edit);
 }
 
-void SettingsWriter::writeScheduling(const std::function<void(Settings&)>& edit)
-{
-    m_services.store.changeSettings(edit);
-    // A gentle wake that the change moves may begin again, and an alarm it
-    // makes due rings now rather than at the next timed pass.
-    m_services.scheduling.rescan();
-    m_services.scheduling.syncLaunchAgentSchedule();
-}
-
 void SettingsWriter::writeIdleGuard(const IdleGuardEdit& edit)
 {
     IdleGuardConfig config = m_services.store.settings().idleGuardConfig();
@@ -43,7 +34,7 @@ void SettingsWriter::writeIdleGuard(const IdleGuardEdit& edit)
 
 void SettingsWriter::setSchedulingSwitch(BoolField field, bool on)
 {
-    writeScheduling([field, on](Settings& settings) { settings.*field = on; });
+    write([field, on](Settings& settings) { settings.*field = on; });
 }
 
 void SettingsWriter::setLaunchAtLogin(bool on)
@@ -82,7 +73,7 @@ void SettingsWriter::setCompanionVoice(bool on)
 void SettingsWriter::setAwakeLeadHours(std::int64_t hours)
 {
     const auto lead = Settings::awakeLeadHoursRange.clamp(hours);
-    writeScheduling([lead](Settings& settings) { settings.awakeLeadHours = lead; });
+    write([lead](Settings& settings) { settings.awakeLeadHours = lead; });
 }
 
 void SettingsWriter::setVolumeFloor(double fraction)

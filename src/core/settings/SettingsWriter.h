@@ -15,16 +15,14 @@ class EffectSounds;
 class IdleGuardControl;
 
 // Every change the settings screen makes, stored at once (there is no draft)
-// along one of three paths: a plain write; a scheduling write, after which
-// the scheduler forgets its gentle starts, runs one pass and the launch agent
-// is synced; and the Idle Guard write, which stores the whole configuration
-// and has the guard look again. Some plain writes carry an effect of their
-// own. Main thread only.
+// along one of two paths: a plain write, and the Idle Guard write, which
+// stores the whole configuration and has the guard look again. Some plain
+// writes carry an effect of their own. The alarm engine follows the stored
+// settings by itself. Main thread only.
 class SettingsWriter {
 public:
     struct Services {
         SettingsStore& store;
-        SchedulingFollowUp& scheduling;
         EffectSounds& sounds;
         // Null until the guard runs, and in modes without one.
         IdleGuardControl* idleGuard = nullptr;
@@ -43,10 +41,9 @@ public:
 
     // The write paths.
     void write(const std::function<void(Settings&)>& edit);
-    void writeScheduling(const std::function<void(Settings&)>& edit);
     void writeIdleGuard(const IdleGuardEdit& edit);
 
-    // A switch bound to a plain Bool field through the scheduling write.
+    // A switch bound to a plain Bool field that the schedule reads.
     void setSchedulingSwitch(BoolField field, bool on);
 
     // General.

@@ -24,8 +24,7 @@ TEST(AlarmEditorController, SavingANewAlarmStoresItEnabledInTheFixedOrder)
     EXPECT_EQ(editor.saveTitle(), "Save alarm");
 
     editor.save();
-    EXPECT_EQ(services.calls, (Calls{"sound on", "stop preview", "add enabled", "forget gentle", "tick",
-                                     "sync agent", "stop preview", "home"}));
+    EXPECT_EQ(services.calls, (Calls{"sound on", "stop preview", "add enabled", "stop preview", "home"}));
     EXPECT_TRUE(editor.draft().isEnabled);
 }
 
@@ -41,8 +40,7 @@ TEST(AlarmEditorController, SavingAStoredAlarmUpdatesItAndKeepsItDisabled)
     editor.edit([](Alarm& alarm) { alarm.label = "  "; });
 
     editor.save();
-    EXPECT_EQ(services.calls, (Calls{"sound on", "stop preview", "update disabled", "forget gentle", "tick",
-                                     "sync agent", "stop preview", "home"}));
+    EXPECT_EQ(services.calls, (Calls{"sound on", "stop preview", "update disabled", "stop preview", "home"}));
     EXPECT_EQ(services.alarms.front().label, "  ");
 }
 
@@ -53,7 +51,7 @@ TEST(AlarmEditorController, DeletingPlaysNoSoundAndStopsThePreviewLate)
     services.alarms = {stored};
     AlarmEditorController editor(services, stored, services.home());
     editor.confirmDelete();
-    EXPECT_EQ(services.calls, (Calls{"delete", "forget gentle", "tick", "sync agent", "stop preview", "home"}));
+    EXPECT_EQ(services.calls, (Calls{"delete", "stop preview", "home"}));
     EXPECT_TRUE(services.alarms.empty());
 }
 

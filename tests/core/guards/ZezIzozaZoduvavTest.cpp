@@ -75,9 +75,7 @@ struct LidRig {
                                       .processId = 4242,
                                       .userId = 1000},
             ZezIzozaZoduvav::Engine{.isRingActive = [this] { return ringActive; },
-                                    .nextFireDate = [this](TimePoint) { return nextAlarm; },
-                                    .rescan = [this] { ++rescans; },
-                                    .syncLaunchAgentSchedule = [this] { ++syncs; }});
+                                    .nextFireDate = [this](TimePoint) { return nextAlarm; }});
         changes = guard->changed.connect([this] { ++changeCount; });
     }
 
@@ -101,8 +99,6 @@ struct LidRig {
     FakeLidGuardInstaller installer;
     bool ringActive = false;
     std::optional<TimePoint> nextAlarm;
-    int rescans = 0;
-    int syncs = 0;
     int changeCount = 0;
     std::unique_ptr<ZezIzozaZoduvav> guard;
     Connection changes;
@@ -308,8 +304,6 @@ TEST(ZezIzozaZoduvavTest, OvernightControlsStoreTheirValuesAndFollowTheScheduler
     rig.guard->setOvernightEnabled(true);
     EXPECT_EQ(rig.store.prefs.overnightGuardEnabled, true);
     EXPECT_TRUE(rig.guard->isOvernightProtecting());
-    EXPECT_EQ(rig.rescans, 1);
-    EXPECT_EQ(rig.syncs, 1);
 
     for (auto [asked, stored] : {std::pair{0, 1}, {1, 1}, {18, 18}, {40, 18}}) {
         rig.guard->updateOvernightLeadHours(asked);
@@ -317,8 +311,6 @@ TEST(ZezIzozaZoduvavTest, OvernightControlsStoreTheirValuesAndFollowTheScheduler
     }
     rig.guard->updateOvernightLeadHours(1); // 12:00 is outside the last hour before 20:00
     EXPECT_FALSE(rig.guard->isOvernightProtecting());
-    EXPECT_EQ(rig.rescans, 6);
-    EXPECT_EQ(rig.syncs, 6);
 
     LidRig off;
     off.store.prefs.lidGuardEnabled = false;
@@ -405,14 +397,11 @@ TEST(ZezIzozaZoduvavTest, InstallPhasesAndTheirTexts)
     rig.guard->setAutomaticEnabled(true);
     rig.installer.finish(std::nullopt, false);
     EXPECT_EQ(rig.guard->statusText(), "Razu-Rodaru installation did not complete.");
-    EXPECT_EQ(rig.syncs, 0) << "a failed installation leaves the launch agent alone";
-    EXPECT_EQ(rig.rescans, 0);
+    EXPECT_FALSE(rig.store.prefs.lidGuardEnabled.value_or(false)) << "a failed installation stores nothing on";
 
     rig.ringActive = true;
     rig.guard->setAutomaticEnabled(true);
     rig.installer.finish(std::nullopt, true);
-    EXPECT_EQ(rig.syncs, 1) << "the launch agent learns the overnight lead once the guard is on";
-    EXPECT_EQ(rig.rescans, 1) << "after the scheduler's own pass";
     EXPECT_EQ(rig.guard->installPhase(), Phase::of(Phase::Kind::ready));
     EXPECT_EQ(rig.store.prefs.lidGuardEnabled, true);
     EXPECT_TRUE(rig.guard->protectionReasons().contains(Reason::alarm)) << "a ring in progress is protected at once";
@@ -434,8 +423,6 @@ TEST(ZezIzozaZoduvavTest, SwitchingOffWithdrawsEverythingAndKeepsTheHelper)
     EXPECT_EQ(rig.time.armedCount(), 0u);
     EXPECT_EQ(rig.guard->statusText(), "Razu-Rodaru is installed. Re-enabling it will not ask for a password.");
     EXPECT_EQ(rig.guard->overnightStatusText(), "Enable Razu-Rodaru first.");
-    EXPECT_EQ(rig.rescans, 2);
-    EXPECT_EQ(rig.syncs, 2);
 
     // Back on: no approval, and a ring already up is protected at once.
     rig.ringActive = true;

@@ -146,7 +146,7 @@ protected:
     HomeActions actions;
 };
 
-TEST_F(HomeActionsTest, FixesWriteTheSettingThenFollowTheSchedule)
+TEST_F(HomeActionsTest, FixesWriteTheSetting)
 {
     state.changeSettings([](Settings& s) {
         s.enforceVolumeFloor = false;
@@ -159,7 +159,6 @@ TEST_F(HomeActionsTest, FixesWriteTheSettingThenFollowTheSchedule)
     EXPECT_EQ(volume(), Level::warn);
     actions.applyFix(ReadinessFix::unmute);
     EXPECT_EQ(volume(), Level::info);
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"rescan", "sync"}));
     actions.applyFix(ReadinessFix::raiseVolume);
     EXPECT_EQ(volume(), Level::ok);
 
@@ -171,7 +170,7 @@ TEST_F(HomeActionsTest, FixesWriteTheSettingThenFollowTheSchedule)
     EXPECT_TRUE(nlohmann::json::parse(storage.writes.back())["settings"]["launchAtLogin"].get<bool>());
 }
 
-TEST_F(HomeActionsTest, AlarmChangesEndWithTheFollowUp)
+TEST_F(HomeActionsTest, AlarmChangesOnlyWriteTheStoreAndTheSkipGoesThroughTheEngine)
 {
     Alarm alarm;
     alarm.hour = 7;
@@ -183,9 +182,7 @@ TEST_F(HomeActionsTest, AlarmChangesEndWithTheFollowUp)
     actions.setEnabled(alarm, false);
     EXPECT_FALSE(state.alarms().front().isEnabled);
     EXPECT_EQ(sounds.sounds(), std::vector<AppSound>{AppSound::off});
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"rescan", "sync"}));
 
-    engine.calls.clear();
     actions.duplicate(state.alarms().front());
     ASSERT_EQ(state.alarms().size(), 2U);
     const Alarm& copy = state.alarms()[0].id == alarm.id ? state.alarms()[1] : state.alarms()[0];
@@ -194,28 +191,20 @@ TEST_F(HomeActionsTest, AlarmChangesEndWithTheFollowUp)
     EXPECT_EQ(copy.hour, 7);
     EXPECT_FALSE(copy.lastTriggered);
     EXPECT_FALSE(copy.skipNextDate);
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"rescan", "sync"}));
 
-    engine.calls.clear();
     actions.skipNext(alarm);
     EXPECT_EQ(engine.calls, (std::vector<std::string>{"skipNext " + alarm.id.toString()}));
 
     engine.calls.clear();
     actions.clearSkip(alarm);
     EXPECT_FALSE(state.alarm(alarm.id)->skipNextDate);
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"rescan", "sync"}));
 
-    engine.calls.clear();
     sounds.played.clear();
     actions.remove(alarm);
     EXPECT_EQ(state.alarm(alarm.id), nullptr);
     EXPECT_EQ(sounds.sounds(), std::vector<AppSound>{AppSound::off});
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"rescan", "sync"}));
 
-    // Deleting what is gone already still runs the follow-up.
-    engine.calls.clear();
-    actions.remove(alarm);
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"rescan", "sync"}));
+    EXPECT_TRUE(engine.calls.empty()) << "the engine follows the store by itself";
 }
 
 } // namespace

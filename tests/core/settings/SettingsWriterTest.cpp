@@ -38,16 +38,6 @@ private:
     Log& m_log;
 };
 
-class LoggingScheduling final : public SchedulingFollowUp {
-public:
-    explicit LoggingScheduling(Log& log) : m_log(log) {}
-    void rescan() override { m_log.calls.push_back("rescan"); }
-    void syncLaunchAgentSchedule() override { m_log.calls.push_back("sync"); }
-
-private:
-    Log& m_log;
-};
-
 class LoggingShell final : public SettingsShell {
 public:
     explicit LoggingShell(Log& log) : m_log(log) {}
@@ -73,12 +63,10 @@ private:
 struct WriterFixture : ::testing::Test {
     Log log;
     LoggingStore store{log};
-    LoggingScheduling scheduling{log};
     LoggingShell shell{log};
     LoggingIdleGuard guard{log};
     FakeEffectSounds sounds;
-    SettingsWriter writer{
-        {.store = store, .scheduling = scheduling, .sounds = sounds, .idleGuard = &guard, .shell = &shell}};
+    SettingsWriter writer{{.store = store, .sounds = sounds, .idleGuard = &guard, .shell = &shell}};
     using Calls = std::vector<std::string>;
 };
 
@@ -86,13 +74,11 @@ TEST_F(WriterFixture, EachPathRunsItsFollowUpsAfterTheStoreInOrder)
 {
     writer.setSchedulingSwitch(&Settings::use24HourClock, true);
     EXPECT_TRUE(store.prefs.use24HourClock);
-    EXPECT_EQ(log.calls, (Calls{"store", "rescan", "sync"}));
-
-    log.calls.clear();
     writer.setVolumeFloor(0.45);
     writer.setRingLimitMinutes(10);
     writer.setLaunchAtLogin(false);
-    EXPECT_EQ(log.calls, (Calls{"store", "store", "store"})) << "plain writes: nothing after the store";
+    EXPECT_EQ(log.calls, (Calls{"store", "store", "store", "store"}))
+        << "nothing after the store: the engine follows it by itself";
     EXPECT_DOUBLE_EQ(store.prefs.volumeFloor, 0.45);
     EXPECT_FALSE(store.prefs.launchAtLogin);
 
@@ -116,7 +102,6 @@ TEST_F(WriterFixture, TheAwakeLeadIsAStoredSchedulingWriteWithinItsRange)
     ASSERT_FALSE(store.prefs.awakeLeadHours);
     writer.setAwakeLeadHours(12);
     EXPECT_EQ(store.prefs.awakeLeadHours, 12) << "the default is stored explicitly";
-    EXPECT_EQ(log.calls, (Calls{"store", "rescan", "sync"}));
     writer.setAwakeLeadHours(0);
     EXPECT_EQ(store.prefs.awakeLeadHours, 1);
     writer.setAwakeLeadHours(17);
@@ -219,8 +204,8 @@ TEST_F(WriterFixture, TurningTheGuardOnPicksTheFirstAlarmOnceAndOffKeepsThePick)
     EXPECT_FALSE(store.prefs.idleGuard->alarmID);
 }
 
-// The launch agent's part of "Open at login" is the engine hearing the stored
-// change, as the program wires it.
+// The engine hears the stored change by itself, as the program wires it: the
+// writer only writes, and the engine follows within the same turn.
 class EngineStoreBridge final : public SettingsStore {
 public:
     explicit EngineStoreBridge(EngineHarness& harness) : m_h(harness) {}
@@ -229,21 +214,11 @@ public:
     void changeSettings(const std::function<void(Settings&)>& edit) override
     {
         edit(m_h.store.prefs);
-        m_h.controller().settingsChanged();
+        m_h.store.settingsChanges();
     }
 
 private:
     EngineHarness& m_h;
-};
-
-class EngineScheduling final : public SchedulingFollowUp {
-public:
-    explicit EngineScheduling(AlarmController& controller) : m_controller(controller) {}
-    void rescan() override { m_controller.scheduler().rescan(); }
-    void syncLaunchAgentSchedule() override { m_controller.syncLaunchAgentSchedule(); }
-
-private:
-    AlarmController& m_controller;
 };
 
 TEST(SettingsWriterWithEngine, OpenAtLoginWritesTheAgentWithTheOvernightLeadOfHardModeOnly)
@@ -253,38 +228,40 @@ TEST(SettingsWriterWithEngine, OpenAtLoginWritesTheAgentWithTheOvernightLeadOfHa
     h.store.prefs.lidGuardEnabled = true;
     h.store.prefs.overnightGuardEnabled = true;
     h.addAlarm(7, 0).repeatDays = workWeekdays();
+    h.controller();
     EngineStoreBridge store(h);
-    EngineScheduling scheduling(h.controller());
-    SettingsWriter writer({.store = store, .scheduling = scheduling, .sounds = h.sounds});
+    SettingsWriter writer({.store = store, .sounds = h.sounds});
 
     writer.setLaunchAtLogin(true);
+    h.time.runPending();
     ASSERT_EQ(h.launchAgent.synced.size(), 1u);
     EXPECT_EQ(h.launchAgent.synced.back().overnightLeadHours, 12) << "the lead's default";
 
     writer.setLaunchAtLogin(false);
+    h.time.runPending();
     EXPECT_EQ(h.launchAgent.uninstallCalls, 1);
 
-    h.store.prefs.overnightGuardEnabled = false; // "Standard"
-    h.controller().settingsChanged();
+    store.changeSettings([](Settings& settings) { settings.overnightGuardEnabled = false; }); // "Standard"
     writer.setLaunchAtLogin(true);
-    ASSERT_EQ(h.launchAgent.synced.size(), 2u);
+    h.time.runPending();
+    ASSERT_EQ(h.launchAgent.synced.size(), 2u) << "two writes in one turn, one sync";
     EXPECT_FALSE(h.launchAgent.synced.back().overnightLeadHours);
 }
 
-TEST(SettingsWriterWithEngine, TheClockSwitchRunsAPassAtOnceAndRewritesTheAgent)
+TEST(SettingsWriterWithEngine, TheClockSwitchIsFollowedByAPassInTheSameTurn)
 {
     EngineHarness h(mondayAt(6, 59, 59));
     h.store.prefs.launchAtLogin = true;
     h.addAlarm(7, 0);
     EngineStoreBridge store(h);
-    EngineScheduling scheduling(h.controller());
-    SettingsWriter writer({.store = store, .scheduling = scheduling, .sounds = h.sounds});
+    SettingsWriter writer({.store = store, .sounds = h.sounds});
     h.time.advanceTo(mondayAt(7, 0, 1)); // due, but no timed pass has run
     ASSERT_FALSE(h.session());
 
     writer.setSchedulingSwitch(&Settings::use24HourClock, true);
-    EXPECT_TRUE(h.session()) << "the pass ran at once";
-    EXPECT_EQ(h.launchAgent.synced.size(), 1u);
+    h.time.runPending();
+    EXPECT_TRUE(h.session()) << "the pass ran before the next timed one";
+    EXPECT_TRUE(h.launchAgent.synced.empty()) << "nothing the agent holds changed";
 }
 
 } // namespace

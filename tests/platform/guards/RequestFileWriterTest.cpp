@@ -144,20 +144,17 @@ TEST(RequestFileWriterTest, TheGuardKeepsTheFileFreshEveryTwoSecondsAndDeletesIt
     store.prefs.lidGuardEnabled = true;
     testing::FakeLidGuardHelperStatus helper;
     testing::FakeLidGuardInstaller installer;
-    ZezIzozaZoduvav guard(
-        ZezIzozaZoduvav::Services{.clock = time,
-                                  .timers = time,
-                                  .store = store,
-                                  .requestFile = requests.writer,
-                                  .helper = helper,
-                                  .installer = installer,
-                                  .formatMoment = [](TimePoint) { return std::string(); },
-                                  .processId = 4242,
-                                  .userId = kUid},
-        ZezIzozaZoduvav::Engine{.isRingActive = [] { return true; },
-                                .nextFireDate = [](TimePoint) { return std::nullopt; },
-                                .rescan = [] {},
-                                .syncLaunchAgentSchedule = [] {}});
+    ZezIzozaZoduvav guard(ZezIzozaZoduvav::Services{.clock = time,
+                                                    .timers = time,
+                                                    .store = store,
+                                                    .requestFile = requests.writer,
+                                                    .helper = helper,
+                                                    .installer = installer,
+                                                    .formatMoment = [](TimePoint) { return std::string(); },
+                                                    .processId = 4242,
+                                                    .userId = kUid},
+                          ZezIzozaZoduvav::Engine{.isRingActive = [] { return true; },
+                                                  .nextFireDate = [](TimePoint) { return std::nullopt; }});
     const auto heartbeat = [&] {
         return nlohmann::json::parse(contentOf(requests.writer.path())).at("heartbeat").get<double>();
     };

@@ -12,8 +12,6 @@ class FakeHomeEngine final : public home::HomeEngine {
 public:
     std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint) const override { return next; }
     std::optional<TimePoint> awakeHoldStart() const override { return holdStart; }
-    void rescan() override { calls.push_back("rescan"); }
-    void syncLaunchAgentSchedule() override { calls.push_back("sync"); }
     void skipNext(const Uuid& id) override { calls.push_back("skipNext " + id.toString()); }
     void preview(const Alarm& alarm) override { calls.push_back("preview " + alarm.id.toString()); }
 

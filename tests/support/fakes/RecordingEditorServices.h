@@ -41,9 +41,6 @@ public:
     bool use24HourClock() const override { return use24Hour; }
     void playTick() override { calls.push_back("tick sound"); }
     void playSaveSound() override { calls.push_back("sound on"); }
-    void forgetGentleWakes() override { calls.push_back("forget gentle"); }
-    void runSchedulerPass() override { calls.push_back("tick"); }
-    void syncLaunchAgentSchedule() override { calls.push_back("sync agent"); }
     // The editor's way home, logged with the rest.
     std::function<void()> home() { return [this] { calls.push_back("home"); }; }
     void previewRing(const Alarm&) override { calls.push_back("preview ring"); }

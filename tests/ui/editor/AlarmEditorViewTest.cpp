@@ -88,8 +88,7 @@ TEST(AlarmEditorView, ANewAlarmReadsAsNewAndSavesWithReturn)
         << "the symbol takes its room before the label";
     QApplication::setActiveWindow(e.view.get());
     QTest::keyClick(e.view->timeSection()->labelField(), Qt::Key_Return);
-    EXPECT_EQ(e.services.calls, (Calls{"sound on", "stop preview", "add enabled", "forget gentle", "tick",
-                                       "sync agent", "stop preview"}));
+    EXPECT_EQ(e.services.calls, (Calls{"sound on", "stop preview", "add enabled", "stop preview"}));
     e.router.go(AppRoute::settings());
     e.time.runPending();
     EXPECT_EQ(e.router.route().kind(), AppRoute::Kind::dashboard) << "home only after the click is done";
@@ -119,7 +118,7 @@ TEST(AlarmEditorView, EscapeCancelsAndTheDeleteDialogAsksFirst)
 
     e.view->deleteButton()->click();
     e.view->deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
-    EXPECT_EQ(e.services.calls, (Calls{"delete", "forget gentle", "tick", "sync agent", "stop preview"}));
+    EXPECT_EQ(e.services.calls, (Calls{"delete", "stop preview"}));
 
     e.services.calls.clear();
     QApplication::setActiveWindow(e.view.get());

@@ -127,10 +127,8 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
     view.showPanel(Panel::readiness);
     auto* keepAwake = view.readinessPanel()->findChild<QAbstractButton*>(QStringLiteral("readinessFix_awake"));
     ASSERT_NE(keepAwake, nullptr);
-    home.engine.calls.clear();
     home.engine.holdStart = home.time.now();
     click(keepAwake);
-    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
     EXPECT_EQ(dock->pill()->toFix(), 0);
     EXPECT_EQ(dock->pill()->text(), QStringLiteral("Ready"));
     EXPECT_EQ(view.panel(), Panel::readiness); // a fix leaves the panel open
@@ -151,7 +149,6 @@ TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
     click(rows[0]->toggle());
     EXPECT_FALSE(home.state.alarms().front().isEnabled);
     EXPECT_EQ(home.sounds.sounds(), std::vector<AppSound>{AppSound::off});
-    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
     EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::dashboard);
 
     rows = view.alarmPanel()->rows();
@@ -161,7 +158,6 @@ TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
     EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::editor);
 
     // Duplicate through the menu.
-    home.engine.calls.clear();
     std::unique_ptr<QMenu> menu(rows[0]->buildMenu(nullptr));
     QStringList texts;
     for (QAction* action : menu->actions())
@@ -169,7 +165,6 @@ TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
     EXPECT_EQ(texts, (QStringList{"Edit", "Preview", "Duplicate", "Skip next occurrence", "-", "Delete"}));
     menu->actions()[2]->trigger();
     EXPECT_EQ(home.state.alarms().size(), 2U);
-    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
 
     // Delete asks first; cancel keeps the alarm.
     rows = view.alarmPanel()->rows();
@@ -186,15 +181,13 @@ TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
     EXPECT_FALSE(view.pendingDelete());
     EXPECT_EQ(home.state.alarms().size(), 2U);
 
-    // Confirmed: the sound, the store, then the scheduler pass and the sync.
-    home.engine.calls.clear();
+    // Confirmed: the sound, then the store.
     home.sounds.played.clear();
     view.askToDelete(doomed);
     clickButton(view.deleteDialog()->findChild<QPushButton*>(QStringLiteral("confirmDelete")));
     EXPECT_FALSE(view.pendingDelete());
     EXPECT_EQ(home.state.alarm(doomed.id), nullptr);
     EXPECT_EQ(home.sounds.sounds(), std::vector<AppSound>{AppSound::off});
-    EXPECT_EQ(home.engine.calls, (std::vector<std::string>{"rescan", "sync"}));
     EXPECT_EQ(view.alarmPanel()->rows().size(), 1U);
 }
 

@@ -39,14 +39,6 @@
 namespace quellora::testing {
 namespace {
 
-class CountingScheduling final : public SchedulingFollowUp {
-public:
-    void rescan() override { ++rescans; }
-    void syncLaunchAgentSchedule() override { ++syncs; }
-    int rescans = 0;
-    int syncs = 0;
-};
-
 class NoRequestFile final : public LidGuardRequestFile {
 public:
     Status write(std::string_view) override { return Status::success(); }
@@ -60,8 +52,8 @@ struct SettingsScreenRig {
         state = std::make_unique<AppState>(
             time, [] { return Calendar::utc(); }, storage);
         settingsStore = std::make_unique<AppStateSettingsStore>(*state);
-        writer = std::make_unique<SettingsWriter>(SettingsWriter::Services{
-            .store = *settingsStore, .scheduling = scheduling, .sounds = sounds, .idleGuard = &idleGuard});
+        writer = std::make_unique<SettingsWriter>(
+            SettingsWriter::Services{.store = *settingsStore, .sounds = sounds, .idleGuard = &idleGuard});
         lidStore = std::make_unique<AppStateLidGuardStore>(*state);
         lidGuard = std::make_unique<ZezIzozaZoduvav>(
             ZezIzozaZoduvav::Services{.clock = time,
@@ -72,9 +64,7 @@ struct SettingsScreenRig {
                                       .installer = installer,
                                       .formatMoment = [](TimePoint) { return std::string("Mon 22:00"); }},
             ZezIzozaZoduvav::Engine{.isRingActive = [] { return false; },
-                                    .nextFireDate = [](TimePoint) { return std::optional<TimePoint>(); },
-                                    .rescan = [] {},
-                                    .syncLaunchAgentSchedule = [] {}});
+                                    .nextFireDate = [](TimePoint) { return std::optional<TimePoint>(); }});
     }
 
     ui::SettingsView& open()
@@ -121,7 +111,6 @@ struct SettingsScreenRig {
     InMemoryStateStorage storage;
     std::unique_ptr<AppState> state;
     std::unique_ptr<AppStateSettingsStore> settingsStore;
-    CountingScheduling scheduling;
     FakeEffectSounds sounds;
     FakeIdleGuardControl idleGuard;
     std::unique_ptr<SettingsWriter> writer;
@@ -170,8 +159,6 @@ TEST(SettingsView, SoundsSwitchWritesThroughAndDimsTheCompanionVoice)
     auto* clock = rig.find<ui::DOVSwitchRow>("use24HourClock");
     clickSwitch(clock);
     EXPECT_TRUE(rig.state->settings().use24HourClock);
-    EXPECT_EQ(rig.scheduling.rescans, 1);
-    EXPECT_EQ(rig.scheduling.syncs, 1);
 }
 
 TEST(SettingsView, IdleGuardSwitchStoresTheDefaultsAndTheStepperStopsAtItsEnds)
@@ -232,7 +219,7 @@ TEST(SettingsView, IdleGuardWindowIsSetOnTheTimeWheelsInTheClocksForm)
     expected.endHour = 19;
     EXPECT_EQ(*rig.state->settings().idleGuard, expected);
 
-    rig.writer->writeScheduling([](Settings& settings) { settings.use24HourClock = true; });
+    rig.writer->write([](Settings& settings) { settings.use24HourClock = true; });
     for (auto* picker : {start, end}) {
         EXPECT_TRUE(picker->uses24Hour());
         EXPECT_EQ(picker->periodWheel(), nullptr);
