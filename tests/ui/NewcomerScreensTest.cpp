@@ -168,7 +168,6 @@ TEST(NewcomerScreens, OnboardingControlsReadOnTheDaytimeSky)
             QTest::mouseClick(view.continueButton(), Qt::LeftButton);
             view.settle();
         }
-        QTest::qWait(50);
         view.settle();
         QApplication::processEvents();
         const QImage image =

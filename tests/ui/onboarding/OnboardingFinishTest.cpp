@@ -3,6 +3,7 @@
 #include "ui/design/Button.h"
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/shell/RootView.h"
+#include "support/qt/AnimationWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ TEST(OnboardingFinish, SetMyFirstAlarmPaintsWithoutAQtWarning)
 {
     QtWarnings::lines().clear();
     QtWarnings warnings;
+    quellora::testing::AnimationWatch animations;
     Router router;
     RootView root(router, [](const AppRoute& route, QWidget* parent) {
         auto* screen = new QWidget(parent);
@@ -73,12 +75,14 @@ TEST(OnboardingFinish, SetMyFirstAlarmPaintsWithoutAQtWarning)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     root.setOnboardingShown(true);
     ASSERT_TRUE(onboarding);
-    // At a person's pace: each page's slide and the sky's change run their course.
+    // At a person's pace: each page's slide and the sky's change run their
+    // course, however slowly a loaded machine gets there.
+    const auto atRest = [&] { return QTest::qWaitFor([&] { return !animations.anyRunning(); }, 10000); };
     for (int page = 0; page < 4; ++page) {
-        QTest::qWait(page == 0 ? 900 : 450);
+        ASSERT_TRUE(atRest());
         QTest::mouseClick(onboarding->continueButton(), Qt::LeftButton);
     }
-    QTest::qWait(450);
+    ASSERT_TRUE(atRest());
     ASSERT_TRUE(onboarding->finishButton()->isVisible());
     QTest::mouseClick(onboarding->finishButton(), Qt::LeftButton);
     // The fade-out and the editor's slide, painted frame by frame.
