@@ -20,6 +20,15 @@ TEST(StateDocument, DefaultsAreWrittenExactlyAsTheGoldenFile)
     EXPECT_EQ(encodeStateDocument(PersistedState()), readFixture("state/golden/defaults.json"));
 }
 
+// A file with every setting and every key of an alarm and the Idle Guard set,
+// written back to the letter: a change in how a record is written shows here.
+TEST(StateDocument, AFullDocumentIsWrittenExactlyAsTheGoldenFile)
+{
+    auto state = decodeStateDocument(readFixture("state/good/full.json"));
+    ASSERT_TRUE(state.ok()) << state.message();
+    EXPECT_EQ(encodeStateDocument(*state), readFixture("state/golden/full.json"));
+}
+
 TEST(StateDocument, GoodDocumentsDecodeAndRoundTrip)
 {
     const auto files = fixtureFiles("state/good");
