@@ -155,8 +155,7 @@ nlohmann::json toJson(const Alarm& alarm)
 Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
 {
     Alarm alarm;
-    // Levels are read as numbers and held to their ranges on the way in.
-    double volume = 0.0;
+    // Read as a number and held to its range on the way in.
     std::int64_t missionDifficulty = 0;
     auto reader = json::ObjectReader::open(value, path);
     reader.required("id", alarm.id)
@@ -166,7 +165,7 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .required("isEnabled", alarm.isEnabled)
         .required("repeatDays", alarm.repeatDays)
         .required("sound", alarm.sound)
-        .required("volume", volume)
+        .required("volume", alarm.volume)
         .required("extraLoud", alarm.extraLoud)
         .required("gentleWake", alarm.gentleWake)
         .required("gentleWakeLeadMinutes", alarm.gentleWakeLeadMinutes)
@@ -183,7 +182,6 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .optional("skipNextDate", alarm.skipNextDate)
         .optional("youtubeVideoID", alarm.youtubeVideoID);
     if (reader.ok()) {
-        alarm.volume = volume;
         alarm.missionDifficulty = missionDifficulty;
         keepTimeOfDay(alarm, path);
         keepOfferedRanges(alarm);

@@ -2,9 +2,98 @@
 
 #include "core/json/JsonReader.h"
 
+#include <tuple>
+
 namespace quellora {
 
 namespace {
+
+// One stored member of the settings: its key in the state file and where it
+// lives. A std::optional member is left out of the file while absent and may
+// be missing or null there; any other is always written and must be present.
+template <typename Member>
+struct SettingsField {
+    std::string_view key;
+    Member Settings::*member;
+};
+
+// Every stored member once, in the order a file is checked: toJson and decode
+// both walk this list, so no setting can be written and not read back.
+constexpr std::tuple settingsFields{
+    SettingsField{"launchAtLogin", &Settings::launchAtLogin},
+    SettingsField{"use24HourClock", &Settings::use24HourClock},
+    SettingsField{"showInDock", &Settings::showInDock},
+    SettingsField{"showNextAlarmInMenuBar", &Settings::showNextAlarmInMenuBar},
+    SettingsField{"soundEffects", &Settings::soundEffects},
+    SettingsField{"companionVoice", &Settings::companionVoice},
+    SettingsField{"enforceVolumeFloor", &Settings::enforceVolumeFloor},
+    SettingsField{"volumeFloor", &Settings::volumeFloor},
+    SettingsField{"unmuteOnAlarm", &Settings::unmuteOnAlarm},
+    SettingsField{"wakeMacFromSleep", &Settings::wakeMacFromSleep},
+    SettingsField{"wakeLeadMinutes", &Settings::wakeLeadMinutes},
+    SettingsField{"awakeLeadHours", &Settings::awakeLeadHours},
+    SettingsField{"ringLimitMinutes", &Settings::ringLimitMinutes},
+    SettingsField{"keepAwakeWhileRinging", &Settings::keepAwakeWhileRinging},
+    SettingsField{"lidGuardEnabled", &Settings::lidGuardEnabled},
+    SettingsField{"overnightGuardEnabled", &Settings::overnightGuardEnabled},
+    SettingsField{"overnightGuardLeadHours", &Settings::overnightGuardLeadHours},
+    SettingsField{"sunriseEnabled", &Settings::sunriseEnabled},
+    SettingsField{"showWeather", &Settings::showWeather},
+    SettingsField{"useFahrenheit", &Settings::useFahrenheit},
+    SettingsField{"idleGuard", &Settings::idleGuard},
+    SettingsField{"hasCompletedOnboarding", &Settings::hasCompletedOnboarding},
+};
+
+template <typename Visit>
+void forEachSettingsField(Visit&& visit)
+{
+    std::apply([&](const auto&... field) { (visit(field), ...); }, settingsFields);
+}
+
+nlohmann::json storedSetting(bool value)
+{
+    return value;
+}
+
+nlohmann::json storedSetting(std::int64_t value)
+{
+    return value;
+}
+
+nlohmann::json storedSetting(UnitLevel level)
+{
+    return level.value();
+}
+
+nlohmann::json storedSetting(const IdleGuardConfig& config)
+{
+    return toJson(config);
+}
+
+template <typename T>
+void writeSetting(nlohmann::json& object, std::string_view key, const T& value)
+{
+    object[std::string(key)] = storedSetting(value);
+}
+
+template <typename T>
+void writeSetting(nlohmann::json& object, std::string_view key, const std::optional<T>& value)
+{
+    if (value)
+        writeSetting(object, key, *value);
+}
+
+template <typename T>
+void readSetting(json::ObjectReader& reader, std::string_view key, T& out)
+{
+    reader.required(key, out);
+}
+
+template <typename T>
+void readSetting(json::ObjectReader& reader, std::string_view key, std::optional<T>& out)
+{
+    reader.optional(key, out);
+}
 
 void keepOfferedRanges(Settings& settings)
 {
@@ -19,70 +108,16 @@ void keepOfferedRanges(Settings& settings)
 nlohmann::json toJson(const Settings& settings)
 {
     nlohmann::json object = nlohmann::json::object();
-    object["launchAtLogin"] = settings.launchAtLogin;
-    object["use24HourClock"] = settings.use24HourClock;
-    object["showInDock"] = settings.showInDock;
-    if (settings.showNextAlarmInMenuBar)
-        object["showNextAlarmInMenuBar"] = *settings.showNextAlarmInMenuBar;
-    if (settings.soundEffects)
-        object["soundEffects"] = *settings.soundEffects;
-    if (settings.companionVoice)
-        object["companionVoice"] = *settings.companionVoice;
-    object["enforceVolumeFloor"] = settings.enforceVolumeFloor;
-    object["volumeFloor"] = settings.volumeFloor.value();
-    object["unmuteOnAlarm"] = settings.unmuteOnAlarm;
-    object["wakeMacFromSleep"] = settings.wakeMacFromSleep;
-    object["wakeLeadMinutes"] = settings.wakeLeadMinutes;
-    if (settings.awakeLeadHours)
-        object["awakeLeadHours"] = *settings.awakeLeadHours;
-    if (settings.ringLimitMinutes)
-        object["ringLimitMinutes"] = *settings.ringLimitMinutes;
-    object["keepAwakeWhileRinging"] = settings.keepAwakeWhileRinging;
-    if (settings.lidGuardEnabled)
-        object["lidGuardEnabled"] = *settings.lidGuardEnabled;
-    if (settings.overnightGuardEnabled)
-        object["overnightGuardEnabled"] = *settings.overnightGuardEnabled;
-    if (settings.overnightGuardLeadHours)
-        object["overnightGuardLeadHours"] = *settings.overnightGuardLeadHours;
-    object["sunriseEnabled"] = settings.sunriseEnabled;
-    object["showWeather"] = settings.showWeather;
-    object["useFahrenheit"] = settings.useFahrenheit;
-    if (settings.idleGuard)
-        object["idleGuard"] = toJson(*settings.idleGuard);
-    object["hasCompletedOnboarding"] = settings.hasCompletedOnboarding;
+    forEachSettingsField([&](const auto& field) { writeSetting(object, field.key, settings.*field.member); });
     return object;
 }
 
 Status decode(const nlohmann::json& value, Settings& out, std::string_view path)
 {
     Settings settings;
-    // Read as a number and held to 0-1 on the way in.
-    double volumeFloor = 0.0;
     auto reader = json::ObjectReader::open(value, path);
-    reader.required("launchAtLogin", settings.launchAtLogin)
-        .required("use24HourClock", settings.use24HourClock)
-        .required("showInDock", settings.showInDock)
-        .optional("showNextAlarmInMenuBar", settings.showNextAlarmInMenuBar)
-        .optional("soundEffects", settings.soundEffects)
-        .optional("companionVoice", settings.companionVoice)
-        .required("enforceVolumeFloor", settings.enforceVolumeFloor)
-        .required("volumeFloor", volumeFloor)
-        .required("unmuteOnAlarm", settings.unmuteOnAlarm)
-        .required("wakeMacFromSleep", settings.wakeMacFromSleep)
-        .required("wakeLeadMinutes", settings.wakeLeadMinutes)
-        .optional("awakeLeadHours", settings.awakeLeadHours)
-        .optional("ringLimitMinutes", settings.ringLimitMinutes)
-        .required("keepAwakeWhileRinging", settings.keepAwakeWhileRinging)
-        .optional("lidGuardEnabled", settings.lidGuardEnabled)
-        .optional("overnightGuardEnabled", settings.overnightGuardEnabled)
-        .optional("overnightGuardLeadHours", settings.overnightGuardLeadHours)
-        .required("sunriseEnabled", settings.sunriseEnabled)
-        .required("showWeather", settings.showWeather)
-        .required("useFahrenheit", settings.useFahrenheit)
-        .optional("idleGuard", settings.idleGuard)
-        .required("hasCompletedOnboarding", settings.hasCompletedOnboarding);
+    forEachSettingsField([&](const auto& field) { readSetting(reader, field.key, settings.*field.member); });
     if (reader.ok()) {
-        settings.volumeFloor = volumeFloor;
         keepOfferedRanges(settings);
         out = std::move(settings);
     }

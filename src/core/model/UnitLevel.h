@@ -1,5 +1,11 @@
 #pragma once
 
+#include "core/util/Result.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string_view>
+
 namespace quellora {
 
 // A level from 0 (none) to 1 (full): an alarm's volume, the volume floor.
@@ -16,5 +22,8 @@ public:
 private:
     double m_value;
 };
+
+// Any number reads, and is held to 0-1 on the way in.
+Status decode(const nlohmann::json& value, UnitLevel& out, std::string_view path);
 
 } // namespace quellora
