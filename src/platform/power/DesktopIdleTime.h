@@ -3,6 +3,7 @@
 #include "core/ports/IdleTime.h"
 #include "platform/power/WaylandIdleTime.h"
 #include "platform/power/X11IdleTime.h"
+#include "platform/util/X11Connection.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>

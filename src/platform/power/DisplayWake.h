@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/power/X11IdleTime.h"
+#include "platform/util/X11Connection.h"
 
 #include <QDBusConnection>
 #include <QObject>

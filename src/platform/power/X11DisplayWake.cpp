@@ -1,5 +1,7 @@
 #include "platform/power/X11DisplayWake.h"
 
+#include "platform/util/X11Connection.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
@@ -19,11 +21,10 @@ int ignoreXError(Display*, XErrorEvent*)
 
 bool wakeX11Display(const QString& displayName)
 {
-    if (displayName.isEmpty())
+    const X11Display connection = openX11Display(displayName);
+    if (!connection)
         return false;
-    Display* display = XOpenDisplay(displayName.toLocal8Bit().constData());
-    if (!display)
-        return false;
+    Display* display = connection.get();
     const auto previousHandler = XSetErrorHandler(ignoreXError);
     XForceScreenSaver(display, ScreenSaverReset);
     int eventBase = 0;
@@ -37,7 +38,6 @@ bool wakeX11Display(const QString& displayName)
     }
     XSync(display, False);
     XSetErrorHandler(previousHandler);
-    XCloseDisplay(display);
     return true;
 }
 

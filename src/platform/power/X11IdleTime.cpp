@@ -1,6 +1,6 @@
 #include "platform/power/X11IdleTime.h"
 
-#include <QGuiApplication>
+#include "platform/util/X11Connection.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -8,15 +8,13 @@
 namespace quellora::platform {
 
 struct X11IdleTime::Connection {
-    Display* display = nullptr;
+    X11Display display;
     XScreenSaverInfo* info = nullptr;
 
     ~Connection()
     {
         if (info)
             XFree(info);
-        if (display)
-            XCloseDisplay(display);
     }
 };
 
@@ -33,7 +31,7 @@ std::optional<double> X11IdleTime::seconds()
     }
     if (!m_connection)
         return std::nullopt;
-    Display* display = m_connection->display;
+    Display* display = m_connection->display.get();
     if (!XScreenSaverQueryInfo(display, DefaultRootWindow(display), m_connection->info))
         return std::nullopt;
     return static_cast<double>(m_connection->info->idle) / 1000.0;
@@ -41,25 +39,16 @@ std::optional<double> X11IdleTime::seconds()
 
 bool X11IdleTime::connect()
 {
-    if (m_displayName.isEmpty())
-        return false;
     m_connection = std::make_unique<Connection>();
-    m_connection->display = XOpenDisplay(m_displayName.toLocal8Bit().constData());
+    m_connection->display = openX11Display(m_displayName);
     if (!m_connection->display)
         return false;
     int eventBase = 0;
     int errorBase = 0;
-    if (!XScreenSaverQueryExtension(m_connection->display, &eventBase, &errorBase))
+    if (!XScreenSaverQueryExtension(m_connection->display.get(), &eventBase, &errorBase))
         return false;
     m_connection->info = XScreenSaverAllocInfo();
     return m_connection->info != nullptr;
-}
-
-QString x11DisplayOfThisSession()
-{
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        return {};
-    return qEnvironmentVariable("DISPLAY");
 }
 
 } // namespace quellora::platform

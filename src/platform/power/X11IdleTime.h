@@ -30,9 +30,4 @@ private:
     std::unique_ptr<Connection> m_connection;
 };
 
-// The X display of this session when the program draws through X11; empty
-// on Wayland, offscreen and elsewhere, where an X server's idle time would
-// count only its own clients' input.
-QString x11DisplayOfThisSession();
-
 } // namespace quellora::platform

@@ -1,8 +1,7 @@
 #include "platform/ringing/X11AllDesktops.h"
 
 #include "platform/util/X11Atoms.h"
-
-#include <QGuiApplication>
+#include "platform/util/X11Connection.h"
 
 #include <memory>
 
@@ -19,8 +18,7 @@ constexpr std::uint32_t everyDesktop = 0xFFFFFFFF;
 
 std::unique_ptr<X11AllDesktops> X11AllDesktops::forApplication()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = applicationX11Connection();
     if (!connection)
         return nullptr;
     return std::make_unique<X11AllDesktops>(connection);

@@ -1,8 +1,7 @@
 #include "platform/ringing/X11KeyboardGrab.h"
 
 #include "core/util/Log.h"
-
-#include <QGuiApplication>
+#include "platform/util/X11Connection.h"
 
 #include <cstdlib>
 #include <exception>
@@ -72,8 +71,7 @@ std::string refusalText(std::uint8_t status)
 
 std::unique_ptr<X11KeyboardGrab> X11KeyboardGrab::forApplication(std::chrono::milliseconds stallLimit)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = applicationX11Connection();
     if (!connection)
         return nullptr;
     return std::unique_ptr<X11KeyboardGrab>(new X11KeyboardGrab(connection, stallLimit));

@@ -1,5 +1,7 @@
 #include "platform/ringing/X11WindowList.h"
 
+#include "platform/util/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -67,8 +69,7 @@ bool reservesAnEdge(const std::vector<std::uint32_t>& strut)
 
 std::unique_ptr<X11WindowList> X11WindowList::forApplication()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = applicationX11Connection();
     if (!connection)
         return nullptr;
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -1,8 +1,7 @@
 #include "platform/shell/X11TaskbarPresence.h"
 
 #include "platform/util/X11Atoms.h"
-
-#include <QGuiApplication>
+#include "platform/util/X11Connection.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,8 +33,7 @@ std::vector<xcb_atom_t> stateAtoms(xcb_connection_t* connection, xcb_window_t wi
 
 std::unique_ptr<X11TaskbarPresence> X11TaskbarPresence::forApplication()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = applicationX11Connection();
     if (!connection)
         return nullptr;
     return std::make_unique<X11TaskbarPresence>(connection);
