@@ -17,6 +17,11 @@ struct SettingsField {
     Member Settings::*member;
 };
 
+// Spelled out for compilers that deduce no aggregate's arguments by themselves
+// (clang before 17, which builds the fuzzer).
+template <typename Member>
+SettingsField(std::string_view, Member Settings::*) -> SettingsField<Member>;
+
 // Every stored member once, in the order a file is checked: toJson and decode
 // both walk this list, so no setting can be written and not read back.
 constexpr std::tuple settingsFields{
