@@ -16,7 +16,12 @@ cmake --build "$build" -j "$(nproc)" --target state_file_fuzzer >/dev/null
 
 corpus=$(mktemp -d /tmp/quellora-fuzz.XXXXXX)
 trap 'rm -rf "$corpus"' EXIT
-cp "$top"/tests/fixtures/state/good/* "$top"/tests/fixtures/state/bad/* "$top"/tests/fixtures/state/golden/* "$corpus"/
+# The fixture folders share file names: each seed keeps its folder's name.
+for kind in good bad golden; do
+    for seed in "$top"/tests/fixtures/state/"$kind"/*; do
+        cp "$seed" "$corpus/$kind-$(basename "$seed")"
+    done
+done
 
 echo "Fuzzing the state-file decoder for ${seconds} s"
 cd "$corpus"
