@@ -213,8 +213,13 @@ protected:
         for (auto* process : {&m_probe.process, &m_server.process}) {
             if (process->state() == QProcess::NotRunning)
                 continue;
-            process->kill();
-            process->waitForFinished(kDeadlineMs);
+            // Asked first: a killed X server leaves its lock file and
+            // socket behind for the next ones to fight over.
+            process->terminate();
+            if (!process->waitForFinished(kDeadlineMs)) {
+                process->kill();
+                process->waitForFinished(kDeadlineMs);
+            }
         }
     }
 

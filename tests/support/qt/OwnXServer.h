@@ -29,8 +29,14 @@ public:
     }
     ~OwnXServer()
     {
-        m_process.kill();
-        m_process.waitForFinished(kDeadlineMs);
+        // Asked first, so that it takes its lock file and socket away: a
+        // killed server leaves them behind, and servers that start together
+        // later can both take the stale display for theirs.
+        m_process.terminate();
+        if (!m_process.waitForFinished(kDeadlineMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kDeadlineMs);
+        }
     }
     // Empty when the server did not start.
     const QByteArray& display() const { return m_display; }
