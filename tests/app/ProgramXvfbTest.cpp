@@ -25,8 +25,12 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QFile::exists(mark) || program->state() == QProcess::NotRunning; }, 30000));
     ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().toStdString();
-    // Start-up's later steps run on the next turns of the loop.
-    QTest::qWait(1500);
+    // Start-up's later steps run on the next turns of the loop: a launch
+    // that the running clock answers has waited behind them.
+    auto launch = startProgram({});
+    ASSERT_TRUE(launch->waitForFinished(30000));
+    EXPECT_EQ(launch->exitCode(), 0) << launch->readAllStandardError().toStdString();
+    ASSERT_EQ(program->state(), QProcess::Running);
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program->processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

@@ -245,7 +245,7 @@ TEST_F(LogindRefusingLocks, TheSchedulersPassesAddNoRequestAfterARefusalWhichIsT
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
     for (int pass = 0; pass < 20; ++pass) {
         power.preventSleepUntilAlarm();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
     }
     // Released and taken again, as a new alarm does: still one request until
     // the wait is over.
@@ -254,7 +254,7 @@ TEST_F(LogindRefusingLocks, TheSchedulersPassesAddNoRequestAfterARefusalWhichIsT
     bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                             QStringLiteral("/org/freedesktop/DBus"),
                                             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(inhibitCalls(), 1u);
     EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
     ASSERT_EQ(log.lines.size(), 1u);
@@ -334,7 +334,7 @@ TEST_F(LogindPowerHoldsTest, ADesktopThatRefusesIsAskedAgainOnlyAfterAWaitAndTol
         ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
         for (int pass = 0; pass < 20; ++pass) {
             power.preventSleepUntilAlarm();
-            QTest::qWait(0);
+            QCoreApplication::processEvents();
         }
         settle();
         EXPECT_EQ(portalCalls(), 1u) << "the scheduler's passes add no request";

@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -76,7 +77,19 @@ TEST(InstanceGateTest, ALockLetGoWhileALaunchRetriesMakesThatLaunchTheClock)
         InstanceGate gate("com.dovrel.test");
         outcome = static_cast<int>(gate.claimOrHandOff());
     });
-    QTest::qWait(300); // the launch is retrying its hand-off by now
+    // The launch is in its retries once it knocks on the socket: the knock
+    // is turned away unanswered, as a clock that has not started listening.
+    QLocalServer unanswered;
+    ASSERT_TRUE(unanswered.listen(QString::fromStdString(waiting.socketPath())));
+    std::atomic<int> knocks{0};
+    QObject::connect(&unanswered, &QLocalServer::newConnection, &unanswered, [&] {
+        while (QLocalSocket* knock = unanswered.nextPendingConnection()) {
+            knock->abort();
+            knock->deleteLater();
+            ++knocks;
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return knocks > 0; }, 10000));
     waiting.release();
     next.join();
     EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::primary)) << "not a second, unguarded clock";
