@@ -120,9 +120,21 @@ if [ -x "$tree/$bindir/dovrel" ]; then
         fail "the installed program ended on its own"
         cat "$work/program.log"
     else
-        # Stopped through strace, which passes the signal on to the program.
-        program=$(pgrep -P "$program_pid" -x dovrel || true)
-        kill -TERM "${program:-$program_pid}"
+        # Stopped directly: strace would detach on SIGTERM and leave the
+        # program running, and the trace unfinished.
+        program=
+        for _ in $(seq 1 100); do
+            program=$(pgrep -P "$program_pid" -x dovrel || true)
+            [ -n "$program" ] && break
+            sleep 0.1
+        done
+        if [ -z "$program" ]; then
+            fail "the installed program could not be found under strace"
+            pkill -KILL -f "^$tree/$bindir/dovrel" || true
+            kill -9 "$program_pid" 2>/dev/null
+        else
+            kill -TERM "$program"
+        fi
         status=0
         wait "$program_pid" || status=$?
         program_pid=

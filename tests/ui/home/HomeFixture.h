@@ -14,7 +14,8 @@
 #include "ui/home/DashboardView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -107,10 +108,9 @@ struct HomeFixture {
     QImage render(const QString& name)
     {
         DashboardView& v = shown();
-        QElapsedTimer waited;
-        waited.start();
-        while (!v.panelsSettled() && waited.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A panel still sliding would make every probe of the picture wrong.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.panelsSettled(); }, 30000))
+            << "panels still moving: " << name.toStdString();
         QApplication::processEvents();
         QImage image(v.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
