@@ -53,6 +53,12 @@ AlarmController::AlarmController(Services services)
 
 AlarmController::~AlarmController() = default;
 
+std::optional<TimePoint> AlarmController::nextFire(TimePoint from) const
+{
+    const auto next = m_context.scheduler.nextFireDate(from);
+    return next ? std::optional<TimePoint>(next->second) : std::nullopt;
+}
+
 bool AlarmController::isRingingActive() const
 {
     if (!m_context.heldBack.empty())

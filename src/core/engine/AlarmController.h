@@ -43,11 +43,14 @@ public:
 
     const std::shared_ptr<RingingSession>& session() const { return m_context.session(); }
     std::optional<TimePoint> nextFire() const { return m_upcoming.nextFire(); }
+    // When the first enabled alarm fires from `from` on.
+    std::optional<TimePoint> nextFire(TimePoint from) const;
     bool isSnoozePending() const { return m_snoozes.isPending(); }
     // A ring or check is on screen (not a preview, not a celebration), or
     // held back behind the flow on screen: neither may be lost to a quit.
     bool isRingingActive() const;
     AlarmScheduler& scheduler() { return m_context.scheduler; }
+    const AlarmScheduler& scheduler() const { return m_context.scheduler; }
     std::optional<TimePoint> awakeHoldStart() const { return m_upcoming.awakeHoldStart(); }
 
     // Starts a ring (scheduler, snooze end, Idle Guard, a check's ring again).

@@ -49,15 +49,15 @@ public:
     // The enabled alarm that fires first from `from` on, with its date.
     std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const;
 
-    // One pass; the timer's job, public for the engine's tests.
-    void tick();
-
     // An occurrence counts as handled once the alarm was marked triggered no
     // earlier than a second before it (or, for a gentle wake, before its start).
     static bool isHandled(const Alarm& alarm, TimePoint occurrence);
     static TimePoint gentleStart(const Alarm& alarm, TimePoint occurrence);
 
 private:
+    // One pass; the timer's job.
+    void tick();
+
     // Everything a pass reads of an alarm: the fields of its occurrences and
     // of whether one was handled. While none of it changes, the calendar is
     // the same and the clock has only moved forward, a pass before the next

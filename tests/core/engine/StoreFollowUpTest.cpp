@@ -78,5 +78,22 @@ TEST(StoreFollowUp, SkippingTheNextOccurrenceRewritesTheLaunchAgentOnce)
     EXPECT_TRUE(h.launchAgent.synced.back().alarms.front().skipNextDate);
 }
 
+TEST(StoreFollowUp, TheNextFireFromAnyMomentReadsTheStoreAsItIsNow)
+{
+    EngineHarness h;
+    Alarm& alarm = h.addAlarm(7, 0);
+    const Uuid id = alarm.id;
+    AlarmController& controller = h.controller();
+    const auto tuesdayAt7 = mondayAt(7, 0) + std::chrono::hours(24);
+
+    EXPECT_EQ(controller.nextFire(mondayAt(6, 0)), mondayAt(7, 0));
+    EXPECT_EQ(controller.nextFire(mondayAt(7, 0, 1)), tuesdayAt7) << "a moment other than now";
+
+    controller.skipNext(id);
+    EXPECT_EQ(controller.nextFire(mondayAt(6, 0)), tuesdayAt7);
+    h.store.find(id)->isEnabled = false;
+    EXPECT_EQ(controller.nextFire(mondayAt(6, 0)), std::nullopt);
+}
+
 } // namespace
 } // namespace quellora::testing
