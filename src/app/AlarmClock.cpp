@@ -82,27 +82,16 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     // Before the delegate, which asks it whether hiding has a tray to go to.
     m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
 
-    m_environment = makeEngineEnvironment(m_clock, m_timers);
+    m_environment = std::make_unique<EngineEnvironment>(m_clock, m_timers);
     auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
-    m_screens = std::make_unique<Screens>(
-        m_router, newAlarmRoute,
-        [this](QWidget* parent) { return m_environment->buildHomeScreen(m_router, m_memory, parent); },
-        [environment = m_environment.get()] { return environment->garden(); }, &m_environment->stateChanged);
-    m_screens->setSettingsParts([environment = m_environment.get()] { return environment->settingsScreenParts(); });
-    m_screens->setWeatherBuilder(
-        [this](QWidget* parent) { return m_environment->buildWeatherScreen(m_router, parent); });
-    m_screens->setOnboarding(Screens::OnboardingWiring{
-        .services = [environment = m_environment.get()] { return environment->onboardingServices(); },
-        .hasLid = m_environment->hasLid(),
-        .playWelcomeSound = [environment = m_environment.get()] { environment->playWelcomeSound(); },
-        .requestWeather = [environment = m_environment.get()] { environment->requestLocation(); },
+    m_screens = std::make_unique<Screens>(Screens::Wiring{
+        .router = m_router,
+        .newAlarmRoute = newAlarmRoute,
+        .sources = *m_environment,
+        .memory = m_memory,
+        .clock = m_clock,
+        .timers = m_timers,
     });
-    m_screens->setStatsSource([environment = m_environment.get()] {
-        return ui::StatsInput{environment->garden(), environment->wakeHistory(), environment->use24HourClock()};
-    });
-    m_screens->setEditor({.services = [environment = m_environment.get()] { return environment->editorServices(); },
-                          .clock = &m_clock,
-                          .timers = &m_timers});
 
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         .environment = *m_environment,
@@ -138,8 +127,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
 AlarmClock::~AlarmClock()
 {
     m_activation.reset();
-    if (m_environment)
-        m_environment->attachShell(nullptr);
+    m_environment->attachShell(nullptr);
     m_delegate.reset();
     m_trayHosts.reset();
     m_screens.reset();

@@ -18,7 +18,7 @@ namespace quellora::app {
 
 class AppDelegate;
 class Screens;
-class ShellEnvironment;
+class EngineEnvironment;
 
 // The composition root of the alarm clock: creates the long-lived services in
 // a visible order, runs the event loop, and tears them down in reverse.
@@ -41,7 +41,7 @@ private:
     QSettings m_memory;
     // Outlives the screens and the delegate that move along it.
     Router m_router;
-    std::unique_ptr<ShellEnvironment> m_environment;
+    std::unique_ptr<EngineEnvironment> m_environment;
     std::unique_ptr<Screens> m_screens;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<platform::TerminationSignals> m_signals;

@@ -1,78 +1,103 @@
 #include "app/Screens.h"
 
+#include "app/ScreenSources.h"
 #include "core/shell/Router.h"
 #include "ui/companion/GardenView.h"
 #include "ui/design/Dov.h"
-#include "ui/settings/SettingsView.h"
 #include "ui/editor/AlarmEditorView.h"
+#include "ui/home/DashboardView.h"
 #include "ui/onboarding/OnboardingView.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/stats/StatsView.h"
+#include "ui/weather/WeatherView.h"
+
+#include <QSettings>
 
 #include <chrono>
 #include <memory>
 
 namespace quellora::app {
 
-Screens::Screens(Router& router, std::function<AppRoute()> newAlarmRoute, HomeBuilder home,
-                 std::function<Garden()> garden, Signal<>* stateChanged)
-    : m_router(router), m_newAlarmRoute(std::move(newAlarmRoute)), m_home(std::move(home)), m_garden(std::move(garden)),
-      m_stateChanged(stateChanged)
-{
-}
+Screens::Screens(Wiring wiring) : m_wiring(std::move(wiring)) {}
 
 QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
 {
-    Router* router = &m_router;
+    Router& router = m_wiring.router;
+    ScreenSources& sources = m_wiring.sources;
     switch (route.kind()) {
     case AppRoute::Kind::dashboard:
-        return m_home ? m_home(parent) : nullptr;
+        return buildHome(parent);
     case AppRoute::Kind::editor:
-        if (auto* services = m_editor.services ? m_editor.services() : nullptr;
-            services && m_editor.clock && m_editor.timers && route.alarm()) {
-            return new ui::AlarmEditorView({*services, *router, *m_editor.clock, *m_editor.timers, {}}, *route.alarm(),
-                                           parent);
-        }
-        return nullptr;
+        return buildEditor(route, parent);
     case AppRoute::Kind::companion:
-        return new ui::GardenView(*router, m_garden, m_stateChanged, {}, parent);
+        return new ui::GardenView(
+            router, [&sources] { return sources.garden(); }, &sources.storeChanged(), {}, parent);
     case AppRoute::Kind::settings:
-        if (auto parts = m_settingsParts ? m_settingsParts() : std::nullopt; parts && parts->clock && parts->timers)
-            return new ui::SettingsView(*router, std::move(*parts), {}, parent);
+        if (auto parts = sources.settingsParts(); parts && parts->clock && parts->timers)
+            return new ui::SettingsView(router, std::move(*parts), {}, parent);
         return nullptr;
     case AppRoute::Kind::stats:
-        return new ui::StatsView(*router, m_stats, m_stateChanged, {}, Calendar::current(), parent);
+        return new ui::StatsView(
+            router, [&sources] { return sources.stats(); }, &sources.storeChanged(), {}, Calendar::current(), parent);
     case AppRoute::Kind::weather:
-        return m_weather ? m_weather(parent) : nullptr;
+        if (auto weather = sources.weatherSources())
+            return new ui::WeatherView(router, std::move(*weather), parent);
+        return nullptr;
     }
     return nullptr;
 }
 
-QWidget* Screens::buildOnboarding(QWidget* parent) const
+QWidget* Screens::buildHome(QWidget* parent) const
 {
-    auto services = m_onboarding.services ? m_onboarding.services() : std::nullopt;
+    auto services = m_wiring.sources.homeServices(m_wiring.router);
     if (!services)
         return nullptr;
-    services->openNewAlarm = [router = &m_router, make = m_newAlarmRoute] {
+    QSettings& memory = m_wiring.memory;
+    services->recall = [&memory](const std::string& key) -> std::optional<std::string> {
+        const QVariant value = memory.value(QString::fromStdString(key));
+        return value.isValid() ? std::optional(value.toString().toStdString()) : std::nullopt;
+    };
+    services->remember = [&memory](const std::string& key, const std::string& value) {
+        memory.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    };
+    return new ui::DashboardView(std::move(*services), std::nullopt, parent);
+}
+
+QWidget* Screens::buildEditor(const AppRoute& route, QWidget* parent) const
+{
+    editor::EditorServices* services = m_wiring.sources.editorServices();
+    if (!services || !route.alarm())
+        return nullptr;
+    return new ui::AlarmEditorView({*services, m_wiring.router, m_wiring.clock, m_wiring.timers, {}}, *route.alarm(),
+                                   parent);
+}
+
+QWidget* Screens::buildOnboarding(QWidget* parent) const
+{
+    ScreenSources& sources = m_wiring.sources;
+    auto services = sources.onboardingServices();
+    if (!services)
+        return nullptr;
+    services->openNewAlarm = [router = &m_wiring.router, make = m_wiring.newAlarmRoute] {
         if (make)
             router->go(make());
     };
     auto finisher = std::make_shared<onboarding::OnboardingFinish>(std::move(*services));
     return new ui::OnboardingView(
         ui::OnboardingView::Services{
-            .hasLid = m_onboarding.hasLid,
+            .hasLid = sources.hasLid(),
             .idleGuardConfig = [finisher] { return finisher->idleGuardConfig(); },
-            .changeIdleGuard = [finisher](const std::function<void(IdleGuardConfig&)>& edit) {
-                finisher->changeIdleGuard(edit);
-            },
-            .finish = [finisher](const onboarding::OnboardingFlow& flow, bool createAlarm) {
-                finisher->finish(flow, createAlarm);
-            },
-            .requestWeather = m_onboarding.requestWeather,
-            .playWelcomeSound = m_onboarding.playWelcomeSound,
-            .guardTimeToday = [](std::int64_t hour, std::int64_t minute) {
-                const auto now = std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
-                return onboarding::guardTimeToday(Calendar::current(), now, hour, minute);
-            },
+            .changeIdleGuard =
+                [finisher](const std::function<void(IdleGuardConfig&)>& edit) { finisher->changeIdleGuard(edit); },
+            .finish = [finisher](const onboarding::OnboardingFlow& flow,
+                                 bool createAlarm) { finisher->finish(flow, createAlarm); },
+            .requestWeather = [&sources] { sources.requestLocation(); },
+            .playWelcomeSound = [&sources] { sources.playWelcomeSound(); },
+            .guardTimeToday =
+                [](std::int64_t hour, std::int64_t minute) {
+                    const auto now = std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
+                    return onboarding::guardTimeToday(Calendar::current(), now, hour, minute);
+                },
         },
         parent);
 }

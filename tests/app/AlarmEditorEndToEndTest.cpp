@@ -49,11 +49,10 @@ protected:
         ASSERT_TRUE(home.isValid());
         env.set("XDG_DATA_HOME", home.path().toLocal8Bit());
         env.set("TZ", "UTC");
-        shell = makeEngineEnvironment(time, time);
+        shell = std::make_unique<EngineEnvironment>(time, time);
         shell->startEngine();
         time.runPending();
-        screens = std::make_unique<Screens>(router, nullptr);
-        screens->setEditor({.services = [this] { return shell->editorServices(); }, .clock = &time, .timers = &time});
+        screens = std::make_unique<Screens>(Screens::Wiring{router, nullptr, *shell, memory, time, time});
     }
 
     ui::AlarmEditorView* open(const Alarm& alarm)
@@ -89,7 +88,8 @@ protected:
     QTemporaryDir home;
     ScopedEnv env;
     testing::VirtualTime time{kEditorStart};
-    std::unique_ptr<ShellEnvironment> shell;
+    QSettings memory{home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat};
+    std::unique_ptr<EngineEnvironment> shell;
     Router router;
     std::unique_ptr<Screens> screens;
     std::unique_ptr<ui::AlarmEditorView> view;
@@ -126,8 +126,7 @@ TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedDuplicatedAndDeletedIn
     EXPECT_EQ(alarms[0].toObject().value(QStringLiteral("hour")).toInt(), 7) << "the draft was the route's copy";
 
     // "Duplicate" from the home screen's row.
-    QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
-    std::unique_ptr<QWidget> dashboard(shell->buildHomeScreen(router, memory, nullptr));
+    std::unique_ptr<QWidget> dashboard(screens->build(AppRoute::dashboard(), nullptr));
     ASSERT_NE(dashboard, nullptr);
     const auto rows = dashboard->findChildren<ui::AlarmRow*>();
     ASSERT_EQ(rows.size(), 1);

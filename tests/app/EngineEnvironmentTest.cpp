@@ -1,10 +1,11 @@
 #include "app/EngineEnvironment.h"
+#include "app/Screens.h"
 #include "core/onboarding/OnboardingFinish.h"
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
+#include "support/qt/ScopedEnv.h"
 #include "ui/home/DashboardView.h"
 #include "ui/home/HomeDock.h"
-#include "support/qt/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,14 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
     file.close();
 
     testing::VirtualTime time(kStart);
-    auto shell = makeEngineEnvironment(time, time);
+    auto shell = std::make_unique<EngineEnvironment>(time, time);
     Router router;
+    QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
+    Screens screens({router, newAlarmEditorRoute, *shell, memory, time, time});
     QWidget parent;
-    EXPECT_EQ(shell->buildWeatherScreen(router, &parent), nullptr) << "nothing to show before the engine runs";
+    EXPECT_EQ(screens.build(AppRoute::weather(), &parent), nullptr) << "nothing to show before the engine runs";
+    EXPECT_TRUE(shell->showInTaskbar()) << "the defaults before the state file is read";
+    EXPECT_FALSE(shell->gardenWilted());
     shell->startEngine();
     time.runPending();
 
@@ -66,7 +71,7 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
     EXPECT_FALSE(shell->isSnoozePending());
 
     // Weather is off in the stored settings: the weather screen says so.
-    const QWidget* weather = shell->buildWeatherScreen(router, &parent);
+    const QWidget* weather = screens.build(AppRoute::weather(), &parent);
     ASSERT_NE(weather, nullptr);
     const auto* off = weather->findChild<QLabel*>(QStringLiteral("weatherOff"));
     ASSERT_NE(off, nullptr);
@@ -96,14 +101,15 @@ TEST(EngineEnvironmentTest, TheHomeScreenComesWithTheEngine)
     file.close();
 
     testing::VirtualTime time(kStart);
-    auto shell = makeEngineEnvironment(time, time);
+    auto shell = std::make_unique<EngineEnvironment>(time, time);
     Router router;
     QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
-    EXPECT_EQ(shell->buildHomeScreen(router, memory, nullptr), nullptr) << "no store before the engine";
+    Screens screens({router, newAlarmEditorRoute, *shell, memory, time, time});
+    EXPECT_EQ(screens.build(AppRoute::dashboard(), nullptr), nullptr) << "no store before the engine";
     shell->startEngine();
     time.runPending();
 
-    std::unique_ptr<QWidget> screen(shell->buildHomeScreen(router, memory, nullptr));
+    std::unique_ptr<QWidget> screen(screens.build(AppRoute::dashboard(), nullptr));
     auto* dashboard = qobject_cast<ui::DashboardView*>(screen.get());
     ASSERT_NE(dashboard, nullptr);
     ASSERT_TRUE(dashboard->dock()->nextAlarm()->content());
@@ -135,7 +141,7 @@ TEST(EngineEnvironmentTest, FinishingTheOnboardingWithLoginOffRemovesTheUnits)
     }
 
     testing::VirtualTime time(kStart);
-    auto shell = makeEngineEnvironment(time, time);
+    auto shell = std::make_unique<EngineEnvironment>(time, time);
     shell->startEngine();
     time.runPending();
     auto services = shell->onboardingServices();

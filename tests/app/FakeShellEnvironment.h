@@ -25,7 +25,6 @@ public:
     bool onboardingComplete() const override { return onboarded; }
     int companionStage() const override { return stage; }
     bool gardenWilted() const override { return wilted; }
-    Garden garden() const override { return {}; }
     std::optional<std::string> idleGuardStatus() const override { return idleGuard; }
     std::optional<UpdateOffer> updateOffer() const override { return offer; }
     bool hasUpdateFeed() const override { return feed; }

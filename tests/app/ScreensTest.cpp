@@ -1,5 +1,7 @@
 #include "app/Screens.h"
+#include "app/ScreenSources.h"
 
+#include "core/model/Alarm.h"
 #include "core/settings/AppStateSettingsStore.h"
 #include "core/settings/SettingsWriter.h"
 #include "core/shell/Router.h"
@@ -13,63 +15,85 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace quellora::app {
 namespace {
 
-TEST(Screens, CompanionRouteShowsTheCompanionPageOfTheStoredGarden)
-{
+// Screen parts a test hands out; the engine's are absent until given.
+struct FakeScreenSources final : ScreenSources {
+    Garden garden() const override { return shownGarden; }
+    ui::StatsInput stats() const override { return {shownGarden, {}, false}; }
+    Signal<>& storeChanged() override { return changed; }
+    std::optional<ui::HomeServices> homeServices(Router&) override { return std::nullopt; }
+    std::optional<ui::WeatherView::Sources> weatherSources() override { return std::nullopt; }
+    std::optional<SettingsScreenParts> settingsParts() override
+    {
+        ++settingsAsked;
+        return settings ? settings() : std::nullopt;
+    }
+    editor::EditorServices* editorServices() override { return nullptr; }
+    std::optional<onboarding::OnboardingServices> onboardingServices() override { return std::nullopt; }
+    bool hasLid() const override { return false; }
+    void playWelcomeSound() override {}
+    void requestLocation() override {}
+
+    Garden shownGarden;
+    Signal<> changed;
+    std::function<std::optional<SettingsScreenParts>()> settings;
+    int settingsAsked = 0;
+};
+
+struct ScreensTest : ::testing::Test {
+    QTemporaryDir folder;
+    QSettings memory{folder.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat};
+    testing::VirtualTime time{TimePoint(Millis(1740981600000))};
     Router router;
-    Signal<> stateChanged;
-    Garden garden;
-    garden.growthPoints = 95;
-    Screens screens(router, {}, {}, [&garden] { return garden; }, &stateChanged);
+    FakeScreenSources sources;
+    Screens screens{{router, {}, sources, memory, time, time}};
+};
+
+TEST_F(ScreensTest, CompanionRouteShowsTheCompanionPageOfTheStoredGarden)
+{
+    sources.shownGarden.growthPoints = 95;
     QWidget parent;
     auto* page = dynamic_cast<ui::GardenView*>(screens.build(AppRoute::companion(), &parent));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), &parent);
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("gardenStageName"))->text(), QStringLiteral("Halo"));
-    garden.growthPoints = 210;
-    stateChanged.notify();
+    sources.shownGarden.growthPoints = 210;
+    sources.changed.notify();
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("gardenStageName"))->text(), QStringLiteral("Orbit"));
 }
 
-TEST(Screens, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
+TEST_F(ScreensTest, SettingsRouteShowsTheSettingsScreenOnceTheStoreIsUp)
 {
-    Router router;
-    Screens screens(router, {});
     QWidget parent;
     EXPECT_EQ(screens.build(AppRoute::settings(), &parent), nullptr) << "no parts yet: the backdrop shows alone";
 
-    testing::VirtualTime time{TimePoint(Millis(1740981600000))};
     testing::InMemoryStateStorage storage;
     AppState state(time, [] { return Calendar::utc(); }, storage);
     AppStateSettingsStore store(state);
     testing::FakeEffectSounds sounds;
     SettingsWriter writer({.store = store, .sounds = sounds});
-    bool asked = false;
-    screens.setSettingsParts([&]() -> std::optional<SettingsScreenParts> {
-        asked = true;
+    sources.settings = [&]() -> std::optional<SettingsScreenParts> {
         return SettingsScreenParts{.state = state, .writer = writer, .clock = &time, .timers = &time};
-    });
+    };
     auto* page = dynamic_cast<ui::SettingsView*>(screens.build(AppRoute::settings(), &parent));
-    EXPECT_TRUE(asked);
+    EXPECT_EQ(sources.settingsAsked, 2) << "asked again for each screen";
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), &parent);
 }
 
-TEST(Screens, WeatherRouteShowsWhatTheWeatherBuilderGivesElseNothing)
+TEST_F(ScreensTest, ScreensOfTheEngineAndTheFirstRunLayerWaitForItsParts)
 {
-    Router router;
-    Screens screens(router, {});
     QWidget parent;
-    QWidget* built = nullptr;
-    screens.setWeatherBuilder([&built](QWidget* host) { return built = new QWidget(host); });
-    EXPECT_EQ(screens.build(AppRoute::weather(), &parent), built);
-
-    screens.setWeatherBuilder([](QWidget*) { return nullptr; });
-    EXPECT_EQ(screens.build(AppRoute::weather(), &parent), nullptr);
+    for (const AppRoute& route : {AppRoute::dashboard(), AppRoute::weather(), AppRoute::editor(Alarm{})})
+        EXPECT_EQ(screens.build(route, &parent), nullptr) << route.key();
+    EXPECT_EQ(screens.buildOnboarding(&parent), nullptr);
+    EXPECT_NE(screens.build(AppRoute::stats(), &parent), nullptr) << "the statistics read the defaults meanwhile";
 }
 
 } // namespace
