@@ -83,10 +83,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
 
     m_environment = std::make_unique<EngineEnvironment>(m_clock, m_timers);
-    auto newAlarmRoute = [] { return newAlarmEditorRoute(); };
     m_screens = std::make_unique<Screens>(Screens::Wiring{
         .router = m_router,
-        .newAlarmRoute = newAlarmRoute,
+        .newAlarmRoute = newAlarmEditorRoute,
         .sources = *m_environment,
         .memory = m_memory,
         .clock = m_clock,
@@ -99,11 +98,10 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         .timers = m_timers,
         .router = m_router,
         .memory = m_memory,
-        .screens = [screens = m_screens.get()](const AppRoute& route, QWidget* parent) {
-            return screens->build(route, parent);
-        },
+        .screens = [screens = m_screens.get()](const AppRoute& route,
+                                               QWidget* parent) { return screens->build(route, parent); },
         .onboarding = [screens = m_screens.get()](QWidget* parent) { return screens->buildOnboarding(parent); },
-        .newAlarmRoute = newAlarmRoute,
+        .newAlarmRoute = newAlarmEditorRoute,
         .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
         .listInTaskbar = {},
         .trayHostPresent = [trayHosts = m_trayHosts.get()] { return trayPresent(*trayHosts); },

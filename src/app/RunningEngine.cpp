@@ -11,8 +11,7 @@
 namespace quellora::app {
 
 RunningEngine::RunningEngine(EngineDevices& devices, ShellCallbacks* shell, Signal<>& stateChanged)
-    : m_devices(devices)
-    , m_shell(shell)
+    : m_shell(shell)
     , m_state(devices.clock, devices.userCalendar.source(), devices.storage,
               &platform::SoundServices::removeUnreferencedFiles)
     , m_controller(AlarmController::Services{

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app/LateLink.h"
+#include "app/StoreForEngine.h"
+#include "app/StoredWeatherPreference.h"
 #include "core/editor/StoreEditorServices.h"
 #include "core/engine/AlarmController.h"
-#include "core/engine/EngineStore.h"
 #include "core/guards/AppStateIdleGuardStore.h"
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/IdleGuardManager.h"
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/home/HomeActions.h"
 #include "core/home/HomeEngine.h"
-#include "core/ports/WeatherPreference.h"
 #include "core/settings/AppStateSettingsStore.h"
 #include "core/settings/SettingsWriter.h"
 #include "core/store/AppState.h"
@@ -27,32 +27,6 @@ namespace quellora::app {
 
 class ShellCallbacks;
 struct EngineDevices;
-
-// The store as the ring controller sees it.
-class StoreForEngine final : public EngineStore {
-public:
-    explicit StoreForEngine(AppState& state) : m_state(state) {}
-    const std::vector<Alarm>& alarms() const override { return m_state.alarms(); }
-    const Settings& settings() const override { return m_state.settings(); }
-    const Garden& garden() const override { return m_state.garden(); }
-    void markTriggered(const Uuid& alarmId, TimePoint at) override { m_state.markTriggered(alarmId, at); }
-    void recordSuccessfulWake(std::int64_t extraClicks) override { m_state.recordSuccessfulWake(extraClicks); }
-    void skipNextOccurrence(const Uuid& alarmId) override { m_state.skipNextOccurrence(alarmId); }
-    Signal<>& scheduleChanged() override { return m_state.scheduleChanged; }
-    Signal<>& settingsChanged() override { return m_state.settingsChanged; }
-
-private:
-    AppState& m_state;
-};
-
-class StoredWeatherPreference final : public WeatherPreference {
-public:
-    explicit StoredWeatherPreference(const AppState& state) : m_state(state) {}
-    bool showWeather() const override { return m_state.settings().showWeather; }
-
-private:
-    const AppState& m_state;
-};
 
 // The alarm clock at work: the store read from the state file, the ring
 // controller over it, the lid guard and the Idle Guard, and what the screens
@@ -86,7 +60,6 @@ public:
 private:
     void lookUpVideoTitle(const std::string& videoId, std::function<void(std::optional<std::string>)> done);
 
-    EngineDevices& m_devices;
     ShellCallbacks* m_shell;
     AppState m_state;
     StoreForEngine m_engineStore{m_state};
