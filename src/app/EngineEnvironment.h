@@ -74,6 +74,7 @@ private:
 
     ShellCallbacks* m_shell = nullptr;
     EngineDevices m_devices;
+    // Made by startEngine, which is when the state file is read.
     std::optional<RunningEngine> m_engine;
     std::string m_systemText; // read with the first settings screen
     platform::SelfUpdate m_updates;
