@@ -46,7 +46,7 @@ TEST_F(EvolutionPreviewXvfbTest, CoversTheScreenAndEscapeEndsItAtOnce)
     auto preview = startPreview({QStringLiteral("--from"), QStringLiteral("6"), QStringLiteral("--to"),
                                  QStringLiteral("7")});
     const QString window = waitForWindow(*preview);
-    ASSERT_FALSE(window.isEmpty()) << preview->readAllStandardError().toStdString();
+    ASSERT_FALSE(window.isEmpty()) << whatWasSaid(*preview);
 
     const QString geometry =
         runOnDisplay(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, display);

@@ -76,7 +76,7 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
     auto preview = startPreview({QStringLiteral("tap"), QStringLiteral("--difficulty"), QStringLiteral("1")});
     QByteArray said;
     const QString windowLine = waitForLine(*preview, said, "window ", 20000);
-    ASSERT_FALSE(windowLine.isEmpty()) << said.toStdString() << preview->readAllStandardError().toStdString();
+    ASSERT_FALSE(windowLine.isEmpty()) << said.toStdString() << whatWasSaid(*preview);
     const QString window = windowLine.mid(7);
     EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), window}, display),
               QStringLiteral("Tap to Stop \u00B7 preview"));
@@ -128,7 +128,7 @@ TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
     auto preview = startPreview({QStringLiteral("math"), QStringLiteral("--difficulty"), QStringLiteral("1")});
     QByteArray said;
     const QString windowLine = waitForLine(*preview, said, "window ", 20000);
-    ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
+    ASSERT_FALSE(windowLine.isEmpty()) << whatWasSaid(*preview);
     const QString window = windowLine.mid(7);
     EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Math \u00B7 preview"));
     runOnDisplay(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
@@ -163,7 +163,7 @@ TEST_F(MissionPreviewXvfbTest, ArgumentsPickTheMissionShownInTheTitle)
         auto preview = startPreview(arguments);
         QByteArray said;
         const QString windowLine = waitForLine(*preview, said, "window ", 20000);
-        ASSERT_FALSE(windowLine.isEmpty()) << preview->readAllStandardError().toStdString();
+        ASSERT_FALSE(windowLine.isEmpty()) << whatWasSaid(*preview);
         EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), windowLine.mid(7)}, display),
                   title + QStringLiteral(" \u00B7 preview"));
         stop(*preview);

@@ -24,7 +24,7 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
     qunsetenv("QUELLORA_STARTUP_MARK");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QFile::exists(mark) || program->state() == QProcess::NotRunning; }, 30000));
-    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().toStdString();
+    ASSERT_EQ(program->state(), QProcess::Running) << whatWasSaid(*program);
     // Start-up's later steps run on the next turns of the loop: a launch
     // that the running clock answers has waited behind them.
     auto launch = startProgram({});

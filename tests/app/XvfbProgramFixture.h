@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 // The real program started on an X server of the test's own (Xvfb), with a
 // home of the test's own: the data, config and runtime folders in `home`.
@@ -35,6 +36,14 @@ struct XvfbProgramFixture : ::testing::Test {
             QDir(home.path()).mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // What the program and the X server said: for a program that never
+    // showed a window, it tells the program's fault from the server's.
+    std::string whatWasSaid(QProcess& program)
+    {
+        return program.readAllStandardError().toStdString() + "\nX server on " + display.toStdString()
+            + (server->running() ? " still runs" : " has ended") + "; it said: " + server->errors().toStdString();
     }
 
     // The program with `arguments`, on this display and home only (no Wayland,

@@ -200,7 +200,7 @@ protected:
         m_server.process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                         QStringLiteral("-screen"), QStringLiteral("0"),
                                                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                        QStringLiteral("tcp")});
+                                                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
         const auto number = m_server.waitForLine(QString());
         ASSERT_TRUE(number) << "Xvfb did not start";
         m_display = ":" + number->trimmed().toLatin1();

@@ -100,7 +100,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is missing: the self-test's idle-time check has no display to read"
     exit 77
 fi
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$root/display" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3>"$root/display" 2>/dev/null &
 listeners+=("$!")
 for ((waited = 0; waited < 600; waited++)); do
     [ -s "$root/display" ] && break

@@ -170,7 +170,7 @@ struct PrivateXServer {
         process.start(QStringLiteral("/usr/bin/Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("320x240x24")});
+                       QStringLiteral("320x240x24"), QStringLiteral("-noreset")});
         if (!process.waitForStarted(kBusDeadlineMs))
             return QStringLiteral("Xvfb did not start");
         if (!QTest::qWaitFor([&] { return process.canReadLine(); }, kBusDeadlineMs))

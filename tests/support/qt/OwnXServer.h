@@ -7,27 +7,63 @@
 #include <QString>
 #include <QStringList>
 
+#include <xcb/xcb.h>
+
 namespace quellora::testing {
 
-// An X server of the test's own, on a display it picks itself.
+// An X server of the test's own, on a display it picks itself. It never
+// resets: an X server that resets when its last client leaves refuses the
+// clients that knock meanwhile, and a test's probe (xdotool) comes and goes
+// while the program under test connects.
 class OwnXServer {
 public:
     static constexpr int kDeadlineMs = 30000;
 
     OwnXServer()
     {
+        // A server that named its display but takes no connection is no
+        // server for the test: another one is started in its place, and what
+        // the last one said is kept for the test's failure message.
+        for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
+            if (attempt > 0)
+                stop();
+            m_display = start();
+        }
+    }
+    ~OwnXServer() { stop(); }
+    // Empty when the server did not start.
+    const QByteArray& display() const { return m_display; }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // What the server has said on its error output so far.
+    QByteArray errors() { return m_errors += m_process.readAllStandardError(); }
+
+private:
+    QByteArray start()
+    {
         m_process.start(QStringLiteral("Xvfb"),
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QDeadlineTimer deadline(kDeadlineMs);
         while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(200);
         const QByteArray number = m_process.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = ":" + number;
+        if (number.isEmpty())
+            return {};
+        const QByteArray display = ":" + number;
+        while (!deadline.hasExpired() && running()) {
+            xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+            const bool accepted = xcb_connection_has_error(connection) == 0;
+            xcb_disconnect(connection);
+            if (accepted)
+                return display;
+            m_process.waitForFinished(100);
+        }
+        m_errors += "Xvfb named " + display + " but took no connection there\n";
+        return {};
     }
-    ~OwnXServer()
+
+    void stop()
     {
         // Asked first, so that it takes its lock file and socket away: a
         // killed server leaves them behind, and servers that start together
@@ -37,13 +73,12 @@ public:
             m_process.kill();
             m_process.waitForFinished(kDeadlineMs);
         }
+        m_errors += m_process.readAllStandardError();
     }
-    // Empty when the server did not start.
-    const QByteArray& display() const { return m_display; }
 
-private:
     QProcess m_process;
     QByteArray m_display;
+    QByteArray m_errors;
 };
 
 // Runs a tool (xdotool, xprop) against `display` and returns what it printed,
