@@ -30,7 +30,7 @@ using testing::LocalHttpsServer;
 using testing::TestCertificate;
 using VideoState = RingingSession::VideoState;
 
-constexpr int kWaitMs = 90000;
+constexpr int webVideoWaitMs = 90000;
 const std::string kVideoId = "dQw4w9WgXcQ";
 
 // A stand-in for the service's player script: the player puts a frame of
@@ -157,13 +157,13 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << script.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, webVideoWaitMs)) << script.toStdString();
         return result;
     }
 
     static bool waitForPage(QWebEnginePage& page, const QString& condition)
     {
-        return QTest::qWaitFor([&] { return evaluate(page, condition).toBool(); }, kWaitMs);
+        return QTest::qWaitFor([&] { return evaluate(page, condition).toBool(); }, webVideoWaitMs);
     }
 
     static inline std::optional<TestCertificate> s_identity;
@@ -179,7 +179,7 @@ TEST_F(WebVideoPlayerTest, ThePagesStatesReachTheSessionInOrderAndAFrameCannotPo
 {
     auto player = makePlayer();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 2; }, webVideoWaitMs));
     EXPECT_EQ(m_states, (std::vector<VideoState>{VideoState::playing, VideoState::paused}));
     EXPECT_EQ(m_setup.session->videoID(), kVideoId) << "a frame's error reached the session";
     QWebEnginePage* page = pageOf(*player);
@@ -201,7 +201,7 @@ TEST_F(WebVideoPlayerTest, APageScriptCannotReachTheBridge)
     ASSERT_TRUE(player);
     QWebEnginePage* page = pageOf(*player);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 2; }, webVideoWaitMs));
 
     const QVariant reached = evaluate(*page, R"((function () {
         window.sniffed = [];
@@ -216,7 +216,7 @@ TEST_F(WebVideoPlayerTest, APageScriptCannotReachTheBridge)
     })())");
     EXPECT_FALSE(reached.toBool()) << "the page's world sees the web channel";
     // The page's own message still arrives, by the window message alone.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 3; }, webVideoWaitMs));
     EXPECT_EQ(m_states.back(), VideoState::playing);
     EXPECT_EQ(evaluate(*page, "window.sniffed.length").toInt(), 0);
 }
@@ -243,7 +243,7 @@ TEST_F(WebVideoPlayerTest, AnErrorDropsTheVideoAndTheSoundComesBack)
     EXPECT_FLOAT_EQ(m_harness.audio.volume, 0.0f) << "the video carries the ring while it may still start";
     auto player = makePlayer();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_setup.session->videoID(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_setup.session->videoID(); }, webVideoWaitMs));
     EXPECT_FLOAT_EQ(m_harness.audio.volume, alarmVolume);
 }
 
@@ -272,7 +272,7 @@ TEST_F(WebVideoPlayerTest, TheWebViewSurvivesARebuildAndGoesWithTheRing)
     m_harness.solveAll();
     ASSERT_NE(m_setup.session->phase(), RingingSession::Phase::ringing);
     player.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view && !page && !profile; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view && !page && !profile; }, webVideoWaitMs));
 }
 
 TEST_F(WebVideoPlayerTest, ANewRingWithTheSameVideoGetsANewWebView)
@@ -294,7 +294,7 @@ TEST_F(WebVideoPlayerTest, ANewRingWithTheSameVideoGetsANewWebView)
     ASSERT_TRUE(nextPlayer);
     EXPECT_FALSE(view) << "the old ring's view was not torn down first";
     EXPECT_TRUE(nextPlayer->findChild<QWebEngineView*>());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !profile; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !profile; }, webVideoWaitMs));
     nextPlayer.reset();
 }
 
@@ -329,13 +329,13 @@ TEST_F(WebVideoPlayerTest, TheContentCannotLeaveOpenWindowsOrGetPermissions)
         location.href = '/elsewhere';
         setTimeout(function () { fetch('/after'); }, 500);
     )");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.contains("/after"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->targets.contains("/after"); }, webVideoWaitMs));
     EXPECT_TRUE(evaluate(*page, "window.sameDocument === true").toBool());
     EXPECT_FALSE(m_server->targets.contains("/elsewhere"));
     EXPECT_FALSE(m_server->targets.contains("/popup"));
     EXPECT_TRUE(waitForPage(*page, "window.notice === 'denied'"));
     EXPECT_TRUE(waitForPage(*page, "window.where === 1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > 0; }, webVideoWaitMs));
     EXPECT_TRUE(downloadCancelled);
 }
 
@@ -345,7 +345,7 @@ TEST_F(WebVideoPlayerTest, AStoredIdThatIsNoIdRingsWithTheSound)
     auto player = makePlayer();
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->findChild<QWebEngineView*>());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_setup.session->videoID(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_setup.session->videoID(); }, webVideoWaitMs));
     EXPECT_TRUE(m_server->targets.isEmpty());
 }
 
@@ -354,7 +354,7 @@ TEST(WebVideoModule, TheProgramDoesNotLinkTheWebEngine)
 {
     QProcess readelf;
     readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(QUELLORA_BINARY_DIR "/bin/dovrel")});
-    ASSERT_TRUE(readelf.waitForFinished(kWaitMs));
+    ASSERT_TRUE(readelf.waitForFinished(webVideoWaitMs));
     const QByteArray needed = readelf.readAllStandardOutput();
     ASSERT_TRUE(needed.contains("NEEDED")) << needed.toStdString();
     EXPECT_FALSE(needed.contains("WebEngine")) << needed.toStdString();

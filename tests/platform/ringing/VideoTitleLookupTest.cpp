@@ -18,7 +18,7 @@ namespace {
 using testing::LocalHttpsServer;
 using testing::LocalHttpsServerTest;
 
-constexpr int kWaitMs = 60000;
+constexpr int titleWaitMs = 60000;
 const QByteArray kJson = "application/json";
 
 struct Outcome {
@@ -44,7 +44,7 @@ protected:
             outcome->title = std::move(title);
         });
         EXPECT_EQ(outcome->calls, 0) << "answers come on a later turn of the loop";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->calls > 0; }, titleWaitMs));
         return outcome;
     }
 };

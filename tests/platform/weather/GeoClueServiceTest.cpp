@@ -28,7 +28,7 @@ namespace quellora::platform {
 namespace {
 
 using Status = LocationAuthorizationStatus;
-constexpr int kWaitMs = 60000;
+constexpr int geoClueWaitMs = 60000;
 const QString kService = QStringLiteral("org.freedesktop.GeoClue2");
 
 class CountingForecasts final : public ForecastSource {
@@ -50,7 +50,7 @@ protected:
             GTEST_SKIP() << "no private system bus (tests/services/system-bus.sh)";
         QProcess probe;
         probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
-        if (!probe.waitForFinished(kWaitMs) || probe.exitCode() != 0)
+        if (!probe.waitForFinished(geoClueWaitMs) || probe.exitCode() != 0)
             GTEST_SKIP() << "python3-dbusmock is not installed";
         // Qt's backend talks to the system bus of this process, which is the
         // private one from here on; the data folder takes the backend's
@@ -65,7 +65,7 @@ protected:
     {
         if (m_mock.state() != QProcess::NotRunning) {
             m_mock.terminate();
-            if (!m_mock.waitForFinished(kWaitMs))
+            if (!m_mock.waitForFinished(geoClueWaitMs))
                 m_mock.kill();
         }
         if (!m_dataHome)
@@ -89,7 +89,8 @@ protected:
                       QStringLiteral(R"({"answer": "%1", "latitude": 48.137, "longitude": 11.575})")
                           .arg(QLatin1String(answer))});
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return QDBusConnection::systemBus().interface()->isServiceRegistered(kService).value(); }, kWaitMs))
+            [] { return QDBusConnection::systemBus().interface()->isServiceRegistered(kService).value(); },
+            geoClueWaitMs))
             << "the GeoClue mock did not take its name on the private system bus";
     }
 
@@ -107,7 +108,7 @@ protected:
             finished = true;
             forecast = std::move(answer);
         });
-        return QTest::qWaitFor([&] { return finished; }, kWaitMs);
+        return QTest::qWaitFor([&] { return finished; }, geoClueWaitMs);
     }
 
     testing::TempDir m_data;
@@ -149,7 +150,7 @@ TEST_F(GeoClueServiceTest, APositionArrivesAndTheGrantIsRemembered)
     LocationManager secondLocation(*again, m_timers);
     std::optional<std::optional<Coordinate>> answer;
     secondLocation.requestLocation([&](std::optional<Coordinate> position) { answer = position; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, geoClueWaitMs));
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ(**answer, (Coordinate{48.137, 11.575}));
 }
