@@ -5,6 +5,7 @@
 #include "core/engine/RingingSession.h"
 #include "core/ports/EffectSounds.h"
 #include "core/ringing/RingScreenContent.h"
+#include "support/VirtualTime.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingScreenPainting.h"
 #include "ui/ringing/RingingView.h"
@@ -42,9 +43,8 @@ struct Screen {
                                                    std::vector<MissionType>{MissionType::math, MissionType::aim},
                                                    false, RingingSession::Trigger::scheduled, sounds);
         session->setSunriseProgress(0.6);
-        view = std::make_unique<ui::RingingView>(session, RingScreenLook{}, true);
+        view = std::make_unique<ui::RingingView>(session, time, RingScreenLook{}, true);
         view->setCalendar(Calendar::utc());
-        view->setNow([] { return sevenFive; });
         view->resize(screenSize);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();
@@ -52,6 +52,7 @@ struct Screen {
     }
 
     SilentSounds sounds;
+    quellora::testing::VirtualTime time{sevenFive};
     std::shared_ptr<RingingSession> session;
     std::unique_ptr<ui::RingingView> view;
 };

@@ -216,7 +216,6 @@ std::optional<ui::WeatherView::Sources> EngineEnvironment::weatherSources()
         .settings = [&engine] { return engine.state().settings(); },
         .nextAlarm = [&engine](TimePoint from) { return engine.controller().nextFire(from); },
         .stateChanged = &stateChanged,
-        .now = [this] { return m_devices.clock.now(); },
         .calendar = m_devices.userCalendar.source(),
     };
 }

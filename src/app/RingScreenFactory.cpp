@@ -78,9 +78,7 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
         };
         parts.videoPlayer = video;
         parts.evolutionSequence = ui::EvolutionSequenceView::factory({clock, services.timers, services.jingle});
-        auto* view = new ui::RingingView(std::move(session), look, isInteractive, std::move(parts));
-        view->setNow([&clock] { return clock.now(); });
-        return view;
+        return new ui::RingingView(std::move(session), clock, look, isInteractive, std::move(parts));
     };
 }
 

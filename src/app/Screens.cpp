@@ -13,7 +13,6 @@
 
 #include <QSettings>
 
-#include <chrono>
 #include <memory>
 
 namespace quellora::app {
@@ -31,17 +30,18 @@ QWidget* Screens::build(const AppRoute& route, QWidget* parent) const
         return buildEditor(route, parent);
     case AppRoute::Kind::companion:
         return new ui::GardenView(
-            router, [&sources] { return sources.garden(); }, &sources.storeChanged(), {}, parent);
+            router, m_wiring.clock, [&sources] { return sources.garden(); }, &sources.storeChanged(), parent);
     case AppRoute::Kind::settings:
         if (auto parts = sources.settingsParts(); parts && parts->clock && parts->timers)
             return new ui::SettingsView(router, std::move(*parts), {}, parent);
         return nullptr;
     case AppRoute::Kind::stats:
         return new ui::StatsView(
-            router, [&sources] { return sources.stats(); }, &sources.storeChanged(), {}, Calendar::current(), parent);
+            router, m_wiring.clock, [&sources] { return sources.stats(); }, &sources.storeChanged(),
+            Calendar::current(), parent);
     case AppRoute::Kind::weather:
         if (auto weather = sources.weatherSources())
-            return new ui::WeatherView(router, std::move(*weather), parent);
+            return new ui::WeatherView(router, m_wiring.clock, std::move(*weather), parent);
         return nullptr;
     }
     return nullptr;
@@ -94,9 +94,8 @@ QWidget* Screens::buildOnboarding(QWidget* parent) const
             .requestWeather = [&sources] { sources.requestLocation(); },
             .playWelcomeSound = [&sources] { sources.playWelcomeSound(); },
             .guardTimeToday =
-                [](std::int64_t hour, std::int64_t minute) {
-                    const auto now = std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
-                    return onboarding::guardTimeToday(Calendar::current(), now, hour, minute);
+                [&clock = m_wiring.clock](std::int64_t hour, std::int64_t minute) {
+                    return onboarding::guardTimeToday(Calendar::current(), clock.now(), hour, minute);
                 },
         },
         parent);

@@ -2,6 +2,8 @@
 
 #include "Gallery.h"
 #include "core/design/HomeClock.h"
+#include "support/Calendars.h"
+#include "support/VirtualTime.h"
 #include "ui/design/Dov.h"
 #include "ui/design/SkyScreen.h"
 
@@ -12,6 +14,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace quellora::ui::uitest {
@@ -53,19 +56,33 @@ inline std::unique_ptr<QWidget> darkHost(QWidget* child, int margin = 24)
     return host;
 }
 
+// A moment of one fixed day at a local hour, in the zone the sky reads its
+// hour in.
+inline TimePoint atLocalHour(int hour, int minute = 0)
+{
+    const TimePoint noon = quellora::testing::utc("2026-03-18T12:00:00Z");
+    const int shift = hour * 60 + minute - static_cast<int>(std::lround(HomeClock::hour(noon) * 60));
+    return noon + std::chrono::minutes(shift);
+}
+
+// A clock stopped at one moment, made before the screen that reads it.
+struct StoppedClock {
+    quellora::testing::VirtualTime time;
+};
+
+// A sky screen holding its own stopped clock.
+class SkyAtMoment : private StoppedClock, public SkyScreen {
+public:
+    SkyAtMoment(QWidget* content, TimePoint moment)
+        : StoppedClock{quellora::testing::VirtualTime(moment)}, SkyScreen(time, content)
+    {
+    }
+};
+
 // A sky screen at a fixed hour holding `content`.
 inline std::unique_ptr<SkyScreen> skyHost(QWidget* content, int hour, int minute = 0)
 {
-    using namespace std::chrono;
-    auto screen = std::make_unique<SkyScreen>(content);
-    screen->setNow([hour, minute] {
-        // A moment at that local hour today.
-        const auto now = time_point_cast<Millis>(system_clock::now());
-        const double current = HomeClock::hour(now);
-        const auto shift = minutes(static_cast<int>(hour * 60 + minute) - static_cast<int>(std::lround(current * 60)));
-        return now + duration_cast<Millis>(shift);
-    });
-    return screen;
+    return std::make_unique<SkyAtMoment>(content, atLocalHour(hour, minute));
 }
 
 inline QColor pixel(const QImage& image, qreal x, qreal y)

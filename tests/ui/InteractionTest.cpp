@@ -1,4 +1,5 @@
 // The kit's controls driven with synthetic mouse events and a virtual pace.
+#include "GallerySupport.h"
 #include "core/design/AntiEscapeLevel.h"
 #include "support/VirtualTime.h"
 #include "ui/design/Button.h"
@@ -254,10 +255,30 @@ TEST(Button, PressShrinksAndReleaseSpringsBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressScale() == 1.0; }, 10000));
 }
 
+TEST(SkyScreen, TheSkyIsTheOneOfTheHourItsClockReads)
+{
+    testing::VirtualTime time(uitest::atLocalHour(12));
+    SkyScreen screen(time);
+    const auto paintedSky = [&screen] {
+        QImage image(screen.size(), QImage::Format_ARGB32_Premultiplied);
+        screen.render(&image);
+        return screen.sky();
+    };
+    screen.resize(320, 200);
+    const HomeClock::Sky noon = paintedSky();
+    EXPECT_EQ(noon, HomeClock::sky(12.0));
+
+    time.jumpTo(uitest::atLocalHour(23, 30));
+    const HomeClock::Sky night = paintedSky();
+    EXPECT_EQ(night, HomeClock::sky(23.5));
+    EXPECT_NE(night, noon);
+}
+
 TEST(SkyScreen, TellsCardsTheySitOverTheSky)
 {
+    const testing::VirtualTime time(TimePoint{});
     auto* inside = new DOVGlass(8);
-    SkyScreen screen(inside);
+    SkyScreen screen(time, inside);
     DOVGlass outside(8);
     EXPECT_TRUE(isOverSky(inside));
     EXPECT_FALSE(isOverSky(&outside));

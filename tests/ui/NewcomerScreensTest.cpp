@@ -72,11 +72,11 @@ TEST(NewcomerScreens, StatisticsGlowRunsOnAndTheScrollBarIsSlim)
     StatsInput input;
     input.garden.currentStreak = 1;
     input.garden.totalWakeUps = 1;
-    const TimePoint now = testing::local(calendar, 2026, 3, 18, 10, 0);
+    const testing::VirtualTime time{testing::local(calendar, 2026, 3, 18, 10, 0)};
     input.wakeHistory.push_back(testing::local(calendar, 2026, 3, 17, 7, 0));
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
         auto* view = new StatsView(
-            router, [&] { return input; }, nullptr, [&] { return now; }, calendar);
+            router, time, [&] { return input; }, nullptr, calendar);
         RootBackdrop host(view);
         const QImage image =
             shoot(host, size, QStringLiteral("newcomer-stats-%1x%2").arg(size.width()).arg(size.height()));

@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 
 namespace quellora::ui {
@@ -150,12 +149,11 @@ bool GardenView::isDaylight(double hour)
     return HomeClock::sky(hour).day > 0.5;
 }
 
-GardenView::GardenView(Router& router, GardenSource garden, Signal<>* gardenChanged, Now now, QWidget* parent)
-    : SkyScreen(nullptr, parent), m_garden(std::move(garden)), m_clock(std::move(now))
+GardenView::GardenView(Router& router, const Clock& clock, GardenSource garden, Signal<>* gardenChanged,
+                       QWidget* parent)
+    : SkyScreen(clock, nullptr, parent), m_garden(std::move(garden))
 {
     setObjectName(QStringLiteral("gardenView"));
-    if (m_clock)
-        setNow(m_clock);
     auto* page = new QWidget;
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -194,10 +192,7 @@ void GardenView::refresh()
         delete item;
     }
     const Garden garden = m_garden ? m_garden() : Garden{};
-    const TimePoint now = m_clock ? m_clock()
-                                  : TimePoint(std::chrono::duration_cast<Millis>(
-                                        std::chrono::system_clock::now().time_since_epoch()));
-    const bool daylight = isDaylight(HomeClock::hour(now));
+    const bool daylight = isDaylight(HomeClock::hour(clock().now()));
     m_column->addWidget(buildHero(garden, daylight));
     m_column->addWidget(buildProgress(garden));
     m_column->addWidget(buildTiles(garden));

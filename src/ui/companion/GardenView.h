@@ -27,9 +27,9 @@ class GardenView : public SkyScreen {
 public:
     using GardenSource = std::function<Garden()>;
 
-    // `gardenChanged` (optional) is the store's signal; `now` feeds the sky
-    // and the companion's daylight (the wall clock when empty).
-    GardenView(Router& router, GardenSource garden, Signal<>* gardenChanged = nullptr, Now now = {},
+    // `gardenChanged` (optional) is the store's signal; `clock` feeds the sky
+    // and the companion's daylight.
+    GardenView(Router& router, const Clock& clock, GardenSource garden, Signal<>* gardenChanged = nullptr,
                QWidget* parent = nullptr);
 
     // "Seed" ... "Legendary"; above 7 "Legendary", below 0 "Seed".
@@ -47,7 +47,6 @@ private:
     QWidget* buildStageMap(int stage);
 
     GardenSource m_garden;
-    Now m_clock;
     Connection m_changed;
     QVBoxLayout* m_column = nullptr;
     LiveDuzav* m_hero = nullptr;

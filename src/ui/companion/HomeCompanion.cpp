@@ -96,8 +96,8 @@ CompanionHooks homeCompanionHooks(std::optional<CompanionToss::Services> toss)
         view->setDuzav(homeDuzav(look));
     };
     if (toss) {
-        hooks.makeOuting = [services = *toss](QWidget* screen) -> std::unique_ptr<CompanionOuting> {
-            return std::make_unique<HomeThrow>(services, screen);
+        hooks.makeOuting = [services = *toss](QWidget* screen, const Clock& clock) -> std::unique_ptr<CompanionOuting> {
+            return std::make_unique<HomeThrow>(services, clock, screen);
         };
     }
     return hooks;

@@ -14,7 +14,8 @@ design::Point toPoint(QPointF point)
 
 } // namespace
 
-HomeThrow::HomeThrow(CompanionToss::Services services, QWidget* screen) : m_toss(std::move(services)), m_screen(screen)
+HomeThrow::HomeThrow(CompanionToss::Services services, const Clock& clock, QWidget* screen)
+    : m_toss(std::move(services)), m_clock(clock), m_screen(screen)
 {
     m_tossChanged = m_toss.changed.connect([this] { tossChanged(); });
 }
@@ -110,8 +111,8 @@ void HomeThrow::layOverlay()
 {
     if (!m_screen)
         return;
-    m_overlay = new ThrownCompanion(m_toss, [this](std::optional<DuzavMood> mood) { return thrownLook(mood); },
-                                    m_screen);
+    m_overlay = new ThrownCompanion(
+        m_toss, m_clock, [this](std::optional<DuzavMood> mood) { return thrownLook(mood); }, m_screen);
     m_overlay->setCanvas(m_canvas);
     setRoom(m_room);
     stackUnder(m_under, m_covered);

@@ -14,7 +14,7 @@ namespace quellora::ui {
 // once it is home again.
 class HomeThrow final : public CompanionOuting {
 public:
-    HomeThrow(CompanionToss::Services services, QWidget* screen);
+    HomeThrow(CompanionToss::Services services, const Clock& clock, QWidget* screen);
     ~HomeThrow() override;
     HomeThrow(const HomeThrow&) = delete;
     HomeThrow& operator=(const HomeThrow&) = delete;
@@ -40,6 +40,7 @@ private:
     Duzav thrownLook(std::optional<DuzavMood> mood) const;
 
     CompanionToss m_toss;
+    const Clock& m_clock;
     QPointer<QWidget> m_screen;
     QPointer<ThrownCompanion> m_overlay;
     QPointer<QWidget> m_under;

@@ -1,7 +1,7 @@
 #include "ui/companion/ThrownCompanion.h"
 
+#include "core/companion/DuzavMotion.h"
 #include "ui/companion/DuzavPainting.h"
-#include "ui/companion/DuzavView.h"
 #include "ui/companion/LiveDuzav.h"
 
 #include <QMouseEvent>
@@ -59,8 +59,8 @@ QImage CompanionStills::picture(const Duzav& duzav, double size, double t, qreal
     return image;
 }
 
-ThrownCompanion::ThrownCompanion(CompanionToss& toss, Look look, QWidget* parent)
-    : QWidget(parent), m_toss(toss), m_look(std::move(look))
+ThrownCompanion::ThrownCompanion(CompanionToss& toss, const Clock& clock, Look look, QWidget* parent)
+    : QWidget(parent), m_toss(toss), m_clock(clock), m_look(std::move(look))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -95,11 +95,6 @@ void ThrownCompanion::setRoom(const QRectF& room)
     m_toss.motion().room = {room.x(), room.y(), room.width(), room.height()};
 }
 
-void ThrownCompanion::setTimeSource(Clock clock)
-{
-    m_clock = std::move(clock);
-}
-
 Duzav ThrownCompanion::currentLook() const
 {
     return m_look ? m_look(m_toss.motion().mood()) : Duzav{};
@@ -121,7 +116,7 @@ void ThrownCompanion::refreshLook()
     } else if (m_live) {
         m_live->hide();
     }
-    const double t = m_clock ? m_clock() : companionClockSeconds();
+    const double t = companion::referenceSeconds(m_clock.now());
     m_picture = m_stills.picture(duzav, m_canvas, t, devicePixelRatioF());
     place();
     update();

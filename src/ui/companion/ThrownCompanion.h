@@ -2,6 +2,7 @@
 
 #include "core/companion/CompanionToss.h"
 #include "core/companion/Duzav.h"
+#include "core/ports/Clock.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -58,16 +59,15 @@ public:
     // The companion as the home screen draws it, with a mood in place of its
     // own when one is given.
     using Look = std::function<Duzav(std::optional<DuzavMood>)>;
-    using Clock = std::function<double()>;
 
-    ThrownCompanion(CompanionToss& toss, Look look, QWidget* parent);
+    // Its still pictures are drawn at the moment `clock` reads.
+    ThrownCompanion(CompanionToss& toss, const Clock& clock, Look look, QWidget* parent);
     ~ThrownCompanion() override;
 
     // The side of the square the companion is drawn in.
     void setCanvas(double canvas);
     // The room it moves in, in this widget's coordinates.
     void setRoom(const QRectF& room);
-    void setTimeSource(Clock clock);
 
     TossGrip* grip() const { return m_grip; }
     LiveDuzav* live() const { return m_live; }
@@ -93,8 +93,8 @@ private:
     Duzav currentLook() const;
 
     CompanionToss& m_toss;
+    const Clock& m_clock;
     Look m_look;
-    Clock m_clock;
     double m_canvas = 200;
     CompanionStills m_stills;
     QImage m_picture;

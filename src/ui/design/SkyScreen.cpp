@@ -28,14 +28,13 @@ void paintSkyBackdrop(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
     painter.restore();
 }
 
-SkyScreen::SkyScreen(QWidget* content, QWidget* parent) : QWidget(parent)
+SkyScreen::SkyScreen(const Clock& clock, QWidget* content, QWidget* parent) : QWidget(parent), m_clock(clock)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSkyCards(this, true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_now = [] { return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now()); };
     if (content)
         setContent(content);
 }
@@ -60,18 +59,11 @@ void SkyScreen::setContent(QWidget* content)
     layout->addWidget(m_content, 0, 0, alignment);
 }
 
-void SkyScreen::setNow(Now now)
-{
-    m_now = std::move(now);
-    m_skyMinute.reset();
-    update();
-}
-
 void SkyScreen::paintEvent(QPaintEvent* event)
 {
     // The light steps once a minute; reading the time zone on every frame of
     // an animation above the sky would only ask the file system again.
-    const TimePoint now = m_now();
+    const TimePoint now = m_clock.now();
     const auto minute = std::chrono::floor<std::chrono::minutes>(now).time_since_epoch().count();
     if (m_skyMinute != minute) {
         m_sky = HomeClock::sky(HomeClock::hour(now));

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QPainter;
@@ -24,15 +23,13 @@ void paintSkyBackdrop(QPainter& painter, HomeClock::Sky sky, const QRectF& rect)
 class SkyScreen : public QWidget {
     Q_OBJECT
 public:
-    using Now = std::function<TimePoint()>;
-
-    explicit SkyScreen(QWidget* content = nullptr, QWidget* parent = nullptr);
+    // The sky follows the hour `clock` reads.
+    explicit SkyScreen(const Clock& clock, QWidget* content = nullptr, QWidget* parent = nullptr);
 
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
+    const Clock& clock() const { return m_clock; }
 
-    // Where the hour comes from (the wall clock unless a test says otherwise).
-    void setNow(Now now);
     // The light levels of the last paint; the sky follows the clock each time
     // the screen is painted, not by a timer of its own.
     HomeClock::Sky sky() const { return m_sky; }
@@ -42,7 +39,7 @@ protected:
 
 private:
     QWidget* m_content = nullptr;
-    Now m_now;
+    const Clock& m_clock;
     HomeClock::Sky m_sky;
     // The clock minute m_sky was read for.
     std::optional<std::int64_t> m_skyMinute;

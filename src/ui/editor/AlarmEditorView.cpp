@@ -52,7 +52,7 @@ AlarmEditorView::AlarmEditorView(Services services, Alarm alarm, QWidget* parent
           [&router = m_services.router, &timers = m_services.timers] { timers.post([&router] { router.home(); }); }))
 {
     setObjectName(QStringLiteral("alarmEditor"));
-    auto* sky = new SkyScreen(nullptr, this);
+    auto* sky = new SkyScreen(m_services.clock, nullptr, this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(sky);

@@ -161,7 +161,7 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     }
 
     if (m_services.companion.makeOuting) {
-        m_outing = m_services.companion.makeOuting(this);
+        m_outing = m_services.companion.makeOuting(this, m_services.clock);
         m_outing->changed = [this] {
             m_card->companion()->outingChanged();
             updateCompanionLook();

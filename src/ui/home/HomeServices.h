@@ -60,8 +60,9 @@ struct CompanionHooks {
     // Called whenever the look changes.
     std::function<void(QWidget* drawing, const HomeCompanionLook& look)> update;
     // The companion that a drag from the card picks up and throws around
-    // `screen`; without it the card's companion stays where it is.
-    std::function<std::unique_ptr<CompanionOuting>(QWidget* screen)> makeOuting;
+    // `screen`, drawn at the moments `clock` reads; without it the card's
+    // companion stays where it is.
+    std::function<std::unique_ptr<CompanionOuting>(QWidget* screen, const Clock& clock)> makeOuting;
 };
 
 // The Idle Guard as the home screen shows it.

@@ -27,8 +27,8 @@ void paintQuietBar(QPainter& painter, double fraction, const QRectF& rect)
     painter.restore();
 }
 
-QuietBar::QuietBar(TimePoint until, double windowSeconds, Now now, QWidget* parent)
-    : QWidget(parent), m_until(until), m_window(windowSeconds), m_now(std::move(now))
+QuietBar::QuietBar(TimePoint until, double windowSeconds, const Clock& clock, QWidget* parent)
+    : QWidget(parent), m_until(until), m_window(windowSeconds), m_clock(clock)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QString::fromStdString(ringing::quietBarAccessibleText(windowSeconds)));
@@ -45,7 +45,7 @@ void QuietBar::setUntil(TimePoint until)
 
 double QuietBar::fraction() const
 {
-    return ringing::quietBarFraction(m_until, m_now(), m_window);
+    return ringing::quietBarFraction(m_until, m_clock.now(), m_window);
 }
 
 void QuietBar::paintEvent(QPaintEvent*)

@@ -5,8 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
 namespace quellora::ui {
 
 // The quiet hold's countdown: a dark capsule track 4 points high and, from
@@ -19,9 +17,7 @@ void paintQuietBar(QPainter& painter, double fraction, const QRectF& rect);
 class QuietBar : public QWidget {
     Q_OBJECT
 public:
-    using Now = std::function<TimePoint()>;
-
-    QuietBar(TimePoint until, double windowSeconds, Now now, QWidget* parent = nullptr);
+    QuietBar(TimePoint until, double windowSeconds, const Clock& clock, QWidget* parent = nullptr);
 
     void setUntil(TimePoint until);
     TimePoint until() const { return m_until; }
@@ -36,7 +32,7 @@ protected:
 private:
     TimePoint m_until;
     double m_window;
-    Now m_now;
+    const Clock& m_clock;
     QTimer m_refresh;
 };
 

@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <chrono>
 #include <cmath>
 
 namespace quellora::ui {
@@ -80,14 +79,17 @@ std::string companionKey(const RingScreenParts::Companion& companion, int side)
 
 } // namespace
 
-RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool isInteractive,
-                         RingScreenParts parts, QWidget* parent)
-    : QWidget(parent), m_session(std::move(session)), m_look(look), m_interactive(isInteractive),
-      m_parts(std::move(parts))
+RingingView::RingingView(std::shared_ptr<RingingSession> session, const Clock& clock, const RingScreenLook& look,
+                         bool isInteractive, RingScreenParts parts, QWidget* parent)
+    : QWidget(parent)
+    , m_session(std::move(session))
+    , m_look(look)
+    , m_interactive(isInteractive)
+    , m_parts(std::move(parts))
+    , m_clock(clock)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
-    m_now = [] { return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now()); };
 
     m_snooze = new RingPillButton(snoozePillLook(QString(), QString()), this);
     m_snooze->setObjectName(QStringLiteral("ringSnoozePill"));
@@ -130,30 +132,10 @@ RingingView::RingingView(std::shared_ptr<RingingSession> session, const RingScre
 
 RingingView::~RingingView() = default;
 
-void RingingView::setNow(Now now)
-{
-    m_now = std::move(now);
-    // The quiet bar reads the same time.
-    if (m_quiet) {
-        const TimePoint until = m_quiet->until();
-        delete m_quiet;
-        m_quiet = nullptr;
-        sync();
-        if (m_quiet)
-            m_quiet->setUntil(until);
-    }
-    update();
-}
-
 void RingingView::setCalendar(std::optional<Calendar> calendar)
 {
     m_calendar = calendar;
     update();
-}
-
-TimePoint RingingView::now() const
-{
-    return m_now();
 }
 
 Calendar RingingView::calendar() const
@@ -163,12 +145,12 @@ Calendar RingingView::calendar() const
 
 QString RingingView::timeText() const
 {
-    return QString::fromStdString(ringing::timeString(now(), calendar(), m_look.use24Hour));
+    return QString::fromStdString(ringing::timeString(m_clock.now(), calendar(), m_look.use24Hour));
 }
 
 QString RingingView::dateText() const
 {
-    return longDateText(now(), calendar());
+    return longDateText(m_clock.now(), calendar());
 }
 
 bool RingingView::showsSnoozePill() const
@@ -348,7 +330,7 @@ void RingingView::syncHosted()
 
     const bool quietShown = missionShown && session->quietUntil().has_value();
     if (quietShown && !m_quiet) {
-        m_quiet = new QuietBar(*session->quietUntil(), ringing::quietBarWindowSeconds, m_now, this);
+        m_quiet = new QuietBar(*session->quietUntil(), ringing::quietBarWindowSeconds, m_clock, this);
         m_quiet->setObjectName(QStringLiteral("ringQuietBar"));
         m_quiet->show();
         if (m_settled)

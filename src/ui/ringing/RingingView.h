@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine/RingingSession.h"
+#include "core/ports/Clock.h"
 #include "core/ports/RingingWindowController.h"
 #include "core/ringing/MissionArea.h"
 #include "core/ringing/RingScreenContent.h"
@@ -35,18 +36,13 @@ class ScaledWidgetHost;
 class RingingView : public QWidget {
     Q_OBJECT
 public:
-    using Now = std::function<TimePoint()>;
-
-    // `look` gives the clock format, the companion's stage and wilt and
+    // The clocks and the quiet bar read `clock`. `look` gives the clock format, the companion's stage and wilt and
     // whether the sunrise shows; `isInteractive` marks the display that takes
     // input. `parts` builds the hosted views; absent factories get stand-ins.
-    RingingView(std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool isInteractive,
-                RingScreenParts parts = {}, QWidget* parent = nullptr);
+    RingingView(std::shared_ptr<RingingSession> session, const Clock& clock, const RingScreenLook& look,
+                bool isInteractive, RingScreenParts parts = {}, QWidget* parent = nullptr);
     ~RingingView() override;
 
-    // Where the clocks and the quiet bar read the time: the wall clock unless
-    // a test says otherwise.
-    void setNow(Now now);
     // The zone the clocks read in: the user's current zone, looked up at each
     // paint, unless one is set here.
     void setCalendar(std::optional<Calendar> calendar);
@@ -121,7 +117,6 @@ private:
     void callBack(std::function<void()> RingingSession::*callback);
     void tick();
 
-    TimePoint now() const;
     Calendar calendar() const;
     QString timeText() const;
     QString dateText() const;
@@ -136,7 +131,7 @@ private:
     bool m_interactive;
     RingScreenParts m_parts;
     Connection m_changed;
-    Now m_now;
+    const Clock& m_clock;
     std::optional<Calendar> m_calendar;
     QTimer m_clockTick;
 

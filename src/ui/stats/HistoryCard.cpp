@@ -92,7 +92,7 @@ void HistoryGrid::paintEvent(QPaintEvent*)
     paintHistoryGrid(painter, *m_model, m_range, m_anchor, rect());
 }
 
-HistoryCard::HistoryCard(Now now, QWidget* parent) : QWidget(parent), m_now(std::move(now)), m_anchor(m_now())
+HistoryCard::HistoryCard(const Clock& clock, QWidget* parent) : QWidget(parent), m_clock(clock), m_anchor(m_clock.now())
 {
     setObjectName(QStringLiteral("historyCard"));
     auto* column = new QVBoxLayout(this);
@@ -155,7 +155,7 @@ void HistoryCard::setModel(const stats::StatsModel& model)
 void HistoryCard::chooseRange(HistoryRange range)
 {
     m_range = range;
-    m_anchor = m_now();
+    m_anchor = m_clock.now();
     if (changed)
         changed();
     showState();

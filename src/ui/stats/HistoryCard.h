@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/Clock.h"
 #include "core/stats/StatsModel.h"
 
 #include <QAbstractButton>
@@ -53,9 +54,7 @@ private:
 class HistoryCard final : public QWidget {
     Q_OBJECT
 public:
-    using Now = std::function<TimePoint()>;
-
-    HistoryCard(Now now, QWidget* parent = nullptr);
+    explicit HistoryCard(const Clock& clock, QWidget* parent = nullptr);
 
     void setModel(const stats::StatsModel& model);
     stats::HistoryRange range() const { return m_range; }
@@ -79,7 +78,7 @@ public:
 private:
     void showState();
 
-    Now m_now;
+    const Clock& m_clock;
     std::optional<stats::StatsModel> m_model;
     stats::HistoryRange m_range = stats::HistoryRange::weeks;
     TimePoint m_anchor{};

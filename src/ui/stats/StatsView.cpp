@@ -18,8 +18,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 namespace quellora::ui {
 
 namespace {
@@ -34,16 +32,11 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour)
     return made;
 }
 
-TimePoint wallClock()
-{
-    return TimePoint(std::chrono::duration_cast<Millis>(std::chrono::system_clock::now().time_since_epoch()));
-}
-
 } // namespace
 
-StatsView::StatsView(Router& router, Source source, Signal<>* changed, Now now, Calendar calendar, QWidget* parent)
-    : QWidget(parent), m_source(std::move(source)), m_now(now ? std::move(now) : Now(wallClock)),
-      m_calendar(calendar)
+StatsView::StatsView(Router& router, const Clock& clock, Source source, Signal<>* changed, Calendar calendar,
+                     QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)), m_clock(clock), m_calendar(calendar)
 {
     setObjectName(QStringLiteral("statsView"));
     auto* stack = new QVBoxLayout(this);
@@ -69,7 +62,7 @@ StatsView::StatsView(Router& router, Source source, Signal<>* changed, Now now, 
 
     column->addWidget(buildTiles());
     column->addWidget(new DOVSectionCard(QStringLiteral("Average wake-up time"), buildAverage()));
-    m_history = new HistoryCard(m_now);
+    m_history = new HistoryCard(m_clock);
     m_history->changed = [this] { refresh(); };
     column->addWidget(new DOVSectionCard(QStringLiteral("History"), m_history));
     column->addStretch(1);
@@ -130,7 +123,7 @@ QWidget* StatsView::buildAverage()
 void StatsView::refresh()
 {
     const StatsInput input = m_source ? m_source() : StatsInput{};
-    const stats::StatsModel model(m_calendar, input.wakeHistory, m_now(), calendarNames());
+    const stats::StatsModel model(m_calendar, input.wakeHistory, m_clock.now(), calendarNames());
 
     const std::array<std::int64_t, 3> figures = {input.garden.currentStreak, input.garden.longestStreak,
                                                  input.garden.totalWakeUps};

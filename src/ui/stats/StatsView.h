@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Garden.h"
+#include "core/ports/Clock.h"
 #include "core/stats/StatsModel.h"
 #include "core/time/Calendar.h"
 #include "core/util/Signal.h"
@@ -36,12 +37,9 @@ class StatsView final : public QWidget {
     Q_OBJECT
 public:
     using Source = std::function<StatsInput()>;
-    using Now = std::function<TimePoint()>;
-
-    // `changed` (optional) is the store's change signal; `now` the current
-    // moment (the wall clock when empty); `calendar` the one of every day
-    // computation, fixed for the screen's life.
-    StatsView(Router& router, Source source, Signal<>* changed = nullptr, Now now = {},
+    // `changed` (optional) is the store's change signal; `calendar` the one
+    // of every day computation, fixed for the screen's life.
+    StatsView(Router& router, const Clock& clock, Source source, Signal<>* changed = nullptr,
               Calendar calendar = Calendar::current(), QWidget* parent = nullptr);
 
     void refresh();
@@ -58,7 +56,7 @@ private:
     QWidget* buildAverage();
 
     Source m_source;
-    Now m_now;
+    const Clock& m_clock;
     Calendar m_calendar;
     Connection m_changed;
     std::array<QLabel*, 4> m_tileValues{};

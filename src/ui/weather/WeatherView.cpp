@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -148,12 +147,10 @@ private:
 
 } // namespace
 
-WeatherView::WeatherView(Router& router, Sources sources, QWidget* parent)
-    : SkyScreen(nullptr, parent), m_sources(std::move(sources))
+WeatherView::WeatherView(Router& router, const Clock& clock, Sources sources, QWidget* parent)
+    : SkyScreen(clock, nullptr, parent), m_sources(std::move(sources))
 {
     setObjectName(QStringLiteral("weatherView"));
-    if (m_sources.now)
-        setNow(m_sources.now);
 
     auto* page = new QWidget;
     auto* stack = new QVBoxLayout(page);
@@ -194,13 +191,6 @@ void WeatherView::showEvent(QShowEvent* event)
     m_sources.weather.refresh();
 }
 
-TimePoint WeatherView::currentTime() const
-{
-    if (m_sources.now)
-        return m_sources.now();
-    return std::chrono::time_point_cast<Millis>(std::chrono::system_clock::now());
-}
-
 Calendar WeatherView::currentCalendar() const
 {
     return m_sources.calendar ? m_sources.calendar() : Calendar::current();
@@ -223,7 +213,7 @@ void WeatherView::rebuild()
         return;
     }
     const Settings settings = m_sources.settings ? m_sources.settings() : Settings{};
-    const TimePoint now = currentTime();
+    const TimePoint now = clock().now();
     const Calendar calendar = currentCalendar();
     m_column->addWidget(buildNow(*info, settings));
     for (QWidget* card : {buildAlarmCard(*info, settings, now, calendar),

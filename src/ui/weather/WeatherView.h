@@ -33,12 +33,11 @@ public:
         std::function<std::optional<TimePoint>(TimePoint)> nextAlarm;
         // The store's change signal (settings, alarms); optional.
         Signal<>* stateChanged = nullptr;
-        // The wall clock and the user's calendar unless a test says otherwise.
-        Now now;
+        // The user's calendar unless a test says otherwise.
         std::function<Calendar()> calendar;
     };
 
-    WeatherView(Router& router, Sources sources, QWidget* parent = nullptr);
+    WeatherView(Router& router, const Clock& clock, Sources sources, QWidget* parent = nullptr);
 
     void rebuild();
 
@@ -46,7 +45,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TimePoint currentTime() const;
     Calendar currentCalendar() const;
     QWidget* buildNow(const WeatherInfo& info, const Settings& settings);
     QWidget* buildAlarmCard(const WeatherInfo& info, const Settings& settings, TimePoint now, const Calendar& calendar);

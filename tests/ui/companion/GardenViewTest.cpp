@@ -28,22 +28,15 @@
 namespace quellora::ui {
 namespace {
 
-// A moment at a local hour today.
-GardenView::Now atLocalHour(int hour, int minute)
-{
-    return [hour, minute] {
-        using namespace std::chrono;
-        const auto now = time_point_cast<Millis>(system_clock::now());
-        const auto shift = minutes(hour * 60 + minute - static_cast<int>(std::lround(HomeClock::hour(now) * 60)));
-        return now + duration_cast<Millis>(shift);
-    };
-}
+using uitest::atLocalHour;
 
 struct GardenPage : ::testing::Test {
     std::unique_ptr<GardenView> show(Garden garden, const QString& picture, int hour = 22)
     {
         m_garden = garden;
-        auto view = std::make_unique<GardenView>(router, [this] { return m_garden; }, &changed, atLocalHour(hour, 0));
+        time.jumpTo(atLocalHour(hour));
+        auto view = std::make_unique<GardenView>(
+            router, time, [this] { return m_garden; }, &changed);
         const QImage image = uitest::snapshot(view.get(), QSize(700, 1500), picture);
         gallery::keep(image, QStringLiteral("companion-") + picture);
         return view;
@@ -64,6 +57,7 @@ struct GardenPage : ::testing::Test {
     }
 
     Router router;
+    quellora::testing::VirtualTime time{atLocalHour(22)};
     Signal<> changed;
     Garden m_garden;
 };
@@ -169,7 +163,9 @@ TEST_F(GardenPage, CostsLittleWhileShownAndNothingWhenHidden)
     Garden legendary;
     legendary.growthPoints = 2400;
     legendary.currentStreak = 31;
-    GardenView view(router, [legendary] { return legendary; }, &changed, atLocalHour(12, 0));
+    time.jumpTo(atLocalHour(12));
+    GardenView view(
+        router, time, [legendary] { return legendary; }, &changed);
     view.resize(700, 900);
     view.show();
     QApplication::processEvents();

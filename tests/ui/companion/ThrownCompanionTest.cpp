@@ -45,13 +45,15 @@ struct HomeHost : ::testing::Test {
     // The overlay the home screen lays over its content while the companion is out.
     void layOverlay()
     {
-        overlay = std::make_unique<ThrownCompanion>(toss, [this](std::optional<DuzavMood> mood) {
-            Duzav duzav;
-            duzav.stage = 5;
-            duzav.mood = mood.value_or(homeMood);
-            return duzav;
-        }, &host);
-        overlay->setTimeSource([] { return 0.0; });
+        overlay = std::make_unique<ThrownCompanion>(
+            toss, time,
+            [this](std::optional<DuzavMood> mood) {
+                Duzav duzav;
+                duzav.stage = 5;
+                duzav.mood = mood.value_or(homeMood);
+                return duzav;
+            },
+            &host);
         overlay->setCanvas(160);
         overlay->setRoom(QRectF(host.rect()));
         overlay->show();

@@ -212,7 +212,7 @@ TEST(DashboardViewTest, CompanionPressIsATapBelowSixPointsAndADragFromThere)
 {
     HomeFixture home;
     std::vector<std::string> hooks;
-    home.companion.makeOuting = [&](QWidget*) { return std::make_unique<RecordingOuting>(hooks); };
+    home.companion.makeOuting = [&](QWidget*, const Clock&) { return std::make_unique<RecordingOuting>(hooks); };
     DashboardView& view = home.shown();
     CompanionButton* companion = view.companionCard()->companion();
     const QPoint centre = companion->rect().center();

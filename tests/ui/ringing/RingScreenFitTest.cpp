@@ -113,7 +113,7 @@ struct FitScreen {
         parts.missionView = [this](MissionType type, int difficulty, std::function<void(MissionOutcome)> done) {
             return new MissionContainerView(type, difficulty, std::move(done), harness.services());
         };
-        screen.session->setQuietUntil(screen.now + 25s);
+        screen.session->setQuietUntil(screen.time.now() + 25s);
         screen.session->onSnooze = [this] { ++snoozes; };
         screen.show(true, parts, {}, display.points());
         QApplication::setActiveWindow(screen.view.get());

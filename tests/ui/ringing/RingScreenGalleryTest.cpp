@@ -102,7 +102,7 @@ TEST(RingScreenGallery, EveryPhase)
         ScriptedParts parts;
         screen.show(true, parts.parts());
         parts.built[0]->report();
-        screen.session->setQuietUntil(screen.now + 25s);
+        screen.session->setQuietUntil(screen.time.now() + 25s);
         save(screen, QStringLiteral("ringing-quiet-missions"));
     }
     {

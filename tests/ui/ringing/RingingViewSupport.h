@@ -2,6 +2,7 @@
 
 #include "core/engine/RingingSession.h"
 #include "support/Calendars.h"
+#include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "ui/ringing/RingTransitions.h"
 #include "ui/ringing/RingingView.h"
@@ -46,9 +47,8 @@ struct RingScreen {
     RingingView& show(bool isInteractive = true, RingScreenParts parts = {}, RingScreenLook look = {},
                       QSize size = {1920, 1080})
     {
-        view = std::make_unique<RingingView>(session, look, isInteractive, std::move(parts));
+        view = std::make_unique<RingingView>(session, time, look, isInteractive, std::move(parts));
         view->setCalendar(calendar);
-        view->setNow([this] { return now; });
         view->resize(size);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();
@@ -91,7 +91,7 @@ struct RingScreen {
 
     quellora::testing::FakeEffectSounds sounds;
     Calendar calendar = quellora::testing::berlin();
-    TimePoint now = quellora::testing::local(calendar, 2026, 12, 16, 7, 5);
+    quellora::testing::VirtualTime time{quellora::testing::local(calendar, 2026, 12, 16, 7, 5)};
     std::shared_ptr<RingingSession> session;
     std::unique_ptr<RingingView> view;
 };

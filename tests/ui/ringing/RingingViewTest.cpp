@@ -370,7 +370,7 @@ TEST(RingingView, QuietHoldShowsItsBarAndLabel)
     EXPECT_EQ(view.phaseLabel(), "Alarm ringing");
     EXPECT_EQ(view.quietBar(), nullptr);
 
-    screen.session->setQuietUntil(screen.now + 10s);
+    screen.session->setQuietUntil(screen.time.now() + 10s);
     EXPECT_EQ(view.phaseLabel(), "Quiet while you solve");
     ASSERT_NE(view.quietBar(), nullptr);
     EXPECT_EQ(view.quietBar()->width(), 320);
@@ -386,13 +386,33 @@ TEST(RingingView, QuietHoldShowsItsBarAndLabel)
             ++warm;
     EXPECT_NEAR(warm, 80, 3);
 
-    screen.now += 20s; // the hold has run out
+    screen.time.advance(20s); // the hold has run out
     view.quietBar()->repaint();
     EXPECT_DOUBLE_EQ(view.quietBar()->fraction(), 0.0);
 
     screen.session->setQuietUntil(std::nullopt);
     EXPECT_EQ(view.phaseLabel(), "Alarm ringing");
     EXPECT_EQ(view.quietBar(), nullptr);
+}
+
+TEST(RingingView, TheClockShowsTheTimeOfTheClockItWasGiven)
+{
+    // The wall clock never moves a minute during the test: only the given
+    // clock can change the reading, and winding it back gives the same picture.
+    RingScreen screen({MissionType::math});
+    RingingView& view = screen.show(true, {}, RingScreenLook{.sunriseEnabled = false});
+    ASSERT_TRUE(screen.settle());
+    const QRect clock = view.clockArea();
+    ASSERT_FALSE(clock.isEmpty());
+    const QImage atFive = screen.render().copy(clock);
+
+    screen.time.advance(1min);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.render().copy(clock) != atFive; }, 5000))
+        << "the 1 s tick shows 07:06";
+
+    screen.time.jumpTo(screen.time.now() - 1min);
+    view.update();
+    EXPECT_EQ(screen.render().copy(clock), atFive);
 }
 
 TEST(RingingView, EvolutionShowsUntilItReportsTheEnd)
@@ -415,7 +435,7 @@ TEST(RingingView, EvolutionShowsUntilItReportsTheEnd)
         return celebration;
     };
     RingingView& view = screen.show(true, parts);
-    screen.session->setEvolutionStart(screen.now);
+    screen.session->setEvolutionStart(screen.time.now());
     screen.session->setPhase(Phase::celebration);
     EXPECT_EQ(view.content(), RingContent::evolution);
     ASSERT_TRUE(finish);

@@ -37,7 +37,8 @@ struct StatsScreen : ::testing::Test {
         for (int day : {4, 10, 11})
             input.wakeHistory.push_back(at(2026, 2, day, 6, 30));
         input.wakeHistory.push_back(at(2025, 11, 20, 8, 0));
-        view = std::make_unique<StatsView>(router, [this] { return input; }, &changed, [this] { return now; }, calendar);
+        view = std::make_unique<StatsView>(
+            router, time, [this] { return input; }, &changed, calendar);
         host = uitest::darkHost(view.get(), 0);
         view.release();
         host->resize(820, 1100);
@@ -80,7 +81,7 @@ struct StatsScreen : ::testing::Test {
 
     QLocale m_locale; // the default before the test
     Calendar calendar = berlin();
-    TimePoint now = at(2026, 3, 18, 10, 0);
+    quellora::testing::VirtualTime time{at(2026, 3, 18, 10, 0)};
     StatsInput input;
     Router router;
     Signal<> changed;

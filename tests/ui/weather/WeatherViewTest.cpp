@@ -71,8 +71,10 @@ QString weekdayOf(int qtDay, QLocale::FormatType format)
 
 struct WeatherScreen : ::testing::Test {
     Calendar calendar = Calendar::current();
-    TimePoint now = local(calendar, 2026, 10, 16, 21, 40); // a Friday
-    VirtualTime time{now};
+    // The screen's clock, apart from the cache's, so a test can set the hour
+    // the screen is read at without making the cached forecast stale.
+    VirtualTime screenTime{local(calendar, 2026, 10, 16, 21, 40)}; // a Friday
+    VirtualTime time{screenTime.now()};
     FakeWeatherService service;
     GrantedLocation location;
     Preference preference;
@@ -90,12 +92,11 @@ struct WeatherScreen : ::testing::Test {
 
     std::unique_ptr<WeatherView> show(const QString& picture = {})
     {
-        auto view =
-            std::make_unique<WeatherView>(router, WeatherView::Sources{.weather = weather,
+        auto view = std::make_unique<WeatherView>(router, screenTime,
+                                                  WeatherView::Sources{.weather = weather,
                                                                        .settings = [this] { return settings; },
                                                                        .nextAlarm = [this](TimePoint) { return alarm; },
                                                                        .stateChanged = &stateChanged,
-                                                                       .now = [this] { return now; },
                                                                        .calendar = [this] { return calendar; }});
         // The snapshot keeps the picture in the gallery under its name.
         uitest::snapshot(view.get(), QSize(720, 1180), picture.isEmpty() ? QStringLiteral("weather-screen") : picture);
@@ -151,7 +152,7 @@ TEST_F(WeatherScreen, ClearEveningWithTheNextAlarmTomorrow)
 
 TEST_F(WeatherScreen, RainyLateEveningOnTheTwelveHourClockInFahrenheit)
 {
-    now = local(calendar, 2026, 10, 16, 22, 40);
+    screenTime.jumpTo(local(calendar, 2026, 10, 16, 22, 40));
     cache(forecast(true));
     settings.useFahrenheit = true;
     alarm = local(calendar, 2026, 10, 16, 23, 15);
@@ -174,7 +175,7 @@ TEST_F(WeatherScreen, RainyLateEveningOnTheTwelveHourClockInFahrenheit)
 
 TEST_F(WeatherScreen, SunnyMiddayShowsTheDaySymbol)
 {
-    now = local(calendar, 2026, 10, 16, 12, 10);
+    screenTime.jumpTo(local(calendar, 2026, 10, 16, 12, 10));
     WeatherInfo info = forecast(false);
     info.isDay = true;
     info.tempC = 24.6;
