@@ -1,29 +1,17 @@
 #include "core/sound/ToneSynth.h"
 
+#include "core/sound/AlarmSoundBuffers.h"
+#include "core/sound/ToneExamples.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
 using namespace quellora;
 
 namespace {
-
-struct ToneCase {
-    std::string name;
-    std::function<std::vector<float>()> make;
-    std::size_t frames;
-};
-
-std::vector<ToneCase> allTones()
-{
-    return {{"classic", ToneSynth::classic, 37044}, {"radar", ToneSynth::radar, 35279},
-            {"chimes", ToneSynth::chimes, 114660},  {"beacon", ToneSynth::beacon, 88200},
-            {"siren", ToneSynth::siren, 52920},     {"pulse", ToneSynth::pulse, 72765},
-            {"harsh", ToneSynth::harsh, 88200}};
-}
 
 bool allZero(const std::vector<float>& s, std::size_t from, std::size_t to)
 {
@@ -35,7 +23,7 @@ bool allZero(const std::vector<float>& s, std::size_t from, std::size_t to)
 
 TEST(ToneSynth, EveryToneHasItsFrameCountStartsAtZeroAndFillsBothChannelsAlike)
 {
-    for (const auto& tone : allTones()) {
+    for (const auto& tone : toneExamples::tones) {
         SCOPED_TRACE(tone.name);
         const auto samples = tone.make();
         ASSERT_EQ(samples.size(), tone.frames);
@@ -50,6 +38,22 @@ TEST(ToneSynth, EveryToneHasItsFrameCountStartsAtZeroAndFillsBothChannelsAlike)
         EXPECT_EQ(buffer->left, samples);
         EXPECT_EQ(buffer->right, samples);
     }
+}
+
+// The self-test speaks of the alarm tones through the examples: they must be
+// every tone an alarm offers, in its order, and the ones an alarm plays.
+TEST(ToneSynth, TheExamplesAreTheAlarmTonesAnAlarmPlays)
+{
+    std::vector<SynthTone> named;
+    for (const auto& example : toneExamples::tones) {
+        if (!example.tone)
+            continue;
+        SCOPED_TRACE(example.name);
+        named.push_back(*example.tone);
+        EXPECT_EQ(rawValue(*example.tone), example.name);
+        EXPECT_EQ(ToneSynth::samples(*example.tone), example.make());
+    }
+    EXPECT_EQ(named, std::vector<SynthTone>(allSynthTones.begin(), allSynthTones.end()));
 }
 
 TEST(ToneSynth, BeepLengthTruncatesAndFadesAtBothEnds)

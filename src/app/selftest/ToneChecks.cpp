@@ -2,6 +2,7 @@
 
 #include "core/model/AlarmSound.h"
 #include "core/sound/AlarmSoundBuffers.h"
+#include "core/sound/ToneExamples.h"
 #include "core/sound/ToneSynth.h"
 
 namespace quellora::app::selftest {
@@ -16,13 +17,23 @@ bool rendersSound(const std::vector<float>& samples)
     });
 }
 
+// The alarm's tone renders whole: as long as its example says.
+bool rendersWhole(const toneExamples::ToneExample& example)
+{
+    return holds([&] {
+        const auto buffer = ToneSynth::makeBuffer(ToneSynth::samples(*example.tone));
+        return buffer && buffer->frames() == example.frames;
+    });
+}
+
 } // namespace
 
 void toneChecks(const Check& check)
 {
     check("synth tone buffer is non-empty", rendersSound(ToneSynth::radar()));
-    for (const SynthTone tone : allSynthTones)
-        check("tone '" + std::string(displayName(tone)) + "' renders", rendersSound(ToneSynth::samples(tone)));
+    for (const auto& example : toneExamples::tones)
+        if (example.tone)
+            check("tone '" + std::string(displayName(*example.tone)) + "' renders", rendersWhole(example));
 }
 
 } // namespace quellora::app::selftest
