@@ -1,6 +1,7 @@
+#include "core/model/Settings.h"
 #include "core/json/JsonReader.h"
 #include "core/model/IdleGuardConfig.h"
-#include "core/model/Settings.h"
+#include "core/model/IdleGuardWindowExamples.h"
 #include "support/Calendars.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,19 @@ TEST(IdleGuardConfig, WindowPastMidnightBelongsToItsStartDay)
         EXPECT_EQ(config.isActive(moment, cal), inside) << json::formatDate(moment);
     config.days.insert(Weekday::thursday);
     EXPECT_TRUE(config.isActive(local(cal, 2025, 6, 6, 5, 0), cal));
+}
+
+TEST(IdleGuardConfig, TheNamedWindowExamplesHoldInEveryZone)
+{
+    // The self-test walks them in whatever zone the machine is in.
+    for (const Calendar& cal : {berlin(), newYork(), Calendar::utc(), zone("Pacific/Kiritimati")}) {
+        for (const auto& example : idleGuardWindowExamples::examples) {
+            const auto guard = idleGuardWindowExamples::guardWith(example.window);
+            EXPECT_EQ(guard.isActive(local(cal, 2026, 1, example.day, example.hour, example.minute), cal),
+                      example.watches)
+                << example.name << " in " << cal.zoneName();
+        }
+    }
 }
 
 TEST(IdleGuardConfig, WholeDayNoDaysAndHugeValues)

@@ -1,36 +1,24 @@
 #include "app/selftest/RuleCheckSteps.h"
 
 #include "core/model/IdleGuardConfig.h"
+#include "core/model/IdleGuardWindowExamples.h"
 #include "core/time/Calendar.h"
 
 namespace quellora::app::selftest {
 
 namespace {
 
-// Off, 30 minutes, 09:00 to 18:00 on Mondays.
-IdleGuardConfig windowGuard()
-{
-    IdleGuardConfig guard;
-    guard.isEnabled = false;
-    guard.thresholdMinutes = 30;
-    guard.startHour = 9;
-    guard.startMinute = 0;
-    guard.endHour = 18;
-    guard.endMinute = 0;
-    guard.days = {Weekday::monday};
-    guard.keepAwakeWhileWatching = true;
-    return guard;
-}
+using idleGuardWindowExamples::mondayGuard;
 
-// Whether the guard watches at that local time of January 2026 (the 5th is a
-// Monday); absent when the time cannot be built, which fails either way.
-std::optional<bool> activeOn(const IdleGuardConfig& guard, const Calendar& run, int day, int hour, int minute)
+// Whether the example's guard watches at its local time; absent when the time
+// cannot be built, which fails either way.
+std::optional<bool> watches(const idleGuardWindowExamples::Example& example, const Calendar& run)
 {
     return attempt([&]() -> std::optional<bool> {
-        const auto moment = run.moment(2026, 1, day, hour, minute);
+        const auto moment = run.moment(2026, 1, example.day, example.hour, example.minute);
         if (!moment)
             return std::nullopt;
-        return guard.isActive(*moment, run);
+        return idleGuardWindowExamples::guardWith(example.window).isActive(*moment, run);
     });
 }
 
@@ -38,31 +26,13 @@ std::optional<bool> activeOn(const IdleGuardConfig& guard, const Calendar& run, 
 
 void idleGuardWindowChecks(const Check& check, const Calendar& run)
 {
-    const IdleGuardConfig guard = windowGuard();
-    IdleGuardConfig overnight = guard;
-    overnight.startHour = 22;
-    overnight.endHour = 2;
-    IdleGuardConfig allDay = guard;
-    allDay.endHour = 9;
-    IdleGuardConfig dayless = guard;
-    dayless.days = {};
-
-    check("guard is active inside the window", activeOn(guard, run, 5, 9, 0) == true);
-    check("guard is quiet before the window", activeOn(guard, run, 5, 8, 59) == false);
-    check("guard is active up to the last minute", activeOn(guard, run, 5, 17, 59) == true);
-    check("window end is exclusive", activeOn(guard, run, 5, 18, 0) == false);
-    check("guard is quiet on an unselected day", activeOn(guard, run, 6, 10, 0) == false);
-    check("overnight window covers the evening", activeOn(overnight, run, 5, 23, 0) == true);
-    check("overnight window covers the small hours of the next day", activeOn(overnight, run, 6, 1, 0) == true);
-    check("overnight window stops at its end", activeOn(overnight, run, 6, 3, 0) == false);
-    check("overnight window doesn't leak into its own morning", activeOn(overnight, run, 5, 1, 0) == false);
-    check("equal start and end means all day", activeOn(allDay, run, 5, 4, 0) == true);
-    check("no selected day never fires", activeOn(dayless, run, 5, 12, 0) == false);
+    for (const auto& example : idleGuardWindowExamples::examples)
+        check(example.name, watches(example, run) == example.watches);
 }
 
 IdleGuardRoundTrip idleGuardRoundTrip(const Check& check, const DocumentCoding& coding)
 {
-    IdleGuardConfig stored = windowGuard();
+    IdleGuardConfig stored = mondayGuard();
     stored.isEnabled = true;
     stored.thresholdMinutes = 45;
     PersistedState state;
