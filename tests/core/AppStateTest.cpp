@@ -1,4 +1,5 @@
 #include "core/store/AppState.h"
+#include "core/store/EarlyWakeExamples.h"
 #include "support/Alarms.h"
 #include "support/Calendars.h"
 #include "support/Fixtures.h"
@@ -297,6 +298,19 @@ TEST_F(AppStateTest, EarlyWakeOccurrenceBoundaries)
     off.isEnabled = false;
     EXPECT_EQ(AppState::earlyWakeOccurrence(off, at(3, 6), cal), at(3, 7));
     EXPECT_FALSE(AppState::earlyWakeOccurrence(alarmAt(0, 30), at(3, 23, 30), cal).has_value());
+}
+
+TEST_F(AppStateTest, TheNamedEarlyWakeExamplesHoldInEveryZone)
+{
+    // The self-test walks them in whatever zone the machine is in.
+    const Alarm alarm = earlyWakeExamples::everyDayAtTwentyPastEight();
+    for (const Calendar& cal : {berlin(), newYork(), Calendar::utc(), zone("Pacific/Kiritimati")}) {
+        for (const auto& skip : earlyWakeExamples::skips) {
+            const auto now = local(cal, 2026, 10, 1, skip.hour, skip.minute);
+            EXPECT_EQ(AppState::earlyWakeOccurrence(alarm, now, cal).has_value(), skip.countsAsUp)
+                << skip.name << " in " << cal.zoneName();
+        }
+    }
 }
 
 TEST_F(AppStateTest, AddingGivesAnAlarmlessIdleGuardItsAlarm)

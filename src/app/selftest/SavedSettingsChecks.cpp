@@ -3,6 +3,7 @@
 #include "core/json/JsonReader.h"
 #include "core/model/Alarm.h"
 #include "core/store/AppState.h"
+#include "core/store/EarlyWakeExamples.h"
 #include "core/time/Calendar.h"
 
 #include <algorithm>
@@ -92,25 +93,20 @@ void wakeDayStreakChecks(const Check& check, const Calendar& run)
 
 void earlyWakeChecks(const Check& check, const Calendar& run)
 {
-    Alarm alarm;
-    alarm.hour = 8;
-    alarm.minute = 20;
-    alarm.isEnabled = true;
-    alarm.repeatDays = WeekdaySet(allWeekdays.begin(), allWeekdays.end());
+    const Alarm alarm = earlyWakeExamples::everyDayAtTwentyPastEight();
 
-    // Whether skipping at that local time of 1 October 2026 counts as being up;
-    // absent when the time cannot be built, which fails either way.
-    const auto countsAsUp = [&](int hour, int minute) {
+    // Whether skipping at the example's local time counts as being up; absent
+    // when the time cannot be built, which fails either way.
+    const auto countsAsUp = [&](const earlyWakeExamples::Example& skip) {
         return attempt([&]() -> std::optional<bool> {
-            const auto now = run.moment(2026, 10, 1, hour, minute);
+            const auto now = run.moment(2026, 10, 1, skip.hour, skip.minute);
             if (!now)
                 return std::nullopt;
             return AppState::earlyWakeOccurrence(alarm, *now, Calendar::current()).has_value();
         });
     };
-    check("skipping at 7:00 for 8:20 counts as being up", countsAsUp(7, 0) == true);
-    check("skipping at 5:00 for 8:20 is just a skip", countsAsUp(5, 0) == false);
-    check("skipping the night before is just a skip", countsAsUp(23, 30) == false);
+    for (const auto& skip : earlyWakeExamples::skips)
+        check(skip.name, countsAsUp(skip) == skip.countsAsUp);
 }
 
 } // namespace quellora::app::selftest
