@@ -1,6 +1,7 @@
 #include "app/selftest/RuleCheckSteps.h"
 
 #include "core/guards/LaunchCalendar.h"
+#include "core/guards/LaunchCalendarExamples.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,42 +42,39 @@ EntryTest onLaunchWeekday(int number)
     return [=](const LaunchCalendarEntry& entry) { return launchWeekday(entry) == number; };
 }
 
-std::optional<Entries> entriesFor(const Alarm& alarm, std::optional<std::int64_t> overnightLeadHours)
+std::optional<Entries> entriesOf(const launchCalendarExamples::Example& example)
 {
-    return attempt([&]() -> std::optional<Entries> { return calendarEntries({alarm}, overnightLeadHours); });
+    return attempt(
+        [&]() -> std::optional<Entries> { return calendarEntries({example.alarm()}, example.overnightLeadHours); });
+}
+
+// Exactly the example's entries, in its order.
+bool entriesAre(const std::optional<Entries>& entries, const launchCalendarExamples::Example& example)
+{
+    return entries && *entries == example.entries;
 }
 
 } // namespace
 
 void launchCalendarChecks(const Check& check)
 {
-    Alarm weekly;
-    weekly.hour = 7;
-    weekly.minute = 0;
-    weekly.repeatDays = {Weekday::monday, Weekday::wednesday};
-    weekly.gentleWake = true;
-    weekly.gentleWakeLeadMinutes = 5;
+    namespace examples = launchCalendarExamples;
+    const auto plain = entriesOf(examples::weekly);
+    const auto overnight = entriesOf(examples::overnight);
+    const auto once = entriesOf(examples::once);
 
-    Alarm oneShot;
-    oneShot.hour = 8;
-    oneShot.minute = 0;
-    oneShot.gentleWake = false;
-
-    const auto plain = entriesFor(weekly, std::nullopt);
-    const auto overnight = entriesFor(weekly, 12);
-    const auto once = entriesFor(oneShot, std::nullopt);
-
-    check("calendar entries = 2 days × 2 times", countIs(plain, 4));
+    check("calendar entries = 2 days × 2 times", countIs(plain, 4) && entriesAre(plain, examples::weekly));
     check("calendar has gentle 06:55", anyEntry(plain, at(6, 55)));
     check("calendar has fire 07:00", anyEntry(plain, at(7, 0)));
     check("monday maps to launchd weekday 1", anyEntry(plain, onLaunchWeekday(1)));
     check("wednesday maps to launchd weekday 3", anyEntry(plain, onLaunchWeekday(3)));
-    check("overnight adds one launch per repeat day", countIs(overnight, 6));
+    check("overnight adds one launch per repeat day",
+          countIs(overnight, 6) && entriesAre(overnight, examples::overnight));
     check("overnight 12h before 07:00 is 19:00", anyEntry(overnight, at(19, 0)));
     check("overnight crossing midnight shifts to prior weekday",
           anyEntry(overnight,
                    [](const LaunchCalendarEntry& entry) { return entry.hour == 19 && launchWeekday(entry) == 0; }));
-    check("one-shot adds no calendar entries", countIs(once, 0));
+    check("one-shot adds no calendar entries", countIs(once, 0) && entriesAre(once, examples::once));
 }
 
 } // namespace quellora::app::selftest

@@ -1,5 +1,7 @@
 #include "core/guards/LaunchCalendar.h"
 
+#include "core/guards/LaunchCalendarExamples.h"
+
 #include "support/Alarms.h"
 #include "support/Calendars.h"
 
@@ -117,6 +119,12 @@ TEST(LaunchCalendar, RepeatingAlarmsGiveWeeklyEntriesForTheirOwnTimeGentleStartA
     };
     for (const auto& c : cases)
         EXPECT_EQ(calendarEntries(c.alarms, c.lead), c.expected) << c.name;
+}
+
+TEST(LaunchCalendar, TheNamedExamplesGiveTheirEntries)
+{
+    for (const auto* example : launchCalendarExamples::examples)
+        EXPECT_EQ(calendarEntries({example->alarm()}, example->overnightLeadHours), example->entries) << example->name;
 }
 
 TEST(LaunchCalendar, OneShotAlarmsGiveNoEntriesNotEvenAcrossAClockChange)
