@@ -1,7 +1,7 @@
 #include "core/model/Settings.h"
 #include "core/json/JsonReader.h"
 #include "core/model/IdleGuardConfig.h"
-#include "core/model/IdleGuardWindowExamples.h"
+#include "core/model/IdleGuardExamples.h"
 #include "support/Calendars.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +143,8 @@ TEST(IdleGuardConfig, TheNamedWindowExamplesHoldInEveryZone)
 {
     // The self-test walks them in whatever zone the machine is in.
     for (const Calendar& cal : {berlin(), newYork(), Calendar::utc(), zone("Pacific/Kiritimati")}) {
-        for (const auto& example : idleGuardWindowExamples::examples) {
-            const auto guard = idleGuardWindowExamples::guardWith(example.window);
+        for (const auto& example : idleGuardExamples::examples) {
+            const auto guard = idleGuardExamples::guardWith(example.window);
             EXPECT_EQ(guard.isActive(local(cal, 2026, 1, example.day, example.hour, example.minute), cal),
                       example.watches)
                 << example.name << " in " << cal.zoneName();
@@ -178,6 +178,8 @@ TEST(IdleGuardConfig, RearmAndTexts)
     EXPECT_TRUE(config.canRearm(rang + Seconds(300)));
     EXPECT_TRUE(config.canRearm(rang + Seconds(301)));
     EXPECT_FALSE(config.canRearm(rang - Seconds(1000)));
+    for (const auto& example : idleGuardExamples::rearms)
+        EXPECT_EQ(config.canRearm(rang + example.afterRing), example.rearms) << example.name;
 
     using W = Weekday;
     const std::pair<WeekdaySet, const char*> summaries[] = {{{}, "No day selected"},

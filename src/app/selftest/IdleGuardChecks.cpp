@@ -1,24 +1,24 @@
 #include "app/selftest/RuleCheckSteps.h"
 
 #include "core/model/IdleGuardConfig.h"
-#include "core/model/IdleGuardWindowExamples.h"
+#include "core/model/IdleGuardExamples.h"
 #include "core/time/Calendar.h"
 
 namespace quellora::app::selftest {
 
 namespace {
 
-using idleGuardWindowExamples::mondayGuard;
+using idleGuardExamples::mondayGuard;
 
 // Whether the example's guard watches at its local time; absent when the time
 // cannot be built, which fails either way.
-std::optional<bool> watches(const idleGuardWindowExamples::Example& example, const Calendar& run)
+std::optional<bool> watches(const idleGuardExamples::Example& example, const Calendar& run)
 {
     return attempt([&]() -> std::optional<bool> {
         const auto moment = run.moment(2026, 1, example.day, example.hour, example.minute);
         if (!moment)
             return std::nullopt;
-        return idleGuardWindowExamples::guardWith(example.window).isActive(*moment, run);
+        return idleGuardExamples::guardWith(example.window).isActive(*moment, run);
     });
 }
 
@@ -26,7 +26,7 @@ std::optional<bool> watches(const idleGuardWindowExamples::Example& example, con
 
 void idleGuardWindowChecks(const Check& check, const Calendar& run)
 {
-    for (const auto& example : idleGuardWindowExamples::examples)
+    for (const auto& example : idleGuardExamples::examples)
         check(example.name, watches(example, run) == example.watches);
 }
 
@@ -56,9 +56,8 @@ void idleGuardThresholdChecks(const Check& check)
 
     const TimePoint t0 = currentTime();
     guard.lastTriggeredAt = t0;
-    check("guard won't ring twice inside the gap", !guard.canRearm(t0 + Seconds(60)));
-    check("guard re-arms once the gap has passed", guard.canRearm(t0 + Seconds(301)));
-    check("guard re-arms even if nobody touched the computer since the ring", guard.canRearm(t0 + Seconds(900)));
+    for (const auto& example : idleGuardExamples::rearms)
+        check(example.name, guard.canRearm(t0 + example.afterRing) == example.rearms);
     check("cooldown counts down", guard.cooldownSecondsLeft(t0 + Seconds(60)) == 240.0);
 }
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
-// Named examples of when the Idle Guard watches. The built-in self-test and
-// the unit tests both walk them, so the two can never come to disagree on
+// Named examples of when the Idle Guard watches and when it may ring again.
+// The built-in self-test and the unit tests both walk them, so the two can never come to disagree on
 // what the rule says.
-namespace quellora::idleGuardWindowExamples {
+namespace quellora::idleGuardExamples {
 
 // Off, 30 minutes, 09:00 to 18:00 on Mondays.
 inline IdleGuardConfig mondayGuard()
@@ -71,4 +71,17 @@ inline constexpr std::array<Example, 11> examples{{
     {"no selected day never fires", Window::noDay, 5, 12, 0, false},
 }};
 
-} // namespace quellora::idleGuardWindowExamples
+// How long after the guard rang it is asked whether it may ring again.
+struct RearmExample {
+    const char* name;
+    Seconds afterRing;
+    bool rearms;
+};
+
+inline constexpr std::array<RearmExample, 3> rearms{{
+    {"guard won't ring twice inside the gap", Seconds(60), false},
+    {"guard re-arms once the gap has passed", Seconds(301), true},
+    {"guard re-arms even if nobody touched the computer since the ring", Seconds(900), true},
+}};
+
+} // namespace quellora::idleGuardExamples
