@@ -1,5 +1,6 @@
 // Reading a video id out of pasted links, and the service's fixed requests.
 #include "core/ringing/VideoLink.h"
+#include "core/ringing/VideoLinkExamples.h"
 #include "core/ringing/VideoPlayerMessage.h"
 #include "core/ringing/VideoService.h"
 
@@ -14,73 +15,15 @@ constexpr const char* kId = "dQw4w9WgXcQ";
 
 TEST(VideoLink, AcceptedForms)
 {
-    const char* links[] = {
-        "https://youtu.be/dQw4w9WgXcQ",
-        "  https://youtu.be/dQw4w9WgXcQ\n",
-        "youtu.be/dQw4w9WgXcQ",
-        "https://www.youtu.be/dQw4w9WgXcQ",
-        "https://youtu.be/dQw4w9WgXcQ?si=AbCdEf123",
-        "https://www.youtube.com/watch?v=dQw4w9WgXcQ",
-        "https://www.youtube.com/watch?list=PL1&v=dQw4w9WgXcQ&t=42s",
-        "https://youtube.com/watch/?feature=share&v=dQw4w9WgXcQ",
-        "www.youtube.com/watch?v=dQw4w9WgXcQ",
-        "https://m.youtube.com/watch?v=dQw4w9WgXcQ#t=10",
-        "https://music.youtube.com/watch?v=dQw4w9WgXcQ",
-        "https://www.youtube.com/shorts/dQw4w9WgXcQ",
-        "https://youtube.com/embed/dQw4w9WgXcQ?autoplay=1",
-        "https://www.youtube.com/live/dQw4w9WgXcQ",
-        "https://www.youtube.com/v/dQw4w9WgXcQ",
-        "https://a.b.youtube.com/shorts/dQw4w9WgXcQ/",
-        "HTTPS://WWW.YOUTUBE.COM/watch?v=dQw4w9WgXcQ",
-        "https://YOUTU.BE/dQw4w9WgXcQ",
-        "http://www.youtube.com:443/watch?v=dQw4w9WgXcQ",
-        "https://evil.example@youtu.be/dQw4w9WgXcQ",
-    };
-    for (const char* link : links)
+    for (const std::string_view link : videoLinkExamples::linksToTheVideo)
         EXPECT_EQ(videoIdFromLink(link), std::optional<std::string>(kId)) << link;
     EXPECT_EQ(videoIdFromLink("https://youtu.be/a-b_C-d_E12"), std::optional<std::string>("a-b_C-d_E12"));
 }
 
 TEST(VideoLink, RejectedForms)
 {
-    const char* links[] = {
-        "",
-        "   \n",
-        "dQw4w9WgXcQ",
-        "https://youtu.be/",
-        "https://youtu.be/dQw4w9WgXc",
-        "https://youtu.be/dQw4w9WgXcQQ",
-        "https://youtu.be/dQw4w9WgX.Q",
-        "https://youtu.be/dQw4w9WgXé",
-        "https://youtu.be/dQw4w9WgX%3CQ",
-        "https://www.youtube.com/watch",
-        "https://www.youtube.com/watch?list=PL1",
-        "https://www.youtube.com/watch?v=",
-        "https://www.youtube.com/watch?v",
-        "https://www.youtube.com/watch?V=dQw4w9WgXcQ",
-        "https://www.youtube.com/watch?v=dQw4w9WgX.Q&v=dQw4w9WgXcQ",
-        "https://www.youtube.com/",
-        "https://www.youtube.com/@channelname",
-        "https://www.youtube.com/shorts",
-        "https://www.youtube.com/playlist/dQw4w9WgXcQ",
-        "https://www.youtube.com/dQw4w9WgXcQ",
-        "https://youtube.com.evil.example/watch?v=dQw4w9WgXcQ",
-        "https://youtube.com.evil.example/shorts/dQw4w9WgXcQ",
-        "https://notyoutube.com/watch?v=dQw4w9WgXcQ",
-        "https://evilyoutu.be/dQw4w9WgXcQ",
-        "https://m.youtu.be/dQw4w9WgXcQ",
-        "https://youtu.be.evil.example/dQw4w9WgXcQ",
-        "https://youtu.be@evil.example/dQw4w9WgXcQ",
-        "https://www.youtube.com@evil.example/watch?v=dQw4w9WgXcQ",
-        "https://evil.example/youtu.be/dQw4w9WgXcQ",
-        "https://evil.example/?u=https://youtu.be/dQw4w9WgXcQ",
-        "https://you tu.be/dQw4w9WgXcQ",
-        "https://youtu.be:https/dQw4w9WgXcQ",
-        "://youtu.be/dQw4w9WgXcQ",
-        "https://[::1]/dQw4w9WgXcQ",
-    };
-    for (const char* link : links)
-        EXPECT_EQ(videoIdFromLink(link), std::nullopt) << link;
+    for (const std::string_view text : videoLinkExamples::textsWithoutVideo)
+        EXPECT_EQ(videoIdFromLink(text), std::nullopt) << text;
 }
 
 TEST(VideoLink, VideoIdRule)
