@@ -1,6 +1,7 @@
 #include "app/selftest/SystemAndRingGroups.h"
 
 #include "core/update/InstallPlace.h"
+#include "core/update/InstallPlaceExamples.h"
 #include "core/update/ReleaseNotice.h"
 #include "core/update/UpdateFailure.h"
 #include "core/util/Base64.h"
@@ -28,7 +29,7 @@ namespace {
 using update::UpdateFailure;
 
 // An install folder whose path holds a blank, as a user's own folder may.
-const std::string kInstallFolder = "/home/user/Quellora Apps/Quellora";
+const std::string installFolder(installPlaceExamples::userFolderWithABlank);
 
 // What preparing `bytes` as an update gives for a notice that carries their
 // checksum and `signature`, checked against the keys this build ships.
@@ -80,24 +81,23 @@ void updaterRuleChecks(const Check& check)
                             == 2;
           }));
     check("the relaunch quotes the app's path", holds([] {
-              const auto relaunch = platform::relaunchCommand(kInstallFolder, 42);
+              const auto relaunch = platform::relaunchCommand(installFolder, 42);
               // What the new program's argument vector will hold, and what
               // it reads back from it.
               std::vector<std::string> argv{relaunch.program.toStdString()};
               for (const QString& argument : relaunch.arguments)
                   argv.push_back(argument.toStdString());
-              return argv == std::vector<std::string>{kInstallFolder + "/bin/dovrel", "--after-update", "42"}
+              return argv == std::vector<std::string>{installFolder + "/bin/dovrel", "--after-update", "42"}
                      && platform::afterUpdatePid(argv) == 42;
           }));
     check("an app copy in Downloads or on a disk image is never replaced in place", holds([] {
               // Linux's disk images: removable media and an AppImage's own
               // mount. A plain folder of the user's stays replaceable by place.
-              const std::string removable = "/media/user/QUELLORA/Quellora";
-              return !platform::canReplaceInstallFolder(removable) && !update::isReplaceablePlace(removable, false)
-                     && !update::isReplaceablePlace("/run/media/user/QUELLORA/Quellora", false)
-                     && !update::isReplaceablePlace("/tmp/.mount_QuelloXYZ/opt/Quellora", false)
-                     && !update::isReplaceablePlace(kInstallFolder, true)
-                     && update::isReplaceablePlace(kInstallFolder, false);
+              for (const auto& place : installPlaceExamples::places)
+                  if (update::isReplaceablePlace(place.folder, false) != place.replaceable)
+                      return false;
+              return !platform::canReplaceInstallFolder(std::string(installPlaceExamples::removableMedia))
+                     && !update::isReplaceablePlace(installFolder, true);
           }));
 }
 

@@ -1,5 +1,7 @@
 #include "core/update/InstallPlace.h"
 
+#include "core/update/InstallPlaceExamples.h"
+
 #include <gtest/gtest.h>
 
 namespace quellora::update {
@@ -7,27 +9,8 @@ namespace {
 
 TEST(InstallPlaceTest, OnlyPlainUserPlacesOutsideTheSystemsFolders)
 {
-    struct Case {
-        const char* folder;
-        bool replaceable;
-    };
-    for (const auto& c : {
-             Case{"/home/ana/.local/opt/dovrel", true},
-             Case{"/srv/apps/dovrel", true},
-             Case{"/usr/lib/dovrel", false},
-             Case{"/usr", false},
-             Case{"/opt/dovrel", false},
-             Case{"/snap/dovrel/12", false},
-             Case{"/var/lib/flatpak/app/dovrel", false},
-             Case{"/media/ana/stick/dovrel", false},
-             Case{"/run/media/ana/stick/dovrel", false},
-             Case{"/tmp/.mount_dovrelX/usr", false},
-             Case{"/home/ana/../../usr/lib/dovrel", false},
-             Case{"relative/dovrel", false},
-             Case{"/", false},
-             Case{"/usrlocal/dovrel", true},
-         })
-        EXPECT_EQ(isReplaceablePlace(c.folder, false), c.replaceable) << c.folder;
+    for (const auto& place : installPlaceExamples::places)
+        EXPECT_EQ(isReplaceablePlace(place.folder, false), place.replaceable) << place.folder;
     EXPECT_FALSE(isReplaceablePlace("/home/ana/apps/dovrel", true)) << "an AppImage never replaces itself";
 }
 
