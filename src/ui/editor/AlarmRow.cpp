@@ -45,13 +45,13 @@ double itemWidth(const editor::MetaItem& item, const QFontMetricsF& metrics)
 
 } // namespace
 
-AlarmRow::AlarmRow(Alarm alarm, bool use24Hour, Callbacks callbacks, Now now, std::function<Calendar()> calendar,
-                   QWidget* parent)
+AlarmRow::AlarmRow(Alarm alarm, bool use24Hour, Callbacks callbacks, const Clock& clock,
+                   std::function<Calendar()> calendar, QWidget* parent)
     : QWidget(parent)
     , m_alarm(std::move(alarm))
     , m_use24Hour(use24Hour)
     , m_callbacks(std::move(callbacks))
-    , m_now(std::move(now))
+    , m_clock(clock)
     , m_calendar(std::move(calendar))
 {
     setObjectName(QStringLiteral("alarmRow"));
@@ -152,7 +152,7 @@ void AlarmRow::paintEvent(QPaintEvent*)
     if (!m_alarm.label.empty())
         drawPart(QString::fromStdString(m_alarm.label), titleFont, DOV::C::fg1);
     drawPart(QString::fromStdString(m_alarm.repeatSummary()), repeatFont, DOV::C::fg3);
-    if (m_now && editor::showsSkipBadge(m_alarm, m_now())) {
+    if (editor::showsSkipBadge(m_alarm, m_clock.now())) {
         const QString badge = QStringLiteral("NEXT SKIPPED");
         const QFontMetricsF metrics(badgeFont());
         const QRectF pill(x, titleMid - (metrics.height() + 4) / 2, metrics.horizontalAdvance(badge) + 12,
@@ -204,7 +204,7 @@ void AlarmRow::mouseReleaseEvent(QMouseEvent* event)
 QMenu* AlarmRow::buildMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
-    const TimePoint now = m_now ? m_now() : TimePoint{};
+    const TimePoint now = m_clock.now();
     const Calendar calendar = m_calendar ? m_calendar() : Calendar::utc();
     const auto items = editor::rowMenu(m_alarm, now, calendar);
     for (const auto& item : items) {

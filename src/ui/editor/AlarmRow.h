@@ -2,6 +2,7 @@
 
 #include "core/editor/AlarmRowRules.h"
 #include "core/model/Alarm.h"
+#include "core/ports/Clock.h"
 #include "core/time/Calendar.h"
 
 #include <QWidget>
@@ -29,10 +30,9 @@ public:
         std::function<void()> onSkipNext;
         std::function<void()> onClearSkip;
     };
-    // `now` and `calendar` decide the skip badge and the menu's skip item.
-    using Now = std::function<TimePoint()>;
-
-    AlarmRow(Alarm alarm, bool use24Hour, Callbacks callbacks, Now now, std::function<Calendar()> calendar,
+    // The time `clock` reads and `calendar` decide the skip badge and the
+    // menu's skip item.
+    AlarmRow(Alarm alarm, bool use24Hour, Callbacks callbacks, const Clock& clock, std::function<Calendar()> calendar,
              QWidget* parent = nullptr);
 
     const Alarm& alarm() const { return m_alarm; }
@@ -60,7 +60,7 @@ private:
     Alarm m_alarm;
     bool m_use24Hour;
     Callbacks m_callbacks;
-    Now m_now;
+    const Clock& m_clock;
     std::function<Calendar()> m_calendar;
     DOVToggle* m_toggle;
     bool m_pressed = false;

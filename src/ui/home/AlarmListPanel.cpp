@@ -53,11 +53,11 @@ protected:
 
 } // namespace
 
-AlarmListPanel::AlarmListPanel(RowCallbacks callbacks, AlarmRow::Now now, std::function<Calendar()> calendar,
+AlarmListPanel::AlarmListPanel(RowCallbacks callbacks, const Clock& clock, std::function<Calendar()> calendar,
                                QWidget* parent)
     : QWidget(parent)
     , m_callbacks(std::move(callbacks))
-    , m_now(std::move(now))
+    , m_clock(clock)
     , m_calendar(std::move(calendar))
     , m_scroll(new QScrollArea(this))
     , m_list(new QWidget)
@@ -94,7 +94,7 @@ void AlarmListPanel::setAlarms(const std::vector<Alarm>& alarms, bool use24Hour)
         m_layout->addWidget(new NoAlarms(m_list));
     } else {
         for (const Alarm& alarm : alarms) {
-            auto* row = new AlarmRow(alarm, use24Hour, m_callbacks(alarm), m_now, m_calendar, m_list);
+            auto* row = new AlarmRow(alarm, use24Hour, m_callbacks(alarm), m_clock, m_calendar, m_list);
             row->setFixedHeight(row->sizeHint().height());
             m_layout->addWidget(row);
         }
@@ -117,7 +117,7 @@ int AlarmListPanel::preferredHeight(int, int maxHeight) const
 {
     int content = kEmptyHeight + 16;
     if (!m_alarms.empty()) {
-        const int rowHeight = AlarmRow(Alarm{}, false, {}, {}, {}).sizeHint().height();
+        const int rowHeight = AlarmRow(Alarm{}, false, {}, m_clock, {}).sizeHint().height();
         content = static_cast<int>(m_alarms.size()) * (rowHeight + kRowGap) - kRowGap + 16;
     }
     return std::min(headerHeight() + content, maxHeight);

@@ -21,7 +21,7 @@ public:
     // Makes the row callbacks for an alarm as it is now.
     using RowCallbacks = std::function<AlarmRow::Callbacks(const Alarm&)>;
 
-    AlarmListPanel(RowCallbacks callbacks, AlarmRow::Now now, std::function<Calendar()> calendar,
+    AlarmListPanel(RowCallbacks callbacks, const Clock& clock, std::function<Calendar()> calendar,
                    QWidget* parent = nullptr);
     void setAlarms(const std::vector<Alarm>& alarms, bool use24Hour);
     std::vector<AlarmRow*> rows() const;
@@ -34,7 +34,7 @@ protected:
 
 private:
     RowCallbacks m_callbacks;
-    AlarmRow::Now m_now;
+    const Clock& m_clock;
     std::function<Calendar()> m_calendar;
     std::vector<Alarm> m_alarms;
     bool m_use24Hour = false;

@@ -117,11 +117,11 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     , m_chip(new IdleGuardChip(this))
     , m_dock(new HomeDock(this))
     , m_dim(new DimLayer([this] { showPanel(std::nullopt); }, this))
-    , m_alarmPanel(new AlarmListPanel([this](const Alarm& alarm) { return rowCallbacks(alarm); },
-                                      [clock = &m_services.clock] { return clock->now(); }, m_services.calendar, this))
+    , m_alarmPanel(new AlarmListPanel([this](const Alarm& alarm) { return rowCallbacks(alarm); }, m_services.clock,
+                                      m_services.calendar, this))
     , m_readinessCard(new ReadinessCard(this))
-    , m_readiness(new ReadinessPanel([this](home::ReadinessFix fix) { m_services.actions.applyFix(fix); },
-                                     m_readinessCard))
+    , m_readiness(
+          new ReadinessPanel([this](home::ReadinessFix fix) { m_services.actions.applyFix(fix); }, m_readinessCard))
     , m_dimPresence(new PanelPresence(m_dim, 1.0))
     , m_alarmPresence(new PanelPresence(m_alarmPanel, 0.96))
     , m_readinessPresence(new PanelPresence(m_readinessCard, 0.96))

@@ -1,7 +1,8 @@
-#include "ui/design/Dov.h"
-#include "ui/design/Toggle.h"
 #include "ui/editor/AlarmRow.h"
 #include "../Gallery.h"
+#include "support/VirtualTime.h"
+#include "ui/design/Dov.h"
+#include "ui/design/Toggle.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,12 @@ struct RowList {
         AlarmRow::Callbacks callbacks;
         callbacks.onTap = [this] { ++taps; };
         callbacks.onToggle = [this](bool on) { toggles.push_back(on); };
-        auto* row = new AlarmRow(std::move(alarm), use24Hour, callbacks, [] { return kNow; },
-                                 [] { return Calendar::utc(); }, &list);
+        auto* row = new AlarmRow(
+            std::move(alarm), use24Hour, callbacks, time, [] { return Calendar::utc(); }, &list);
         layout->addWidget(row);
         return row;
     }
+    const quellora::testing::VirtualTime time{kNow};
     QWidget list;
     QVBoxLayout* layout = new QVBoxLayout(&list);
     int taps = 0;
