@@ -4,6 +4,7 @@
 #include "app/selftest/SelfTestGroups.h"
 #include "core/time/Calendar.h"
 #include "core/weather/ForecastParsing.h"
+#include "core/weather/WearExamples.h"
 #include "core/weather/WeatherInfo.h"
 #include "ui/weather/WeatherInfoQt.h"
 
@@ -33,8 +34,8 @@ constexpr std::array kDescriptions{
     "in the afternoon it shows now and what is still ahead",
     "late at night only now is left, and the card falls back to one line",
     "a cool day with likely rain says jacket and umbrella",
-    "a hot dry day says t-shirt only",
-    "a freezing day says coat",
+    wearExamples::hotAndDry.name,
+    wearExamples::freezing.name,
 };
 
 std::string hourText(int day, int hour)
@@ -201,10 +202,10 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
     check(kDescriptions[9], guardedOutcome([&] {
               return b.wear(7) == std::vector<Wear>{Wear::jacket, Wear::umbrella};
           }));
-    check(kDescriptions[10],
-          guardedOutcome([&] { return withUniformDay(b, 26, 0, 0).wear(7) == std::vector<Wear>{Wear::tshirt}; }));
-    check(kDescriptions[11],
-          guardedOutcome([&] { return withUniformDay(b, 2, 71, 20).wear(7) == std::vector<Wear>{Wear::coat}; }));
+    for (const auto* day : {&wearExamples::hotAndDry, &wearExamples::freezing})
+        check(day->name, guardedOutcome([&] {
+                  return withUniformDay(b, day->tempC, day->code, day->rainChance).wear(7) == day->advice();
+              }));
 }
 
 void weatherChecks(const Check& check)

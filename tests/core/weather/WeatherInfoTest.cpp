@@ -1,5 +1,7 @@
 #include "core/weather/WeatherInfo.h"
 
+#include "core/weather/WearExamples.h"
+
 #include "support/Calendars.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +45,12 @@ WeatherInfo warmingDay()
     return info;
 }
 
-WeatherInfo flatDay(double tempC, int rainChance)
+WeatherInfo flatDay(double tempC, int rainChance, int code = 0)
 {
     WeatherInfo info;
-    appendDate(info, 0, {[tempC](int) { return tempC; }, [rainChance](int) { return rainChance; }, [](int) { return 0; }});
+    appendDate(
+        info, 0,
+        {[tempC](int) { return tempC; }, [rainChance](int) { return rainChance; }, [code](int) { return code; }});
     return info;
 }
 
@@ -77,24 +81,11 @@ TEST(WeatherWear, AdviceFollowsTheColdestAndWettestHourLeft)
 {
     EXPECT_EQ(warmingDay().wear(7), (std::vector<Wear>{Wear::jacket, Wear::umbrella})); // coldest 8.5 °C
 
-    struct Case {
-        double tempC;
-        int rainChance;
-        std::vector<Wear> advice;
-    };
-    const Case cases[] = {
-        {26, 0, {Wear::tshirt}},
-        {2, 20, {Wear::coat}},
-        {7.99, 0, {Wear::coat}},
-        {8, 0, {Wear::jacket}},
-        {14.99, 0, {Wear::jacket}},
-        {15, 0, {Wear::light}},
-        {21, 0, {Wear::tshirt}},
-        {21, 39, {Wear::tshirt}},
-        {21, 40, {Wear::tshirt, Wear::umbrella}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(flatDay(c.tempC, c.rainChance).wear(0), c.advice) << c.tempC << " °C, " << c.rainChance << " %";
+    for (const auto& day : wearExamples::flatDays) {
+        const auto info = flatDay(day.tempC, static_cast<int>(day.rainChance), static_cast<int>(day.code));
+        EXPECT_EQ(info.wear(0), day.advice()) << day.name;
+        EXPECT_EQ(info.wear(7), day.advice()) << day.name << ", asked at 7 as the self-test does";
+    }
 }
 
 TEST(WeatherWear, NoAdviceForTheNightOrAnEmptyForecast)
