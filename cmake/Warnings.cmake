@@ -6,13 +6,18 @@ target_compile_options(quellora_warnings INTERFACE
     -Wcast-align -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
     # Requests are built with designated initialisers that name only what
     # differs from the member defaults; g++ 12 would flag every one of them.
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
+# A connection without a context object outlives whatever its lambda captures.
+# Qt 6.7 and later refuse such a connect under this flag; on older Qt
+# tests/lint/check_connects.py finds them.
+target_compile_definitions(quellora_warnings INTERFACE QT_NO_CONTEXTLESS_CONNECT)
 if(QUELLORA_WERROR)
     target_compile_options(quellora_warnings INTERFACE -Werror)
 endif()
 
 add_library(quellora_strict_warnings INTERFACE)
-target_compile_options(quellora_strict_warnings INTERFACE -Wconversion -Wsign-conversion -Wold-style-cast)
+target_compile_options(quellora_strict_warnings INTERFACE -Wconversion -Wsign-conversion)
 
 # Collects the sources of a layer: every file matching the given globs.
 function(quellora_glob_sources out)

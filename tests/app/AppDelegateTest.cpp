@@ -312,7 +312,7 @@ TEST_F(AppDelegateTest, SigtermEndsTheEventLoopOnEveryScreenWhateverElseIsOnScre
         QTimer::singleShot(0, delegate.get(), [this] { delegate->terminateGracefully(); });
         QTimer watchdog; // gone with this round, so it can end no later loop
         watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [] { QCoreApplication::exit(99); });
         watchdog.start(20000);
         EXPECT_EQ(QApplication::exec(), 0) << "the program kept running";
     }

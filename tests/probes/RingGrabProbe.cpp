@@ -98,7 +98,7 @@ int main(int argc, char** argv)
 
     QTimer holdWatch;
     bool held = false;
-    QObject::connect(&holdWatch, &QTimer::timeout, [&] {
+    QObject::connect(&holdWatch, &QTimer::timeout, controller.get(), [&] {
         if (immersion->holdsKeyboard() == held)
             return;
         held = !held;
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     mainWindow.setGeometry(100, 100, 400, 300);
 
     QTimer mainWatch;
-    QObject::connect(&mainWatch, &QTimer::timeout, [&] {
+    QObject::connect(&mainWatch, &QTimer::timeout, &mainWindow, [&] {
         if (!mainWindow.windowHandle() || !mainWindow.windowHandle()->isExposed())
             return;
         mainWatch.stop();
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     });
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+    QObject::connect(&commands, &QSocketNotifier::activated, &mainWindow, [&] {
         const std::string command = readLine();
         if (command == "dismiss") {
             controller->dismiss();

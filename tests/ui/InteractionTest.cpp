@@ -102,7 +102,7 @@ TEST(SwitchRow, OnlyTheSwitchTakesClicksAndNotWhenDisabled)
     row.resize(320, 30);
     showOffscreen(row);
     int changes = 0;
-    QObject::connect(&row, &DOVSwitchRow::toggled, [&](bool) { ++changes; });
+    QObject::connect(&row, &DOVSwitchRow::toggled, &row, [&](bool) { ++changes; });
     QTest::mouseClick(row.label(), Qt::LeftButton, {}, QPoint(10, row.label()->height() / 2));
     EXPECT_FALSE(row.isOn());
     QTest::mouseClick(row.toggle(), Qt::LeftButton, {}, QPoint(20, 12));
@@ -303,7 +303,8 @@ TEST(WeekdayPicker, TapsAddAndRemoveDaysInDisplayOrder)
     showOffscreen(picker);
     EXPECT_EQ(picker.sizeHint(), QSize(7 * 30 + 6 * 6, 30));
     std::vector<WeekdaySet> heard;
-    QObject::connect(&picker, &WeekdayPicker::selectionChanged, [&](const WeekdaySet& days) { heard.push_back(days); });
+    QObject::connect(&picker, &WeekdayPicker::selectionChanged, &picker,
+                     [&](const WeekdaySet& days) { heard.push_back(days); });
 
     // The second button (the first T) is Tuesday, not Thursday.
     QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.dayRect(1).center().toPoint());

@@ -7,7 +7,7 @@ namespace quellora::platform {
 RetryBackoff::RetryBackoff(RetryDelays delays, std::function<void()> retry) : m_delays(delays), m_next(delays.first)
 {
     m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, std::move(retry));
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(retry));
 }
 
 void RetryBackoff::failed()

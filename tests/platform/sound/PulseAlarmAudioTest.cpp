@@ -366,9 +366,9 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
     if (!daemon.running())
         GTEST_SKIP() << "could not start a private pulseaudio";
     LogCapture log;
-    PulseSoundServer server(daemon.address());
     bool lost = false;
-    QObject::connect(&server, &PulseSoundServer::serverLost, [&] { lost = true; });
+    PulseSoundServer server(daemon.address());
+    QObject::connect(&server, &PulseSoundServer::serverLost, &server, [&] { lost = true; });
     PulseAudioOutputs outputs(server);
     platform::QtTimerService timers;
     NoBuffers buffers;

@@ -17,7 +17,7 @@ struct Picker {
     Picker(std::int64_t startHour, std::int64_t startMinute, bool use24Hour)
         : picker(startHour, startMinute, use24Hour, time, time, [this] { ++ticks; })
     {
-        QObject::connect(&picker, &WheelTimePicker::timeChanged, [this](std::int64_t h, std::int64_t m) {
+        QObject::connect(&picker, &WheelTimePicker::timeChanged, &picker, [this](std::int64_t h, std::int64_t m) {
             this->hour = h;
             this->minute = m;
         });

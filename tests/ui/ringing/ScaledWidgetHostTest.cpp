@@ -24,8 +24,8 @@ TEST(ScaledWidgetHost, ClicksLandOnTheChildDrawnUnderThemAtEveryScale)
         right->setGeometry(260, 300, 200, 60);
         int leftClicks = 0;
         int rightClicks = 0;
-        QObject::connect(left, &QPushButton::clicked, [&] { ++leftClicks; });
-        QObject::connect(right, &QPushButton::clicked, [&] { ++rightClicks; });
+        QObject::connect(left, &QPushButton::clicked, left, [&] { ++leftClicks; });
+        QObject::connect(right, &QPushButton::clicked, right, [&] { ++rightClicks; });
 
         auto* host = new ScaledWidgetHost(content, &parent);
         host->setNaturalSizeAndScale(QSize(480, 571), scale);

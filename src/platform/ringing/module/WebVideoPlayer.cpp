@@ -31,7 +31,8 @@ void tearDownLive();
 Live& live()
 {
     static Live* instance = [] {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, tearDownLive);
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                         tearDownLive);
         return new Live;
     }();
     return *instance;
@@ -112,7 +113,7 @@ WebVideoPlayer::~WebVideoPlayer()
     if (!current.takeOver) {
         current.takeOver = new QTimer;
         current.takeOver->setSingleShot(true);
-        QObject::connect(current.takeOver, &QTimer::timeout, [] {
+        QObject::connect(current.takeOver, &QTimer::timeout, current.takeOver, [] {
             if (!live().shownBy)
                 tearDownLive();
         });
