@@ -4,7 +4,8 @@
 # the floor) side by side, round after round, each launch under an X server,
 # session bus and tray host of its own, and prints every figure beside the
 # floor's, as medians over the rounds:
-#   - the time from exec to the first paint of the window;
+#   - the time from exec to the first paint of the window, as the X server
+#     sees it (build/bin/first_paint_probe);
 #   - with the window shown (the clock's home screen): CPU of the program and
 #     of its X server, and wakeups (context switches of all its threads);
 #   - after Ctrl+W, hidden in the tray: CPU, wakeups and RSS;
@@ -18,10 +19,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program="$top/build/bin/dovrel"
 floor="$top/build/bin/bench_bare_tray"
+# Sees the first paint on the X server, from outside either program.
+probe="$top/build/bin/first_paint_probe"
 span=${1:-30}
 rounds=${2:-3}
 settle=${QUELLORA_BENCH_SETTLE:-15}
-for needed in "$program" "$floor"; do
+for needed in "$program" "$floor" "$probe"; do
     [ -x "$needed" ] || { echo "build first: scripts/build.sh ($needed is missing)" >&2; exit 1; }
 done
 for tool in Xvfb xdotool dbus-daemon gdbus; do
@@ -159,19 +162,26 @@ launch() {
         -o /StatusNotifierWatcher -m org.freedesktop.DBus.Mock.AddMethod org.kde.StatusNotifierWatcher \
         RegisterStatusNotifierItem s '' '' >/dev/null
 
+    DISPLAY="$display" "$probe" 30 >"$home/paint" 2>"$home/probe-log" &
+    pids+=("$!")
+    for _ in $(seq 1 1000); do
+        [ -s "$home/paint" ] && break
+        sleep 0.01
+    done
+    [ "$(head -1 "$home/paint")" = ready ] || { echo "$label: the first-paint probe did not start:" >&2; cat "$home/probe-log" >&2; return 1; }
     start_ns=$(date +%s%N)
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="$address" \
         XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
-        QUELLORA_STARTUP_MARK="$home/mark" "$binary" >"$home/log" 2>&1 &
+        "$binary" >"$home/log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    for _ in $(seq 1 2000); do
-        [ -s "$home/mark" ] && break
+    for _ in $(seq 1 3000); do
+        [ "$(wc -l <"$home/paint")" -ge 2 ] && break
         kill -0 "$pid" 2>/dev/null || { echo "$label ended early:" >&2; cat "$home/log" >&2; return 1; }
         sleep 0.005
     done
-    [ -s "$home/mark" ] || { echo "$label: no window within 10 s" >&2; return 1; }
-    first=$((($(cat "$home/mark") - start_ns) / 1000000))
+    [ "$(wc -l <"$home/paint")" -ge 2 ] || { echo "$label: no window painted within 15 s" >&2; return 1; }
+    first=$((($(sed -n 2p "$home/paint") - start_ns) / 1000000))
 
     sleep "$settle"
     local shown hidden rss

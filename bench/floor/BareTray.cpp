@@ -1,50 +1,13 @@
 // The floor the idle figures are read against (scripts/bench-idle.sh): a bare
 // Qt Widgets program with a tray icon and an empty window, nothing else. It
-// marks its first paint the way the alarm clock does (QUELLORA_STARTUP_MARK)
-// and hides its window on Ctrl+W, as the clock does.
+// hides its window on Ctrl+W, as the clock does; its first paint is seen from
+// outside, as the clock's is.
 #include <QApplication>
-#include <QFile>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QWidget>
-
-#include <chrono>
-
-namespace {
-
-class Window final : public QWidget {
-public:
-    Window()
-    {
-        resize(1000, 700);
-        auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
-        connect(hide, &QShortcut::activated, this, &QWidget::hide);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QWidget::paintEvent(event);
-        if (m_marked)
-            return;
-        m_marked = true;
-        const QString path = qEnvironmentVariable("QUELLORA_STARTUP_MARK");
-        if (path.isEmpty())
-            return;
-        const auto now =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QByteArray::number(static_cast<qlonglong>(now.count())) + '\n');
-    }
-
-private:
-    bool m_marked = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,7 +17,10 @@ int main(int argc, char** argv)
     icon.fill(QColor(255, 200, 80));
     QSystemTrayIcon tray{QIcon(icon)};
     tray.show();
-    Window window;
+    QWidget window;
+    window.resize(1000, 700);
+    auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &window);
+    QObject::connect(hide, &QShortcut::activated, &window, &QWidget::hide);
     window.show();
     return QApplication::exec();
 }

@@ -14,41 +14,12 @@
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QFile>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
-#include <chrono>
 
 namespace quellora::app {
 
 namespace {
-
-// For the start-up benchmark: when QUELLORA_STARTUP_MARK names a file, the
-// wall-clock moment of the main window's first paint is written there.
-class FirstPaintMark final : public QObject {
-public:
-    FirstPaintMark(QString path, QObject* parent) : QObject(parent), m_path(std::move(path)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::system_clock::now().time_since_epoch());
-            QFile file(m_path);
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                file.write(QByteArray::number(static_cast<qlonglong>(now.count())) + '\n');
-            watched->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QString m_path;
-};
 
 // A StatusNotifier host, or on X11 the older system tray that Qt falls back to.
 bool trayPresent(const platform::TrayHostWatcher& hosts)
@@ -137,7 +108,6 @@ int AlarmClock::run()
 {
     QTimer::singleShot(0, m_delegate.get(), [this] {
         m_delegate->launch();
-        watchFirstWindow();
         // The tray host may come (again) after start-up: the panel starts
         // late or restarts. A new icon finds it.
         QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, m_delegate.get(), [this] {
@@ -153,14 +123,6 @@ int AlarmClock::run()
                          });
     });
     return QApplication::exec();
-}
-
-void AlarmClock::watchFirstWindow()
-{
-    const QString path = qEnvironmentVariable("QUELLORA_STARTUP_MARK");
-    if (path.isEmpty() || !m_delegate->mainWindow())
-        return;
-    m_delegate->mainWindow()->installEventFilter(new FirstPaintMark(path, m_delegate->mainWindow()));
 }
 
 } // namespace quellora::app

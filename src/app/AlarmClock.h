@@ -34,8 +34,6 @@ public:
     int run();
 
 private:
-    void watchFirstWindow();
-
     platform::SystemClock m_clock;
     platform::QtTimerService m_timers;
     QSettings m_memory;

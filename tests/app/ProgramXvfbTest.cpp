@@ -13,17 +13,15 @@ namespace {
 struct ProgramXvfbTest : XvfbProgramFixture {};
 
 // Heavy libraries wait until a feature needs them: the GL driver and the web
-// engine for a video alarm, the location plugin for the weather. (TLS comes
-// with the update check at launch, and Qt's menu bar loads the image plugins
-// for its own icons.)
+// engine for a video alarm, Qt Positioning and its plugin for the weather.
+// (TLS comes with the update check at launch, and Qt's menu bar loads the
+// image plugins for its own icons.)
 TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
 {
-    const QString mark = home.filePath(QStringLiteral("first-paint"));
-    qputenv("QUELLORA_STARTUP_MARK", QFile::encodeName(mark));
+    auto firstPaint = startFirstPaintProbe();
     auto program = startProgram({});
-    qunsetenv("QUELLORA_STARTUP_MARK");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return QFile::exists(mark) || program->state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(firstPaint->waitForFinished(60000));
+    EXPECT_EQ(firstPaint->exitCode(), 0) << firstPaint->readAllStandardError().toStdString();
     ASSERT_EQ(program->state(), QProcess::Running) << whatWasSaid(*program);
     // Start-up's later steps run on the next turns of the loop: a launch
     // that the running clock answers has waited behind them.

@@ -46,6 +46,21 @@ struct XvfbProgramFixture : ::testing::Test {
             + (server->running() ? " still runs" : " has ended") + "; it said: " + server->errors().toStdString();
     }
 
+    // Watches this display for the first paint of a window, seen by the X
+    // server; started and ready to see it before the program it watches.
+    std::unique_ptr<QProcess> startFirstPaintProbe()
+    {
+        auto probe = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        probe->setProcessEnvironment(env);
+        probe->start(kFirstPaintProbe, {QStringLiteral("60")});
+        EXPECT_TRUE(probe->waitForStarted(10000));
+        EXPECT_TRUE(probe->waitForReadyRead(30000)) << probe->readAllStandardError().toStdString();
+        EXPECT_EQ(probe->readLine().trimmed(), "ready") << probe->readAllStandardError().toStdString();
+        return probe;
+    }
+
     // The program with `arguments`, on this display and home only (no Wayland,
     // no session bus).
     std::unique_ptr<QProcess> startProgram(const QStringList& arguments)
