@@ -33,7 +33,8 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program->processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "/position/"})
+    for (const char* library :
+         {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "Positioning", "/position/", "libquellora_location"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
     program->terminate();
     EXPECT_TRUE(program->waitForFinished(10000));

@@ -42,6 +42,7 @@ expect_executable() { [ -f "$1" ] && [ -x "$1" ] || fail "missing or not executa
 expect_executable "$tree/$bindir/dovrel"
 expect_file "$tree/$libdir/dovrel/libquellora_ffmpeg.so"
 expect_file "$tree/$libdir/dovrel/libquellora_webvideo.so"
+expect_file "$tree/$libdir/dovrel/libquellora_location.so"
 expect_executable "$tree/$libexecdir/dovrel/com.dovrel.lidguard"
 expect_executable "$tree/$libexecdir/dovrel/com.dovrel.lidguard-install"
 expect_file "$root$unitdir/com.dovrel.lidguard@.path"

@@ -1,12 +1,10 @@
 #include "platform/weather/GeoPositioningSource.h"
 
-#include <QGeoPositionInfo>
-#include <QGeoPositionInfoSource>
+#include "platform/weather/LocationModule.h"
+
 #include <QSettings>
 #include <QTimer>
-#include <QVariantMap>
 
-#include <cmath>
 #include <utility>
 
 namespace quellora::platform {
@@ -15,12 +13,6 @@ namespace {
 
 const QString kGrantKey = QStringLiteral("weather/locationGranted");
 
-QGeoPositionInfoSource* makeGeoClueBackend(const QString& desktopId)
-{
-    const QVariantMap parameters{{QStringLiteral("desktopId"), desktopId}};
-    return QGeoPositionInfoSource::createSource(QStringLiteral("geoclue2"), parameters, nullptr);
-}
-
 } // namespace
 
 GeoPositioningSource::GeoPositioningSource(const QString& desktopId, QSettings& memory, QObject* parent)
@@ -28,11 +20,13 @@ GeoPositioningSource::GeoPositioningSource(const QString& desktopId, QSettings& 
 {
 }
 
-GeoPositioningSource::GeoPositioningSource(QGeoPositionInfoSource* backend, QSettings& memory, QObject* parent)
+GeoPositioningSource::GeoPositioningSource(std::unique_ptr<LocationBackend> backend, QSettings& memory, QObject* parent)
     : QObject(parent), m_backend(nullptr), m_memory(memory), m_status(rememberedStatus())
 {
-    adopt(backend);
+    adopt(std::move(backend));
 }
+
+GeoPositioningSource::~GeoPositioningSource() = default;
 
 LocationAuthorizationStatus GeoPositioningSource::rememberedStatus() const
 {
@@ -40,21 +34,17 @@ LocationAuthorizationStatus GeoPositioningSource::rememberedStatus() const
                                                      : LocationAuthorizationStatus::notDetermined;
 }
 
-void GeoPositioningSource::adopt(QGeoPositionInfoSource* backend)
+void GeoPositioningSource::adopt(std::unique_ptr<LocationBackend> backend)
 {
-    m_backend = backend;
+    m_backend = std::move(backend);
     if (!m_backend) {
         // No location service on this system: nothing to ask, nobody to ask.
         // The remembered grant stays for a later run that has one.
         m_status = LocationAuthorizationStatus::restricted;
         return;
     }
-    m_backend->setParent(this);
-    // A town is all a forecast needs; the coarse methods spare the satellites.
-    m_backend->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
-    connect(m_backend, &QGeoPositionInfoSource::positionUpdated, this, &GeoPositioningSource::positionUpdated);
-    connect(m_backend, &QGeoPositionInfoSource::errorOccurred, this,
-            [this](QGeoPositionInfoSource::Error error) { errorOccurred(static_cast<int>(error)); });
+    m_backend->onPosition = [this](Coordinate position) { positionUpdated(position); };
+    m_backend->onFailure = [this](LocationBackend::Failure failure) { failedWith(failure); };
 }
 
 void GeoPositioningSource::ensureBackend()
@@ -63,7 +53,7 @@ void GeoPositioningSource::ensureBackend()
         return;
     const QString desktopId = *std::exchange(m_desktopId, std::nullopt);
     const auto before = m_status;
-    adopt(makeGeoClueBackend(desktopId));
+    adopt(LocationModule().createBackend(desktopId));
     if (m_status != before)
         authorizationChanged.notify();
 }
@@ -89,15 +79,8 @@ void GeoPositioningSource::requestLocation()
     m_backend->requestUpdate(kUpdateTimeoutMs);
 }
 
-void GeoPositioningSource::positionUpdated(const QGeoPositionInfo& info)
+void GeoPositioningSource::positionUpdated(Coordinate position)
 {
-    const auto coordinate = info.coordinate();
-    if (!info.isValid() || !coordinate.isValid() || !std::isfinite(coordinate.latitude())
-        || !std::isfinite(coordinate.longitude())) {
-        failed.notify();
-        return;
-    }
-    const Coordinate position{coordinate.latitude(), coordinate.longitude()};
     if (!isLocationAccessGranted(m_status)) {
         m_grantPosition = position;
         setStatus(LocationAuthorizationStatus::authorizedWhenInUse);
@@ -106,21 +89,14 @@ void GeoPositioningSource::positionUpdated(const QGeoPositionInfo& info)
     located.notify({position});
 }
 
-void GeoPositioningSource::errorOccurred(int error)
+void GeoPositioningSource::failedWith(LocationBackend::Failure failure)
 {
-    switch (static_cast<QGeoPositionInfoSource::Error>(error)) {
-    case QGeoPositionInfoSource::NoError:
-        return;
-    case QGeoPositionInfoSource::AccessError:
+    if (failure == LocationBackend::Failure::accessDenied) {
         // The agent said no (now, or after an earlier yes).
         m_grantPosition.reset();
         setStatus(LocationAuthorizationStatus::denied);
-        failed.notify();
-        return;
-    default:
-        failed.notify();
-        return;
     }
+    failed.notify();
 }
 
 void GeoPositioningSource::setStatus(LocationAuthorizationStatus status)

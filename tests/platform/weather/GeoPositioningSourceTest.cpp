@@ -1,4 +1,5 @@
 #include "platform/weather/GeoPositioningSource.h"
+#include "platform/weather/module/QtLocationBackend.h"
 
 #include "support/TempDir.h"
 
@@ -54,6 +55,11 @@ private:
     Error m_error = NoError;
 };
 
+std::unique_ptr<LocationBackend> adopted(ScriptedBackend* backend)
+{
+    return std::make_unique<QtLocationBackend>(backend);
+}
+
 struct Heard {
     int authorizationChanges = 0;
     int failures = 0;
@@ -76,7 +82,7 @@ protected:
 
 TEST_F(GeoPositioningSourceTest, NoBackendIsRestrictedAndEveryRequestFailsLater)
 {
-    GeoPositioningSource source(nullptr, memory);
+    GeoPositioningSource source(std::unique_ptr<LocationBackend>{}, memory);
     Heard heard(source);
     EXPECT_EQ(source.authorizationStatus(), Status::restricted);
     source.requestLocation();
@@ -84,20 +90,22 @@ TEST_F(GeoPositioningSourceTest, NoBackendIsRestrictedAndEveryRequestFailsLater)
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.failures == 1; }, positionWaitMs));
 }
 
-// Qt Positioning's plugins wait for the first request: a program with the
-// weather off never loads them.
+// The location module and Qt Positioning's plugins wait for the first
+// request: a program with the weather off never loads them.
 TEST_F(GeoPositioningSourceTest, TheLocationPluginLoadsOnTheFirstRequestOnly)
 {
-    const auto pluginMapped = [] {
+    const auto mapped = [](const char* library) {
         QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/position/libqtposition");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
     };
-    if (pluginMapped())
-        GTEST_SKIP() << "an earlier test of this process loaded the plugin";
+    const auto pluginMapped = [&] { return mapped("/position/libqtposition"); };
+    if (pluginMapped() || mapped("libquellora_location"))
+        GTEST_SKIP() << "an earlier test of this process loaded the module";
     memory.setValue(QStringLiteral("weather/locationGranted"), true);
     GeoPositioningSource source(QStringLiteral("com.dovrel.app"), memory);
     EXPECT_EQ(source.authorizationStatus(), Status::authorizedWhenInUse);
     EXPECT_FALSE(pluginMapped());
+    EXPECT_FALSE(mapped("libquellora_location"));
 
     // The plugin talks to the system bus: the test run's private one, which
     // the GeoClue tests of this process use too.
@@ -106,6 +114,7 @@ TEST_F(GeoPositioningSourceTest, TheLocationPluginLoadsOnTheFirstRequestOnly)
         GTEST_SKIP() << "no private system bus (tests/services/system-bus.sh) for the request";
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus);
     source.requestLocation();
+    EXPECT_TRUE(mapped("libquellora_location"));
     if (QGeoPositionInfoSource::availableSources().contains(QStringLiteral("geoclue2")))
         EXPECT_TRUE(pluginMapped());
     else
@@ -118,7 +127,7 @@ TEST_F(GeoPositioningSourceTest, TheAgentsYesGrantsAccessAndIsRemembered)
 {
     auto* backend = new ScriptedBackend;
     {
-        GeoPositioningSource source(backend, memory);
+        GeoPositioningSource source(adopted(backend), memory);
         Heard heard(source);
         EXPECT_EQ(source.authorizationStatus(), Status::notDetermined);
 
@@ -144,7 +153,7 @@ TEST_F(GeoPositioningSourceTest, TheAgentsYesGrantsAccessAndIsRemembered)
         ASSERT_EQ(heard.locations.size(), 2u);
         EXPECT_EQ(heard.locations[1], (std::vector<Coordinate>{{48.86, 2.35}}));
     }
-    GeoPositioningSource nextRun(new ScriptedBackend, memory);
+    GeoPositioningSource nextRun(adopted(new ScriptedBackend), memory);
     EXPECT_EQ(nextRun.authorizationStatus(), Status::authorizedWhenInUse);
 }
 
@@ -153,7 +162,7 @@ TEST_F(GeoPositioningSourceTest, TheAgentsNoDeniesAndForgetsAnEarlierGrant)
     memory.setValue(QStringLiteral("weather/locationGranted"), true);
     auto* backend = new ScriptedBackend;
     {
-        GeoPositioningSource source(backend, memory);
+        GeoPositioningSource source(adopted(backend), memory);
         Heard heard(source);
         EXPECT_EQ(source.authorizationStatus(), Status::authorizedWhenInUse);
         source.requestLocation();
@@ -163,7 +172,7 @@ TEST_F(GeoPositioningSourceTest, TheAgentsNoDeniesAndForgetsAnEarlierGrant)
         EXPECT_EQ(heard.failures, 1);
     }
     // A refusal is not carried over: the next run asks the agent again.
-    GeoPositioningSource nextRun(new ScriptedBackend, memory);
+    GeoPositioningSource nextRun(adopted(new ScriptedBackend), memory);
     EXPECT_EQ(nextRun.authorizationStatus(), Status::notDetermined);
 }
 
@@ -171,7 +180,7 @@ TEST_F(GeoPositioningSourceTest, OtherFailuresAndBadPositionsFailWithoutChanging
 {
     memory.setValue(QStringLiteral("weather/locationGranted"), true);
     auto* backend = new ScriptedBackend;
-    GeoPositioningSource source(backend, memory);
+    GeoPositioningSource source(adopted(backend), memory);
     Heard heard(source);
 
     backend->fail(QGeoPositionInfoSource::UpdateTimeoutError);
