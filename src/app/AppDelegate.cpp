@@ -13,13 +13,40 @@
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 namespace quellora::app {
 
 namespace {
+
+// Calls `then` on the turn of the loop after the watched widget's first
+// paint, when that frame has gone to the display, or after it was hidden
+// before it was ever painted.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& widget, std::function<void()> then) : QObject(&widget), m_then(std::move(then))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 // The icon of a wilted companion, drawn once on first use.
 const std::optional<QIcon>& sadTaskbarIcon()
@@ -58,7 +85,6 @@ void AppDelegate::launch()
     // with the window (openMainWindow below).
     m_deps.environment.startEngine();
     m_deps.environment.startIdleGuard();
-    m_deps.environment.startUpdates();
     applyTaskbarPolicy();
     m_deps.environment.syncLaunchAgent();
 
@@ -266,7 +292,21 @@ void AppDelegate::showMainWindow()
     m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::kMain), window);
     m_mainWindow = window;
     m_deps.listInTaskbar(*window, listedInTaskbar());
+    startUpdatesOncePainted(*window);
     bringForward(window);
+}
+
+void AppDelegate::startUpdatesOncePainted(QWidget& window)
+{
+    // The day's update check sets up TLS, starts network threads and looks up
+    // names: none of it is what a person waits for at start, so it follows
+    // the first frame of the main window.
+    if (std::exchange(m_updatesStarted, true))
+        return;
+    new AfterFirstPaint(window, [this, alive = m_lifetime.weak()] {
+        if (!alive.expired() && !m_terminating)
+            m_deps.environment.startUpdates();
+    });
 }
 
 void AppDelegate::bringForward(QWidget* window)

@@ -123,6 +123,7 @@ private:
     bool listedInTaskbar() const;
     void minimizeToTaskbar();
     void showMainWindow();
+    void startUpdatesOncePainted(QWidget& window);
     void createStatusItem();
     void addAlarmFromMenu();
     void openCompanionFromMenu();
@@ -146,6 +147,7 @@ private:
     Connection m_stateConnection;
     bool m_terminating = false;
     bool m_mainWindowWaitsForScreen = false;
+    bool m_updatesStarted = false;
     std::optional<bool> m_taskbarIconSad; // which icon the taskbar shows; absent: not set yet
 };
 

@@ -97,9 +97,15 @@ struct AppDelegateTest : ::testing::Test {
 TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
 {
     launch();
-    EXPECT_EQ(environment.calls,
-              (std::vector<std::string>{"startEngine", "startIdleGuard", "startUpdates", "syncLaunchAgent"}));
+    EXPECT_EQ(environment.calls, (std::vector<std::string>{"startEngine", "startIdleGuard", "syncLaunchAgent"}));
     ASSERT_NE(window(), nullptr);
+    // The update check follows the window's first frame, once.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return count(environment.calls, "startUpdates") == 1; }, 30000));
+    window()->hide();
+    window()->show();
+    QApplication::processEvents();
+    EXPECT_EQ(count(environment.calls, "startUpdates"), 1);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Quellora"));
     EXPECT_EQ(window()->rootView()->size(), QSize(1080, 700));
