@@ -7,11 +7,13 @@
 #include <QTimer>
 
 #include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace quellora::platform {
@@ -22,6 +24,8 @@ TimePoint SystemClock::now() const
 }
 
 namespace {
+
+using BootInstant = std::chrono::nanoseconds;
 
 timespec toTimespec(Millis span)
 {
@@ -51,6 +55,23 @@ int armBootTimer(Millis delay, Millis interval, bool repeating)
     return fd;
 }
 
+BootInstant bootNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+bool armAt(int fd, BootInstant at)
+{
+    itimerspec spec{};
+    spec.it_value.tv_sec = static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(at).count());
+    spec.it_value.tv_nsec = static_cast<long>((at % std::chrono::seconds(1)).count());
+    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
+        spec.it_value.tv_nsec = 1; // zero would disarm it
+    return timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr) == 0;
+}
+
 } // namespace
 
 class QtTimerService::Entry {
@@ -66,9 +87,19 @@ public:
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
+    // Timers with a tolerance are armed for one instant at a time, chosen
+    // inside [due, due + tolerance] (boot time), and armed again after each
+    // firing when they repeat.
+    bool coalesces() const { return m_tolerance > Millis(0) && m_fd >= 0; }
+    bool accepts(BootInstant instant) const { return m_due <= instant && instant <= m_due + m_tolerance; }
+
     int m_fd;
     bool m_repeating;
     Callback m_callback;
+    Millis m_interval{0};
+    Millis m_tolerance{0};
+    BootInstant m_due{0};
+    BootInstant m_fireAt{0};
     QSocketNotifier* m_notifier = nullptr;
     QTimer* m_fallback = nullptr;
 };
@@ -82,22 +113,30 @@ void QtTimerService::post(Callback task)
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-std::uint64_t QtTimerService::scheduleOnce(Millis delay, Millis, Callback callback)
+std::uint64_t QtTimerService::scheduleOnce(Millis delay, Millis tolerance, Callback callback)
 {
-    return arm(delay < Millis(0) ? Millis(0) : delay, Millis(0), false, std::move(callback));
+    return arm(delay < Millis(0) ? Millis(0) : delay, Millis(0), tolerance, false, std::move(callback));
 }
 
-std::uint64_t QtTimerService::scheduleRepeating(Millis interval, Millis, Callback callback)
+std::uint64_t QtTimerService::scheduleRepeating(Millis interval, Millis tolerance, Callback callback)
 {
     const auto step = interval < Millis(1) ? Millis(1) : interval;
-    return arm(step, step, true, std::move(callback));
+    return arm(step, step, tolerance, true, std::move(callback));
 }
 
-std::uint64_t QtTimerService::arm(Millis delay, Millis interval, bool repeating, Callback callback)
+std::uint64_t QtTimerService::arm(Millis delay, Millis interval, Millis tolerance, bool repeating, Callback callback)
 {
     const auto id = m_nextId++;
-    const int fd = armBootTimer(delay, interval, repeating);
+    const bool coalesces = tolerance > Millis(0);
+    const int fd = coalesces ? timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC)
+                             : armBootTimer(delay, interval, repeating);
     auto entry = std::make_unique<Entry>(fd, repeating, std::move(callback));
+    entry->m_interval = interval;
+    entry->m_tolerance = tolerance;
+    if (entry->coalesces()) {
+        entry->m_due = bootNow() + delay;
+        place(*entry);
+    }
     if (fd >= 0) {
         entry->m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
         connect(entry->m_notifier, &QSocketNotifier::activated, this, [this, id] { fire(id); });
@@ -134,9 +173,38 @@ void QtTimerService::fire(std::uint64_t id)
     // The callback may cancel this very timer or arm others: run a copy, and
     // forget a one-shot timer before calling it.
     Callback run = entry.m_callback;
-    if (!entry.m_repeating)
+    if (!entry.m_repeating) {
         cancel(id);
+    } else if (entry.coalesces()) {
+        entry.m_due = bootNow() + entry.m_interval;
+        place(entry);
+    }
     run();
+}
+
+void QtTimerService::place(Entry& entry)
+{
+    // An instant that another timer fires at inside this one's window serves
+    // both with one wakeup.
+    std::optional<BootInstant> shared;
+    for (const auto& [id, other] : m_timers) {
+        if (other.get() != &entry && other->coalesces() && entry.accepts(other->m_fireAt)
+            && (!shared || other->m_fireAt < *shared))
+            shared = other->m_fireAt;
+    }
+    // Alone, it fires at the end of its window: timers whose periods would
+    // keep them apart drift into one another's windows and then stay together.
+    entry.m_fireAt = shared.value_or(entry.m_due + entry.m_tolerance);
+    armAt(entry.m_fd, entry.m_fireAt);
+    if (shared)
+        return;
+    for (const auto& [id, other] : m_timers) {
+        if (other.get() != &entry && other->coalesces() && other->m_fireAt != entry.m_fireAt
+            && other->accepts(entry.m_fireAt)) {
+            other->m_fireAt = entry.m_fireAt;
+            armAt(other->m_fd, other->m_fireAt);
+        }
+    }
 }
 
 void QtTimerService::cancel(std::uint64_t id)

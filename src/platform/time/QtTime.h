@@ -24,6 +24,11 @@ public:
 // minutes after. Qt's own timers run on the monotonic clock, which stops while
 // suspended, so each timer here is a timerfd on CLOCK_BOOTTIME watched by the
 // main loop (a QTimer only where the kernel refuses the timerfd).
+//
+// A timer armed with a tolerance may fire up to that much after its time:
+// it fires together with another timer whose time falls in that span, and
+// otherwise at the span's end, which lets periodic timers of different periods
+// drift together and share their wakeups instead of each waking the program.
 class QtTimerService final : public QObject, public TimerService {
     Q_OBJECT
 public:
@@ -38,8 +43,9 @@ public:
 
 private:
     class Entry;
-    std::uint64_t arm(Millis delay, Millis interval, bool repeating, Callback callback);
+    std::uint64_t arm(Millis delay, Millis interval, Millis tolerance, bool repeating, Callback callback);
     void fire(std::uint64_t id);
+    void place(Entry& entry);
 
     std::uint64_t m_nextId = 1;
     std::map<std::uint64_t, std::unique_ptr<Entry>> m_timers;

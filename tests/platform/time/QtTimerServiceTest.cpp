@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <time.h>
+
+#include <algorithm>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -33,6 +36,14 @@ bool letPass(QtTimerService& timers, std::chrono::milliseconds span)
     const bool came = QTest::qWaitFor([&] { return passed; }, deadlineMs);
     QCoreApplication::processEvents();
     return came;
+}
+
+// Milliseconds of boot time, the clock the service's timers run on.
+double bootMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -92,4 +103,34 @@ TEST(QtTimerService, PostedTasksRunOnTheLoopInOrder)
     EXPECT_TRUE(order.empty());
     ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// Periodic timers with a tolerance (the scheduler's pass, the Idle Guard's
+// evaluation, the status refresh) wake the program together: the slower one
+// fires at an instant the faster one fires at too, and neither ever fires
+// before its interval is up.
+TEST(QtTimerService, TimersWithToleranceShareTheirWakeups)
+{
+    QtTimerService timers;
+    std::vector<double> fast;
+    std::vector<double> slow;
+    Timer a = timers.repeating(200ms, [&] { fast.push_back(bootMs()); }, 60ms);
+    Timer b = timers.repeating(450ms, [&] { slow.push_back(bootMs()); }, 120ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.size() >= 8; }, 60000));
+    a.reset();
+    b.reset();
+
+    for (const auto* fires : {&fast, &slow}) {
+        const double interval = fires == &fast ? 200 : 450;
+        for (std::size_t i = 1; i < fires->size(); ++i)
+            EXPECT_GE((*fires)[i] - (*fires)[i - 1], interval - 2) << "fire " << i << " came early";
+    }
+    // The first few find their way into each other's windows.
+    for (std::size_t i = 3; i < slow.size(); ++i) {
+        const auto nearest = std::min_element(fast.begin(), fast.end(), [&](double x, double y) {
+            return std::abs(x - slow[i]) < std::abs(y - slow[i]);
+        });
+        ASSERT_NE(nearest, fast.end());
+        EXPECT_LT(std::abs(*nearest - slow[i]), 30) << "slow fire " << i << " woke the program on its own";
+    }
 }
