@@ -77,6 +77,11 @@ void StatusItem::setImage(const QIcon& image, const QString& description)
 
 void StatusItem::setTitle(const QString& title)
 {
+    // The status refresh sets the title every 30 s: a tray icon sends every
+    // tooltip it is given to the panel, which wakes the program's D-Bus thread
+    // and the panel for a text that did not change.
+    if (title == m_title)
+        return;
     m_title = title;
     if (m_icon)
         m_icon->setToolTip(toolTip());
