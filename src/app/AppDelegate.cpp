@@ -4,6 +4,7 @@
 #include "core/shell/Router.h"
 #include "core/shell/StatusItemRules.h"
 #include "platform/shell/X11TaskbarPresence.h"
+#include "platform/util/FreedMemory.h"
 #include "ui/design/Button.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/MainMenu.h"
@@ -207,6 +208,8 @@ void AppDelegate::hideToMenuBar()
         return;
     }
     m_windows.hide(QString::fromLatin1(ui::WindowManager::kMain));
+    // On a later turn, once the hidden screens have let go of their pictures.
+    QTimer::singleShot(0, this, [] { platform::releaseFreedMemory(); });
 }
 
 bool AppDelegate::hasTray() const
