@@ -7,6 +7,7 @@
 #include "platform/shell/DisplayWait.h"
 #include "platform/shell/InstanceGate.h"
 #include "platform/update/ProcessWait.h"
+#include "ui/shell/DeferredIconStyle.h"
 
 #include <QApplication>
 
@@ -115,6 +116,7 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromStdString(build::shortVersion().value_or("dev")));
     QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new ui::DeferredIconStyle);
 
     AlarmClock alarmClock(outcome == platform::InstanceGate::Outcome::primary ? gate.socketPath() : std::string());
     return alarmClock.run();

@@ -13,9 +13,9 @@ namespace {
 struct ProgramXvfbTest : XvfbProgramFixture {};
 
 // Heavy libraries wait until a feature needs them: the GL driver and the web
-// engine for a video alarm, Qt Positioning and its plugin for the weather.
-// (TLS comes with the update check at launch, and Qt's menu bar loads the
-// image plugins for its own icons.)
+// engine for a video alarm, Qt Positioning and its plugin for the weather,
+// the image plugins for a picture in one of their formats. (TLS comes with
+// the day's update check, after the first frame.)
 TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
 {
     auto firstPaint = startFirstPaintProbe();
@@ -34,7 +34,8 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     for (const char* library :
-         {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "Positioning", "/position/", "libquellora_location"})
+         {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "Positioning", "/position/", "libquellora_location",
+          "/imageformats/"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
     program->terminate();
     EXPECT_TRUE(program->waitForFinished(10000));
