@@ -125,13 +125,19 @@ TEST(QtTimerService, TimersWithToleranceShareTheirWakeups)
         for (std::size_t i = 1; i < fires->size(); ++i)
             EXPECT_GE((*fires)[i] - (*fires)[i - 1], interval - 20) << "fire " << i << " came early";
     }
-    // The first few find their way into each other's windows.
+    // The first few find their way into each other's windows; after them one
+    // wakeup runs both, a moment apart. A loaded machine may take the program
+    // off the processor between the two once; timers that woke it apart
+    // would land up to 100 ms apart at random, and all but one close is then
+    // a long shot.
+    std::size_t together = 0;
     for (std::size_t i = 3; i < slow.size(); ++i) {
         const auto nearest = std::min_element(fast.begin(), fast.end(), [&](double x, double y) {
             return std::abs(x - slow[i]) < std::abs(y - slow[i]);
         });
         ASSERT_NE(nearest, fast.end());
-        // One wakeup runs both, a moment apart on a loaded machine.
-        EXPECT_LT(std::abs(*nearest - slow[i]), 50) << "slow fire " << i << " woke the program on its own";
+        if (std::abs(*nearest - slow[i]) < 40)
+            ++together;
     }
+    EXPECT_GE(together + 1, slow.size() - 3) << "slow fires woke the program on their own";
 }
