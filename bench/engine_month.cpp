@@ -20,19 +20,19 @@ void answer(EngineHarness& h)
     case Phase::gentle:
     case Phase::ringing:
         if (session->snoozeCount() == 0 && !session->isRecheck())
-            session->onSnooze();
+            session->actions().snooze(*session);
         else
             h.solveAll();
         break;
     case Phase::prayer:
         if (session->prayerDone())
-            session->onAmen();
+            session->actions().amen(*session);
         break;
     case Phase::celebration:
-        session->onStartDay();
+        session->actions().startDay(*session);
         break;
     case Phase::awakeCheck:
-        session->onAwakeConfirmed();
+        session->actions().awakeConfirmed(*session);
         break;
     case Phase::hardcoreCheck:
         h.idleTime.touch();

@@ -6,6 +6,7 @@
 #include "core/ports/EffectSounds.h"
 #include "core/ringing/RingScreenContent.h"
 #include "support/VirtualTime.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingScreenPainting.h"
 #include "ui/ringing/RingingView.h"
@@ -39,9 +40,9 @@ struct Screen {
     {
         Alarm alarm;
         alarm.label = "Morning run";
-        session = std::make_shared<RingingSession>(alarm, 3, phase,
-                                                   std::vector<MissionType>{MissionType::math, MissionType::aim},
-                                                   false, RingingSession::Trigger::scheduled, sounds);
+        session = std::make_shared<RingingSession>(
+            alarm, 3, phase, std::vector<MissionType>{MissionType::math, MissionType::aim}, false,
+            RingingSession::Trigger::scheduled, sounds, std::make_shared<testing::FakeRingingActions>());
         session->setSunriseProgress(0.6);
         view = std::make_unique<ui::RingingView>(session, time, RingScreenLook{}, true);
         view->setCalendar(Calendar::utc());

@@ -69,9 +69,10 @@ int runHardcoreCheckPreview(int argc, char** argv)
     if (options.dark)
         panel.setDark(true);
 
+    // The panel only shows the check: nothing on it reports back.
     auto session = std::make_shared<RingingSession>(Alarm{}, 1, RingingSession::Phase::hardcoreCheck,
                                                     std::vector<MissionType>{MissionType::tap}, true,
-                                                    RingingSession::Trigger::scheduled, sound.effectSounds());
+                                                    RingingSession::Trigger::scheduled, sound.effectSounds(), nullptr);
     const auto screens = QGuiApplication::screens();
     if (const auto index = screenIndex(options, static_cast<int>(screens.size())))
         panel.setScreen(screens.at(*index));

@@ -3,6 +3,7 @@
 #include "support/Alarms.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/companion/DuzavView.h"
 #include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/CelebrationView.h"
@@ -25,9 +26,9 @@ TEST(RingScreenFactoryTest, BuildsTheWakeUpScreenWithItsMissionPrayerAndCelebrat
 {
     VirtualTime time(TimePoint{});
     FakeEffectSounds sounds;
-    auto session = std::make_shared<RingingSession>(alarmAt(7, 5), 1, RingingSession::Phase::ringing,
-                                                    std::vector<MissionType>{MissionType::clicks}, false,
-                                                    RingingSession::Trigger::scheduled, sounds);
+    auto session = std::make_shared<RingingSession>(
+        alarmAt(7, 5), 1, RingingSession::Phase::ringing, std::vector<MissionType>{MissionType::clicks}, false,
+        RingingSession::Trigger::scheduled, sounds, std::make_shared<FakeRingingActions>());
     Settings settings;
     settings.useFahrenheit = true;
     const auto factory = app::ringScreenFactory({.clock = time, .timers = time, .sounds = sounds, .settings = [&] { return settings; }});
@@ -58,9 +59,11 @@ TEST(RingScreenFactoryTest, AnEvolutionPlaysThenGivesWayToTheCelebration)
 {
     VirtualTime time(TimePoint{});
     FakeEffectSounds sounds;
+    const auto actions = std::make_shared<FakeRingingActions>();
     auto session = std::make_shared<RingingSession>(alarmAt(7, 5), 1, RingingSession::Phase::ringing,
                                                     std::vector<MissionType>{MissionType::tap}, false,
-                                                    RingingSession::Trigger::scheduled, sounds);
+                                                    RingingSession::Trigger::scheduled, sounds, actions);
+    actions->serve(session);
     session->setDidEvolve(true);
     session->setOldStage(2);
     session->setNewStage(3);
@@ -86,9 +89,9 @@ TEST(RingScreenFactoryTest, DrawsTheCompanionOnTheOtherDisplaysAndInTheCelebrati
 {
     VirtualTime time(TimePoint{});
     FakeEffectSounds sounds;
-    auto session = std::make_shared<RingingSession>(alarmAt(7, 5), 1, RingingSession::Phase::ringing,
-                                                    std::vector<MissionType>{MissionType::math}, false,
-                                                    RingingSession::Trigger::scheduled, sounds);
+    auto session = std::make_shared<RingingSession>(
+        alarmAt(7, 5), 1, RingingSession::Phase::ringing, std::vector<MissionType>{MissionType::math}, false,
+        RingingSession::Trigger::scheduled, sounds, std::make_shared<FakeRingingActions>());
     const auto factory = app::ringScreenFactory({.clock = time, .timers = time, .sounds = sounds});
     std::unique_ptr<QWidget> other(factory(session, RingScreenLook{.gardenStage = 4}, false));
     auto* ambient = qobject_cast<ui::RingingView*>(other.get());

@@ -9,13 +9,14 @@
 // next line), "throw" (an exception escapes a handler: the process reports
 // "terminated" from its terminate handler, which runs after the program's own,
 // and stays connected until the next line), "exit".
-#include "app/RingScreenFactory.h"
 #include "app/RingImmersion.h"
+#include "app/RingScreenFactory.h"
 #include "core/engine/RingingSession.h"
 #include "platform/shell/TerminationSignals.h"
 #include "platform/time/QtTime.h"
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/RingingWindowController.h"
 
@@ -137,9 +138,9 @@ int main(int argc, char** argv)
         }
     });
 
-    controller->show(std::make_shared<RingingSession>(testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing,
-                                                      std::vector<MissionType>{}, false,
-                                                      RingingSession::Trigger::scheduled, sounds),
+    controller->show(std::make_shared<RingingSession>(
+                         testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing, std::vector<MissionType>{}, false,
+                         RingingSession::Trigger::scheduled, sounds, std::make_shared<testing::FakeRingingActions>()),
                      RingScreenLook{.mode = RingScreenLook::Mode::immersive});
     app.exec();
     controller.reset();

@@ -1,5 +1,7 @@
 #include "support/EngineHarness.h"
 
+#include <gtest/gtest.h>
+
 namespace quellora::testing {
 
 EngineHarness::EngineHarness(TimePoint start) : time(start), store(time, Calendar::utc()), idleTime(time)
@@ -56,8 +58,19 @@ void EngineHarness::solveAll(int extraClicksPerStep)
     if (!current)
         return;
     for (std::size_t step = 0; step < current->missions().size(); ++step)
-        current->missionStepSolved(MissionOutcome{extraClicksPerStep});
+        current->actions().missionStepSolved(*current, MissionOutcome{extraClicksPerStep}, std::nullopt);
     time.runPending();
+}
+
+void EngineHarness::report(void (RingingActions::*action)(const RingingSession&))
+{
+    // Held: the answer may end the session.
+    const auto current = session();
+    if (!current) {
+        ADD_FAILURE() << "no screen is up to report";
+        return;
+    }
+    (current->actions().*action)(*current);
 }
 
 } // namespace quellora::testing

@@ -52,6 +52,8 @@ struct EngineHarness {
     std::shared_ptr<RingingSession> session() { return controller().session(); }
     // Solves every mission of the session on screen.
     void solveAll(int extraClicksPerStep = 0);
+    // The screen of the session on screen reports `action`.
+    void report(void (RingingActions::*action)(const RingingSession&));
 
     VirtualTime time;
     Calendar calendar = Calendar::utc();

@@ -7,6 +7,7 @@
 #include "../platform/weather/LocalHttpsServer.h"
 
 #include "support/EngineHarness.h"
+#include "support/fakes/FakeRingingActions.h"
 
 #include <gtest/gtest.h>
 
@@ -285,8 +286,8 @@ TEST_F(WebVideoPlayerTest, ANewRingWithTheSameVideoGetsANewWebView)
     player.reset();
 
     auto next = std::make_shared<RingingSession>(m_setup.session->alarm(), 1, RingingSession::Phase::ringing,
-                                                 std::vector<MissionType>{}, false,
-                                                 RingingSession::Trigger::scheduled, m_harness.sounds);
+                                                 std::vector<MissionType>{}, false, RingingSession::Trigger::scheduled,
+                                                 m_harness.sounds, std::make_shared<testing::FakeRingingActions>());
     next->setVideoID(kVideoId);
     VideoPlayerSetup nextSetup = m_setup;
     nextSetup.session = next;

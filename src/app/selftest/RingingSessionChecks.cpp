@@ -21,20 +21,20 @@ void ringingSessionChecks(const Check& check)
     std::unique_ptr<RingingSession> session;
     int solved = 0;
     check("a double click doesn't skip the next mission", holds([&] {
+              // No screen shows it: nothing reports but this check.
               session =
                   std::make_unique<RingingSession>(Alarm(), 1, RingingSession::Phase::ringing,
                                                    std::vector<MissionType>{MissionType::math, MissionType::typing},
-                                                   false, RingingSession::Trigger::scheduled, sounds);
-              session->onSolved = [&solved](MissionOutcome) { ++solved; };
-              session->missionStepSolved(MissionOutcome{0}, 0);
-              session->missionStepSolved(MissionOutcome{0}, 0);
+                                                   false, RingingSession::Trigger::scheduled, sounds, nullptr);
+              for (int report = 0; report < 2; ++report)
+                  solved += session->missionStepSolved(MissionOutcome{0}, 0) ? 1 : 0;
               return session->missionIndex() == 1 && solved == 0;
           }));
     check("the last mission solves the ring exactly once", holds([&] {
               if (!session)
                   return false;
-              session->missionStepSolved(MissionOutcome{0}, 1);
-              session->missionStepSolved(MissionOutcome{0}, 1);
+              for (int report = 0; report < 2; ++report)
+                  solved += session->missionStepSolved(MissionOutcome{0}, 1) ? 1 : 0;
               return solved == 1;
           }));
 }

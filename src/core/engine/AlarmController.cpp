@@ -8,7 +8,13 @@
 namespace quellora {
 
 AlarmController::AlarmController(Services services)
-    : m_context(std::move(services))
+    : m_actions(std::make_shared<SessionActions>(SessionActions::Parts{.context = m_context,
+                                                                       .ring = m_ring,
+                                                                       .celebration = m_celebration,
+                                                                       .awakeCheck = m_awakeCheck,
+                                                                       .attention = m_attention,
+                                                                       .preview = m_preview}))
+    , m_context(std::move(services), m_actions)
     , m_audio(m_context)
     , m_attention(m_context, m_audio)
     , m_snoozes(m_context)
@@ -51,7 +57,11 @@ AlarmController::AlarmController(Services services)
     m_settingsConnection = store.settingsChanged().connect([this] { storeChanged(false, true); });
 }
 
-AlarmController::~AlarmController() = default;
+AlarmController::~AlarmController()
+{
+    // Screens may outlive the engine for a moment; their reports end here.
+    m_actions->detach();
+}
 
 std::optional<TimePoint> AlarmController::nextFire(TimePoint from) const
 {

@@ -9,6 +9,7 @@
 #include "core/engine/RingFlow.h"
 #include "core/engine/RingPreview.h"
 #include "core/engine/RingRequest.h"
+#include "core/engine/SessionActions.h"
 #include "core/engine/SleepRecovery.h"
 #include "core/engine/Snoozes.h"
 #include "core/engine/UpcomingAlarm.h"
@@ -42,6 +43,8 @@ public:
     Signal<>& changed() { return m_context.changed; }
 
     const std::shared_ptr<RingingSession>& session() const { return m_context.session(); }
+    // Where the screens of the engine's sessions report.
+    RingingActions& actions() { return *m_actions; }
     std::optional<TimePoint> nextFire() const { return m_upcoming.nextFire(); }
     // When the first enabled alarm fires from `from` on.
     std::optional<TimePoint> nextFire(TimePoint from) const;
@@ -72,6 +75,9 @@ private:
     void storeChanged(bool schedule, bool settings);
     void followStore();
 
+    // First: the context hands it to every session it makes. It answers
+    // through the parts below, which it may reach only once they are built.
+    const std::shared_ptr<SessionActions> m_actions;
     EngineContext m_context;
     RingAudio m_audio;
     RingAttention m_attention;

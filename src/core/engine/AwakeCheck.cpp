@@ -38,10 +38,8 @@ void AwakeCheck::present(const RingRequest& ring)
     }
     m_audio.prepareRing();
     const Alarm& alarm = ring.alarm;
-    auto session =
-        std::make_shared<RingingSession>(alarm, alarm.missionDifficulty, RingingSession::Phase::awakeCheck,
-                                         alarm.missionList(), false, RingTrigger::scheduled, m_context.services.sounds);
-    session->onAwakeConfirmed = m_context.guardedFor(session, [this](RingingSession&) { confirm(); });
+    auto session = m_context.makeSession(alarm, alarm.missionDifficulty, RingingSession::Phase::awakeCheck,
+                                         alarm.missionList(), false, RingTrigger::scheduled);
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
     m_audio.start(chime(), Loudness::normal, chimeVolume, VolumeGuard::on);

@@ -28,8 +28,10 @@ public:
     // Asks now, or once the flow on screen is over.
     void present(const RingRequest& ring);
 
-private:
+    // The user answered the check.
     void confirm();
+
+private:
     void ringAgain(const RingRequest& ring);
 
     EngineContext& m_context;

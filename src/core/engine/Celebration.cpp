@@ -40,17 +40,17 @@ void Celebration::beginPrayer(const std::shared_ptr<RingingSession>& session, Ga
     session->setPrayerMinutes(static_cast<int>(minutes));
     session->setPrayerDone(false);
     session->setPrayerEnds(m_context.services.clock.now() + length);
-    session->onAmen = m_context.guardedFor(session, [this, before](RingingSession&) {
-        const auto current = m_context.session();
-        if (current->phase() != Phase::prayer || !current->prayerDone())
-            return;
-        endPrayerTimers();
-        m_context.releaseRingingHold();
-        start(current, before);
-    });
+    m_prayerBefore = before;
     session->setPhase(Phase::prayer);
     m_prayerTimer = m_context.services.timers.once(
         length, m_context.guardedFor(session, [this](RingingSession&) { prayerTimeEnded(m_context.session()); }));
+}
+
+void Celebration::amen(const std::shared_ptr<RingingSession>& session)
+{
+    endPrayerTimers();
+    m_context.releaseRingingHold();
+    start(session, m_prayerBefore);
 }
 
 void Celebration::prayerTimeEnded(const std::shared_ptr<RingingSession>& session)
@@ -109,7 +109,6 @@ void Celebration::start(const std::shared_ptr<RingingSession>& session, GardenBe
             sounds.play(AppSound::star, 1.0f, celebrationSoundDelay);
         }
     }
-    session->onStartDay = m_context.guardedFor(session, [this](RingingSession&) { finish(); });
     session->setPhase(Phase::celebration);
     scheduleAutoDismiss(session);
     if (m_context.settings().showWeather)
@@ -158,9 +157,8 @@ void Celebration::finish()
 
 void Celebration::presentEarlyWake(const Alarm& alarm, int fromStage, int toStage)
 {
-    auto session = std::make_shared<RingingSession>(alarm, alarm.missionDifficulty, Phase::celebration,
-                                                    std::vector<MissionType>{MissionType::tap}, false,
-                                                    RingTrigger::scheduled, m_context.services.sounds);
+    auto session = m_context.makeSession(alarm, alarm.missionDifficulty, Phase::celebration, {MissionType::tap}, false,
+                                         RingTrigger::scheduled);
     const auto& garden = m_context.services.store.garden();
     session->setEarlyWake(true);
     session->setOldStage(fromStage);
@@ -169,8 +167,6 @@ void Celebration::presentEarlyWake(const Alarm& alarm, int fromStage, int toStag
     session->setStreak(static_cast<int>(garden.currentStreak));
     session->setProgress(garden.progressToNextStage());
     session->setEvolutionStart(m_context.services.clock.now() + evolutionDelay);
-    session->onStartDay = m_context.guardedFor(session, [this](RingingSession&) { finish(); });
-    session->onExit = m_context.guardedFor(session, [this](RingingSession&) { finish(); });
     m_context.setSession(session);
     m_context.services.ringingWindows.show(session, RingScreenLook{.use24Hour = m_context.settings().use24HourClock,
                                                                    .gardenStage = toStage,

@@ -39,18 +39,24 @@ public:
     void start(const std::shared_ptr<RingingSession>& session, GardenBefore before);
     // The skipped alarm's occurrence counted as a wake that grew the companion.
     void presentEarlyWake(const Alarm& alarm, int fromStage, int toStage);
+    // The user answered the prayer once its time was over.
+    void amen(const std::shared_ptr<RingingSession>& session);
+    // The good-morning screen closes: by the user, or by itself.
+    void finish();
 
 private:
     void prayerTimeEnded(const std::shared_ptr<RingingSession>& session);
     void endPrayerTimers();
     void scheduleAutoDismiss(const std::shared_ptr<RingingSession>& session);
     void fetchWeatherFor(const std::shared_ptr<RingingSession>& session);
-    void finish();
 
     EngineContext& m_context;
     Timer m_prayerTimer;
     Timer m_prayerReminder;
     Timer m_autoDismissTimer;
+    // The garden before the wake the prayer follows: the celebration after
+    // the amen compares against it.
+    GardenBefore m_prayerBefore;
 };
 
 } // namespace quellora

@@ -8,11 +8,21 @@
 
 namespace quellora {
 
-EngineContext::EngineContext(EngineServices engineServices)
+EngineContext::EngineContext(EngineServices engineServices, std::shared_ptr<RingingActions> actions)
     : services(std::move(engineServices))
     , scheduler([&store = services.store]() -> const std::vector<Alarm>& { return store.alarms(); }, services.clock,
                 services.timers, services.calendar)
+    , m_actions(std::move(actions))
 {
+}
+
+std::shared_ptr<RingingSession> EngineContext::makeSession(const Alarm& alarm, MissionDifficulty difficulty,
+                                                           RingingSession::Phase phase,
+                                                           std::vector<MissionType> missions, bool isPreview,
+                                                           RingingSession::Trigger trigger) const
+{
+    return std::make_shared<RingingSession>(alarm, difficulty, phase, std::move(missions), isPreview, trigger,
+                                            services.sounds, m_actions);
 }
 
 const Settings& EngineContext::settings() const

@@ -3,6 +3,7 @@
 #include "core/engine/AlarmScheduler.h"
 #include "core/engine/EngineServices.h"
 #include "core/engine/HeldBackQueue.h"
+#include "core/engine/RingingActions.h"
 #include "core/engine/RingingSession.h"
 #include "core/ports/RingingWindowController.h"
 #include "core/ports/TimerService.h"
@@ -25,7 +26,8 @@ class EngineContext {
 public:
     using WeakSession = std::weak_ptr<RingingSession>;
 
-    explicit EngineContext(EngineServices services);
+    // `actions` answers the screens of the sessions the engine makes.
+    EngineContext(EngineServices services, std::shared_ptr<RingingActions> actions);
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
 
@@ -55,6 +57,10 @@ public:
 
     const Settings& settings() const;
     const std::shared_ptr<RingingSession>& session() const { return m_session; }
+    // A new session whose screen reports to the engine; not yet on screen.
+    std::shared_ptr<RingingSession> makeSession(const Alarm& alarm, MissionDifficulty difficulty,
+                                                RingingSession::Phase phase, std::vector<MissionType> missions,
+                                                bool isPreview, RingingSession::Trigger trigger) const;
     void setSession(std::shared_ptr<RingingSession> session);
     // Ends the flow on screen and decides at once what comes next: the work
     // held back behind it, in the order it fell due, then `next`, what the
@@ -92,6 +98,7 @@ public:
 private:
     void runHeldBack();
 
+    const std::shared_ptr<RingingActions> m_actions;
     std::shared_ptr<RingingSession> m_session;
     // Held-back work that ends its own flow at once must not start a second
     // run inside the first.

@@ -47,9 +47,8 @@ void HardcoreCheck::start(const RingRequest& ring)
     services.power.preventSleepUntilAlarm();
 
     const Alarm& alarm = ring.alarm;
-    auto session = std::make_shared<RingingSession>(alarm, alarm.missionDifficulty, Phase::hardcoreCheck,
-                                                    std::vector<MissionType>{MissionType::tap}, false,
-                                                    RingTrigger::scheduled, services.sounds);
+    auto session = m_context.makeSession(alarm, alarm.missionDifficulty, Phase::hardcoreCheck, {MissionType::tap},
+                                         false, RingTrigger::scheduled);
     session->setHardcoreIdleRemainingSeconds(static_cast<int>(secondsOf(idleLimit)));
     m_context.setSession(session);
     services.hardcoreWindow.show(session);

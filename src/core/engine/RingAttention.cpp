@@ -142,6 +142,14 @@ bool RingAttention::videoCarries(const RingingSession& session) const
            (session.videoState() == RingingSession::VideoState::playing || !m_videoGraceOver);
 }
 
+void RingAttention::leaveVideoStage(RingingSession& session)
+{
+    m_videoGraceTimer.reset();
+    session.setVideoOnStage(false);
+    session.setVideoState(RingingSession::VideoState::notStarted);
+    holdQuiet();
+}
+
 void RingAttention::soundBehindVideo(RingingSession& session)
 {
     if (session.phase() != Phase::ringing || session.quietUntil())
@@ -160,21 +168,6 @@ bool RingAttention::beginVideo(const Alarm& alarm, const std::shared_ptr<Ringing
     session->setVideoID(alarm.youtubeVideoID);
     session->setVideoState(RingingSession::VideoState::notStarted);
     session->setVideoOnStage(true);
-    const auto alive = m_context.alive();
-    const EngineContext::WeakSession weak = session;
-    session->onVideoChanged = [this, alive, weak] {
-        if (alive.lock() && m_context.isCurrent(weak))
-            soundBehindVideo(*m_context.session());
-    };
-    session->onLeaveVideoStage = [this, alive, weak] {
-        if (!alive.lock() || !m_context.isCurrent(weak))
-            return;
-        m_videoGraceTimer.reset();
-        const auto& current = m_context.session();
-        current->setVideoOnStage(false);
-        current->setVideoState(RingingSession::VideoState::notStarted);
-        holdQuiet();
-    };
     m_videoGraceOver = false;
     m_videoGraceTimer = m_context.services.timers.once(videoGrace, m_context.guardedFor(session, [this](RingingSession& current) {
         m_videoGraceOver = true;

@@ -44,6 +44,11 @@ public:
     bool beginVideo(const Alarm& alarm, const std::shared_ptr<RingingSession>& session);
     // The video plays (or may still start): the ring's own sound stays down.
     bool videoCarries(const RingingSession& session) const;
+    // Whether the video plays changed: the ring's sound follows.
+    void soundBehindVideo(RingingSession& session);
+    // The user left the video for the missions: the video stops and the
+    // ring holds quiet as for any activity.
+    void leaveVideoStage(RingingSession& session);
 
 private:
     void clearWatch();
@@ -52,7 +57,6 @@ private:
     void holdQuiet();
     void quietRanOut();
     void escalate();
-    void soundBehindVideo(RingingSession& session);
 
     EngineContext& m_context;
     RingAudio& m_audio;

@@ -162,24 +162,9 @@ std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request
                                                       MissionDifficulty difficulty)
 {
     const Alarm& alarm = request.alarm;
-    auto session = std::make_shared<RingingSession>(alarm, difficulty, phase, alarm.missionList(), false,
-                                                    request.trigger, m_context.services.sounds);
+    auto session = m_context.makeSession(alarm, difficulty, phase, alarm.missionList(), false, request.trigger);
     session->setIdleMinutes(request.idleMinutes);
     session->setSnoozeCount(request.snoozeCount);
-    session->onSolved = [this, alive = m_context.alive(), weak = EngineContext::WeakSession(session),
-                         alarm](MissionOutcome outcome) {
-        if (alive.lock() && m_context.isCurrent(weak))
-            solve(outcome, alarm);
-    };
-    session->onSnooze = m_context.guardedFor(session, [this, alarm](RingingSession&) { snooze(alarm); });
-    session->onStartMission = m_context.guardedFor(session, [this, alarm](RingingSession& current) {
-        // A late report from a screen that left the sunrise must not take
-        // holds that nothing would give back.
-        if (current.phase() != Phase::gentle)
-            return;
-        m_audio.prepareRing();
-        ringFromSunrise(m_context.session(), alarm, Loudness::normal);
-    });
     return session;
 }
 
@@ -192,6 +177,12 @@ void RingFlow::stopRinging(const Uuid& alarmId)
     m_snoozes.cancel(alarmId);
     m_context.heldBack.dropSnoozeReturnsOf(alarmId);
     m_audio.endRing();
+}
+
+void RingFlow::startMission(const std::shared_ptr<RingingSession>& session)
+{
+    m_audio.prepareRing();
+    ringFromSunrise(session, session->alarm(), Loudness::normal);
 }
 
 void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)

@@ -49,6 +49,11 @@ public:
     // counts for the ring.
     void ringFromSunrise(const std::shared_ptr<RingingSession>& session, const Alarm& alarm, Loudness loudness);
     void giveUp();
+    // The screen's answers to a ring on screen: the sunrise left for the
+    // missions, the missions solved, a snooze.
+    void startMission(const std::shared_ptr<RingingSession>& session);
+    void solve(MissionOutcome outcome, const Alarm& alarm);
+    void snooze(const Alarm& alarm);
     // Ends the flow of a ring the user answered and hands over to what
     // follows it: its check, or nothing.
     void followRing(const RingRequest& ring);
@@ -59,8 +64,6 @@ private:
     void giveWaySunrise();
     std::shared_ptr<RingingSession> makeSession(const RingRequest& request, Phase phase, MissionDifficulty difficulty);
     void stopRinging(const Uuid& alarmId);
-    void solve(MissionOutcome outcome, const Alarm& alarm);
-    void snooze(const Alarm& alarm);
 
     EngineContext& m_context;
     RingAudio& m_audio;

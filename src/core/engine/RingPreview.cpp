@@ -18,16 +18,9 @@ void RingPreview::start(const Alarm& alarm)
     if (m_context.session())
         return;
     auto& sounds = m_context.services.sounds;
-    auto session = std::make_shared<RingingSession>(alarm, alarm.missionDifficulty, RingingSession::Phase::ringing,
-                                                    alarm.missionList(), true, RingTrigger::scheduled, sounds);
+    auto session = m_context.makeSession(alarm, alarm.missionDifficulty, RingingSession::Phase::ringing,
+                                         alarm.missionList(), true, RingTrigger::scheduled);
     sounds.resetAnswerChimes();
-    auto endIfCurrent = m_context.guardedFor(session, [this](RingingSession&) { end(); });
-    session->onSolved = [endIfCurrent, &sounds](MissionOutcome) {
-        endIfCurrent();
-        sounds.play(AppSound::sunrise, 1.0f);
-    };
-    session->onExit = endIfCurrent;
-    session->onSnooze = endIfCurrent;
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::windowed);
     const bool video = m_attention.beginVideo(alarm, session);
@@ -35,6 +28,12 @@ void RingPreview::start(const Alarm& alarm)
     const float level = video && loudness == Loudness::normal ? 0.0f : static_cast<float>(alarm.volume);
     m_audio.start(alarm.sound, loudness, level, VolumeGuard::off);
     m_attention.startWatch(alarm, loudness);
+}
+
+void RingPreview::solved()
+{
+    end();
+    m_context.services.sounds.play(AppSound::sunrise, 1.0f);
 }
 
 void RingPreview::end()

@@ -17,6 +17,8 @@ public:
 
     // Does nothing while a flow is on screen.
     void start(const Alarm& alarm);
+    // Solving the missions ends a preview the way a solved ring sounds.
+    void solved();
     void end();
 
 private:

@@ -16,8 +16,10 @@ std::vector<MissionType> nonEmpty(std::vector<MissionType> missions)
 } // namespace
 
 RingingSession::RingingSession(Alarm alarm, MissionDifficulty effectiveDifficulty, Phase phase,
-                               std::vector<MissionType> missions, bool isPreview, Trigger trigger, EffectSounds& sounds)
+                               std::vector<MissionType> missions, bool isPreview, Trigger trigger, EffectSounds& sounds,
+                               std::shared_ptr<RingingActions> actions)
     : m_sounds(sounds)
+    , m_actions(std::move(actions))
     , m_alarm(std::move(alarm))
     , m_effectiveDifficulty(effectiveDifficulty)
     , m_missions(nonEmpty(std::move(missions)))
@@ -28,25 +30,24 @@ RingingSession::RingingSession(Alarm alarm, MissionDifficulty effectiveDifficult
 {
 }
 
-void RingingSession::missionStepSolved(MissionOutcome outcome, std::optional<int> step)
+std::optional<MissionOutcome> RingingSession::missionStepSolved(MissionOutcome outcome, std::optional<int> step)
 {
     const int reported = step.value_or(m_missionIndex);
     // Mission views may report more than once, or late for a step already
     // left behind; only the first report of the step on screen counts.
     if (reported != m_missionIndex)
-        return;
+        return std::nullopt;
     if (m_solvedIndex && *m_solvedIndex == m_missionIndex)
-        return;
+        return std::nullopt;
     m_solvedIndex = m_missionIndex;
     m_accumulatedClicks += outcome.extraClicks;
     if (static_cast<std::size_t>(m_missionIndex) + 1 < m_missions.size()) {
         m_sounds.playAnswerChime();
         publish(m_missionIndex, m_missionIndex + 1);
-        return;
+        return std::nullopt;
     }
     changed.notify();
-    if (onSolved)
-        onSolved(MissionOutcome{m_accumulatedClicks});
+    return MissionOutcome{m_accumulatedClicks};
 }
 
 void RingingSession::restartMission()
@@ -68,24 +69,21 @@ std::optional<RingingSession::VideoState> RingingSession::videoStateFromPlayerCo
     }
 }
 
-void RingingSession::videoStateChanged(VideoState state)
+bool RingingSession::videoStateChanged(VideoState state)
 {
     const bool wasPlaying = videoPlaying();
     publish(m_videoState, state);
-    // The ring's sound follows only whether the video plays.
-    if (videoPlaying() != wasPlaying && onVideoChanged)
-        onVideoChanged();
+    return videoPlaying() != wasPlaying;
 }
 
-void RingingSession::videoFailed()
+bool RingingSession::videoFailed()
 {
     if (!m_videoID)
-        return;
+        return false;
     m_videoID.reset();
     m_videoState = VideoState::notStarted;
     changed.notify();
-    if (onVideoChanged)
-        onVideoChanged();
+    return true;
 }
 
 } // namespace quellora

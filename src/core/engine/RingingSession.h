@@ -12,6 +12,7 @@
 namespace quellora {
 
 class EffectSounds;
+class RingingActions;
 struct WeatherInfo;
 
 // What a solved mission reports: the clicks it counted beyond what it needed.
@@ -20,10 +21,9 @@ struct MissionOutcome {
 };
 
 // The observable state of one ring, from its first sound (or its sunrise) to
-// the end of the good-morning screen or of a wake-up check. The controller
-// creates it, changes it and sets its callbacks; the wake-up screen shows it
-// and reports back only through its operations and callbacks. Every change of
-// a field the screen draws emits `changed`.
+// the end of the good-morning screen or of a wake-up check. The engine creates
+// it and is the only one to change it; the wake-up screen reads it and reports
+// back only through its `actions()`. Every change emits `changed`.
 class RingingSession {
 public:
     enum class Phase { gentle, ringing, prayer, celebration, awakeCheck, hardcoreCheck };
@@ -31,34 +31,30 @@ public:
     enum class VideoState { notStarted, playing, paused, ended };
 
     RingingSession(Alarm alarm, MissionDifficulty effectiveDifficulty, Phase phase, std::vector<MissionType> missions,
-                   bool isPreview, Trigger trigger, EffectSounds& sounds);
+                   bool isPreview, Trigger trigger, EffectSounds& sounds, std::shared_ptr<RingingActions> actions);
     RingingSession(const RingingSession&) = delete;
     RingingSession& operator=(const RingingSession&) = delete;
 
     // Emitted after any change of a field the screen draws.
     Signal<> changed;
 
-    // --- Reports from the wake-up screen ---
-    // A mission reported success for `step` (absent: the mission on screen).
-    void missionStepSolved(MissionOutcome outcome, std::optional<int> step = std::nullopt);
+    // Where the screen's reports go. A session no screen reports from (the
+    // hardcore panel's preview, the self-test's) has none.
+    RingingActions& actions() const { return *m_actions; }
+
+    // --- The engine's changes on the screen's reports ---
+    // Counts a mission's success for `step` (absent: the mission on screen);
+    // the outcome of the whole ring once the last step is solved.
+    std::optional<MissionOutcome> missionStepSolved(MissionOutcome outcome, std::optional<int> step = std::nullopt);
     // Shows the current mission afresh with a new puzzle.
     void restartMission();
-    void videoStateChanged(VideoState state);
+    // Each true when whether the video plays changed: the ring's sound
+    // follows only that.
+    bool videoStateChanged(VideoState state);
+    bool videoFailed();
     // The embedded player reports its state as a number: 0 ended, 1 playing,
     // 2 paused; anything else is not a state.
     static std::optional<VideoState> videoStateFromPlayerCode(int code);
-    void videoFailed();
-
-    // --- Callbacks the controller sets ---
-    std::function<void(MissionOutcome)> onSolved;
-    std::function<void()> onSnooze;
-    std::function<void()> onExit;
-    std::function<void()> onStartMission;
-    std::function<void()> onStartDay;
-    std::function<void()> onAwakeConfirmed;
-    std::function<void()> onAmen;
-    std::function<void()> onVideoChanged;
-    std::function<void()> onLeaveVideoStage;
 
     // --- The alarm and what started the ring (fixed) ---
     const Alarm& alarm() const { return m_alarm; }
@@ -150,6 +146,7 @@ private:
     }
 
     EffectSounds& m_sounds;
+    const std::shared_ptr<RingingActions> m_actions;
 
     const Alarm m_alarm;
     const MissionDifficulty m_effectiveDifficulty;

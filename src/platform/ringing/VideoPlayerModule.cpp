@@ -1,6 +1,6 @@
 #include "platform/ringing/VideoPlayerModule.h"
 
-#include "core/engine/RingingSession.h"
+#include "core/engine/RingingActions.h"
 #include "core/util/Log.h"
 
 #include "platform/ringing/SharedGlContexts.h"
@@ -45,7 +45,7 @@ QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)
     if (!player && setup.session) {
         QTimer::singleShot(0, [weak = std::weak_ptr<RingingSession>(setup.session)] {
             if (const auto session = weak.lock())
-                session->videoFailed();
+                session->actions().videoFailed(*session);
         });
     }
     return player;

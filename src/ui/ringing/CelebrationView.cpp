@@ -1,7 +1,7 @@
 #include "ui/ringing/CelebrationView.h"
 
 #include "core/design/HomeClock.h"
-#include "core/engine/RingingSession.h"
+#include "core/engine/RingingActions.h"
 #include "core/ringing/CelebrationText.h"
 #include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
@@ -100,8 +100,9 @@ CelebrationView::CelebrationView(std::shared_ptr<RingingSession> session, const 
     m_start->setObjectName(QStringLiteral("startMyDay"));
     m_start->setOpacity(0);
     connect(m_start, &QAbstractButton::clicked, this, [this] {
-        if (const auto onStartDay = m_session->onStartDay)
-            onStartDay();
+        // Held: the answer may end the ring and drop this screen.
+        const auto held = m_session;
+        held->actions().startDay(*held);
     });
 
     m_frames.setInterval(frameMillis);

@@ -40,7 +40,7 @@ struct CelebrationLook {
 // The good-morning screen that ends a successful wake-up on the interactive
 // display: greeting and date, today's weather when a forecast has come, the
 // companion with its streak or its evolution, the progress towards its next
-// stage, and "Start my day", which calls the session's onStartDay. The ring
+// stage, and "Start my day", which reports the start of the day. The ring
 // screen plays an evolution before it shows this view. Draws no backdrop: it
 // sits on the ring screen's.
 class CelebrationView : public QWidget {

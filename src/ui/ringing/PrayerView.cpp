@@ -1,6 +1,6 @@
 #include "ui/ringing/PrayerView.h"
 
-#include "core/engine/RingingSession.h"
+#include "core/engine/RingingActions.h"
 #include "core/ringing/PrayerTiming.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
@@ -170,8 +170,8 @@ void PrayerView::amen()
 {
     if (!m_session->prayerDone())
         return;
-    if (const auto onAmen = m_session->onAmen)
-        onAmen();
+    const auto session = m_session;
+    session->actions().amen(*session);
 }
 
 } // namespace quellora::ui

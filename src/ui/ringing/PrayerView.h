@@ -23,7 +23,7 @@ class WarmCapsuleButton;
 // display (the one the user works on) also shows the title, the prayer lines
 // inside the ring and the time left; once the engine declares the prayer
 // over, the "Amen" button, which Return presses too. The view only reads the
-// session; its one action is the session's onAmen.
+// session; its one report is the amen.
 class PrayerView : public QWidget {
     Q_OBJECT
 public:

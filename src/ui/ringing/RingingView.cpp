@@ -93,15 +93,15 @@ RingingView::RingingView(std::shared_ptr<RingingSession> session, const Clock& c
 
     m_snooze = new RingPillButton(snoozePillLook(QString(), QString()), this);
     m_snooze->setObjectName(QStringLiteral("ringSnoozePill"));
-    connect(m_snooze, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onSnooze); });
+    connect(m_snooze, &QAbstractButton::clicked, this, [this] { report(&RingingActions::snooze); });
 
     m_awake = new RingPillButton(awakeButtonLook(), this);
     m_awake->setObjectName(QStringLiteral("ringAwakeButton"));
-    connect(m_awake, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onAwakeConfirmed); });
+    connect(m_awake, &QAbstractButton::clicked, this, [this] { report(&RingingActions::awakeConfirmed); });
 
     m_exit = new RingPillButton(previewExitLook(), this);
     m_exit->setObjectName(QStringLiteral("ringPreviewExit"));
-    connect(m_exit, &QAbstractButton::clicked, this, [this] { callBack(&RingingSession::onExit); });
+    connect(m_exit, &QAbstractButton::clicked, this, [this] { report(&RingingActions::exit); });
     m_badge = new RingPillButton(previewBadgeLook(), this);
     m_badge->setObjectName(QStringLiteral("ringPreviewBadge"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -290,7 +290,7 @@ void RingingView::syncHosted()
             std::weak_ptr<RingingSession> weak = session;
             auto finished = [weak] {
                 if (const auto current = weak.lock())
-                    current->setEvolutionFinished(true);
+                    current->actions().evolutionFinished(*current);
             };
             if (!m_parts.evolutionSequence) {
                 // Nothing to play: the celebration must not wait for an end
@@ -322,7 +322,7 @@ void RingingView::syncHosted()
         QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
                                             session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
                                                 if (const auto current = weak.lock())
-                                                    current->missionStepSolved(outcome, step);
+                                                    current->actions().missionStepSolved(*current, outcome, step);
                                             });
         // Drawn at the column's scale, and hit where it is drawn.
         return mission ? new ScaledWidgetHost(mission) : nullptr;
@@ -416,19 +416,17 @@ void RingingView::onStartClicked()
     const auto session = m_session;
     const MissionType current = ringing::currentMission(session->missions(), session->missionIndex());
     if (ringing::startButtonAction(current) == ringing::StartButtonAction::solveTap) {
-        if (session->onSolved)
-            session->onSolved(MissionOutcome{0});
+        session->actions().solved(*session, MissionOutcome{0});
         return;
     }
-    callBack(m_showsVideo ? &RingingSession::onLeaveVideoStage : &RingingSession::onStartMission);
+    report(m_showsVideo ? &RingingActions::leaveVideoStage : &RingingActions::startMission);
 }
 
-void RingingView::callBack(std::function<void()> RingingSession::*callback)
+void RingingView::report(void (RingingActions::*action)(const RingingSession&))
 {
-    // Hold the session and the callback: calling it may end the ring.
+    // Hold the session: the answer may end the ring and drop the windows.
     const auto held = m_session;
-    if (const auto copy = (*held).*callback)
-        copy();
+    (held->actions().*action)(*held);
 }
 
 ClockModel RingingView::clockModel() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/RingingActions.h"
 #include "core/engine/RingingSession.h"
 #include "core/ports/Clock.h"
 #include "core/ports/RingingWindowController.h"
@@ -31,8 +32,8 @@ class ScaledWidgetHost;
 // phase, the main column (phase bar, clock or video stage, mission area,
 // snooze pill), the "Still awake?" check, the good-morning screens or the
 // hosted prayer, celebration and evolution views. It changes nothing itself:
-// it follows the session's `changed` and acts only through the session's
-// callbacks and missionStepSolved.
+// it follows the session's `changed` and reports only through the session's
+// actions.
 class RingingView : public QWidget {
     Q_OBJECT
 public:
@@ -114,7 +115,7 @@ private:
     void host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build,
               Transition transition);
     void onStartClicked();
-    void callBack(std::function<void()> RingingSession::*callback);
+    void report(void (RingingActions::*action)(const RingingSession&));
     void tick();
 
     Calendar calendar() const;

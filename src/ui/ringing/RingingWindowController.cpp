@@ -1,6 +1,6 @@
 #include "ui/ringing/RingingWindowController.h"
 
-#include "core/engine/RingingSession.h"
+#include "core/engine/RingingActions.h"
 #include "core/util/Log.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/ScreenImmersion.h"
@@ -112,11 +112,9 @@ void RingingWindowController::buildWindows()
         window->setObjectName(interactive ? QStringLiteral("interactiveRingWindow") : QStringLiteral("ringWindow"));
         window->allowEscape = !immersive();
         window->onEscape = [this] {
-            if (!m_session || !m_session->onExit)
-                return;
             // Leaving may dismiss the ring and release the session.
-            const auto exit = m_session->onExit;
-            exit();
+            if (const auto session = m_session)
+                session->actions().exit(*session);
         };
         window->setAcceptsInput(interactive);
         window->setContent(m_makeView(m_session, m_look, interactive));

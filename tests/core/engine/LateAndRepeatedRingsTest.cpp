@@ -53,7 +53,7 @@ void endCelebration(EngineHarness& h)
 {
     ASSERT_TRUE(h.session());
     ASSERT_EQ(h.session()->phase(), Phase::celebration);
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
 }
 
@@ -106,7 +106,7 @@ TEST_P(OwnSnoozeReturn, DoesNotRingAgainOnceTheAlarmsOwnRingHasEnded)
     if (c.earlier == EarlierRing::idleGuardRingSnoozed)
         h.controller().fire({.alarm = alarm, .trigger = Trigger::idleGuard, .idleMinutes = 12});
     ASSERT_TRUE(h.session()) << "no earlier ring of A to snooze";
-    h.session()->onSnooze(); // comes back at 07:01, after A's own time
+    h.report(&RingingActions::snooze); // comes back at 07:01, after A's own time
 
     h.advanceTo(mondayAt(7, 1, 30));
     ASSERT_TRUE(isRinging(h, alarm.id)) << "on screen: " << onScreen(h);
@@ -150,7 +150,7 @@ TEST_P(SnoozeDuringAnotherRing, KeepsItsHoldsAndLidProtectionWhenTheOtherRingEnd
 
     h.advanceTo(mondayAt(6, 0, 5));
     ASSERT_TRUE(isRinging(h, snoozed)) << "on screen: " << onScreen(h);
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     ASSERT_TRUE(h.power.ringingHeld);
     ASSERT_TRUE(h.power.preFireHeld);
     ASSERT_TRUE(h.lidGuard.protecting);
@@ -306,11 +306,11 @@ TEST(SunriseToRing, AStartReportedAfterTheSunriseTakesNoHolds)
     h.controller().scheduler().start();
     h.advanceTo(mondayAt(6, 55));
     const auto session = h.session();
-    session->onStartMission();
+    session->actions().startMission(*session);
     h.solveAll();
     ASSERT_EQ(session->phase(), Phase::celebration);
-    session->onStartMission(); // a stale report from the sunrise screen
-    session->onStartDay();
+    session->actions().startMission(*session); // a stale report from the sunrise screen
+    session->actions().startDay(*session);
     h.time.runPending();
     EXPECT_FALSE(h.power.ringingHeld);
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.2f);

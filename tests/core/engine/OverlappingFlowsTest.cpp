@@ -25,7 +25,7 @@ TEST(OverlappingFlows, TwoAlarmsDueInOnePassRingOneAfterTheOther)
     EXPECT_TRUE(h.controller().isRingingActive());
 
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->alarm().id, second);
@@ -74,12 +74,12 @@ TEST(OverlappingFlows, SnoozeReturnDuringAnotherRingRingsAfterIt)
     h.advanceTo(mondayAt(6, 0, 4));
     ASSERT_TRUE(h.session());
     ASSERT_EQ(h.session()->alarm().id, snoozed);
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     h.advanceTo(mondayAt(6, 2, 10)); // the snooze ran out during the other ring
     EXPECT_EQ(h.session()->alarm().id, other);
     EXPECT_TRUE(h.controller().isRingingActive());
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->alarm().id, snoozed);
@@ -94,15 +94,15 @@ TEST(OverlappingFlows, TwoSnoozesOfDifferentAlarmsBothComeBack)
     Alarm b = h.addAlarm(6, 0);
     b.snoozeMinutes = 1;
     h.controller().fire({.alarm = a});
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     h.controller().fire({.alarm = b});
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     h.advance(60);
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->alarm().id, b.id);
     EXPECT_TRUE(h.controller().isSnoozePending());
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.advance(60);
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->alarm().id, a.id);
@@ -116,13 +116,13 @@ TEST(OverlappingFlows, AwakeCheckFallingDueDuringAnotherRingIsAskedAfterIt)
     Alarm other = h.addAlarm(6, 4);
     h.controller().fire({.alarm = checked});
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.advance(240);
     h.controller().fire({.alarm = other});
     h.advance(61); // the awake check's time came during the other ring
     EXPECT_EQ(h.session()->alarm().id, other.id);
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->phase(), Phase::awakeCheck);
@@ -139,10 +139,10 @@ TEST(OverlappingFlows, HardcoreCheckBehindARingThatFellDueAtTheCelebrationsEndSt
     h.solveAll();
     h.advanceTo(mondayAt(7, 0, 1));
     // The celebration's end rescans: the 07:00 alarm rings before the check.
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->phase(), Phase::hardcoreCheck);
@@ -161,7 +161,7 @@ TEST(HardwareWakeAfterRings, NextAlarmsWakeIsScheduledOnceTheRingHasEnded)
     h.controller().scheduler().rescan();
     h.power.scheduledWakes.clear();
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     ASSERT_EQ(h.power.scheduledWakes.size(), 1u);
     EXPECT_EQ(h.power.scheduledWakes.front(), mondayAt(7, 58));
@@ -193,7 +193,7 @@ TEST(HardcoreCheck, BaselineIsDroppedOnceTheUserHasMoved)
     h.idleTime.lastInput = h.time.now() - secs(20);
     h.controller().fire({.alarm = alarm});
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck);
     h.advance(30);
     h.idleTime.touch(); // system idle 50 s -> 0: below the 20 s baseline
@@ -264,7 +264,7 @@ TEST(HardwareWakeAfterRings, AnEditDuringASnoozeKeepsTheSnoozesWake)
     h.controller().scheduler().start();
     h.advanceTo(mondayAt(7, 0, 4));
     ASSERT_TRUE(h.session());
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     ASSERT_EQ(h.power.scheduledWakes.back(), mondayAt(7, 0, 4) + Millis(5 * 60 * 1000));
     // A new alarm becomes the next one while the snooze runs.
     h.addAlarm(9, 0);
@@ -276,7 +276,7 @@ TEST(HardwareWakeAfterRings, AnEditDuringASnoozeKeepsTheSnoozesWake)
     h.advanceTo(mondayAt(7, 5, 10));
     ASSERT_TRUE(h.session());
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     ASSERT_FALSE(h.power.scheduledWakes.empty());
     EXPECT_EQ(h.power.scheduledWakes.back(), mondayAt(9, 0) - Millis(h.store.prefs.effectiveWakeLeadMinutes() * 60 * 1000));

@@ -73,14 +73,15 @@ TEST(PhaseScenario, VideoCarriesTheRingUntilItsGraceRunsOutWithoutPlaying)
     h.controller().fire({.alarm = alarm});
     EXPECT_EQ(h.session()->videoID(), "abc");
     EXPECT_FLOAT_EQ(h.audio.starts.back().startVolume, 0.0f);
-    h.session()->videoStateChanged(RingingSession::VideoState::paused); // paused in its grace: still silent
+    // Paused in its grace: still silent.
+    h.controller().actions().videoStateChanged(*h.session(), RingingSession::VideoState::paused);
     h.advance(5.9);
     EXPECT_FLOAT_EQ(h.audio.volume, 0.0f);
     h.advance(0.1);
     EXPECT_FLOAT_EQ(h.audio.volume, 0.85f);
-    h.session()->videoStateChanged(RingingSession::VideoState::playing);
+    h.controller().actions().videoStateChanged(*h.session(), RingingSession::VideoState::playing);
     EXPECT_FLOAT_EQ(h.audio.volume, 0.0f);
-    h.session()->videoFailed();
+    h.controller().actions().videoFailed(*h.session());
     EXPECT_FLOAT_EQ(h.audio.volume, 0.85f);
 }
 
@@ -148,10 +149,10 @@ TEST(PhaseScenario, AmenAfterThePrayerTimeOpensTheCelebration)
     alarm.prayerMinutes = 10;
     h.controller().fire({.alarm = alarm});
     h.solveAll();
-    h.session()->onAmen(); // too early: nothing
+    h.report(&RingingActions::amen); // too early: nothing
     EXPECT_EQ(h.session()->phase(), Phase::prayer);
     h.advance(600);
-    h.session()->onAmen();
+    h.report(&RingingActions::amen);
     EXPECT_EQ(h.session()->phase(), Phase::celebration);
     EXPECT_FALSE(h.power.ringingHeld);
 }
@@ -199,7 +200,7 @@ TEST(PhaseScenario, HardcoreCheckPassesWithInputEveryFiftySeconds)
     alarm.awakeCheck = true;
     h.controller().fire({.alarm = alarm});
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck);
     EXPECT_EQ(h.hardcoreWindow.showCalls, 1);
     for (int i = 0; i < 6; ++i) {
@@ -223,7 +224,7 @@ TEST(PhaseScenario, HardcoreCheckCountsIdlenessFromItsStartAndShowsWholeSeconds)
     h.idleTime.lastInput = h.time.now() - secs(20);
     h.controller().fire({.alarm = alarm});
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     const auto check = h.session();
     h.advance(1.2);
     EXPECT_EQ(check->hardcoreIdleRemainingSeconds(), 59);
@@ -235,7 +236,7 @@ TEST(PhaseScenario, HardcoreCheckCountsIdlenessFromItsStartAndShowsWholeSeconds)
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
     EXPECT_TRUE(h.session()->isRecheck());
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     EXPECT_EQ(h.session()->phase(), Phase::hardcoreCheck); // a fresh five minutes
 }
 
@@ -247,7 +248,7 @@ TEST(PhaseScenario, AwakeCheckComesBackAfterFiveMinutesAndRingsAgainWhenUnanswer
     alarm.awakeCheck = true;
     h.controller().fire({.alarm = alarm});
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     EXPECT_FALSE(h.session());
     EXPECT_TRUE(h.lidGuard.protecting);
     EXPECT_EQ(h.power.scheduledWakes.back(), h.time.now() + secs(300));
@@ -261,9 +262,9 @@ TEST(PhaseScenario, AwakeCheckComesBackAfterFiveMinutesAndRingsAgainWhenUnanswer
     EXPECT_TRUE(h.session()->isRecheck());
 
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.advance(300);
-    h.session()->onAwakeConfirmed();
+    h.report(&RingingActions::awakeConfirmed);
     EXPECT_FALSE(h.session());
     EXPECT_FALSE(h.audio.playing);
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.3f);

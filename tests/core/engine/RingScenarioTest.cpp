@@ -86,7 +86,7 @@ TEST(RingScenario, SnoozesRaiseTheDifficultyOfTheReturningRing)
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(h.session());
         seen.push_back(h.session()->effectiveDifficulty());
-        h.session()->onSnooze();
+        h.report(&RingingActions::snooze);
         h.advance(61);
     }
     EXPECT_EQ(seen, (std::vector<int>{3, 4, 5}));
@@ -138,7 +138,7 @@ TEST_P(SnoozeLength, ComesBackAfterItsLengthAndHidesTheStatusItemFifteenSecondsL
     Alarm alarm = h.addAlarm(7, 0);
     alarm.snoozeMinutes = c.snoozeMinutes;
     h.controller().fire({.alarm = alarm, .trigger = Trigger::idleGuard, .idleMinutes = 12, .isRecheck = true});
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     EXPECT_FALSE(h.session());
     EXPECT_TRUE(h.controller().isSnoozePending());
     ASSERT_FALSE(h.appDelegate.statusItemCalls.empty());
@@ -232,7 +232,7 @@ TEST(RingScenario, SavedVolumesSurviveASnoozeAndComeBackAfterTheRing)
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.6f);
     EXPECT_FALSE(h.volume.outputs["default"].muted);
 
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     EXPECT_FLOAT_EQ(h.volume.outputs["default"].volume, 0.6f);
     h.advance(60);
     ASSERT_TRUE(h.session());

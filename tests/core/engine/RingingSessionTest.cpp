@@ -31,24 +31,25 @@ struct StepCase {
     int expectedIndex;
     std::vector<AppSound> expectedChimes;
     int solvedCalls;
-    int solvedClicks; // the outcome handed to onSolved
+    int solvedClicks; // the outcome of the whole ring
 };
 
 class StepCounting : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(StepCounting, OneReportPerStepAndTheLastCallsOnSolvedOnce)
+TEST_P(StepCounting, OneReportPerStepAndTheLastSolvesTheRingOnce)
 {
     const auto& c = GetParam();
     FakeEffectSounds sounds;
-    RingingSession session(Alarm{}, 3, Phase::ringing, missionsOf(c.missions), false, Trigger::scheduled, sounds);
+    RingingSession session(Alarm{}, 3, Phase::ringing, missionsOf(c.missions), false, Trigger::scheduled, sounds,
+                           nullptr);
     int solvedCalls = 0;
     int solvedClicks = -1;
-    session.onSolved = [&](MissionOutcome outcome) {
-        ++solvedCalls;
-        solvedClicks = outcome.extraClicks;
-    };
-    for (const auto& report : c.reports)
-        session.missionStepSolved(MissionOutcome{report.extraClicks}, report.step);
+    for (const auto& report : c.reports) {
+        if (const auto solved = session.missionStepSolved(MissionOutcome{report.extraClicks}, report.step)) {
+            ++solvedCalls;
+            solvedClicks = solved->extraClicks;
+        }
+    }
     EXPECT_EQ(session.missionIndex(), c.expectedIndex);
     EXPECT_EQ(sounds.sounds(), c.expectedChimes);
     EXPECT_EQ(solvedCalls, c.solvedCalls);
@@ -79,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RingingSession, StartsWithTapForNoMissionsAndTheSunriseOfItsPhase)
 {
     FakeEffectSounds sounds;
-    RingingSession ringing(Alarm{}, 1, Phase::ringing, {}, false, Trigger::scheduled, sounds);
+    RingingSession ringing(Alarm{}, 1, Phase::ringing, {}, false, Trigger::scheduled, sounds, nullptr);
     EXPECT_EQ(ringing.missions(), std::vector<MissionType>{MissionType::tap});
     EXPECT_EQ(ringing.sunriseProgress(), 1.0);
-    RingingSession gentle(Alarm{}, 1, Phase::gentle, {}, false, Trigger::scheduled, sounds);
+    RingingSession gentle(Alarm{}, 1, Phase::gentle, {}, false, Trigger::scheduled, sounds, nullptr);
     EXPECT_EQ(gentle.sunriseProgress(), 0.0);
 }
 
-TEST(RingingSession, LastStepWithoutOnSolvedStillCountsTheStep)
+TEST(RingingSession, LastStepCountsTheStepAsWellAsSolvingTheRing)
 {
     FakeEffectSounds sounds;
-    RingingSession session(Alarm{}, 1, Phase::ringing, missionsOf(1), false, Trigger::scheduled, sounds);
-    session.missionStepSolved(MissionOutcome{4});
+    RingingSession session(Alarm{}, 1, Phase::ringing, missionsOf(1), false, Trigger::scheduled, sounds, nullptr);
+    EXPECT_TRUE(session.missionStepSolved(MissionOutcome{4}));
     EXPECT_EQ(session.solvedIndex(), 0);
     EXPECT_EQ(session.accumulatedClicks(), 4);
 }
@@ -110,16 +111,15 @@ TEST_P(VideoReports, OnlyRealChangesReachTheController)
 {
     const auto& c = GetParam();
     FakeEffectSounds sounds;
-    RingingSession session(Alarm{}, 1, Phase::ringing, {}, false, Trigger::scheduled, sounds);
+    RingingSession session(Alarm{}, 1, Phase::ringing, {}, false, Trigger::scheduled, sounds, nullptr);
     if (c.hasVideo)
         session.setVideoID("dQw4w9WgXcQ");
     int changedCalls = 0;
-    session.onVideoChanged = [&] { ++changedCalls; };
     for (const int code : c.codes) {
         if (code == -1)
-            session.videoFailed();
+            changedCalls += session.videoFailed() ? 1 : 0;
         else if (const auto state = RingingSession::videoStateFromPlayerCode(code))
-            session.videoStateChanged(*state);
+            changedCalls += session.videoStateChanged(*state) ? 1 : 0;
     }
     EXPECT_EQ(changedCalls, c.changedCalls);
     EXPECT_EQ(session.videoPlaying(), c.playing);

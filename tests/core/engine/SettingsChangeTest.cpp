@@ -38,7 +38,7 @@ TEST(SettingsChange, TurningWakeFromSleepOffDuringASnoozeKeepsTheSnoozesWakeUnti
     h.controller().scheduler().start();
     h.advanceTo(mondayAt(7, 0, 4));
     ASSERT_TRUE(h.session());
-    h.session()->onSnooze();
+    h.report(&RingingActions::snooze);
     const auto snoozeWake = mondayAt(7, 0, 4) + std::chrono::minutes(5);
     ASSERT_EQ(h.power.scheduledWakes.back(), snoozeWake);
 
@@ -50,7 +50,7 @@ TEST(SettingsChange, TurningWakeFromSleepOffDuringASnoozeKeepsTheSnoozesWakeUnti
     h.advanceTo(mondayAt(7, 5, 10));
     ASSERT_TRUE(h.session());
     h.solveAll();
-    h.session()->onStartDay();
+    h.report(&RingingActions::startDay);
     h.time.runPending();
     EXPECT_TRUE(h.power.scheduledWakes.empty()) << "no wake for the 9:00 alarm with the setting off";
 }

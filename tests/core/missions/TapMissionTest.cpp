@@ -67,7 +67,7 @@ TEST_F(TapMissionTest, RepeatedReportsAdvanceTheRingByOneStep)
     FakeEffectSounds sounds;
     Alarm alarm;
     RingingSession session(alarm, 1, RingingSession::Phase::ringing, {MissionType::tap, MissionType::tap}, false,
-                           RingingSession::Trigger::scheduled, sounds);
+                           RingingSession::Trigger::scheduled, sounds, nullptr);
     const int step = session.missionIndex();
     TapMission mission(time, [&session, step](MissionOutcome outcome) { session.missionStepSolved(outcome, step); });
     mission.press();

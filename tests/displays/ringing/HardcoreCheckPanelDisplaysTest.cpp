@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/ringing/HardcoreCheckPanel.h"
 #include "ui/ringing/HardcorePositionMemory.h"
 
@@ -36,9 +37,9 @@ struct HardcorePanelOnTwoDisplays : ::testing::Test {
 
     std::shared_ptr<RingingSession> session()
     {
-        return std::make_shared<RingingSession>(alarmAt(6, 30), 1, RingingSession::Phase::hardcoreCheck,
-                                                std::vector<MissionType>{MissionType::tap}, false,
-                                                RingingSession::Trigger::scheduled, sounds);
+        return std::make_shared<RingingSession>(
+            alarmAt(6, 30), 1, RingingSession::Phase::hardcoreCheck, std::vector<MissionType>{MissionType::tap}, false,
+            RingingSession::Trigger::scheduled, sounds, std::make_shared<testing::FakeRingingActions>());
     }
     static QScreen* right() { return QGuiApplication::screens().at(1); }
 };

@@ -1,9 +1,10 @@
+#include "ui/ringing/RingingWindowController.h"
 #include "core/engine/RingingSession.h"
 #include "support/Alarms.h"
 #include "support/LogCapture.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/ringing/RingingWindow.h"
-#include "ui/ringing/RingingWindowController.h"
 
 #include "FakeScreenImmersion.h"
 
@@ -77,7 +78,7 @@ protected:
     {
         return std::make_shared<RingingSession>(alarmAt(7, 5), 2, RingingSession::Phase::ringing,
                                                 std::vector<MissionType>{}, false, RingingSession::Trigger::scheduled,
-                                                sounds);
+                                                sounds, actions);
     }
 
     static RingScreenLook look(RingScreenLook::Mode mode) { return RingScreenLook{.mode = mode}; }
@@ -90,6 +91,7 @@ protected:
     QPoint mouse{2000, 500};
     FakeScreenImmersion immersion;
     FakeEffectSounds sounds;
+    std::shared_ptr<FakeRingingActions> actions = std::make_shared<FakeRingingActions>();
     std::vector<QPointer<ProbeView>> views;
     std::vector<std::shared_ptr<RingingSession>> shownSessions;
     std::vector<RingScreenLook> looks;
@@ -169,29 +171,27 @@ TEST_F(RingWindowsTest, EscapeLeavesOnlyAWindowedShowWhoseSessionCanBeLeft)
     struct Case {
         const char* name;
         RingScreenLook::Mode mode;
-        bool sessionHasExit;
+        bool engineLeaves; // the session on screen can be left
         int exits;
+        bool windowsStay;
     };
-    for (const Case& c : {Case{"immersive", RingScreenLook::Mode::immersive, true, 0},
-                          Case{"windowed", RingScreenLook::Mode::windowed, true, 1},
-                          Case{"windowed without exit", RingScreenLook::Mode::windowed, false, 0}}) {
+    for (const Case& c : {Case{"immersive", RingScreenLook::Mode::immersive, true, 0, true},
+                          Case{"windowed", RingScreenLook::Mode::windowed, true, 1, false},
+                          Case{"windowed without exit", RingScreenLook::Mode::windowed, false, 1, true}}) {
         SCOPED_TRACE(c.name);
         auto controller = makeController();
+        actions = std::make_shared<FakeRingingActions>();
         auto session = makeSession();
-        int exits = 0;
-        if (c.sessionHasExit)
-            session->onExit = [&] {
-                ++exits;
-                controller->dismiss();
-            };
+        if (c.engineLeaves)
+            actions->onExit = [&] { controller->dismiss(); };
         controller->show(session, look(c.mode));
         RingingWindow* window = controller->keyWindow();
         ASSERT_NE(window, nullptr);
         QPointer<ProbeView> view = viewOf(window);
         view->setFocus();
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-        EXPECT_EQ(exits, c.exits);
-        EXPECT_EQ(controller->hasWindows(), c.exits == 0);
+        EXPECT_EQ(actions->exits, c.exits);
+        EXPECT_EQ(controller->hasWindows(), c.windowsStay);
         if (view) {
             EXPECT_EQ(view->keys, 0) << "Escape reached the ring screen";
         }

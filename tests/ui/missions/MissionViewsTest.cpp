@@ -532,18 +532,20 @@ TEST(MissionReports, TheSessionMovesOneStepPerMission)
 {
     MissionHarness harness;
     RingingSession session(Alarm{}, 1, RingingSession::Phase::ringing, {MissionType::tap, MissionType::clicks}, false,
-                           RingingSession::Trigger::scheduled, harness.sounds);
+                           RingingSession::Trigger::scheduled, harness.sounds, nullptr);
     int solved = 0;
     int extraClicks = 0;
-    session.onSolved = [&](MissionOutcome outcome) {
-        ++solved;
-        extraClicks = outcome.extraClicks;
-    };
     auto containerFor = [&] {
         const int step = session.missionIndex();
         auto container = std::make_unique<MissionContainerView>(
             session.missions()[static_cast<std::size_t>(step)], session.effectiveDifficulty(),
-            [&session, step](MissionOutcome outcome) { session.missionStepSolved(outcome, step); }, harness.services());
+            [&, step](MissionOutcome outcome) {
+                if (const auto all = session.missionStepSolved(outcome, step)) {
+                    ++solved;
+                    extraClicks = all->extraClicks;
+                }
+            },
+            harness.services());
         container->resize(640, 760);
         container->setAttribute(Qt::WA_DontShowOnScreen);
         container->show();

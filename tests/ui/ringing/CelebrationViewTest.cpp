@@ -1,6 +1,6 @@
 // The good-morning screen offscreen: the streak or evolution line, the
 // weather card when a forecast arrives, the figures from their factories,
-// and "Start my day" reaching onStartDay.
+// and "Start my day" reaching the engine.
 #include "core/design/HomeClock.h"
 #include "support/Calendars.h"
 #include "support/VirtualTime.h"
@@ -51,7 +51,7 @@ struct GoodMorning : ::testing::Test {
     VirtualTime time{utc("2026-12-16T07:05:00Z")};
     SessionFixture fixture{Phase::celebration};
     RingingSession& session = *fixture.session;
-    int startDays = 0;
+    const int& startDays = fixture.actions->dayStarts;
 
     void SetUp() override
     {
@@ -59,7 +59,6 @@ struct GoodMorning : ::testing::Test {
         session.setOldStage(2);
         session.setStreak(1);
         session.setProgress(0.6);
-        session.onStartDay = [this] { ++startDays; };
     }
 
     static void waitForReveal(CelebrationView& view)
@@ -166,9 +165,8 @@ TEST_F(GoodMorning, EvolutionShowsThePrideAndNoStreak)
     render(*host, QStringLiteral("celebration-evolved"));
 }
 
-TEST_F(GoodMorning, WithoutCallbackTheButtonDoesNothing)
+TEST_F(GoodMorning, ALongStreakIsNamedAndTheButtonReportsOnce)
 {
-    session.onStartDay = nullptr;
     session.setStreak(12);
     auto* view = new CelebrationView(fixture.session, time, {});
     auto host = onDawnSky(view);
@@ -176,6 +174,7 @@ TEST_F(GoodMorning, WithoutCallbackTheButtonDoesNothing)
     EXPECT_EQ(view->companionLine(), "12-day streak");
     waitForReveal(*view);
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
+    EXPECT_EQ(startDays, 1);
 }
 
 } // namespace

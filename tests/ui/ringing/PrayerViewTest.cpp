@@ -1,5 +1,5 @@
 // The prayer screen offscreen: what each display shows through the prayer,
-// the Amen button and the Return key reaching the session's onAmen, and the
+// the Amen button and the Return key reaching the engine, and the
 // ring's light following the clock.
 #include "core/ringing/PrayerLines.h"
 #include "core/time/Calendar.h"
@@ -26,13 +26,12 @@ struct PrayerScreen : ::testing::Test {
     VirtualTime time{utc("2026-12-16T06:40:00Z")};
     SessionFixture fixture{Phase::prayer};
     RingingSession& session = *fixture.session;
-    int amens = 0;
+    const int& amens = fixture.actions->amens;
 
     void SetUp() override
     {
         session.setPrayerMinutes(5);
         session.setPrayerEnds(time.now() + std::chrono::minutes(5));
-        session.onAmen = [this] { ++amens; };
     }
 };
 
@@ -117,11 +116,10 @@ TEST_F(PrayerScreen, SameValuesDoNotRestartTheBreathingAChangedOneDoes)
     EXPECT_DOUBLE_EQ(light.fill(), 1);
 }
 
-TEST_F(PrayerScreen, MissingEndAbsurdMinutesAndNoCallbackStayQuiet)
+TEST_F(PrayerScreen, MissingEndAndAbsurdMinutesStayQuiet)
 {
     session.setPrayerEnds(std::nullopt);
     session.setPrayerMinutes(std::numeric_limits<int>::max());
-    session.onAmen = nullptr;
     PrayerView view(fixture.session, true, time);
     showOffscreen(view);
     EXPECT_EQ(view.words(), nullptr);
@@ -133,8 +131,9 @@ TEST_F(PrayerScreen, MissingEndAbsurdMinutesAndNoCallbackStayQuiet)
     EXPECT_EQ(view.countdownText(), "2:00");
     session.setPrayerDone(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.amenButton()->opacity() >= 1; }, 5000));
-    QTest::mouseClick(view.amenButton(), Qt::LeftButton); // no callback: nothing happens, nothing breaks
+    QTest::mouseClick(view.amenButton(), Qt::LeftButton);
     QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(amens, 2);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ std::vector<std::pair<QString, QRectF>> fitColumnParts(const RingingView& view)
 struct FitScreen {
     MissionHarness harness;
     RingScreen screen;
-    int snoozes = 0;
+    const int& snoozes = screen.actions->snoozes;
 
     FitScreen(MissionType mission, const FitDisplay& display)
         : screen({mission, mission}, Phase::ringing, labelledAlarm(), false, RingingSession::Trigger::scheduled, 5)
@@ -114,7 +114,6 @@ struct FitScreen {
             return new MissionContainerView(type, difficulty, std::move(done), harness.services());
         };
         screen.session->setQuietUntil(screen.time.now() + 25s);
-        screen.session->onSnooze = [this] { ++snoozes; };
         screen.show(true, parts, {}, display.points());
         QApplication::setActiveWindow(screen.view.get());
     }
@@ -264,14 +263,12 @@ TEST_P(RingScreenFit, AwakeCheckPrayerAndGoodMorningFit)
     // "Still awake?": its rows and button on the display, the button hit at its centre.
     {
         RingScreen check({MissionType::tap}, Phase::awakeCheck);
-        int confirmed = 0;
-        check.session->onAwakeConfirmed = [&] { ++confirmed; };
         RingingView& view = check.show(true, {}, {}, display.points());
         const QRectF button = fitCapsuleInScreen(view, view.awakeButton());
         EXPECT_TRUE(screenRect.contains(button));
         EXPECT_TRUE(screenRect.contains(view.clockArea().adjusted(80, 80, -80, -80)));
         fitClickAt(view, button.center());
-        EXPECT_EQ(confirmed, 1);
+        EXPECT_EQ(check.actions->awakeConfirmations, 1);
     }
 
     // The prayer: the light and the Amen row on the display.
@@ -295,8 +292,6 @@ TEST_P(RingScreenFit, AwakeCheckPrayerAndGoodMorningFit)
         fixture.session->setStreak(4);
         fixture.session->setProgress(0.6);
         fixture.session->setWeather(fitForecast());
-        int started = 0;
-        fixture.session->onStartDay = [&] { ++started; };
         CelebrationView celebration(fixture.session, time, {});
         showOffscreen(celebration, display.points());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !celebration.revealing(); }, 10000));
@@ -311,7 +306,7 @@ TEST_P(RingScreenFit, AwakeCheckPrayerAndGoodMorningFit)
         QWidget* target = celebration.childAt(centre);
         ASSERT_EQ(target, celebration.startButton());
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&celebration, centre));
-        EXPECT_EQ(started, 1);
+        EXPECT_EQ(fixture.actions->dayStarts, 1);
         if (display.pixels == QSize(1280, 720)) {
             QImage picture(display.points(), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::black);

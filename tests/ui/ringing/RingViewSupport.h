@@ -1,10 +1,11 @@
 #pragma once
 
+#include "../Gallery.h"
 #include "core/engine/RingingSession.h"
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/design/DawnBackground.h"
-#include "../Gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,13 +21,17 @@ namespace quellora::ui::uitest {
 // A session in a given phase, with its effect sounds kept alongside.
 struct SessionFixture {
     quellora::testing::FakeEffectSounds sounds;
+    // What the screen reported.
+    std::shared_ptr<quellora::testing::FakeRingingActions> actions =
+        std::make_shared<quellora::testing::FakeRingingActions>();
     std::shared_ptr<RingingSession> session;
 
     explicit SessionFixture(RingingSession::Phase phase)
         : session(std::make_shared<RingingSession>(quellora::testing::alarmAt(6, 30), 3, phase,
                                                    std::vector<MissionType>{MissionType::tap}, false,
-                                                   RingingSession::Trigger::scheduled, sounds))
+                                                   RingingSession::Trigger::scheduled, sounds, actions))
     {
+        actions->serve(session);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/Calendars.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/ringing/RingTransitions.h"
 #include "ui/ringing/RingingView.h"
 #include "ui/ringing/ScaledWidgetHost.h"
@@ -40,8 +41,9 @@ struct RingScreen {
                         bool isPreview = false, RingingSession::Trigger trigger = RingingSession::Trigger::scheduled,
                         int difficulty = 3)
         : session(std::make_shared<RingingSession>(std::move(alarm), difficulty, phase, std::move(missions), isPreview,
-                                                   trigger, sounds))
+                                                   trigger, sounds, actions))
     {
+        actions->serve(session);
     }
 
     RingingView& show(bool isInteractive = true, RingScreenParts parts = {}, RingScreenLook look = {},
@@ -90,6 +92,9 @@ struct RingScreen {
     }
 
     quellora::testing::FakeEffectSounds sounds;
+    // What the screen reported.
+    std::shared_ptr<quellora::testing::FakeRingingActions> actions =
+        std::make_shared<quellora::testing::FakeRingingActions>();
     Calendar calendar = quellora::testing::berlin();
     quellora::testing::VirtualTime time{quellora::testing::local(calendar, 2026, 12, 16, 7, 5)};
     std::shared_ptr<RingingSession> session;

@@ -127,10 +127,8 @@ TEST(RingingView, SnoozePillGoesWhenTheLastSnoozeIsUsed)
     RingScreen screen({MissionType::tap}, Phase::ringing, snoozingAlarm(3));
     screen.session->setSnoozeCount(2);
     RingingView& view = screen.show();
-    int snoozed = 0;
-    screen.session->onSnooze = [&] { ++snoozed; };
     RingScreen::click(view.snoozePill());
-    EXPECT_EQ(snoozed, 1);
+    EXPECT_EQ(screen.actions->snoozes, 1);
     screen.session->setSnoozeCount(3);
     EXPECT_FALSE(view.snoozePill()->isVisible());
 }
@@ -143,8 +141,7 @@ TEST(RingingView, MissionViewReportingTwiceAdvancesOnce)
     ASSERT_EQ(parts.built.size(), 1u);
     EXPECT_EQ(parts.built[0]->type, MissionType::math);
     EXPECT_EQ(parts.lastDifficulty, 3);
-    int solved = 0;
-    screen.session->onSolved = [&](MissionOutcome) { ++solved; };
+    const int& solved = screen.actions->solves;
 
     const QPointer<ScriptedMission> first = parts.built[0];
     first->report();
@@ -249,9 +246,8 @@ TEST(RingingView, TapStandInEndsTheRing)
 {
     RingScreen screen({MissionType::tap});
     RingingView& view = screen.show();
-    std::optional<MissionOutcome> solved;
-    screen.session->onSolved = [&](MissionOutcome outcome) { solved = outcome; };
     RingScreen::click(view.missionView());
+    const auto& solved = screen.actions->lastSolved;
     ASSERT_TRUE(solved);
     EXPECT_EQ(solved->extraClicks, 0);
 }
@@ -272,14 +268,10 @@ TEST(RingingView, StartButtonInTheGentlePanel)
     for (const auto& c : cases) {
         RingScreen screen({c.mission}, Phase::gentle, Alarm{}, false, c.trigger);
         RingingView& view = screen.show();
-        int solved = 0;
-        int started = 0;
-        screen.session->onSolved = [&](MissionOutcome) { ++solved; };
-        screen.session->onStartMission = [&] { ++started; };
         EXPECT_EQ(view.startButton()->look().text, c.label);
         RingScreen::click(view.startButton());
-        EXPECT_EQ(solved, c.solves ? 1 : 0) << c.label;
-        EXPECT_EQ(started, c.solves ? 0 : 1) << c.label;
+        EXPECT_EQ(screen.actions->solves, c.solves ? 1 : 0) << c.label;
+        EXPECT_EQ(screen.actions->missionStarts, c.solves ? 0 : 1) << c.label;
     }
 
     // Other displays show the panel without the button.
@@ -306,13 +298,8 @@ TEST(RingingView, VideoStageAndItsStartButton)
     EXPECT_EQ(view.missionView(), nullptr);
     EXPECT_EQ(view.startButton()->look().text, "Start mission");
 
-    int left = 0;
-    screen.session->onLeaveVideoStage = [&] {
-        ++left;
-        screen.session->setVideoOnStage(false);
-    };
     RingScreen::click(view.startButton());
-    EXPECT_EQ(left, 1);
+    EXPECT_EQ(screen.actions->videoStageLeaves, 1);
     EXPECT_FALSE(view.showsVideoBlock());
     EXPECT_NE(view.missionView(), nullptr);
     QApplication::processEvents();
@@ -331,31 +318,25 @@ TEST(RingingView, AwakeCheckAndPreviewExitReachTheSession)
 {
     RingScreen check({MissionType::tap}, Phase::awakeCheck);
     RingingView& view = check.show();
-    int confirmed = 0;
-    check.session->onAwakeConfirmed = [&] { ++confirmed; };
     RingScreen::click(view.awakeButton());
-    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(check.actions->awakeConfirmations, 1);
     EXPECT_FALSE(view.previewExitButton()->isVisible());
 
     RingScreen preview({MissionType::tap}, Phase::ringing, Alarm{}, true);
     RingingView& previewView = preview.show();
-    int exits = 0;
-    preview.session->onExit = [&] { ++exits; };
     ASSERT_TRUE(previewView.showsPreviewBar());
     RingScreen::click(previewView.previewExitButton());
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(preview.actions->exits, 1);
     // Over a prayer screen the bar stays on top and clickable.
     RingScreen praying({MissionType::tap}, Phase::prayer, Alarm{}, true);
     RingScreenParts parts;
     parts.prayerView = [](std::shared_ptr<RingingSession>, bool) { return new QWidget; };
     RingingView& prayerView = praying.show(true, parts);
     ASSERT_NE(prayerView.hostedScreen(), nullptr);
-    int prayerExits = 0;
-    praying.session->onExit = [&] { ++prayerExits; };
     const QPoint exitCentre = prayerView.previewExitButton()->geometry().center();
     EXPECT_EQ(prayerView.childAt(exitCentre), prayerView.previewExitButton());
     RingScreen::click(prayerView.previewExitButton());
-    EXPECT_EQ(prayerExits, 1);
+    EXPECT_EQ(praying.actions->exits, 1);
     // Never on the good-morning screen, never on another display.
     preview.session->setPhase(Phase::celebration);
     EXPECT_FALSE(previewView.previewExitButton()->isVisible());

@@ -4,7 +4,7 @@
 #include "platform/ringing/module/LockedDownPage.h"
 #include "platform/ringing/module/PageMessageBridge.h"
 
-#include "core/engine/RingingSession.h"
+#include "core/engine/RingingActions.h"
 #include "core/ringing/VideoPlayerMessage.h"
 
 #include <QJsonDocument>
@@ -154,10 +154,10 @@ void WebVideo::received(const QJsonValue& value)
             return;
         if (message.state) {
             if (const auto state = RingingSession::videoStateFromPlayerCode(*message.state))
-                session->videoStateChanged(*state);
+                session->actions().videoStateChanged(*session, *state);
         }
         if (message.failed)
-            session->videoFailed();
+            session->actions().videoFailed(*session);
     });
 }
 

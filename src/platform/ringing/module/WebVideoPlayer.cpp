@@ -2,7 +2,7 @@
 
 #include "platform/ringing/module/WebVideo.h"
 
-#include "core/engine/RingingSession.h"
+#include "core/engine/RingingActions.h"
 #include "core/ringing/VideoPage.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ void dropVideoLater(const std::shared_ptr<RingingSession>& session)
 {
     QTimer::singleShot(0, [weak = std::weak_ptr<RingingSession>(session)] {
         if (const auto owner = weak.lock())
-            owner->videoFailed();
+            owner->actions().videoFailed(*owner);
     });
 }
 
