@@ -57,7 +57,7 @@ void BM_EngineMonth(benchmark::State& state)
         }
         h.controller().scheduler().start();
         const auto end = mondayAt(0, 0) + Millis(30LL * 24 * 3600 * 1000);
-        std::shared_ptr<RingingSession> last;
+        std::shared_ptr<const RingingSession> last;
         while (h.time.now() < end) {
             h.time.advanceTo(std::min(h.time.nextDue(), end));
             if (h.session() && h.session() != last) {

@@ -108,6 +108,8 @@ int runHardcoreCheckPreview(int argc, char** argv)
             return;
         ticks.reset();
         finished = true;
+        session->setHardcoreProgress(1.0);
+        session->setHardcoreCompleted(true);
         panel.finish();
         exit = timers.once(exitDelay, [] { QCoreApplication::exit(0); });
     });

@@ -50,8 +50,8 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
 {
     // One web engine module for every ring, loaded on the first video ring.
     const VideoPlayerFactory video = videoPlayerFactory();
-    return [services = std::move(services), video](std::shared_ptr<RingingSession> session, const RingScreenLook& look,
-                                            bool isInteractive) -> QWidget* {
+    return [services = std::move(services), video](std::shared_ptr<const RingingSession> session,
+                                                   const RingScreenLook& look, bool isInteractive) -> QWidget* {
         const Clock& clock = services.clock;
         ui::RingScreenParts parts;
         parts.missionView = [services](MissionType mission, int difficulty,
@@ -62,12 +62,12 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
                                                                     .growthPoints = services.growthPoints,
                                                                     .companion = missionCompanion});
         };
-        parts.prayerView = [&clock](std::shared_ptr<RingingSession> shown, bool interactive) -> QWidget* {
+        parts.prayerView = [&clock](std::shared_ptr<const RingingSession> shown, bool interactive) -> QWidget* {
             return new ui::PrayerView(std::move(shown), interactive, clock);
         };
         const Settings settings = services.settings ? services.settings() : Settings{};
         const ui::CelebrationLook celebrationLook{.use24Hour = look.use24Hour, .fahrenheit = settings.useFahrenheit};
-        parts.celebrationView = [&clock, celebrationLook](std::shared_ptr<RingingSession> shown) -> QWidget* {
+        parts.celebrationView = [&clock, celebrationLook](std::shared_ptr<const RingingSession> shown) -> QWidget* {
             return new ui::CelebrationView(std::move(shown), clock, celebrationLook, celebrationFigures());
         };
         parts.companionFigure = [](const ui::RingScreenParts::Companion& companion) -> QWidget* {

@@ -7,7 +7,7 @@ namespace quellora::app {
 
 VideoPlayerFactory videoPlayerFactory(std::shared_ptr<platform::VideoPlayerModule> module)
 {
-    return [module = std::move(module)](std::shared_ptr<RingingSession> session) -> QWidget* {
+    return [module = std::move(module)](std::shared_ptr<const RingingSession> session) -> QWidget* {
         platform::VideoPlayerSetup setup;
         setup.session = std::move(session);
         if (QWidget* player = module->createPlayer(setup))

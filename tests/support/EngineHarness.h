@@ -49,7 +49,7 @@ struct EngineHarness {
     Alarm alarmNamed(const Uuid& id) { return *store.find(id); }
     void advance(double seconds) { time.advance(secs(seconds)); }
     void advanceTo(TimePoint moment) { time.advanceTo(moment); }
-    std::shared_ptr<RingingSession> session() { return controller().session(); }
+    std::shared_ptr<const RingingSession> session() { return controller().session(); }
     // Solves every mission of the session on screen.
     void solveAll(int extraClicksPerStep = 0);
     // The screen of the session on screen reports `action`.

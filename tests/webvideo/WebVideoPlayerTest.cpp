@@ -170,6 +170,10 @@ protected:
     static inline std::optional<TestCertificate> s_identity;
     std::unique_ptr<LocalHttpsServer> m_server;
     bool m_servesPlayer = true;
+    // The test plays the engine's part on the session's video fields: its
+    // quiet hold's mute, an id from a hand-edited state file.
+    RingingSession& engineSession() { return *std::const_pointer_cast<RingingSession>(m_harness.session()); }
+
     EngineHarness m_harness;
     VideoPlayerSetup m_setup;
     std::vector<VideoState> m_states;
@@ -224,16 +228,16 @@ TEST_F(WebVideoPlayerTest, APageScriptCannotReachTheBridge)
 
 TEST_F(WebVideoPlayerTest, TheMuteWishFollowsTheSession)
 {
-    m_setup.session->setVideoMuted(true);
+    engineSession().setVideoMuted(true);
     auto player = makePlayer();
     ASSERT_TRUE(player);
     QWebEnginePage* page = pageOf(*player);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitForPage(*page, "window.fakePlayer !== undefined && fakePlayer.playing === true"));
     EXPECT_TRUE(evaluate(*page, "fakePlayer.muted").toBool()) << "a session silent from the start starts muted";
-    m_setup.session->setVideoMuted(false);
+    engineSession().setVideoMuted(false);
     EXPECT_TRUE(waitForPage(*page, "fakePlayer.muted === false"));
-    m_setup.session->setVideoMuted(true);
+    engineSession().setVideoMuted(true);
     EXPECT_TRUE(waitForPage(*page, "fakePlayer.muted === true"));
 }
 
@@ -342,7 +346,7 @@ TEST_F(WebVideoPlayerTest, TheContentCannotLeaveOpenWindowsOrGetPermissions)
 
 TEST_F(WebVideoPlayerTest, AStoredIdThatIsNoIdRingsWithTheSound)
 {
-    m_harness.controller().session()->setVideoID("dQw4w9WgX'Q");
+    engineSession().setVideoID("dQw4w9WgX'Q");
     auto player = makePlayer();
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->findChild<QWebEngineView*>());

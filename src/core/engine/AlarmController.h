@@ -42,7 +42,8 @@ public:
     // Emitted after session, nextFire or isSnoozePending changed.
     Signal<>& changed() { return m_context.changed; }
 
-    const std::shared_ptr<RingingSession>& session() const { return m_context.session(); }
+    // The flow on screen, to read: only the engine changes it.
+    std::shared_ptr<const RingingSession> session() const { return m_context.session(); }
     // Where the screens of the engine's sessions report.
     RingingActions& actions() { return *m_actions; }
     std::optional<TimePoint> nextFire() const { return m_upcoming.nextFire(); }

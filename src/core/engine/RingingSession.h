@@ -35,8 +35,9 @@ public:
     RingingSession(const RingingSession&) = delete;
     RingingSession& operator=(const RingingSession&) = delete;
 
-    // Emitted after any change of a field the screen draws.
-    Signal<> changed;
+    // Emitted after any change. Readers hold the session const: watching it
+    // changes nothing.
+    mutable Signal<> changed;
 
     // Where the screen's reports go. A session no screen reports from (the
     // hardcore panel's preview, the self-test's) has none.
@@ -65,14 +66,14 @@ public:
 
     // The occurrence a gentle wake leads up to; absent for other sessions.
     std::optional<TimePoint> scheduledFireDate() const { return m_scheduledFireDate; }
-    void setScheduledFireDate(std::optional<TimePoint> date) { m_scheduledFireDate = date; }
+    void setScheduledFireDate(std::optional<TimePoint> date) { publish(m_scheduledFireDate, date); }
     int idleMinutes() const { return m_idleMinutes; }
-    void setIdleMinutes(int minutes) { m_idleMinutes = minutes; }
+    void setIdleMinutes(int minutes) { publish(m_idleMinutes, minutes); }
     // A re-ring after a failed check or an unanswered prayer.
     bool isRecheck() const { return m_isRecheck; }
-    void setRecheck(bool recheck) { m_isRecheck = recheck; }
+    void setRecheck(bool recheck) { publish(m_isRecheck, recheck); }
     bool isEarlyWake() const { return m_isEarlyWake; }
-    void setEarlyWake(bool early) { m_isEarlyWake = early; }
+    void setEarlyWake(bool early) { publish(m_isEarlyWake, early); }
 
     // --- Phase and missions ---
     Phase phase() const { return m_phase; }
@@ -111,7 +112,7 @@ public:
 
     // --- Prayer ---
     int prayerMinutes() const { return m_prayerMinutes; }
-    void setPrayerMinutes(int minutes) { m_prayerMinutes = minutes; }
+    void setPrayerMinutes(int minutes) { publish(m_prayerMinutes, minutes); }
     std::optional<TimePoint> prayerEnds() const { return m_prayerEnds; }
     void setPrayerEnds(std::optional<TimePoint> ends) { publish(m_prayerEnds, ends); }
     bool prayerDone() const { return m_prayerDone; }
@@ -121,19 +122,19 @@ public:
     const std::shared_ptr<const WeatherInfo>& weather() const { return m_weather; }
     void setWeather(std::shared_ptr<const WeatherInfo> weather) { publish(m_weather, std::move(weather)); }
     bool didEvolve() const { return m_didEvolve; }
-    void setDidEvolve(bool evolved) { m_didEvolve = evolved; }
+    void setDidEvolve(bool evolved) { publish(m_didEvolve, evolved); }
     int oldStage() const { return m_oldStage; }
-    void setOldStage(int stage) { m_oldStage = stage; }
+    void setOldStage(int stage) { publish(m_oldStage, stage); }
     int newStage() const { return m_newStage; }
-    void setNewStage(int stage) { m_newStage = stage; }
+    void setNewStage(int stage) { publish(m_newStage, stage); }
     std::optional<TimePoint> evolutionStart() const { return m_evolutionStart; }
     void setEvolutionStart(std::optional<TimePoint> start) { publish(m_evolutionStart, start); }
     bool evolutionFinished() const { return m_evolutionFinished; }
     void setEvolutionFinished(bool finished) { publish(m_evolutionFinished, finished); }
     int streak() const { return m_streak; }
-    void setStreak(int streak) { m_streak = streak; }
+    void setStreak(int streak) { publish(m_streak, streak); }
     double progress() const { return m_progress; }
-    void setProgress(double progress) { m_progress = progress; }
+    void setProgress(double progress) { publish(m_progress, progress); }
 
 private:
     template <typename T>

@@ -28,7 +28,7 @@ public:
     virtual ~RingingWindowController() = default;
 
     // Shows `session` on every display unless ring windows are already up.
-    virtual void show(std::shared_ptr<RingingSession> session, const RingScreenLook& look) = 0;
+    virtual void show(std::shared_ptr<const RingingSession> session, const RingScreenLook& look) = 0;
     // Closes every ring window, gives the screen back and forgets the session.
     // Safe when nothing is up.
     virtual void dismiss() = 0;

@@ -43,7 +43,7 @@ QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)
     // Dropped on a turn of its own: the caller is usually the ring screen in
     // the middle of laying itself out for this very session.
     if (!player && setup.session) {
-        QTimer::singleShot(0, [weak = std::weak_ptr<RingingSession>(setup.session)] {
+        QTimer::singleShot(0, [weak = std::weak_ptr<const RingingSession>(setup.session)] {
             if (const auto session = weak.lock())
                 session->actions().videoFailed(*session);
         });

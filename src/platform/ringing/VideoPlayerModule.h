@@ -18,7 +18,7 @@ namespace quellora::platform {
 // What a video player is made from: the ringing session whose video it plays,
 // the page's addresses, and the origin the page is loaded with as base address.
 struct VideoPlayerSetup {
-    std::shared_ptr<RingingSession> session;
+    std::shared_ptr<const RingingSession> session;
     VideoPageSettings page = VideoPageSettings::service();
     std::string pageOrigin = std::string(VideoService::pageOrigin());
 };

@@ -81,8 +81,8 @@ struct CelebrationView::Layout {
     QRectF button;
 };
 
-CelebrationView::CelebrationView(std::shared_ptr<RingingSession> session, const Clock& clock, CelebrationLook look,
-                                 CelebrationFigures figures, QWidget* parent)
+CelebrationView::CelebrationView(std::shared_ptr<const RingingSession> session, const Clock& clock,
+                                 CelebrationLook look, CelebrationFigures figures, QWidget* parent)
     : QWidget(parent), m_session(std::move(session)), m_clock(clock), m_look(look), m_figures(std::move(figures))
 {
     setAttribute(Qt::WA_TranslucentBackground);

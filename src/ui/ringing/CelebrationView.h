@@ -46,7 +46,7 @@ struct CelebrationLook {
 class CelebrationView : public QWidget {
     Q_OBJECT
 public:
-    CelebrationView(std::shared_ptr<RingingSession> session, const Clock& clock, CelebrationLook look,
+    CelebrationView(std::shared_ptr<const RingingSession> session, const Clock& clock, CelebrationLook look,
                     CelebrationFigures figures = {}, QWidget* parent = nullptr);
     ~CelebrationView() override;
 
@@ -77,7 +77,7 @@ private:
     double revealSeconds() const;
     std::optional<MorningWeatherCard> weatherCard() const;
 
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
     const Clock& m_clock;
     const CelebrationLook m_look;
     const CelebrationFigures m_figures;

@@ -63,7 +63,7 @@ HardcoreHud* HardcoreCheckPanel::hud() const
     return m_window ? m_hud : nullptr;
 }
 
-void HardcoreCheckPanel::show(std::shared_ptr<RingingSession> session)
+void HardcoreCheckPanel::show(std::shared_ptr<const RingingSession> session)
 {
     if (m_window && session && session == m_session) {
         m_window->raise();
@@ -109,8 +109,6 @@ void HardcoreCheckPanel::finish()
 {
     if (!m_window || !m_session)
         return;
-    m_session->setHardcoreProgress(1.0);
-    m_session->setHardcoreCompleted(true);
     QPointer<HardcorePanelWindow> finishing = m_window;
     m_finish = m_services.timers.once(finishHold, [this, finishing] {
         if (!finishing || m_window != finishing)

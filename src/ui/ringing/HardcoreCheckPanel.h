@@ -49,7 +49,7 @@ public:
     explicit HardcoreCheckPanel(Services services);
     ~HardcoreCheckPanel() override;
 
-    void show(std::shared_ptr<RingingSession> session) override;
+    void show(std::shared_ptr<const RingingSession> session) override;
     void finish() override;
     void dismiss() override;
 
@@ -64,7 +64,7 @@ public:
 
     QWidget* window() const;
     HardcoreHud* hud() const;
-    const std::shared_ptr<RingingSession>& session() const { return m_session; }
+    const std::shared_ptr<const RingingSession>& session() const { return m_session; }
 
 private:
     QScreen* displayForPlacement() const;
@@ -78,13 +78,13 @@ private:
     std::optional<bool> m_dark;
     QPointer<HardcorePanelWindow> m_window;
     HardcoreHud* m_hud = nullptr;
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
     std::optional<QPoint> m_placedAt;
     Timer m_finish;
     Timer m_fade;
     TimePoint m_fadeStart;
     // A check to show once a screen comes; the watch ends with the panel.
-    std::shared_ptr<RingingSession> m_waitingForScreen;
+    std::shared_ptr<const RingingSession> m_waitingForScreen;
     QObject m_screenWatch;
 };
 

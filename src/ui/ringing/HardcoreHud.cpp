@@ -34,7 +34,7 @@ double secondsBetween(TimePoint from, TimePoint to)
 
 } // namespace
 
-HardcoreHud::HardcoreHud(std::shared_ptr<RingingSession> session, EffectSounds& sounds, const Clock& clock,
+HardcoreHud::HardcoreHud(std::shared_ptr<const RingingSession> session, EffectSounds& sounds, const Clock& clock,
                          TimerService& timers, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))

@@ -29,7 +29,7 @@ public:
     static constexpr int width = 320;
     static constexpr int height = 108;
 
-    HardcoreHud(std::shared_ptr<RingingSession> session, EffectSounds& sounds, const Clock& clock,
+    HardcoreHud(std::shared_ptr<const RingingSession> session, EffectSounds& sounds, const Clock& clock,
                 TimerService& timers, QWidget* parent = nullptr);
     ~HardcoreHud() override;
 
@@ -64,7 +64,7 @@ private:
     HardcoreHudRules::Inputs inputs() const;
     void refresh();
 
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
     EffectSounds& m_sounds;
     const Clock& m_clock;
     TimerService& m_timers;

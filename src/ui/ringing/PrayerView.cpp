@@ -44,7 +44,7 @@ qreal titleHeight()
 
 } // namespace
 
-PrayerView::PrayerView(std::shared_ptr<RingingSession> session, bool isInteractive, const Clock& clock,
+PrayerView::PrayerView(std::shared_ptr<const RingingSession> session, bool isInteractive, const Clock& clock,
                        QWidget* parent)
     : QWidget(parent), m_session(std::move(session)), m_interactive(isInteractive), m_clock(clock)
 {

@@ -27,7 +27,7 @@ class WarmCapsuleButton;
 class PrayerView : public QWidget {
     Q_OBJECT
 public:
-    PrayerView(std::shared_ptr<RingingSession> session, bool isInteractive, const Clock& clock,
+    PrayerView(std::shared_ptr<const RingingSession> session, bool isInteractive, const Clock& clock,
                QWidget* parent = nullptr);
     ~PrayerView() override;
 
@@ -54,7 +54,7 @@ private:
     void amen();
     QRectF contentRect() const;
 
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
     const bool m_interactive;
     const Clock& m_clock;
     Connection m_changed;

@@ -21,9 +21,9 @@ struct RingScreenParts {
     using MissionView = std::function<QWidget*(MissionType mission, int difficulty,
                                                std::function<void(MissionOutcome)> onComplete)>;
     // The prayer screen; only the interactive display takes input.
-    using PrayerView = std::function<QWidget*(std::shared_ptr<RingingSession> session, bool isInteractive)>;
+    using PrayerView = std::function<QWidget*(std::shared_ptr<const RingingSession> session, bool isInteractive)>;
     // The good-morning screen of the interactive display.
-    using CelebrationView = std::function<QWidget*(std::shared_ptr<RingingSession> session)>;
+    using CelebrationView = std::function<QWidget*(std::shared_ptr<const RingingSession> session)>;
     // The companion at `stage`, filling the widget's size.
     struct Companion {
         int stage = 0;
@@ -37,7 +37,7 @@ struct RingScreenParts {
     using EvolutionSequence = std::function<QWidget*(int oldStage, int newStage, TimePoint start, bool withSound,
                                                      std::function<void()> onFinished)>;
     // The video alarm's player for the session's video.
-    using VideoPlayer = std::function<QWidget*(std::shared_ptr<RingingSession> session)>;
+    using VideoPlayer = std::function<QWidget*(std::shared_ptr<const RingingSession> session)>;
 
     MissionView missionView;
     PrayerView prayerView;

@@ -79,7 +79,7 @@ std::string companionKey(const RingScreenParts::Companion& companion, int side)
 
 } // namespace
 
-RingingView::RingingView(std::shared_ptr<RingingSession> session, const Clock& clock, const RingScreenLook& look,
+RingingView::RingingView(std::shared_ptr<const RingingSession> session, const Clock& clock, const RingScreenLook& look,
                          bool isInteractive, RingScreenParts parts, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
@@ -287,7 +287,7 @@ void RingingView::syncHosted()
         // A missing factory leaves the plain dawn screen.
         switch (m_content) {
         case RingContent::evolution: {
-            std::weak_ptr<RingingSession> weak = session;
+            std::weak_ptr<const RingingSession> weak = session;
             auto finished = [weak] {
                 if (const auto current = weak.lock())
                     current->actions().evolutionFinished(*current);
@@ -318,7 +318,7 @@ void RingingView::syncHosted()
         // The step is fixed when the view is built: a late report of a step
         // already left behind must not count for the next one.
         const int step = session->missionIndex();
-        std::weak_ptr<RingingSession> weak = session;
+        std::weak_ptr<const RingingSession> weak = session;
         QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
                                             session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
                                                 if (const auto current = weak.lock())

@@ -40,7 +40,7 @@ public:
     // The clocks and the quiet bar read `clock`. `look` gives the clock format, the companion's stage and wilt and
     // whether the sunrise shows; `isInteractive` marks the display that takes
     // input. `parts` builds the hosted views; absent factories get stand-ins.
-    RingingView(std::shared_ptr<RingingSession> session, const Clock& clock, const RingScreenLook& look,
+    RingingView(std::shared_ptr<const RingingSession> session, const Clock& clock, const RingScreenLook& look,
                 bool isInteractive, RingScreenParts parts = {}, QWidget* parent = nullptr);
     ~RingingView() override;
 
@@ -48,7 +48,7 @@ public:
     // paint, unless one is set here.
     void setCalendar(std::optional<Calendar> calendar);
 
-    const std::shared_ptr<RingingSession>& session() const { return m_session; }
+    const std::shared_ptr<const RingingSession>& session() const { return m_session; }
     bool isInteractive() const { return m_interactive; }
 
     // What is on screen now.
@@ -127,7 +127,7 @@ private:
     bool backdropIsStale() const;
     const QImage& backdrop();
 
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;
     bool m_interactive;
     RingScreenParts m_parts;

@@ -54,7 +54,7 @@ void RingingWindowController::watchScreen(QScreen* screen)
     connect(screen, &QScreen::geometryChanged, &m_displayCheck, qOverload<>(&QTimer::start), Qt::UniqueConnection);
 }
 
-void RingingWindowController::show(std::shared_ptr<RingingSession> session, const RingScreenLook& look)
+void RingingWindowController::show(std::shared_ptr<const RingingSession> session, const RingScreenLook& look)
 {
     if (hasWindows())
         return;

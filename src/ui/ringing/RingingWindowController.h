@@ -21,8 +21,8 @@ class RingingWindow;
 class ScreenImmersion;
 
 // Builds the ring screen of one display; the window takes ownership.
-using RingViewFactory =
-    std::function<QWidget*(std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool isInteractive)>;
+using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSession> session,
+                                               const RingScreenLook& look, bool isInteractive)>;
 
 // Covers every display with one frameless full-screen ring window while a
 // session is shown. The display under the mouse gets the interactive screen;
@@ -37,7 +37,7 @@ public:
                             RingScreens screens = RingScreens::system());
     ~RingingWindowController() override;
 
-    void show(std::shared_ptr<RingingSession> session, const RingScreenLook& look) override;
+    void show(std::shared_ptr<const RingingSession> session, const RingScreenLook& look) override;
     void dismiss() override;
     bool hasWindows() const override { return !m_windows.empty(); }
     void teardownWindows(FrontKeeping frontKeeping) override;
@@ -55,7 +55,7 @@ public:
 
     const std::vector<RingingWindow*>& windows() const { return m_windows; }
     RingingWindow* keyWindow() const { return m_keyWindow; }
-    const std::shared_ptr<RingingSession>& session() const { return m_session; }
+    const std::shared_ptr<const RingingSession>& session() const { return m_session; }
     bool keepsFront() const { return m_frontTimer.isActive(); }
 
 protected:
@@ -77,7 +77,7 @@ private:
     QTimer m_frontTimer;
     QString m_builtFor;
     bool m_observingDisplays = false;
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;
 
     // Screen signals come in bursts (a display added changes the others'

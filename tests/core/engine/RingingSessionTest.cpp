@@ -1,11 +1,16 @@
 // The two things a session decides on its own: when the missions count as
 // solved, and whether a report of the video player changes anything.
 #include "core/engine/RingingSession.h"
+#include "core/weather/WeatherInfo.h"
 #include "support/fakes/FakeEffectSounds.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quellora::testing {
@@ -94,6 +99,54 @@ TEST(RingingSession, LastStepCountsTheStepAsWellAsSolvingTheRing)
     EXPECT_TRUE(session.missionStepSolved(MissionOutcome{4}));
     EXPECT_EQ(session.solvedIndex(), 0);
     EXPECT_EQ(session.accumulatedClicks(), 4);
+}
+
+// The screen redraws only on `changed`: a change it is not told of would
+// stay off screen until something else changes.
+TEST(RingingSession, EveryChangeIsPublishedOnceAndARepeatNotAtAll)
+{
+    FakeEffectSounds sounds;
+    RingingSession s(Alarm{}, 1, Phase::gentle, missionsOf(2), false, Trigger::scheduled, sounds, nullptr);
+    int notified = 0;
+    const auto watch = s.changed.connect([&] { ++notified; });
+    const TimePoint at = TimePoint{} + std::chrono::hours(7);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"scheduledFireDate", [&] { s.setScheduledFireDate(at); }},
+        {"idleMinutes", [&] { s.setIdleMinutes(12); }},
+        {"recheck", [&] { s.setRecheck(true); }},
+        {"earlyWake", [&] { s.setEarlyWake(true); }},
+        {"phase", [&] { s.setPhase(Phase::ringing); }},
+        {"sunriseProgress", [&] { s.setSunriseProgress(0.5); }},
+        {"snoozeCount", [&] { s.setSnoozeCount(1); }},
+        {"quietUntil", [&] { s.setQuietUntil(at); }},
+        {"videoID", [&] { s.setVideoID("abc"); }},
+        {"videoState", [&] { s.setVideoState(RingingSession::VideoState::paused); }},
+        {"videoMuted", [&] { s.setVideoMuted(true); }},
+        {"videoOnStage", [&] { s.setVideoOnStage(false); }},
+        {"hardcoreProgress", [&] { s.setHardcoreProgress(0.25); }},
+        {"hardcoreElapsedSeconds", [&] { s.setHardcoreElapsedSeconds(30); }},
+        {"hardcoreIdleRemainingSeconds", [&] { s.setHardcoreIdleRemainingSeconds(20); }},
+        {"hardcoreCompleted", [&] { s.setHardcoreCompleted(true); }},
+        {"prayerMinutes", [&] { s.setPrayerMinutes(5); }},
+        {"prayerEnds", [&] { s.setPrayerEnds(at); }},
+        {"prayerDone", [&] { s.setPrayerDone(true); }},
+        {"weather", [weather = std::make_shared<const WeatherInfo>(), &s] { s.setWeather(weather); }},
+        {"didEvolve", [&] { s.setDidEvolve(true); }},
+        {"oldStage", [&] { s.setOldStage(1); }},
+        {"newStage", [&] { s.setNewStage(2); }},
+        {"evolutionStart", [&] { s.setEvolutionStart(at); }},
+        {"evolutionFinished", [&] { s.setEvolutionFinished(true); }},
+        {"streak", [&] { s.setStreak(3); }},
+        {"progress", [&] { s.setProgress(0.6); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        notified = 0;
+        change();
+        EXPECT_EQ(notified, 1);
+        change();
+        EXPECT_EQ(notified, 1);
+    }
 }
 
 struct VideoCase {

@@ -65,7 +65,8 @@ protected:
             .primary = [] { return QGuiApplication::primaryScreen(); },
             .cursor = [this] { return mouse; },
         };
-        auto factory = [this](std::shared_ptr<RingingSession> session, const RingScreenLook& look, bool interactive) {
+        auto factory = [this](std::shared_ptr<const RingingSession> session, const RingScreenLook& look,
+                              bool interactive) {
             views.push_back(new ProbeView(interactive));
             shownSessions.push_back(session);
             looks.push_back(look);
@@ -93,7 +94,7 @@ protected:
     FakeEffectSounds sounds;
     std::shared_ptr<FakeRingingActions> actions = std::make_shared<FakeRingingActions>();
     std::vector<QPointer<ProbeView>> views;
-    std::vector<std::shared_ptr<RingingSession>> shownSessions;
+    std::vector<std::shared_ptr<const RingingSession>> shownSessions;
     std::vector<RingScreenLook> looks;
 };
 

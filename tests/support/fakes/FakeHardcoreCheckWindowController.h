@@ -6,7 +6,7 @@ namespace quellora::testing {
 
 class FakeHardcoreCheckWindowController final : public HardcoreCheckWindowController {
 public:
-    void show(std::shared_ptr<RingingSession> session) override
+    void show(std::shared_ptr<const RingingSession> session) override
     {
         ++showCalls;
         shown = std::move(session);
@@ -18,7 +18,7 @@ public:
         shown.reset();
     }
 
-    std::shared_ptr<RingingSession> shown;
+    std::shared_ptr<const RingingSession> shown;
     int showCalls = 0;
     int finishCalls = 0;
     int dismissCalls = 0;

@@ -6,7 +6,7 @@ namespace quellora::testing {
 
 class FakeRingingWindowController final : public RingingWindowController {
 public:
-    void show(std::shared_ptr<RingingSession> session, const RingScreenLook& look) override
+    void show(std::shared_ptr<const RingingSession> session, const RingScreenLook& look) override
     {
         ++showCalls;
         if (up)
@@ -27,7 +27,7 @@ public:
     void raiseAll() override {}
 
     bool up = false;
-    std::shared_ptr<RingingSession> shown;
+    std::shared_ptr<const RingingSession> shown;
     int showCalls = 0;
     int dismissCalls = 0;
     int rebuilds = 0;

@@ -178,13 +178,15 @@ TEST_F(HardcoreCheckPanelTest, BottomBarsOfOtherProgramsRaiseTheDefault)
 TEST_F(HardcoreCheckPanelTest, FinishShowsDoneThenFadesAndDismisses)
 {
     panel.finish();
-    EXPECT_FALSE(first.session->hardcoreCompleted()) << "nothing shown: nothing touched";
+    EXPECT_EQ(panel.window(), nullptr) << "nothing shown: nothing to finish";
 
     panel.show(first.session);
     QWidget* window = panel.window();
+    // The engine marks the check done, then lets the panel finish.
+    first.session->setHardcoreProgress(1.0);
+    first.session->setHardcoreCompleted(true);
     panel.finish();
-    EXPECT_DOUBLE_EQ(first.session->hardcoreProgress(), 1.0);
-    EXPECT_TRUE(first.session->hardcoreCompleted());
+    EXPECT_EQ(panel.window(), window) << "the done check stays a moment";
     time.advance(Millis(1900));
     EXPECT_EQ(panel.window(), window);
     EXPECT_LT(window->windowOpacity(), 1.0);

@@ -114,7 +114,7 @@ TEST(RingScreenGallery, EveryPhase)
         RingScreen screen({MissionType::math}, Phase::ringing);
         screen.session->setVideoID("dQw4w9WgXcQ");
         RingScreenParts parts;
-        parts.videoPlayer = [](std::shared_ptr<RingingSession>) { return new StillPlayer; };
+        parts.videoPlayer = [](std::shared_ptr<const RingingSession>) { return new StillPlayer; };
         screen.show(true, parts);
         save(screen, QStringLiteral("ringing-video"));
     }

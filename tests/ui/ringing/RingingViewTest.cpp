@@ -286,7 +286,7 @@ TEST(RingingView, VideoStageAndItsStartButton)
     screen.session->setVideoID("dQw4w9WgXcQ");
     RingScreenParts parts;
     int players = 0;
-    parts.videoPlayer = [&](std::shared_ptr<RingingSession>) {
+    parts.videoPlayer = [&](std::shared_ptr<const RingingSession>) {
         ++players;
         return new QWidget;
     };
@@ -330,7 +330,7 @@ TEST(RingingView, AwakeCheckAndPreviewExitReachTheSession)
     // Over a prayer screen the bar stays on top and clickable.
     RingScreen praying({MissionType::tap}, Phase::prayer, Alarm{}, true);
     RingScreenParts parts;
-    parts.prayerView = [](std::shared_ptr<RingingSession>, bool) { return new QWidget; };
+    parts.prayerView = [](std::shared_ptr<const RingingSession>, bool) { return new QWidget; };
     RingingView& prayerView = praying.show(true, parts);
     ASSERT_NE(prayerView.hostedScreen(), nullptr);
     const QPoint exitCentre = prayerView.previewExitButton()->geometry().center();
@@ -410,7 +410,7 @@ TEST(RingingView, EvolutionShowsUntilItReportsTheEnd)
         withSound = sound;
         return new QWidget;
     };
-    parts.celebrationView = [](std::shared_ptr<RingingSession>) {
+    parts.celebrationView = [](std::shared_ptr<const RingingSession>) {
         auto* celebration = new QWidget;
         celebration->setObjectName(QStringLiteral("celebration"));
         return celebration;

@@ -52,7 +52,7 @@ void lockDown(QWebEngineSettings& settings)
 
 } // namespace
 
-WebVideo::WebVideo(const std::shared_ptr<RingingSession>& session, std::string videoId, const std::string& page,
+WebVideo::WebVideo(const std::shared_ptr<const RingingSession>& session, std::string videoId, const std::string& page,
                    const VideoPlayerSetup& setup)
     : m_session(session), m_identity(session.get()), m_videoId(std::move(videoId)),
       m_toldMuted(session->videoMuted()),

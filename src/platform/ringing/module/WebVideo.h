@@ -29,7 +29,7 @@ class PageMessageBridge;
 // web engine's part down: view, page, channel and profile.
 class WebVideo final : public QObject {
 public:
-    WebVideo(const std::shared_ptr<RingingSession>& session, std::string videoId, const std::string& page,
+    WebVideo(const std::shared_ptr<const RingingSession>& session, std::string videoId, const std::string& page,
              const VideoPlayerSetup& setup);
     ~WebVideo() override;
 
@@ -46,7 +46,7 @@ private:
     void received(const QJsonValue& message);
     void syncMute(bool force);
 
-    std::weak_ptr<RingingSession> m_session;
+    std::weak_ptr<const RingingSession> m_session;
     const RingingSession* m_identity;
     std::string m_videoId;
     bool m_toldMuted;

@@ -47,9 +47,9 @@ void tearDownLive()
     current.video.reset();
 }
 
-void dropVideoLater(const std::shared_ptr<RingingSession>& session)
+void dropVideoLater(const std::shared_ptr<const RingingSession>& session)
 {
-    QTimer::singleShot(0, [weak = std::weak_ptr<RingingSession>(session)] {
+    QTimer::singleShot(0, [weak = std::weak_ptr<const RingingSession>(session)] {
         if (const auto owner = weak.lock())
             owner->actions().videoFailed(*owner);
     });

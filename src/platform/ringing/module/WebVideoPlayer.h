@@ -24,7 +24,7 @@ public:
     static constexpr int kTakeOverWindowMs = 1000;
 
 private:
-    std::shared_ptr<RingingSession> m_session;
+    std::shared_ptr<const RingingSession> m_session;
 };
 
 } // namespace quellora::platform
