@@ -14,7 +14,7 @@ AlarmController::AlarmController(Services services)
                                                                        .awakeCheck = m_awakeCheck,
                                                                        .attention = m_attention,
                                                                        .preview = m_preview}))
-    , m_context(std::move(services), m_actions)
+    , m_context(std::move(services), m_actions, *this)
     , m_audio(m_context)
     , m_attention(m_context, m_audio)
     , m_snoozes(m_context)
@@ -40,13 +40,6 @@ AlarmController::AlarmController(Services services)
     scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
     scheduler.onTick = [this] { m_upcoming.refreshPreAlarmHold(); };
 
-    m_context.hooks = EngineContext::Hooks{
-        .isSnoozePending = [this] { return m_snoozes.isPending(); },
-        .isAwakeCheckPending = [this] { return m_awakeCheck.isPending(); },
-        .runHeldBack = [this] { runHeldBack(); },
-        .ring = [this](const RingRequest& request) { m_ring.fire(request); },
-        .sessionChanged = [this] { m_recovery.updateAudioHealthWatch(); },
-    };
     m_attention.onGiveUp = [this] { m_ring.giveUp(); };
     m_celebration.onFinished = [this](const Alarm& alarm) { m_ring.followRing(RingRequest{.alarm = alarm}); };
     m_recovery.onSunriseOverslept = [this](const std::shared_ptr<RingingSession>& session, Loudness loudness) {

@@ -25,12 +25,12 @@ namespace quellora {
 // time between rings), wires them to the scheduler and to each other, and
 // decides the order in which work held back behind a flow runs. One instance,
 // made by the composition root; everything runs on the main loop.
-class AlarmController {
+class AlarmController final : private FlowOwner {
 public:
     using Services = EngineServices;
 
     explicit AlarmController(Services services);
-    ~AlarmController();
+    ~AlarmController() override;
     AlarmController(const AlarmController&) = delete;
     AlarmController& operator=(const AlarmController&) = delete;
 
@@ -49,7 +49,7 @@ public:
     std::optional<TimePoint> nextFire() const { return m_upcoming.nextFire(); }
     // When the first enabled alarm fires from `from` on.
     std::optional<TimePoint> nextFire(TimePoint from) const;
-    bool isSnoozePending() const { return m_snoozes.isPending(); }
+    bool isSnoozePending() const override { return m_snoozes.isPending(); }
     // A ring or check is on screen (not a preview, not a celebration), or
     // held back behind the flow on screen: neither may be lost to a quit.
     bool isRingingActive() const;
@@ -71,7 +71,8 @@ public:
     void startAudioHealthWatch() { m_recovery.startAudioHealthWatch(); }
 
 private:
-    void runHeldBack();
+    bool isAwakeCheckPending() const override { return m_awakeCheck.isPending(); }
+    void runHeldBack() override;
     std::optional<Alarm> stillDue(const Uuid& alarmId, TimePoint occurrence) const;
     void storeChanged(bool schedule, bool settings);
     void followStore();

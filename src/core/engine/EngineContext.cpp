@@ -8,11 +8,12 @@
 
 namespace quellora {
 
-EngineContext::EngineContext(EngineServices engineServices, std::shared_ptr<RingingActions> actions)
+EngineContext::EngineContext(EngineServices engineServices, std::shared_ptr<RingingActions> actions, FlowOwner& owner)
     : services(std::move(engineServices))
     , scheduler([&store = services.store]() -> const std::vector<Alarm>& { return store.alarms(); }, services.clock,
                 services.timers, services.calendar)
     , m_actions(std::move(actions))
+    , m_owner(owner)
 {
 }
 
@@ -33,8 +34,7 @@ const Settings& EngineContext::settings() const
 void EngineContext::setSession(std::shared_ptr<RingingSession> session)
 {
     m_session = std::move(session);
-    if (hooks.sessionChanged)
-        hooks.sessionChanged();
+    sessionChanged.notify();
     changed.notify();
 }
 
@@ -43,8 +43,7 @@ void EngineContext::clearSession()
     if (!m_session)
         return;
     m_session.reset();
-    if (hooks.sessionChanged)
-        hooks.sessionChanged();
+    sessionChanged.notify();
     changed.notify();
 }
 
@@ -65,21 +64,21 @@ void EngineContext::holdBack(HeldBackWork work)
 
 void EngineContext::runHeldBack()
 {
-    if (m_runningHeldBack || m_session || !hooks.runHeldBack)
+    if (m_runningHeldBack || m_session)
         return;
     m_runningHeldBack = true;
-    hooks.runHeldBack();
+    m_owner.runHeldBack();
     m_runningHeldBack = false;
 }
 
 bool EngineContext::isSnoozePending() const
 {
-    return hooks.isSnoozePending && hooks.isSnoozePending();
+    return m_owner.isSnoozePending();
 }
 
 bool EngineContext::isAwakeCheckPending() const
 {
-    return hooks.isAwakeCheckPending && hooks.isAwakeCheckPending();
+    return m_owner.isAwakeCheckPending();
 }
 
 bool EngineContext::isCurrent(const WeakSession& weak) const

@@ -2,6 +2,7 @@
 
 #include "core/engine/AlarmScheduler.h"
 #include "core/engine/EngineServices.h"
+#include "core/engine/FlowOwner.h"
 #include "core/engine/HeldBackQueue.h"
 #include "core/engine/RingingActions.h"
 #include "core/engine/RingingSession.h"
@@ -26,8 +27,9 @@ class EngineContext {
 public:
     using WeakSession = std::weak_ptr<RingingSession>;
 
-    // `actions` answers the screens of the sessions the engine makes.
-    EngineContext(EngineServices services, std::shared_ptr<RingingActions> actions);
+    // `actions` answers the screens of the sessions the engine makes;
+    // `owner` what the parts ask of the engine as a whole.
+    EngineContext(EngineServices services, std::shared_ptr<RingingActions> actions, FlowOwner& owner);
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
 
@@ -38,22 +40,8 @@ public:
 
     // After session, nextFire or isSnoozePending changed.
     Signal<> changed;
-    // Set by the engine's owner of each part.
-    struct Hooks {
-        // The follow-ups that outlive a ring and stand on its holds.
-        std::function<bool()> isSnoozePending;
-        std::function<bool()> isAwakeCheckPending;
-        // Serves the held-back work once nothing is on screen; the one place
-        // that decides what runs next.
-        std::function<void()> runHeldBack;
-        // Starts a ring now or, while another flow is up, after it.
-        std::function<void(const RingRequest&)> ring;
-        // The audio health watch follows whether a flow is up.
-        std::function<void()> sessionChanged;
-    };
-    Hooks hooks;
-
-    void ring(const RingRequest& request) { hooks.ring(request); }
+    // After a flow came on screen or left it, before `changed`.
+    Signal<> sessionChanged;
 
     const Settings& settings() const;
     const std::shared_ptr<RingingSession>& session() const { return m_session; }
@@ -99,6 +87,7 @@ private:
     void runHeldBack();
 
     const std::shared_ptr<RingingActions> m_actions;
+    FlowOwner& m_owner;
     std::shared_ptr<RingingSession> m_session;
     // Held-back work that ends its own flow at once must not start a second
     // run inside the first.

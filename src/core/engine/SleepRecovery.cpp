@@ -26,7 +26,10 @@ bool isAudiblePhase(Phase phase)
 } // namespace
 
 SleepRecovery::SleepRecovery(EngineContext& context, RingAudio& audio, RingAttention& attention)
-    : m_context(context), m_audio(audio), m_attention(attention)
+    : m_context(context)
+    , m_audio(audio)
+    , m_attention(attention)
+    , m_sessionWatch(context.sessionChanged.connect([this] { updateAudioHealthWatch(); }))
 {
 }
 

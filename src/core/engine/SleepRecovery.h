@@ -34,11 +34,11 @@ public:
 
     void installPowerObservers();
     void startAudioHealthWatch();
+
+private:
     // The watch runs only while a flow is on screen, so an idle program wakes
     // no more often than the scheduler's pass.
     void updateAudioHealthWatch();
-
-private:
     enum class Recovery { ifUnhealthy, always };
     void systemWillSleep();
     void systemDidWake();
@@ -50,6 +50,7 @@ private:
     RingAttention& m_attention;
     Connection m_willSleep;
     Connection m_didWake;
+    Connection m_sessionWatch;
     Timer m_healthTimer;
     Timer m_wakeTimer;
     std::optional<TimePoint> m_sleepBeganAt;
