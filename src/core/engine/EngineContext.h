@@ -21,8 +21,9 @@ struct Settings;
 // What every part of the alarm engine shares: the services, the scheduler, the
 // one current session, the work held back behind it, and the few steps every
 // flow takes the same way (its windows, the lid guard, the holds it leaves).
-// Timer and session callbacks go through guarded()/guardedFor(), so none acts
-// after the engine is gone or for a session that is no longer current.
+// Timer callbacks go through guarded()/guardedFor(), so none acts after the
+// engine is gone or for a session that is no longer current; the screen's
+// reports come through the engine's actions, which check the same.
 class EngineContext {
 public:
     using WeakSession = std::weak_ptr<RingingSession>;
