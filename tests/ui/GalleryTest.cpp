@@ -87,7 +87,8 @@ TEST(Gallery, SkyThroughTheDay)
 
 TEST(Gallery, HomeSkyWidgetByDayWithClouds)
 {
-    HomeSky sky(HomeClock::sky(10), true);
+    AnimationDriver animation;
+    HomeSky sky(animation, HomeClock::sky(10), true);
     const QImage image = snapshot(&sky, QSize(1080, 700), "homesky-widget-day");
     ASSERT_NE(sky.cloudField(), nullptr);
     const QRectF first = sky.cloudField()->frame(0, sky.driftSeconds());

@@ -10,16 +10,17 @@ namespace {
 
 TEST(HomeSky, CloudsExistOnlyByDayAndOnlyWhenAskedFor)
 {
-    HomeSky night(HomeClock::sky(3), true);
+    AnimationDriver animation;
+    HomeSky night(animation, HomeClock::sky(3), true);
     EXPECT_EQ(night.cloudField(), nullptr);
-    HomeSky screenSky(HomeClock::sky(12), false);
+    HomeSky screenSky(animation, HomeClock::sky(12), false);
     EXPECT_EQ(screenSky.cloudField(), nullptr);
 
     HomeClouds empty;
     empty.rebuild(QSizeF(0, 500), 1); // nothing laid out at zero width
     EXPECT_FALSE(empty.isBuilt());
 
-    HomeSky home(HomeClock::sky(12), true);
+    HomeSky home(animation, HomeClock::sky(12), true);
     home.setAttribute(Qt::WA_DontShowOnScreen);
     home.show();
     ASSERT_NE(home.cloudField(), nullptr);
@@ -37,7 +38,8 @@ TEST(HomeSky, CloudsExistOnlyByDayAndOnlyWhenAskedFor)
 
 TEST(HomeSky, OnlyASizeChangeLaysTheCloudsOutAgain)
 {
-    HomeSky home(HomeClock::sky(12), true);
+    AnimationDriver animation;
+    HomeSky home(animation, HomeClock::sky(12), true);
     home.resize(800, 500);
     home.setAttribute(Qt::WA_DontShowOnScreen);
     home.show();
@@ -48,6 +50,28 @@ TEST(HomeSky, OnlyASizeChangeLaysTheCloudsOutAgain)
     home.resize(800, 520);                   // the height alone counts too
     EXPECT_LT(home.driftSeconds(), drifted);
     EXPECT_EQ(home.cloudField()->laidOut(), QSizeF(800, 520));
+}
+
+// The clouds ride the screen's one tick while they show, at the pace of their
+// fastest cloud's pixels, and leave it when they are hidden or the day ends.
+TEST(HomeSky, CloudsRideTheScreensTickOnlyWhileTheyShow)
+{
+    AnimationDriver animation;
+    HomeSky home(animation, HomeClock::sky(12), true);
+    home.resize(800, 500);
+    home.setAttribute(Qt::WA_DontShowOnScreen);
+    EXPECT_EQ(animation.riders(), 0);
+    home.show();
+    EXPECT_EQ(animation.riders(), 1);
+    EXPECT_GT(animation.tickPace(), 1);
+    EXPECT_LE(animation.tickPace(), 30);
+    home.setSky(HomeClock::sky(22));
+    EXPECT_EQ(animation.riders(), 0);
+    home.setSky(HomeClock::sky(12));
+    EXPECT_EQ(animation.riders(), 1);
+    home.hide();
+    EXPECT_EQ(animation.riders(), 0);
+    EXPECT_EQ(animation.tickPace(), 0);
 }
 
 TEST(HomeClouds, SpritesFollowTheScale)

@@ -20,6 +20,7 @@ namespace quellora::ui {
 namespace {
 
 using std::numbers::pi;
+using Form = Duzav::Form;
 const QColor riderColour = colorFromUnit(1.0, 224.0 / 255.0, 150.0 / 255.0);
 
 QPointF dir(double angle)
@@ -306,19 +307,30 @@ Scene sceneFor(const Duzav& duzav, const companion::DuzavLook& look, double t)
     return Scene{duzav, look, colours, t, look.R, QPointF(look.centre.x, look.centre.y)};
 }
 
-void paintFront(QPainter& p, const Scene& s)
+void paintBehindBody(QPainter& p, const Scene& s)
 {
-    const Duzav& duzav = s.duzav;
-    const Duzav::Form& form = *s.look.form;
-    if (duzav.stage == 1)
+    const Form& form = *s.look.form;
+    if (s.duzav.stage == 1)
         paintSparkPetals(p, s);
     if (form.rays)
         paintRays(p, s, *form.rays);
     if (form.side)
         paintSidePetals(p, s, *form.side);
-    if (duzav.stage != 0 && duzav.stage != 1)
+    if (s.duzav.stage != 0 && s.duzav.stage != 1)
         paintCrest(p, s);
+}
+
+void paintBodyStack(QPainter& p, const Scene& s)
+{
     paintBody(p, s);
+    if (!s.duzav.silhouette)
+        paintHighlight(p, s);
+}
+
+void paintOnBody(QPainter& p, const Scene& s)
+{
+    const Duzav& duzav = s.duzav;
+    const Form& form = *s.look.form;
     if (duzav.silhouette) {
         if (duzav.stage == 2) {
             QPainterPathStroker stroker;
@@ -327,7 +339,6 @@ void paintFront(QPainter& p, const Scene& s)
         }
         return;
     }
-    paintHighlight(p, s);
     if (duzav.stage == 2)
         paintHaloRing(p, s);
     const QPointF faceCentre(s.c.x(), s.c.y() + (duzav.stage == 0 ? 0.08 * s.R : 0) - 0.25 * (1 - form.face) * s.R);
@@ -335,6 +346,20 @@ void paintFront(QPainter& p, const Scene& s)
                    s.look.moving ? std::optional<double>(s.t) : std::nullopt);
     if (!s.look.dormant)
         paintTwinkles(p, s);
+}
+
+// The front slices in the order the whole drawing paints them; the sleep
+// letters close the last one.
+void paintFrontSlices(QPainter& p, const Scene& s, bool room, bool behind, bool body, bool onBody)
+{
+    if (room && behind)
+        paintBehindBody(p, s);
+    if (room && body)
+        paintBodyStack(p, s);
+    if (room && onBody)
+        paintOnBody(p, s);
+    if (onBody && s.look.sleepLetters && !s.duzav.bare && !s.duzav.silhouette)
+        paintSleepLetters(p, s);
 }
 
 } // namespace
@@ -364,12 +389,23 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
         paintOrbits(painter, scene);
     if (room && riders && !duzav.wilted)
         paintRiders(painter, scene);
-    if (front) {
-        if (room)
-            paintFront(painter, scene);
-        if (look.sleepLetters && !duzav.bare && !duzav.silhouette)
-            paintSleepLetters(painter, scene);
-    }
+    if (front)
+        paintFrontSlices(painter, scene, room, true, true, true);
+    painter.restore();
+}
+
+void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t, FrontSlice slice)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    const auto look = companion::deriveLook(duzav, rect.width(), rect.height(), t);
+    const Scene scene = sceneFor(duzav, look, t);
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paintFrontSlices(painter, scene, scene.R > 0, slice == FrontSlice::behindBody, slice == FrontSlice::body,
+                     slice == FrontSlice::onBody);
     painter.restore();
 }
 

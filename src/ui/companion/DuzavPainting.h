@@ -21,6 +21,15 @@ namespace quellora::ui {
 // and the sun mark.
 void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
 
+// The front layer in the three slices the live companion composes, painted
+// in this order: what lies behind the body (petals, rays, side petals and
+// the swaying crest), the body itself (body and highlight: its picture
+// changes only with the body's size and place), and what lies on it (halo
+// ring, face, twinkles, sleep letters). Together they paint what `front`
+// paints.
+enum class FrontSlice { behindBody, body, onBody };
+void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t, FrontSlice slice);
+
 // Only the flare and glow behind the body (nothing with silhouette or bare):
 // the part of the back layer whose opacity pulses.
 void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);

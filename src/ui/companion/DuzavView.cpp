@@ -24,13 +24,6 @@ QString companionAccessibleName(int stage, bool wilted)
     return name;
 }
 
-int frameIntervalMillis(double frameRate)
-{
-    // Beyond a few hundred frames a second the timer would only spin.
-    const double rate = frameRate >= 1 ? std::min(frameRate, 240.0) : 1.0;
-    return std::max(1, static_cast<int>(std::lround(1000.0 / rate)));
-}
-
 DuzavView::DuzavView(Duzav duzav, QWidget* parent) : QWidget(parent), m_duzav(std::move(duzav))
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/companion/Duzav.h"
+#include "ui/design/AnimationDriver.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -74,9 +75,5 @@ double companionClockSeconds();
 
 // "Companion, stage 3 of 8, wilted".
 QString companionAccessibleName(int stage, bool wilted);
-
-// Milliseconds between frames for a frame rate, one frame a second at least
-// (also for zero, negative or not-a-number rates).
-int frameIntervalMillis(double frameRate);
 
 } // namespace quellora::ui

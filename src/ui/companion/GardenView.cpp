@@ -102,7 +102,8 @@ private:
 // this frame.
 class HeroFrame : public QWidget {
 public:
-    HeroFrame(const Duzav& duzav, QWidget* canvasHost) : m_live(new LiveDuzav(duzav, canvasHost))
+    HeroFrame(const Clock& clock, AnimationDriver& animation, const Duzav& duzav, QWidget* canvasHost)
+        : m_live(new LiveDuzav(clock, animation, duzav, canvasHost))
     {
         setFixedHeight(290);
         m_live->resize(380, 380);
@@ -217,7 +218,7 @@ QWidget* GardenView::buildHero(const Garden& garden, bool daylight)
     duzav.frameRate = 30;
     duzav.lively = true;
     duzav.daylight = daylight;
-    auto* stageFrame = new HeroFrame(duzav, m_column->parentWidget());
+    auto* stageFrame = new HeroFrame(clock(), m_animation, duzav, m_column->parentWidget());
     stageFrame->follow(hero);
     m_hero = stageFrame->live();
     column->addWidget(stageFrame);

@@ -2,6 +2,7 @@
 
 #include "core/model/Garden.h"
 #include "core/util/Signal.h"
+#include "ui/design/AnimationDriver.h"
 #include "ui/design/SkyScreen.h"
 
 #include <QString>
@@ -47,6 +48,7 @@ private:
     QWidget* buildStageMap(int stage);
 
     GardenSource m_garden;
+    AnimationDriver m_animation;
     Connection m_changed;
     QVBoxLayout* m_column = nullptr;
     LiveDuzav* m_hero = nullptr;

@@ -49,8 +49,8 @@ Duzav homeDuzav(const HomeCompanionLook& look)
     return duzav;
 }
 
-HomeCompanionDrawing::HomeCompanionDrawing(QWidget* parent)
-    : QWidget(parent), m_live(new LiveDuzav(Duzav{}, this)), m_still(new DuzavView(Duzav{}, this))
+HomeCompanionDrawing::HomeCompanionDrawing(const Clock& clock, AnimationDriver& animation, QWidget* parent)
+    : QWidget(parent), m_live(new LiveDuzav(clock, animation, Duzav{}, this)), m_still(new DuzavView(Duzav{}, this))
 {
     // The card handles presses; the drawing never takes them.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -88,7 +88,9 @@ void HomeCompanionDrawing::resizeEvent(QResizeEvent*)
 CompanionHooks homeCompanionHooks(std::optional<CompanionToss::Services> toss)
 {
     CompanionHooks hooks;
-    hooks.make = [](QWidget* parent) -> QWidget* { return new HomeCompanionDrawing(parent); };
+    hooks.make = [](QWidget* parent, const Clock& clock, AnimationDriver& animation) -> QWidget* {
+        return new HomeCompanionDrawing(clock, animation, parent);
+    };
     hooks.update = [](QWidget* drawing, const HomeCompanionLook& look) {
         auto* view = qobject_cast<HomeCompanionDrawing*>(drawing);
         if (!view)

@@ -24,7 +24,7 @@ class LiveDuzav;
 class HomeCompanionDrawing final : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeCompanionDrawing(QWidget* parent = nullptr);
+    HomeCompanionDrawing(const Clock& clock, AnimationDriver& animation, QWidget* parent = nullptr);
 
     const Duzav& duzav() const { return m_duzav; }
     void setDuzav(Duzav duzav);

@@ -1,6 +1,8 @@
 #include "ui/companion/LiveDuzav.h"
 
 #include "core/companion/DuzavLook.h"
+#include "core/companion/DuzavMotion.h"
+#include "ui/companion/DuzavView.h"
 #include "ui/design/Dov.h"
 #include "ui/design/ImageBands.h"
 #include "ui/design/SpringAnimator.h"
@@ -19,25 +21,57 @@ namespace {
 
 const QColor riderTint = colorFromHex(0xFFE096);
 constexpr double liftedScale = 1.05;
+// Steps of the breathing between kept pictures, in device pixels of the body's
+// radius: the body's edge is sharp, the glow soft and the orbit lines follow
+// riders drawn at the exact size.
+constexpr double bodySteps = 4;
+constexpr double backSteps = 2;
+// The breathing spans a few pixels at most; more kept pictures than this
+// mean sizes that no longer occur (a resize keeps none).
+constexpr std::size_t mostKept = 160;
+// The raster engine shares a fill out to its helper threads once it spans
+// 96 rows or more.
+constexpr int rowsPerBand = 95;
 
-double paceOf(double frameRate)
+// An image of `pixels`, transparent, at the given pixel ratio.
+QImage clearImage(QSize pixels, qreal scale)
 {
-    return 1000.0 / frameIntervalMillis(frameRate);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Runs `paint` once for each band of fewer rows than the raster engine
+// shares out, clipped to it: a scaled picture is then drawn on this thread
+// alone.
+template <typename Paint>
+void paintInBands(QPainter& painter, int deviceRows, qreal scale, Paint paint)
+{
+    for (int top = 0; top < deviceRows; top += rowsPerBand) {
+        painter.save();
+        painter.setClipRect(QRectF(-1e6, top / scale, 2e6, rowsPerBand / scale));
+        paint();
+        painter.restore();
+    }
+}
+
+// The device pixels of `rect` (logical) at `scale`, grown to whole pixels.
+QRect devicePixels(const QRectF& rect, qreal scale)
+{
+    return QRectF(rect.topLeft() * scale, rect.size() * scale).toAlignedRect();
 }
 
 } // namespace
 
-LiveDuzav::LiveDuzav(Duzav duzav, QWidget* parent) : QWidget(parent), m_duzav(std::move(duzav))
+LiveDuzav::LiveDuzav(const Clock& clock, AnimationDriver& animation, Duzav duzav, QWidget* parent)
+    : QWidget(parent), m_clock(clock), m_animation(animation), m_duzav(std::move(duzav))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     m_lift = new SpringAnimator({0.4, 0.6}, 1.0, this);
     connect(m_lift, &SpringAnimator::valueChanged, this, qOverload<>(&QWidget::update));
-    m_slow.setTimerType(Qt::PreciseTimer);
-    m_fast.setTimerType(Qt::PreciseTimer);
-    connect(&m_slow, &QTimer::timeout, this, &LiveDuzav::drawSlow);
-    connect(&m_fast, &QTimer::timeout, this, &LiveDuzav::tick);
     setAccessibleName(companionAccessibleName(m_duzav.stage, m_duzav.wilted));
 }
 
@@ -48,11 +82,10 @@ void LiveDuzav::setDuzav(Duzav duzav)
     m_duzav = std::move(duzav);
     setAccessibleName(companionAccessibleName(m_duzav.stage, m_duzav.wilted));
     // Redraw at once, so a companion that just wilted loses its riders before
-    // the fast pacer goes.
+    // the fast pace stops.
     drawSlow();
     drawFast();
-    if (m_onScreen)
-        run();
+    run();
 }
 
 void LiveDuzav::setLifted(bool lifted)
@@ -69,120 +102,150 @@ double LiveDuzav::liftScale() const
     return m_lift->value();
 }
 
-void LiveDuzav::setTimeSource(DuzavView::TimeSource source)
-{
-    m_timeSource = std::move(source);
-}
-
-double LiveDuzav::slowPace() const
-{
-    return m_slow.isActive() || m_fast.isActive() ? paceOf(m_duzav.frameRate) : 0;
-}
-
-double LiveDuzav::fastPace() const
-{
-    return m_fast.isActive() ? 1000.0 / m_fast.interval() : 0;
-}
-
 double LiveDuzav::now() const
 {
-    return m_timeSource ? m_timeSource() : companionClockSeconds();
+    return companion::referenceSeconds(m_clock.now());
 }
 
 LiveDuzav::RestKey LiveDuzav::restKey() const
 {
-    return RestKey{m_duzav.stage,    m_duzav.wilted,     m_duzav.mood, m_duzav.fills, m_duzav.daylight,
-                   m_duzav.silhouette, m_duzav.bare, size(),       devicePixelRatioF()};
+    return RestKey{m_duzav.stage,      m_duzav.wilted,  m_duzav.mood,   m_duzav.fills,
+                   m_duzav.lively,     m_duzav.drowsy,  m_duzav.daylight, m_duzav.silhouette,
+                   m_duzav.bare,       size(),          devicePixelRatioF()};
 }
 
-namespace {
-
-// An image of the widget's pixels, transparent; kept when the size holds, so
-// the layers redrawn many times a second do not allocate each time.
-bool clearToSize(QImage& image, QSizeF size, qreal scale)
-{
-    const QSize pixels(static_cast<int>(std::ceil(size.width() * scale)),
-                       static_cast<int>(std::ceil(size.height() * scale)));
-    if (pixels.isEmpty()) {
-        image = QImage();
-        return false;
-    }
-    if (image.size() != pixels || image.devicePixelRatio() != scale) {
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-    }
-    image.fill(Qt::transparent);
-    return true;
-}
-
-} // namespace
-
-void LiveDuzav::ensureRestPictures()
+void LiveDuzav::keepRestPictures()
 {
     const RestKey key = restKey();
-    if (m_restKey == key)
+    if (m_restKey == key && m_backs.size() + m_bodies.size() <= mostKept)
         return;
     m_restKey = key;
-    m_restOrbits = duzavOrbitLines(m_duzav, QRectF(0, 0, width(), height()), 0);
-    if (!clearToSize(m_restGlow, QSizeF(size()), key.scale))
+    m_back = nullptr;
+    m_backs.clear();
+    m_bodies.clear();
+    const QRectF canvas(0, 0, width(), height());
+    m_restOrbits = duzavOrbitLines(m_duzav, canvas, 0);
+    const QRect pixels = devicePixels(canvas, key.scale);
+    if (pixels.isEmpty()) {
+        m_restGlow = QImage();
         return;
+    }
+    m_restGlow = clearImage(pixels.size(), key.scale);
     Duzav rest = m_duzav;
     rest.animated = false;
     rest.time.reset();
+    rest.gaze = nullptr;
     QPainter painter(&m_restGlow);
-    paintDuzavGlow(painter, rest, QRectF(0, 0, width(), height()), 0);
+    paintDuzavGlow(painter, rest, canvas, 0);
 }
 
-void LiveDuzav::paintBack(QSizeF canvas, qreal scale)
+const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
 {
-    const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
-    if (!clearToSize(m_back, canvas, scale) || !(restRadius > 0))
-        return;
-    Duzav moving = m_duzav;
-    moving.time = m_slowTime;
-    // Neither glow nor orbits look anywhere, and each call of the gaze is a
-    // step of the eyes: the front's picture takes the one step per frame.
-    moving.gaze = nullptr;
-    const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
-    const double breathing = look.R / restRadius;
-    QPainter painter(&m_back);
-    // Without antialiasing the scaled picture is sampled straight into the
-    // layer instead of being filled as a shape, several times cheaper.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(look.centre.x, look.centre.y);
-    painter.scale(breathing, breathing);
-    painter.translate(-canvas.width() / 2, -canvas.height() / 2);
-    if (!m_restGlow.isNull()) {
-        painter.setOpacity(companion::flarePulse(m_slowTime, true));
-        painter.drawImage(QPointF(0, 0), m_restGlow);
-        painter.setOpacity(1);
+    const qreal scale = devicePixelRatioF();
+    const double restRadius = m_duzav.bodyRadius(width(), height());
+    const long step = std::lround(restRadius * breathing * scale * backSteps);
+    if (const auto kept = m_backs.find(step); kept != m_backs.end())
+        return kept->second;
+    // The size this step stands for, about the canvas's centre.
+    const double factor = static_cast<double>(step) / (restRadius * scale * backSteps);
+    const QPointF centre = QRectF(rect()).center();
+    QTransform breathe;
+    breathe.translate(centre.x(), centre.y());
+    breathe.scale(factor, factor);
+    breathe.translate(-centre.x(), -centre.y());
+    const QRect canvas = devicePixels(QRectF(rect()), scale);
+
+    Back back;
+    const QRect glowPixels = devicePixels(breathe.mapRect(QRectF(rect())), scale).intersected(canvas);
+    if (!glowPixels.isEmpty() && !m_restGlow.isNull()) {
+        back.glow = {clearImage(glowPixels.size(), scale), glowPixels.topLeft()};
+        QPainter painter(&back.glow.image);
+        // The glow's gradients are soft: the resting picture scaled paints
+        // what drawing it afresh would.
+        painter.translate(-QPointF(glowPixels.topLeft()) / scale);
+        painter.setTransform(breathe, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintInBands(painter, glowPixels.height(), scale, [&] { painter.drawImage(QPointF(0, 0), m_restGlow); });
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
-        painter.fillPath(line.outline, line.colour);
+        orbitBounds |= breathe.map(line.outline).boundingRect();
+    const QRect orbitPixels = devicePixels(orbitBounds, scale).adjusted(-1, -1, 1, 1).intersected(canvas);
+    if (!orbitPixels.isEmpty()) {
+        back.orbits = {clearImage(orbitPixels.size(), scale), orbitPixels.topLeft()};
+        QPainter painter(&back.orbits.image);
+        painter.translate(-QPointF(orbitPixels.topLeft()) / scale);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (const OrbitLine& line : m_restOrbits)
+            painter.fillPath(breathe.map(line.outline), line.colour);
+    }
+    return m_backs.emplace(step, std::move(back)).first->second;
 }
 
-void LiveDuzav::paintFront(const Duzav& moving, QSizeF canvas, qreal scale)
+const LiveDuzav::Body& LiveDuzav::bodyFor(const Duzav& moving, double radius, QPointF centre)
 {
-    if (!clearToSize(m_front, canvas, scale))
+    const qreal scale = devicePixelRatioF();
+    const QPointF at = centre * scale;
+    // Where within a pixel the centre falls, to half a pixel: the hop moves
+    // it, the breathing does not.
+    const auto phase = [](double pixels) { return std::lround((pixels - std::floor(pixels)) * 2); };
+    const BodyKey key{std::lround(radius * scale * bodySteps), phase(at.x()), phase(at.y())};
+    if (const auto kept = m_bodies.find(key); kept != m_bodies.end())
+        return kept->second;
+    // The seed's tip rises above the body; the rest stays within its radius.
+    const QRectF reach(centre.x() - 1.2 * radius, centre.y() - 2 * radius, 2.4 * radius, 3.3 * radius);
+    const QRect pixels = devicePixels(reach, scale).intersected(devicePixels(QRectF(rect()), scale));
+    Body body{{}, at};
+    if (!pixels.isEmpty()) {
+        body.picture = {clearImage(pixels.size(), scale), pixels.topLeft()};
+        QPainter painter(&body.picture.image);
+        painter.translate(-QPointF(pixels.topLeft()) / scale);
+        paintDuzavFrontSlice(painter, moving, QRectF(rect()), m_slowTime, FrontSlice::body);
+    }
+    return m_bodies.emplace(key, std::move(body)).first->second;
+}
+
+void LiveDuzav::drawFront(const Duzav& moving)
+{
+    const qreal scale = devicePixelRatioF();
+    const QRect pixels = devicePixels(QRectF(rect()), scale);
+    if (pixels.isEmpty()) {
+        m_front = QImage();
         return;
+    }
+    if (m_front.size() != pixels.size() || m_front.devicePixelRatio() != scale)
+        m_front = clearImage(pixels.size(), scale);
+    else
+        m_front.fill(Qt::transparent);
+    const QRectF canvas(rect());
     QPainter painter(&m_front);
-    paintDuzav(painter, moving, QRectF(QPointF(0, 0), canvas), m_slowTime);
+    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::behindBody);
+    const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
+    if (look.R > 0) {
+        const QPointF centre(look.centre.x, look.centre.y);
+        const Body& body = bodyFor(moving, look.R, centre);
+        if (!body.picture.image.isNull()) {
+            const QPointF shift = centre * scale - body.centre;
+            const QPoint place =
+                body.picture.topLeft + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
+            painter.drawImage(QPointF(place) / scale, body.picture.image);
+        }
+    }
+    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::onBody);
 }
 
 void LiveDuzav::drawSlow()
 {
     ++m_slowFrames;
     m_slowTime = now();
-    ensureRestPictures();
+    keepRestPictures();
     Duzav moving = m_duzav;
     moving.time = m_slowTime;
     moving.part = Duzav::Part::front;
     const QSizeF canvas(size());
-    // The layers may be drawn on another thread (below): the gaze is read
-    // here, on the thread that owns the widgets, and only when this frame's
-    // look asks for it, since each reading is a step of the eyes.
+    // Each reading of the gaze is a step of the eyes: it is read once a
+    // frame, and only when this frame's look asks for it.
     if (moving.gaze) {
         std::optional<design::Point> gaze;
         Duzav asking = moving;
@@ -192,17 +255,29 @@ void LiveDuzav::drawSlow()
         if (gaze)
             moving.gaze = [seen = *gaze] { return seen; };
     }
-    const qreal scale = devicePixelRatioF();
-    const auto paintLayers = [this, &moving, canvas, scale] {
-        paintBack(canvas, scale);
-        paintFront(moving, canvas, scale);
+
+    const auto paintLayers = [this, &moving, canvas] {
+        m_back = nullptr;
+        const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
+        if (restRadius > 0) {
+            Duzav still = moving;
+            still.gaze = nullptr;
+            const auto look = companion::deriveLook(still, canvas.width(), canvas.height(), m_slowTime);
+            m_back = &backFor(look.R / restRadius);
+            // The hop lifts the whole companion; the back moves by whole pixels.
+            const double lift = (look.centre.y - canvas.height() / 2) * devicePixelRatioF();
+            m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
+            m_glowOpacity = companion::flarePulse(m_slowTime, true);
+        }
+        drawFront(moving);
     };
-    // The raster engine splits every large fill into pieces for the global
-    // thread pool and waits for them: a frame of this companion makes dozens
-    // of such hand-offs, which cost more than the drawing itself. On one of
-    // the pool's own threads each fill stays whole, so the frame is handed
-    // over once instead (text, the sleep letters, may be drawn on any thread
-    // since Qt 6); when no thread is free it is drawn here.
+    // The raster engine splits every large gradient fill (petals, rays,
+    // crest) into pieces for the global thread pool and waits for them: on
+    // this thread a frame would make dozens of such hand-offs, which cost
+    // more than the drawing. On one of the pool's own threads each fill stays
+    // whole, so the frame is handed over once instead (text, the sleep
+    // letters, may be drawn on any thread since Qt 6); when no thread is free
+    // it is drawn here.
     QSemaphore painted;
     if (QThreadPool::globalInstance()->tryStart([&] {
             paintLayers();
@@ -240,36 +315,18 @@ void LiveDuzav::drawFast()
 
 void LiveDuzav::run()
 {
-    const int slowInterval = frameIntervalMillis(m_duzav.frameRate);
+    if (!m_onScreen)
+        return;
+    const double slowPace = 1000.0 / frameIntervalMillis(m_duzav.frameRate);
+    if (m_slow.pace() != slowPace)
+        m_slow = m_animation.ride(slowPace, [this] { drawSlow(); });
     if (!m_duzav.movesRiders()) {
         m_fast.stop();
-        if (!m_slow.isActive() || m_slow.interval() != slowInterval)
-            m_slow.start(slowInterval);
         return;
     }
-    // With riders, one timer paces both: every paint then covers a slow frame
-    // and the riders' strips together, instead of two timers each asking for
-    // a paint of their own a few milliseconds apart.
-    m_slow.stop();
-    const int fastInterval = frameIntervalMillis(std::max(60.0, paceOf(m_duzav.frameRate)));
-    if (!m_fast.isActive() || m_fast.interval() != fastInterval) {
-        m_sinceSlow = 0;
-        m_fast.start(fastInterval);
-    }
-}
-
-void LiveDuzav::tick()
-{
-    // Slow frames fall on the ticks nearest their own pace: the time owed is
-    // kept, so 30 frames a second on a 60 tick land on every second tick and
-    // any other pace keeps its average.
-    const int slowInterval = frameIntervalMillis(m_duzav.frameRate);
-    m_sinceSlow += m_fast.interval();
-    if (2 * m_sinceSlow + m_fast.interval() >= 2 * slowInterval) {
-        m_sinceSlow -= slowInterval;
-        drawSlow();
-    }
-    drawFast();
+    const double fastPace = 1000.0 / frameIntervalMillis(std::max(60.0, slowPace));
+    if (m_fast.pace() != fastPace)
+        m_fast = m_animation.ride(fastPace, [this] { drawFast(); });
 }
 
 void LiveDuzav::stop()
@@ -291,9 +348,19 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
         painter.scale(scale, scale);
         painter.translate(-centre);
     }
-    // Lifted, the layers are scaled and placed whole; otherwise only where
+    // Lifted, the pictures are scaled and placed whole; otherwise only where
     // the paint asks.
-    drawImageInBands(painter, QPointF(0, 0), m_back, event->region());
+    const QRegion area = event->region();
+    if (m_back) {
+        const qreal pixels = devicePixelRatioF();
+        const auto place = [&](const Placed& placed) {
+            drawImageInBands(painter, QPointF(placed.topLeft + m_backShift) / pixels, placed.image, area);
+        };
+        painter.setOpacity(m_glowOpacity);
+        place(m_back->glow);
+        painter.setOpacity(1);
+        place(m_back->orbits);
+    }
     if (!m_riders.empty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -302,7 +369,7 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
             painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
         painter.restore();
     }
-    drawImageInBands(painter, QPointF(0, 0), m_front, event->region());
+    drawImageInBands(painter, QPointF(0, 0), m_front, area);
 }
 
 void LiveDuzav::resizeEvent(QResizeEvent* event)
@@ -328,7 +395,9 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     stop();
     // Hidden, perhaps for the rest of the day: the pictures are drawn again
     // when it shows.
-    m_back = QImage();
+    m_back = nullptr;
+    m_backs.clear();
+    m_bodies.clear();
     m_front = QImage();
     m_restGlow = QImage();
     m_restKey.reset();

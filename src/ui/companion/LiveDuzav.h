@@ -1,15 +1,17 @@
 #pragma once
 
 #include "core/companion/Duzav.h"
+#include "core/ports/Clock.h"
 #include "ui/companion/DuzavPainting.h"
-#include "ui/companion/DuzavView.h"
+#include "ui/design/AnimationDriver.h"
 
 #include <QImage>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace quellora::ui {
@@ -17,15 +19,23 @@ namespace quellora::ui {
 class SpringAnimator;
 
 // The companion where it lives on large, always-visible places: its back
-// (flare, glow, orbit lines) and front (body, face and the rest) are redrawn
-// into pictures at the companion's own frame rate, while only the riders
-// between them move at display rate, and only when its form has riders to
-// move; a paint only places the pictures. Both pacers run only while the widget is on screen. It
-// never takes a mouse event: whatever sits around it receives the clicks.
+// (flare, glow, orbit lines) and front (body, face and the rest) are drawn
+// at the companion's own frame rate, while only the riders between them
+// move at display rate, and only when its form has riders to move. Both
+// paces ride the screen's animation driver, and only while the widget is on
+// screen. It never takes a mouse event: whatever sits around it receives
+// the clicks.
+//
+// Frames are composed from pictures kept between frames: the back's glow
+// and orbits and the front's body are drawn once for each size the
+// breathing gives them (a quarter of a pixel apart for the body, half a
+// pixel for the back) and then only placed, as plain copies; petals, crest,
+// face, twinkles and riders, small and each changing on its own, are drawn
+// every frame.
 class LiveDuzav : public QWidget {
     Q_OBJECT
 public:
-    explicit LiveDuzav(Duzav duzav = {}, QWidget* parent = nullptr);
+    LiveDuzav(const Clock& clock, AnimationDriver& animation, Duzav duzav = {}, QWidget* parent = nullptr);
     ~LiveDuzav() override;
 
     // The record's part and time are ignored: the layers choose their part
@@ -39,15 +49,12 @@ public:
     // The scale currently shown (springs between 1 and 1.05).
     double liftScale() const;
 
-    void setTimeSource(DuzavView::TimeSource source);
+    // The slow and the fast pace in frames a second; 0 when that pace does
+    // not ride the driver.
+    double slowPace() const { return m_slow.pace(); }
+    double fastPace() const { return m_fast.pace(); }
 
-    // The slow pacer's and the fast pacer's rates in frames a second; 0 when
-    // that pacer does not run. While riders move, one timer at the fast pace
-    // drives both.
-    double slowPace() const;
-    double fastPace() const;
-
-    // One frame of each pace, as the pacers call them.
+    // One frame of each pace, as the driver calls them.
     void drawSlow();
     void drawFast();
     // How many frames of each pace have been drawn so far.
@@ -55,6 +62,8 @@ public:
     int fastFrames() const { return m_fastFrames; }
     // What the last fast frame asked to repaint.
     QRegion lastFastArea() const { return m_lastFastArea; }
+    // How many pictures are kept for the breathing sizes (back and body).
+    int keptPictures() const { return static_cast<int>(m_backs.size() + m_bodies.size()); }
 
     QSize sizeHint() const override { return {200, 200}; }
 
@@ -65,13 +74,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // What the resting glow and orbits are drawn from; they are kept while
-    // none of it changes, so a new frame rate, gaze or mood costs no redraw.
+    // What every kept picture is drawn from besides the breathing; a change
+    // of any of it draws them again.
     struct RestKey {
         int stage = 0;
         bool wilted = false;
         DuzavMood mood = DuzavMood::natural;
         bool fills = false;
+        bool lively = false;
+        bool drowsy = false;
         bool daylight = false;
         bool silhouette = false;
         bool bare = false;
@@ -79,42 +90,59 @@ private:
         qreal scale = 1;
         bool operator==(const RestKey&) const = default;
     };
+    // A picture with its top left on a whole device pixel.
+    struct Placed {
+        QImage image;
+        QPoint topLeft; // device pixels
+    };
+    // The glow (drawn at full strength: the flare's pulse fades it as it is
+    // placed) and the orbit lines, for one breathing size about the
+    // canvas's centre.
+    struct Back {
+        Placed glow;
+        Placed orbits;
+    };
+    // The body for one size and position within half a pixel; where its
+    // centre was in device pixels when drawn.
+    struct Body {
+        Placed picture;
+        QPointF centre;
+    };
+    using BodyKey = std::tuple<long, long, long>;
 
     void run();
     void stop();
-    // The fast timer's tick: the riders' frame, and the slow frame when due.
-    void tick();
     double now() const;
     RestKey restKey() const;
     QRegion riderArea() const;
-    void ensureRestPictures();
-    // Both draw into their layer only, and may run on a helper thread.
-    void paintBack(QSizeF canvas, qreal scale);
-    void paintFront(const Duzav& moving, QSizeF canvas, qreal scale);
+    void keepRestPictures();
+    const Back& backFor(double breathing);
+    const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
+    void drawFront(const Duzav& moving);
 
+    const Clock& m_clock;
+    AnimationDriver& m_animation;
     Duzav m_duzav;
     bool m_lifted = false;
     bool m_onScreen = false;
-    DuzavView::TimeSource m_timeSource;
-    QTimer m_slow;
-    QTimer m_fast;
-    // Milliseconds of slow pace gone by on the fast timer since the last slow
-    // frame it drew.
-    int m_sinceSlow = 0;
+    AnimationDriver::Ride m_slow;
+    AnimationDriver::Ride m_fast;
     int m_slowFrames = 0;
     int m_fastFrames = 0;
     double m_slowTime = 0;
-    // The glow and flare drawn once at rest. Their gradients are soft, so
-    // scaling them with the breathing, moving them with the hop and fading
-    // them with the pulse paints what drawing them afresh would, at a
-    // fraction of the cost.
-    QImage m_restGlow;
-    // The orbit lines' outlines at rest, filled through the same breathing
-    // and hop: the same pixels as stroking them afresh, without the stroking.
-    std::vector<OrbitLine> m_restOrbits;
     std::optional<RestKey> m_restKey;
-    // The back and front of the last slow frame, placed whole by every paint.
-    QImage m_back;
+    // The glow at rest, full strength, and the orbit lines' outlines at rest:
+    // each breathing size of the back is drawn from them.
+    QImage m_restGlow;
+    std::vector<OrbitLine> m_restOrbits;
+    std::map<long, Back> m_backs;
+    std::map<BodyKey, Body> m_bodies;
+    // What the last slow frame shows of the back: which kept back, moved by
+    // the hop, faded by the flare's pulse.
+    const Back* m_back = nullptr;
+    QPoint m_backShift;
+    double m_glowOpacity = 1;
+    // The front of the last slow frame, placed whole by every paint.
     QImage m_front;
     std::vector<RiderShape> m_riders;
     QRegion m_lastFastArea;

@@ -4,6 +4,9 @@
 #include "core/companion/Duzav.h"
 #include "core/ports/Clock.h"
 
+#include "ui/design/AnimationDriver.h"
+#include "ui/design/NowClock.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
@@ -105,6 +108,9 @@ private:
     QElapsedTimer m_easeClock;
     QTimer m_easeFrames;
     TossGrip* m_grip = nullptr;
+    // The settled companion follows the wall clock on its own tick.
+    NowClock m_liveClock;
+    AnimationDriver m_animation;
     LiveDuzav* m_live = nullptr;
     Connection m_motionChanged;
 };

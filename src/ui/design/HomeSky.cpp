@@ -108,15 +108,10 @@ int cloudFrameMillis(qreal devicePixelRatio)
 
 } // namespace
 
-HomeSky::HomeSky(HomeClock::Sky sky, bool clouds, QWidget* parent) : QWidget(parent), m_sky(sky), m_clouds(clouds)
+HomeSky::HomeSky(AnimationDriver& animation, HomeClock::Sky sky, bool clouds, QWidget* parent)
+    : QWidget(parent), m_sky(sky), m_clouds(clouds), m_animation(animation)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The clouds move a few points a second and are drawn on whole pixels:
-    // a frame each time the fastest one has moved a pixel looks the same as
-    // sixty a second, at a small part of the cost. Each frame repaints only
-    // the strips they cross.
-    m_frames.setInterval(cloudFrameMillis(devicePixelRatioF()));
-    connect(&m_frames, &QTimer::timeout, this, &HomeSky::advanceClouds);
     syncCloudField();
 }
 
@@ -163,19 +158,28 @@ void HomeSky::syncCloudField()
             layOutClouds();
     }
     if (isVisible() && m_cloudField->isBuilt())
-        m_frames.start();
+        driftClouds();
+}
+
+void HomeSky::driftClouds()
+{
+    // The clouds move a few points a second and are drawn on whole pixels:
+    // a frame each time the fastest one has moved a pixel looks the same as
+    // sixty a second, at a small part of the cost.
+    const double pace = 1000.0 / cloudFrameMillis(devicePixelRatioF());
+    if (m_frames.pace() != pace)
+        m_frames = m_animation.ride(pace, [this] { advanceClouds(); });
 }
 
 void HomeSky::layOutClouds()
 {
-    m_frames.setInterval(cloudFrameMillis(devicePixelRatioF()));
     // Sprites are drawn at the screen's pixels per point; each layout starts
     // the drift again from the table's places.
     m_cloudField->rebuild(size(), devicePixelRatioF());
     m_drift.start();
     m_lastPainted = 0;
     if (isVisible())
-        m_frames.start();
+        driftClouds();
 }
 
 void HomeSky::resizeEvent(QResizeEvent* event)
@@ -215,14 +219,22 @@ void HomeSky::advanceClouds()
     if (!m_cloudField || !m_cloudField->isBuilt())
         return;
     const double now = driftSeconds();
+    const qreal scale = devicePixelRatioF();
+    const auto pixel = [scale](const QRectF& frame) {
+        return QPointF(std::round(frame.x() * scale), std::round(frame.y() * scale));
+    };
     QRegion dirty;
+    bool moved = false;
     for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
         const QRectF before = m_cloudField->frame(i, m_lastPainted);
         const QRectF after = m_cloudField->frame(i, now);
+        moved = moved || pixel(before) != pixel(after);
         dirty += before.toAlignedRect().adjusted(-1, -1, 1, 1);
         dirty += after.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
-    update(dirty);
+    // Nothing to show before a cloud reaches its next pixel.
+    if (moved)
+        update(dirty);
 }
 
 const QImage& HomeSky::kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint)

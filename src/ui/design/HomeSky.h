@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/design/HomeClock.h"
+#include "ui/design/AnimationDriver.h"
 #include "ui/design/HomeClouds.h"
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -26,12 +26,14 @@ void paintHomeSky(QPainter& painter, HomeClock::Sky sky, const QRectF& rect, con
 void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect);
 
 // The painted sky behind the sky-backed screens. The still layers are cached
-// per size and light levels; by day, with clouds on, the clouds drift and
-// only the strips they cross are repainted.
+// per size and light levels; by day, with clouds on, the clouds drift on the
+// screen's animation driver, and only the strips they cross are repainted,
+// only when one of them has moved a device pixel.
 class HomeSky : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeSky(HomeClock::Sky sky = {}, bool clouds = false, QWidget* parent = nullptr);
+    explicit HomeSky(AnimationDriver& animation, HomeClock::Sky sky = {}, bool clouds = false,
+                     QWidget* parent = nullptr);
     ~HomeSky() override;
 
     HomeClock::Sky sky() const { return m_sky; }
@@ -54,6 +56,7 @@ protected:
 private:
     void syncCloudField();
     void layOutClouds();
+    void driftClouds();
     void advanceClouds();
     const QImage& still();
     // `image`, painted by `paint` when it does not have the widget's pixels.
@@ -67,7 +70,8 @@ private:
     QImage m_dayStill;
     std::unique_ptr<HomeClouds> m_cloudField;
     QElapsedTimer m_drift;
-    QTimer m_frames;
+    AnimationDriver& m_animation;
+    AnimationDriver::Ride m_frames;
     double m_lastPainted = 0;
 };
 

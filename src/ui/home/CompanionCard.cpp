@@ -49,7 +49,8 @@ void paintSunDisc(QPainter& painter, const QRectF& square, const HomeCompanionLo
 
 } // namespace
 
-CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent)
+CompanionButton::CompanionButton(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation,
+                                 QWidget* parent)
     : QWidget(parent)
     , m_hooks(hooks)
     , m_press(design::SpringParameters{0.28, 0.55}, 1.0, this)
@@ -60,7 +61,7 @@ CompanionButton::CompanionButton(const CompanionHooks& hooks, QWidget* parent)
     if (m_hooks.make) {
         // The figure is larger than the hit area, so it lives in the card,
         // under everything the card lays over it.
-        m_drawing = m_hooks.make(parent ? parent : this);
+        m_drawing = m_hooks.make(parent ? parent : this, clock, animation);
         if (m_drawing) {
             m_drawing->setAttribute(Qt::WA_TransparentForMouseEvents);
             if (m_drawing->parentWidget() == parentWidget())
@@ -325,9 +326,9 @@ void WeekStars::paintEvent(QPaintEvent*)
     }
 }
 
-CompanionCard::CompanionCard(const CompanionHooks& hooks, QWidget* parent)
+CompanionCard::CompanionCard(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation, QWidget* parent)
     : QWidget(parent)
-    , m_companion(new CompanionButton(hooks, this))
+    , m_companion(new CompanionButton(hooks, clock, animation, this))
     , m_lines(new CompanionLines(this))
     , m_stars(new WeekStars(this))
 {

@@ -111,9 +111,9 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     : QWidget(parent)
     , m_services(std::move(services))
     , m_panel(showing)
-    , m_sky(new HomeSky({}, true, this))
+    , m_sky(new HomeSky(m_animation, {}, true, this))
     , m_topBar(new HomeTopBar(this))
-    , m_card(new CompanionCard(m_services.companion, this))
+    , m_card(new CompanionCard(m_services.companion, m_services.clock, m_animation, this))
     , m_chip(new IdleGuardChip(this))
     , m_dock(new HomeDock(this))
     , m_dim(new DimLayer([this] { showPanel(std::nullopt); }, this))
@@ -170,9 +170,7 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     }
 
     m_timeline.setInterval(kTimelineMs);
-    m_pulse.setInterval(kPulseMs);
     connect(&m_timeline, &QTimer::timeout, this, &DashboardView::refresh);
-    connect(&m_pulse, &QTimer::timeout, this, &DashboardView::pulse);
 
     refresh();
 }
@@ -441,7 +439,7 @@ void DashboardView::updateVisibility()
         m_outing->setShown(visible);
     if (visible) {
         m_timeline.start();
-        m_pulse.start();
+        m_pulse = m_animation.ride(1000.0 / kPulseMs, [this] { pulse(); });
         refresh();
     } else {
         m_timeline.stop();

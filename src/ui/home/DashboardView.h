@@ -2,6 +2,7 @@
 
 #include "core/model/Alarm.h"
 #include "core/util/Signal.h"
+#include "ui/design/AnimationDriver.h"
 #include "ui/editor/AlarmRow.h"
 #include "ui/home/HomeServices.h"
 
@@ -48,7 +49,7 @@ public:
 
     bool windowVisible() const { return m_windowVisible; }
     bool attentive() const { return m_attentive; }
-    bool isAnimating() const { return m_timeline.isActive() || m_pulse.isActive(); }
+    bool isAnimating() const { return m_timeline.isActive() || m_pulse.isRiding(); }
     // No panel or dim layer is still fading in or out.
     bool panelsSettled() const;
 
@@ -102,6 +103,9 @@ private:
     QPoint m_lastPointer;
     TimePoint m_lastMove;
 
+    // The one tick of everything that moves on this screen: the clouds, the
+    // companion and the pulse.
+    AnimationDriver m_animation;
     HomeSky* m_sky;
     HomeTopBar* m_topBar;
     CompanionCard* m_card;
@@ -119,7 +123,7 @@ private:
     std::unique_ptr<CompanionOuting> m_outing;
 
     QTimer m_timeline;
-    QTimer m_pulse;
+    AnimationDriver::Ride m_pulse;
     Connection m_stateConnection;
     Connection m_weatherConnection;
     Connection m_updatesConnection;

@@ -33,6 +33,8 @@ class HomeEngine;
 
 namespace quellora::ui {
 
+class AnimationDriver;
+
 // How the companion on the home screen is drawn.
 struct HomeCompanionLook {
     int stage = 0;
@@ -55,8 +57,9 @@ struct HomeCompanionLook {
 // own code. Without `make` the home screen draws a warm sun in its place.
 struct CompanionHooks {
     // A new drawing for the card, made once per screen; it is given the whole
-    // card area and takes no pointer input (the card handles presses).
-    std::function<QWidget*(QWidget* parent)> make;
+    // card area and takes no pointer input (the card handles presses). It
+    // follows `clock` and moves on the screen's `animation` driver.
+    std::function<QWidget*(QWidget* parent, const Clock& clock, AnimationDriver& animation)> make;
     // Called whenever the look changes.
     std::function<void(QWidget* drawing, const HomeCompanionLook& look)> update;
     // The companion that a drag from the card picks up and throws around

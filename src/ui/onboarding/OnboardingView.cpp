@@ -65,7 +65,7 @@ void addShadow(QWidget* widget)
     widget->setGraphicsEffect(shadow);
 }
 
-QWidget* companion(int stage, DuzavMood mood, bool daylight)
+QWidget* companion(const Clock& clock, AnimationDriver& animation, int stage, DuzavMood mood, bool daylight)
 {
     Duzav duzav;
     duzav.stage = stage;
@@ -74,7 +74,7 @@ QWidget* companion(int stage, DuzavMood mood, bool daylight)
     duzav.animated = true;
     duzav.frameRate = 30;
     duzav.daylight = daylight;
-    auto* live = new LiveDuzav(duzav);
+    auto* live = new LiveDuzav(clock, animation, duzav);
     live->setFixedSize(170, 170);
     live->setAttribute(Qt::WA_TransparentForMouseEvents);
     return live;
@@ -381,7 +381,7 @@ QWidget* OnboardingView::buildPage()
     const bool daylight = OnboardingFlow::daylight(m_flow.step());
     switch (m_flow.step()) {
     case 0:
-        return textPage(companion(0, DuzavMood::asleep, daylight));
+        return textPage(companion(m_clock, m_animation, 0, DuzavMood::asleep, daylight));
     case 1:
         return textPage(missionsArt());
     case 2:
@@ -428,7 +428,7 @@ QWidget* OnboardingView::missionsArt()
     auto* column = new QVBoxLayout(art);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(companion(0, DuzavMood::waking, false), 0, Qt::AlignHCenter);
+    column->addWidget(companion(m_clock, m_animation, 0, DuzavMood::waking, false), 0, Qt::AlignHCenter);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const auto& chip : onboarding::missionChips)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/AnimationDriver.h"
+#include "ui/design/NowClock.h"
 #include "core/design/HomeClock.h"
 #include "core/model/IdleGuardConfig.h"
 #include "core/onboarding/OnboardingFinish.h"
@@ -72,6 +74,9 @@ private:
     void stepPageTransition(double progress);
 
     Services m_services;
+    NowClock m_clock;
+    // The one tick of the companions on the pages.
+    AnimationDriver m_animation;
     onboarding::OnboardingFlow m_flow;
     HomeClock::Sky m_sky;
     HomeClock::Sky m_skyFrom;

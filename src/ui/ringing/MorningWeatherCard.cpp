@@ -5,6 +5,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/QtText.h"
 #include "ui/weather/WeatherHourSlot.h"
 #include "ui/weather/WeatherSymbols.h"
 #include "ui/weather/WeatherWearChips.h"
@@ -37,11 +38,6 @@ QFont cityFont()
     return uiFont(12);
 }
 
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 HourSlotLook slotLook(const MorningWeatherCard& card, std::size_t index)
 {
     return {card.moments[index], card.slotLabels[index], card.fahrenheit, false};
@@ -60,7 +56,7 @@ MorningWeatherCard MorningWeatherCard::make(const WeatherInfo& weather, int nowH
     card.wear = weather.wear(nowHour);
     card.city = QString::fromStdString(weather.city);
     card.summary = QString::fromStdString(CelebrationText::weatherLine(weather, fahrenheit));
-    card.summarySymbol = fromView(WeatherInfo::symbol(weather.code, !weather.isDay));
+    card.summarySymbol = qtText(WeatherInfo::symbol(weather.code, !weather.isDay));
     return card;
 }
 

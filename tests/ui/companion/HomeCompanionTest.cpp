@@ -1,6 +1,7 @@
 #include "ui/companion/DuzavView.h"
 #include "ui/companion/HomeCompanion.h"
 #include "ui/companion/LiveDuzav.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@ TEST(HomeCompanion, TheCardsLookDrivesTheCompanionsDrawing)
 {
     const CompanionHooks hooks = homeCompanionHooks();
     QWidget card;
-    QWidget* drawing = hooks.make(&card);
+    const testing::VirtualTime clock(TimePoint(Millis(1'000'000)));
+    AnimationDriver animation;
+    QWidget* drawing = hooks.make(&card, clock, animation);
     auto* view = qobject_cast<HomeCompanionDrawing*>(drawing);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->testAttribute(Qt::WA_TransparentForMouseEvents));

@@ -1,10 +1,13 @@
 #include "ui/companion/LiveDuzav.h"
 #include "../Gallery.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QImage>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace quellora::ui {
 namespace {
@@ -28,12 +32,29 @@ Duzav companionAt(int stage, double frameRate = 30)
     return duzav;
 }
 
-int runningTimers(const QObject& object)
+// The companion's time value t as a moment of the clock.
+TimePoint momentAt(double t)
 {
-    int running = 0;
-    for (const QTimer* timer : object.findChildren<QTimer*>())
-        running += timer->isActive() ? 1 : 0;
-    return running;
+    return TimePoint(Millis(978'307'200'000 + std::llround(t * 1000)));
+}
+
+// Context switches of every thread of this process but the calling one: the
+// raster engine's helper threads wake only when a fill is shared out.
+long otherThreadsSwitches()
+{
+    long total = 0;
+    const QString self = QString::number(gettid());
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == self)
+            continue;
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                total += line.mid(24).trimmed().toLong();
+    }
+    return total;
 }
 
 struct LiveFixture : ::testing::Test {
@@ -41,7 +62,7 @@ struct LiveFixture : ::testing::Test {
     {
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(240, 240);
-        live = new LiveDuzav(companionAt(5), &window);
+        live = new LiveDuzav(clock, animation, companionAt(5), &window);
         live->resize(240, 240);
     }
 
@@ -51,14 +72,19 @@ struct LiveFixture : ::testing::Test {
         QApplication::processEvents();
     }
 
+    void at(double t) { clock.jumpTo(momentAt(t)); }
+
+    testing::VirtualTime clock{momentAt(1000)};
+    AnimationDriver animation;
     QWidget window;
     LiveDuzav* live = nullptr;
 };
 
-TEST_F(LiveFixture, PacersRunOnlyOnScreenAndTheFastOneOnlyForMovingRiders)
+TEST_F(LiveFixture, PacesRideOnlyOnScreenAndTheFastOneOnlyForMovingRiders)
 {
-    EXPECT_EQ(runningTimers(*live), 0);
+    EXPECT_EQ(animation.riders(), 0);
     show();
+    EXPECT_EQ(animation.riders(), 2);
     EXPECT_NEAR(live->slowPace(), 30, 1);
     EXPECT_NEAR(live->fastPace(), 60, 3);
 
@@ -81,13 +107,14 @@ TEST_F(LiveFixture, PacersRunOnlyOnScreenAndTheFastOneOnlyForMovingRiders)
     window.hide();
     QApplication::processEvents();
     EXPECT_EQ(live->slowPace(), 0);
-    EXPECT_EQ(runningTimers(*live), 0);
+    EXPECT_EQ(animation.riders(), 0);
+    EXPECT_EQ(animation.tickPace(), 0);
 }
 
-// While riders move, one timer at the fast pace draws both kinds of frame,
-// so a paint carries the slow layers and the riders together; slow frames
-// keep their own pace on it, including paces that do not divide it.
-TEST_F(LiveFixture, OneTimerPacesBothLayersWhileRidersMove)
+// While riders move, both paces ride one tick at the fast pace, so a paint
+// carries the slow layers and the riders together; slow frames keep their
+// own pace on it, including paces that do not divide it.
+TEST_F(LiveFixture, OneTickPacesBothLayersWhileRidersMove)
 {
     struct Case {
         double frameRate;
@@ -97,16 +124,16 @@ TEST_F(LiveFixture, OneTimerPacesBothLayersWhileRidersMove)
     for (const Case& c : {Case{30, 17.0 / 33}, Case{15, 17.0 / 67}, Case{45, 17.0 / 22}, Case{120, 1}}) {
         SCOPED_TRACE(c.frameRate);
         live->setDuzav(companionAt(7, c.frameRate));
+        EXPECT_NEAR(animation.tickPace(), std::max(live->fastPace(), live->slowPace()), 1e-9);
         const int slowBefore = live->slowFrames();
         const int fastBefore = live->fastFrames();
-        QElapsedTimer waited;
-        waited.start();
-        while (live->fastFrames() - fastBefore < 60 && waited.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        constexpr int ticks = 120;
+        for (int k = 0; k < ticks; ++k)
+            animation.tick();
         const int fast = live->fastFrames() - fastBefore;
-        ASSERT_GE(fast, 60);
+        EXPECT_EQ(fast, ticks);
         const double share = static_cast<double>(live->slowFrames() - slowBefore) / fast;
-        EXPECT_NEAR(share, c.slowPerFast, 2.0 / fast);
+        EXPECT_NEAR(share, c.slowPerFast, 1.5 / fast);
         EXPECT_NEAR(live->slowPace(), std::max(1000.0 / std::lround(1000 / c.frameRate), 1.0), 1e-9);
     }
 }
@@ -125,6 +152,21 @@ int worstDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
+// The share of pixels whose colour differs by more than `allowed` in a channel.
+double shareBeyond(const QImage& a, const QImage& b, int allowed)
+{
+    int beyond = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int worst = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            beyond += worst > allowed ? 1 : 0;
+        }
+    return static_cast<double>(beyond) / (a.width() * a.height());
+}
+
 QImage layered(LiveDuzav& live)
 {
     live.drawSlow();
@@ -137,11 +179,13 @@ QImage layered(LiveDuzav& live)
 
 TEST_F(LiveFixture, LayersTogetherMatchTheWholeDrawing)
 {
-    // The glow is scaled from its resting picture with the breathing; its
-    // gradients are soft, so that paints what drawing it afresh paints, give
-    // or take a few steps of a channel. The last form's flare has two narrow
-    // beams whose edges shift by less than a pixel and differ a little more.
-    // Everything else is drawn exactly.
+    // The glow, orbits and body are kept pictures of the nearest breathing
+    // size (a quarter of a pixel of the body's radius, half a pixel for the
+    // back), placed on whole pixels; their gradients are soft, so inside
+    // they paint what drawing afresh paints, give or take a few steps of a
+    // channel (more on the last form's two narrow flare beams), and only the
+    // antialiased edges, a fraction of a pixel apart, differ more. Everything
+    // else is drawn exactly.
     struct Case {
         int stage;
         int worst;
@@ -151,7 +195,7 @@ TEST_F(LiveFixture, LayersTogetherMatchTheWholeDrawing)
             const int stage = c.stage;
             SCOPED_TRACE(::testing::Message() << "stage " << stage << " at " << t);
             live->setDuzav(companionAt(stage));
-            live->setTimeSource([t] { return t; });
+            at(t);
             Duzav whole = companionAt(stage);
             whole.time = t;
             QImage direct(240, 240, QImage::Format_ARGB32_Premultiplied);
@@ -161,7 +205,8 @@ TEST_F(LiveFixture, LayersTogetherMatchTheWholeDrawing)
                 paintDuzav(painter, whole, QRectF(0, 0, 240, 240), t);
             }
             const QImage pieces = layered(*live);
-            EXPECT_LE(worstDifference(pieces, direct), c.worst);
+            EXPECT_LE(worstDifference(pieces, direct), 96);
+            EXPECT_LT(shareBeyond(pieces, direct, c.worst), 0.03);
             if (stage == 7 && t == 17.25) {
                 gallery::keep(direct, QStringLiteral("companion-live-whole"));
                 gallery::keep(pieces, QStringLiteral("companion-live-layers"));
@@ -173,7 +218,7 @@ TEST_F(LiveFixture, KeptPicturesFollowEverythingTheyAreDrawnFrom)
 {
     // One companion taken through changes of look and size against a new one
     // made with the last look: a kept picture that missed a change would show.
-    live->setTimeSource([] { return 42.5; });
+    at(42.5);
     Duzav look = companionAt(7);
     layered(*live);
     look.mood = DuzavMood::asleep;
@@ -191,9 +236,8 @@ TEST_F(LiveFixture, KeptPicturesFollowEverythingTheyAreDrawnFrom)
     look.frameRate = 15;
     live->setDuzav(look);
 
-    LiveDuzav fresh(look, &window);
+    LiveDuzav fresh(clock, animation, look, &window);
     fresh.resize(200, 220);
-    fresh.setTimeSource([] { return 42.5; });
     EXPECT_EQ(worstDifference(layered(*live), layered(fresh)), 0);
 }
 
@@ -213,6 +257,39 @@ TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
     EXPECT_NEAR(live->liftScale(), 1.0, 1e-3);
 }
 
+// After one breath every size the breathing gives the glow, orbits and body
+// has its kept picture: the next breaths draw none anew, and a frame wakes
+// the raster engine's helper threads once at most (a frame whose fills were
+// shared out one by one would wake them dozens of times).
+TEST_F(LiveFixture, FramesAfterTheFirstBreathComeFromKeptPicturesOnThisThread)
+{
+    Duzav hero = companionAt(7);
+    hero.lively = true;
+    live->setDuzav(hero);
+    live->resize(380, 380);
+    show();
+    QImage surface(380, 380, QImage::Format_ARGB32_Premultiplied);
+    double t = 1000;
+    const auto frames = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            t += 1.0 / 30;
+            at(t);
+            live->drawSlow();
+            live->drawFast();
+            surface.fill(Qt::black);
+            live->render(&surface);
+        }
+    };
+    frames(4 * 30); // a breath lasts 3.5 s
+    const int kept = live->keptPictures();
+    EXPECT_GT(kept, 2);
+    EXPECT_LT(kept, 40);
+    const long switches = otherThreadsSwitches();
+    frames(4 * 30);
+    EXPECT_EQ(live->keptPictures(), kept);
+    EXPECT_LE(otherThreadsSwitches() - switches, 3 * 4 * 30);
+}
+
 // A frame benchmark of the live companion at the companion page's hero size:
 // N slow frames (back and front layers, painted onto a surface as the page
 // shows them) and N fast frames (the riders' strips), timed as processor time
@@ -228,7 +305,6 @@ TEST_F(LiveFixture, FrameCostAtPageSize)
     live->setDuzav(hero);
     live->resize(380, 380);
     double t = 1000;
-    live->setTimeSource([&t] { return t; });
     QImage surface(380, 380, QImage::Format_ARGB32_Premultiplied);
     surface.fill(Qt::black);
     const auto cpuMs = [] {
@@ -237,9 +313,16 @@ TEST_F(LiveFixture, FrameCostAtPageSize)
         return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     };
     constexpr int frames = 120;
+    // A breath first: its sizes are drawn once and kept.
+    for (int k = 0; k < frames; ++k) {
+        t += 1.0 / 30;
+        at(t);
+        live->drawSlow();
+    }
     double started = cpuMs();
     for (int k = 0; k < frames; ++k) {
         t += 1.0 / 30;
+        at(t);
         live->drawSlow();
         live->render(&surface);
     }
@@ -247,6 +330,7 @@ TEST_F(LiveFixture, FrameCostAtPageSize)
     started = cpuMs();
     for (int k = 0; k < frames; ++k) {
         t += 1.0 / 60;
+        at(t);
         live->drawFast();
         live->render(&surface, live->lastFastArea().boundingRect().topLeft(), live->lastFastArea());
     }

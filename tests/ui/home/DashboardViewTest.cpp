@@ -257,7 +257,7 @@ TEST(DashboardViewTest, TheChevronTurnsWithTheAlarmPanel)
 TEST(DashboardViewTest, PressingTheCompanionShrinksItAndHoveringLiftsIt)
 {
     HomeFixture home;
-    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
     DashboardView& view = home.shown();
     CompanionButton* companion = view.companionCard()->companion();
     const QPoint centre = companion->rect().center();
@@ -459,7 +459,7 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
 {
     HomeFixture home;
     int frameRate = 0;
-    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
     home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { frameRate = look.frameRate; };
     DashboardView& view = home.shown();
     const QRect screen = view.window()->screen()->geometry();
@@ -485,7 +485,7 @@ TEST(DashboardViewTest, TheEyesTurnTowardsThePointerStepByStep)
 {
     HomeFixture home;
     HomeCompanionLook seen;
-    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
     home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { seen = look; };
     DashboardView& view = home.shown();
     ASSERT_TRUE(seen.gaze);
@@ -501,7 +501,7 @@ TEST(DashboardViewTest, TheEyesStopAskingForThePointerWhileItRests)
 {
     HomeFixture home;
     HomeCompanionLook seen;
-    home.companion.make = [](QWidget* parent) { return new QWidget(parent); };
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
     home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { seen = look; };
     DashboardView& view = home.shown();
     CompanionButton* companion = view.companionCard()->companion();
