@@ -109,9 +109,9 @@ double LiveDuzav::now() const
 
 LiveDuzav::RestKey LiveDuzav::restKey() const
 {
-    return RestKey{m_duzav.stage,      m_duzav.wilted,  m_duzav.mood,   m_duzav.fills,
-                   m_duzav.lively,     m_duzav.drowsy,  m_duzav.daylight, m_duzav.silhouette,
-                   m_duzav.bare,       size(),          devicePixelRatioF()};
+    return RestKey{m_duzav.stage,  m_duzav.wilted, m_duzav.mood,       m_duzav.fills,
+                   m_duzav.lively, m_duzav.drowsy, m_duzav.daylight,   m_duzav.silhouette,
+                   m_duzav.bare,   size(),         devicePixelRatioF()};
 }
 
 void LiveDuzav::keepRestPictures()
@@ -228,7 +228,8 @@ void LiveDuzav::drawFront(const Duzav& moving)
         if (!body.picture.image.isNull()) {
             const QPointF shift = centre * scale - body.centre;
             const QPoint place =
-                body.picture.topLeft + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
+                body.picture.topLeft
+                + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
             painter.drawImage(QPointF(place) / scale, body.picture.image);
         }
     }

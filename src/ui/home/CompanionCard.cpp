@@ -326,7 +326,8 @@ void WeekStars::paintEvent(QPaintEvent*)
     }
 }
 
-CompanionCard::CompanionCard(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation, QWidget* parent)
+CompanionCard::CompanionCard(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation,
+                             QWidget* parent)
     : QWidget(parent)
     , m_companion(new CompanionButton(hooks, clock, animation, this))
     , m_lines(new CompanionLines(this))

@@ -25,7 +25,8 @@ public:
     static constexpr double pressedScale = 0.94;
     static constexpr double liftedScale = 1.05;
 
-    CompanionButton(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation, QWidget* parent = nullptr);
+    CompanionButton(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation,
+                    QWidget* parent = nullptr);
     void setLook(const HomeCompanionLook& next);
     const HomeCompanionLook& look() const { return m_look; }
     bool isHovering() const { return m_hovering; }
@@ -114,7 +115,8 @@ private:
 class CompanionCard final : public QWidget {
     Q_OBJECT
 public:
-    CompanionCard(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation, QWidget* parent = nullptr);
+    CompanionCard(const CompanionHooks& hooks, const Clock& clock, AnimationDriver& animation,
+                  QWidget* parent = nullptr);
     CompanionButton* companion() const { return m_companion; }
     CompanionLines* lines() const { return m_lines; }
     WeekStars* weekStars() const { return m_stars; }

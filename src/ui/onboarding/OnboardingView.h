@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/design/AnimationDriver.h"
-#include "ui/design/NowClock.h"
 #include "core/design/HomeClock.h"
 #include "core/model/IdleGuardConfig.h"
 #include "core/onboarding/OnboardingFinish.h"
 #include "core/onboarding/OnboardingFlow.h"
+#include "ui/design/AnimationDriver.h"
+#include "ui/design/NowClock.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "ui/companion/DuzavView.h"
 #include "ui/companion/HomeCompanion.h"
-#include "ui/companion/LiveDuzav.h"
 #include "support/VirtualTime.h"
+#include "ui/companion/DuzavView.h"
+#include "ui/companion/LiveDuzav.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
