@@ -141,7 +141,7 @@ void paintRiders(QPainter& p, const Scene& s)
 
 // One petal, ray or side petal: direction a, drawn length L, half-width W,
 // nominal length factor k for its gradient.
-void paintPetal(QPainter& p, const Scene& s, double a, double L, double W, double k)
+FrontShape petal(const Scene& s, double a, double L, double W, double k)
 {
     const QPointF base = s.c + 0.86 * s.R * dir(a);
     const QPointF tip = base + L * dir(a);
@@ -154,42 +154,42 @@ void paintPetal(QPainter& p, const Scene& s, double a, double L, double W, doubl
     QLinearGradient gradient(s.c + 0.8 * s.R * dir(a), s.c + (k * s.look.energy + 0.86) * s.R * dir(a));
     gradient.setColorAt(0, s.colours[1]);
     gradient.setColorAt(1, s.colours[3]);
-    p.fillPath(petal, gradient);
+    return {petal, gradient, base, a, L, s.R};
 }
 
-void paintSparkPetals(QPainter& p, const Scene& s)
+void addSparkPetals(std::vector<FrontShape>& shapes, const Scene& s)
 {
     struct Petal {
         double direction, k, width, phase;
     };
     constexpr std::array<Petal, 4> petals = {{{-pi / 2, 0.7, 0.24, 0}, {0, 0.55, 0.22, 1}, {pi / 2, 0.5, 0.22, 2},
                                              {pi, 0.55, 0.22, 3}}};
-    for (const Petal& petal : petals) {
-        const double L = petal.k * s.R * s.look.energy * companion::petalPulse(s.t, petal.phase, s.look.moving);
-        paintPetal(p, s, petal.direction, L, petal.width * s.R, petal.k);
+    for (const Petal& one : petals) {
+        const double L = one.k * s.R * s.look.energy * companion::petalPulse(s.t, one.phase, s.look.moving);
+        shapes.push_back(petal(s, one.direction, L, one.width * s.R, one.k));
     }
 }
 
-void paintRays(QPainter& p, const Scene& s, const Duzav::Rays& rays)
+void addRays(std::vector<FrontShape>& shapes, const Scene& s, const Duzav::Rays& rays)
 {
     for (int i = 1; i < rays.count; ++i) {
         const double a = (static_cast<double>(i) / rays.count * 360.0 - 90.0) * pi / 180.0;
         const double k = i % 2 == 0 ? rays.longLength : rays.shortLength;
         const double pulse = s.look.moving ? 1 + 0.05 * std::sin(0.9 * i + 2 * pi * s.t / 2.8) : 1;
-        paintPetal(p, s, a, s.R * k * s.look.energy * pulse, rays.width * s.R, k);
+        shapes.push_back(petal(s, a, s.R * k * s.look.energy * pulse, rays.width * s.R, k));
     }
 }
 
-void paintSidePetals(QPainter& p, const Scene& s, double side)
+void addSidePetals(std::vector<FrontShape>& shapes, const Scene& s, double side)
 {
     const std::array<std::array<double, 3>, 3> petals = {{{0, side, 1}, {pi / 2, 0.92 * side, 2}, {pi, side, 3}}};
     for (const auto& [a, k, phase] : petals) {
         const double L = k * s.R * s.look.energy * companion::petalPulse(s.t, phase, s.look.moving);
-        paintPetal(p, s, a, L, 0.21 * s.R, k);
+        shapes.push_back(petal(s, a, L, 0.21 * s.R, k));
     }
 }
 
-void paintCrest(QPainter& p, const Scene& s)
+FrontShape crest(const Scene& s)
 {
     double sH = 1;
     double sW = 1;
@@ -212,7 +212,7 @@ void paintCrest(QPainter& p, const Scene& s)
     QLinearGradient gradient(QPointF(cx, yb + 0.1 * H), QPointF(cx + 0.2 * H, yb - 0.8 * H));
     gradient.setColorAt(0, s.colours[1]);
     gradient.setColorAt(1, s.colours[3]);
-    p.fillPath(crest, gradient);
+    return {crest, gradient, s.c, 0, s.R, s.R};
 }
 
 QPainterPath bodyPath(const Scene& s)
@@ -307,17 +307,25 @@ Scene sceneFor(const Duzav& duzav, const companion::DuzavLook& look, double t)
     return Scene{duzav, look, colours, t, look.R, QPointF(look.centre.x, look.centre.y)};
 }
 
-void paintBehindBody(QPainter& p, const Scene& s)
+std::vector<FrontShape> behindBody(const Scene& s)
 {
     const Form& form = *s.look.form;
+    std::vector<FrontShape> shapes;
     if (s.duzav.stage == 1)
-        paintSparkPetals(p, s);
+        addSparkPetals(shapes, s);
     if (form.rays)
-        paintRays(p, s, *form.rays);
+        addRays(shapes, s, *form.rays);
     if (form.side)
-        paintSidePetals(p, s, *form.side);
+        addSidePetals(shapes, s, *form.side);
     if (s.duzav.stage != 0 && s.duzav.stage != 1)
-        paintCrest(p, s);
+        shapes.push_back(crest(s));
+    return shapes;
+}
+
+void paintBehindBody(QPainter& p, const Scene& s)
+{
+    for (const FrontShape& shape : behindBody(s))
+        p.fillPath(shape.path, shape.brush);
 }
 
 void paintBodyStack(QPainter& p, const Scene& s)
@@ -407,6 +415,23 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
     paintFrontSlices(painter, scene, scene.R > 0, slice == FrontSlice::behindBody, slice == FrontSlice::body,
                      slice == FrontSlice::onBody);
     painter.restore();
+}
+
+std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    const auto look = companion::deriveLook(duzav, rect.width(), rect.height(), t);
+    if (!(look.R > 0))
+        return {};
+    std::vector<FrontShape> shapes = behindBody(sceneFor(duzav, look, t));
+    for (FrontShape& shape : shapes) {
+        shape.path.translate(rect.topLeft());
+        shape.anchor += rect.topLeft();
+        // The gradient's points are in the canvas's coordinates too.
+        shape.brush.setTransform(QTransform::fromTranslate(rect.left(), rect.top()));
+    }
+    return shapes;
 }
 
 std::vector<OrbitLine> duzavOrbitLines(const Duzav& duzav, const QRectF& rect, double t)

@@ -2,6 +2,7 @@
 
 #include "core/companion/Duzav.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
@@ -33,6 +34,23 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
 // Only the flare and glow behind the body (nothing with silhouette or bare):
 // the part of the back layer whose opacity pulses.
 void paintDuzavGlow(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t);
+
+// A shape behind the body that moves on its own (a pulsing petal, ray or
+// side petal, or the swaying crest), as the whole drawing fills it at t, with
+// what places it: a layer may fill it once and move the picture to where
+// the shape is at another time. A petal grows from `anchor` (its base) along
+// `angle` by `length`; the crest's anchor is the body's centre and its length
+// the body's radius. `radius` is the body's.
+struct FrontShape {
+    QPainterPath path;
+    QBrush brush;
+    QPointF anchor;
+    double angle = 0;
+    double length = 0;
+    double radius = 0;
+};
+// In the order the front slice behind the body paints them.
+std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t);
 
 // The orbit lines of the back layer as filled outlines, in the order drawn.
 struct OrbitLine {

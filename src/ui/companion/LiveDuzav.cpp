@@ -9,8 +9,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -117,12 +116,13 @@ LiveDuzav::RestKey LiveDuzav::restKey() const
 void LiveDuzav::keepRestPictures()
 {
     const RestKey key = restKey();
-    if (m_restKey == key && m_backs.size() + m_bodies.size() <= mostKept)
+    if (m_restKey == key && m_backs.size() + m_bodies.size() + m_shapes.size() <= mostKept)
         return;
     m_restKey = key;
     m_back = nullptr;
     m_backs.clear();
     m_bodies.clear();
+    m_shapes.clear();
     const QRectF canvas(0, 0, width(), height());
     m_restOrbits = duzavOrbitLines(m_duzav, canvas, 0);
     const QRect pixels = devicePixels(canvas, key.scale);
@@ -206,6 +206,49 @@ const LiveDuzav::Body& LiveDuzav::bodyFor(const Duzav& moving, double radius, QP
     return m_bodies.emplace(key, std::move(body)).first->second;
 }
 
+const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const FrontShape& shape, ShapeKey key)
+{
+    if (const auto kept = m_shapes.find(key); kept != m_shapes.end())
+        return kept->second;
+    const qreal scale = devicePixelRatioF();
+    const QRect pixels = devicePixels(shape.path.boundingRect(), scale).adjusted(-2, -2, 2, 2);
+    ShapePicture picture{
+        {clearImage(pixels.size(), scale), pixels.topLeft()}, shape.anchor, shape.angle, shape.length, shape.radius};
+    QPainter painter(&picture.picture.image);
+    painter.translate(-QPointF(pixels.topLeft()) / scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(shape.path, shape.brush);
+    return m_shapes.emplace(key, std::move(picture)).first->second;
+}
+
+void LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const
+{
+    // From where the shape was drawn to where it is: along its direction by
+    // its new length, across it with the body's breathing. Petals pulse by a
+    // few percent, so their stretched gradient differs by less than a step.
+    const double along = kept.length > 0 ? now.length / kept.length : 1;
+    const double across = kept.radius > 0 ? now.radius / kept.radius : 1;
+    const double degrees = qRadiansToDegrees(now.angle);
+    QTransform move;
+    move.translate(now.anchor.x(), now.anchor.y());
+    move.rotate(degrees);
+    move.scale(along, across);
+    move.rotate(-degrees);
+    move.translate(-kept.anchor.x(), -kept.anchor.y());
+    const qreal scale = devicePixelRatioF();
+    const QRectF drawn(QPointF(kept.picture.topLeft) / scale, QSizeF(kept.picture.image.size()) / scale);
+    const QRect rows = devicePixels(move.mapRect(drawn), scale);
+    for (int top = rows.top(); top <= rows.bottom(); top += rowsPerBand) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipRect(QRectF(rows.left() / scale, top / scale, rows.width() / scale, rowsPerBand / scale));
+        painter.setWorldTransform(move);
+        painter.drawImage(drawn.topLeft(), kept.picture.image);
+        painter.restore();
+    }
+}
+
 void LiveDuzav::drawFront(const Duzav& moving)
 {
     const qreal scale = devicePixelRatioF();
@@ -220,17 +263,25 @@ void LiveDuzav::drawFront(const Duzav& moving)
         m_front.fill(Qt::transparent);
     const QRectF canvas(rect());
     QPainter painter(&m_front);
-    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::behindBody);
     const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
+    const QPointF centre(look.centre.x, look.centre.y);
+    const std::vector<FrontShape> shapes = duzavShapesBehindBody(moving, canvas, m_slowTime);
+    const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        // The crest sways: a picture for each step of its droop, a quarter
+        // of a pixel of its tip apart.
+        const bool sways = shapes[i].anchor == centre;
+        const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
+        placeShape(painter, shapeFor(shapes[i], {i, droop}), shapes[i]);
+    }
     if (look.R > 0) {
-        const QPointF centre(look.centre.x, look.centre.y);
         const Body& body = bodyFor(moving, look.R, centre);
         if (!body.picture.image.isNull()) {
             const QPointF shift = centre * scale - body.centre;
             const QPoint place =
                 body.picture.topLeft
                 + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
-            painter.drawImage(QPointF(place) / scale, body.picture.image);
+            drawImageInBands(painter, QPointF(place) / scale, body.picture.image, QRegion(m_front.rect()));
         }
     }
     paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::onBody);
@@ -257,36 +308,19 @@ void LiveDuzav::drawSlow()
             moving.gaze = [seen = *gaze] { return seen; };
     }
 
-    const auto paintLayers = [this, &moving, canvas] {
-        m_back = nullptr;
-        const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
-        if (restRadius > 0) {
-            Duzav still = moving;
-            still.gaze = nullptr;
-            const auto look = companion::deriveLook(still, canvas.width(), canvas.height(), m_slowTime);
-            m_back = &backFor(look.R / restRadius);
-            // The hop lifts the whole companion; the back moves by whole pixels.
-            const double lift = (look.centre.y - canvas.height() / 2) * devicePixelRatioF();
-            m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
-            m_glowOpacity = companion::flarePulse(m_slowTime, true);
-        }
-        drawFront(moving);
-    };
-    // The raster engine splits every large gradient fill (petals, rays,
-    // crest) into pieces for the global thread pool and waits for them: on
-    // this thread a frame would make dozens of such hand-offs, which cost
-    // more than the drawing. On one of the pool's own threads each fill stays
-    // whole, so the frame is handed over once instead (text, the sleep
-    // letters, may be drawn on any thread since Qt 6); when no thread is free
-    // it is drawn here.
-    QSemaphore painted;
-    if (QThreadPool::globalInstance()->tryStart([&] {
-            paintLayers();
-            painted.release();
-        }))
-        painted.acquire();
-    else
-        paintLayers();
+    m_back = nullptr;
+    const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
+    if (restRadius > 0) {
+        Duzav still = moving;
+        still.gaze = nullptr;
+        const auto look = companion::deriveLook(still, canvas.width(), canvas.height(), m_slowTime);
+        m_back = &backFor(look.R / restRadius);
+        // The hop lifts the whole companion; the back moves by whole pixels.
+        const double lift = (look.centre.y - canvas.height() / 2) * devicePixelRatioF();
+        m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
+        m_glowOpacity = companion::flarePulse(m_slowTime, true);
+    }
+    drawFront(moving);
     update();
 }
 
@@ -399,6 +433,7 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     m_back = nullptr;
     m_backs.clear();
     m_bodies.clear();
+    m_shapes.clear();
     m_front = QImage();
     m_restGlow = QImage();
     m_restKey.reset();

@@ -26,12 +26,14 @@ class SpringAnimator;
 // screen. It never takes a mouse event: whatever sits around it receives
 // the clicks.
 //
-// Frames are composed from pictures kept between frames: the back's glow
-// and orbits and the front's body are drawn once for each size the
-// breathing gives them (a quarter of a pixel apart for the body, half a
-// pixel for the back) and then only placed, as plain copies; petals, crest,
-// face, twinkles and riders, small and each changing on its own, are drawn
-// every frame.
+// Everything is drawn on the main thread from pictures kept between frames:
+// the back's glow and orbits and the front's body are drawn once for each
+// size the breathing gives them (a quarter of a pixel apart for the body,
+// half a pixel for the back) and then only placed, as plain copies; each
+// petal and the crest is drawn once and moved to where it is now. Pictures
+// are placed in bands of fewer rows than the raster engine shares out to
+// its helper threads, so no frame wakes them. Face, twinkles and riders,
+// small solid shapes, are drawn every frame.
 class LiveDuzav : public QWidget {
     Q_OBJECT
 public:
@@ -63,7 +65,7 @@ public:
     // What the last fast frame asked to repaint.
     QRegion lastFastArea() const { return m_lastFastArea; }
     // How many pictures are kept for the breathing sizes (back and body).
-    int keptPictures() const { return static_cast<int>(m_backs.size() + m_bodies.size()); }
+    int keptPictures() const { return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size()); }
 
     QSize sizeHint() const override { return {200, 200}; }
 
@@ -109,6 +111,17 @@ private:
         QPointF centre;
     };
     using BodyKey = std::tuple<long, long, long>;
+    // A petal, ray, side petal or the crest as drawn once, with where it
+    // was: each frame moves the picture to where the shape is now.
+    struct ShapePicture {
+        Placed picture;
+        QPointF anchor;
+        double angle = 0;
+        double length = 0;
+        double radius = 0;
+    };
+    // Which shape, and for the crest which step of its sway.
+    using ShapeKey = std::pair<std::size_t, long>;
 
     void run();
     void stop();
@@ -118,6 +131,8 @@ private:
     void keepRestPictures();
     const Back& backFor(double breathing);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
+    const ShapePicture& shapeFor(const FrontShape& shape, ShapeKey key);
+    void placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
     void drawFront(const Duzav& moving);
 
     const Clock& m_clock;
@@ -137,6 +152,7 @@ private:
     std::vector<OrbitLine> m_restOrbits;
     std::map<long, Back> m_backs;
     std::map<BodyKey, Body> m_bodies;
+    std::map<ShapeKey, ShapePicture> m_shapes;
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.
     const Back* m_back = nullptr;

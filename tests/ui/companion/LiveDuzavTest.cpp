@@ -257,11 +257,11 @@ TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
     EXPECT_NEAR(live->liftScale(), 1.0, 1e-3);
 }
 
-// After one breath every size the breathing gives the glow, orbits and body
-// has its kept picture: the next breaths draw none anew, and a frame wakes
-// the raster engine's helper threads once at most (a frame whose fills were
-// shared out one by one would wake them dozens of times).
-TEST_F(LiveFixture, FramesAfterTheFirstBreathComeFromKeptPicturesOnThisThread)
+// After one cycle of the lively companion's beat every size the breathing
+// gives the glow, orbits and body has its kept picture, and so has every
+// petal and step of the crest's sway: the next frames draw none anew, and no frame hands a
+// fill to the raster engine's helper threads (which wake only for that).
+TEST_F(LiveFixture, FramesAfterTheFirstBeatComeFromKeptPicturesOnThisThread)
 {
     Duzav hero = companionAt(7);
     hero.lively = true;
@@ -280,14 +280,15 @@ TEST_F(LiveFixture, FramesAfterTheFirstBreathComeFromKeptPicturesOnThisThread)
             live->render(&surface);
         }
     };
-    frames(4 * 30); // a breath lasts 3.5 s
+    frames(14 * 30); // a breath lasts 3.5 s, the lively beat's hop and yawn 13 s
     const int kept = live->keptPictures();
     EXPECT_GT(kept, 2);
-    EXPECT_LT(kept, 40);
+    EXPECT_LT(kept, 80);
     const long switches = otherThreadsSwitches();
     frames(4 * 30);
     EXPECT_EQ(live->keptPictures(), kept);
-    EXPECT_LE(otherThreadsSwitches() - switches, 3 * 4 * 30);
+    // A helper thread that ends after its idle time switches once.
+    EXPECT_LE(otherThreadsSwitches() - switches, 4);
 }
 
 // A frame benchmark of the live companion at the companion page's hero size:
