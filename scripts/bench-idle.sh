@@ -10,7 +10,10 @@
 #     of its X server, and wakeups (context switches of all its threads);
 #   - after Ctrl+W, hidden in the tray: CPU, wakeups and RSS;
 #   - which heavy libraries are mapped while hidden (GL driver, web engine,
-#     positioning, TLS, image plugins): none should be before a feature asks.
+#     positioning, TLS, image plugins): none should be before a feature asks;
+#   - the companion page shown on its own (build/bin/bench_companion_page, a
+#     1280x800 window, since nothing opens the page from outside the
+#     program): CPU of the program and of its X server, and wakeups.
 # The machine's other load moves the figures: read them against the floor of
 # the same run, not against figures of another day.
 #
@@ -21,6 +24,7 @@ program="$top/build/bin/dovrel"
 floor="$top/build/bin/bench_bare_tray"
 # Sees the first paint on the X server, from outside either program.
 probe="$top/build/bin/first_paint_probe"
+page="$top/build/bin/bench_companion_page"
 span=${1:-30}
 rounds=${2:-3}
 settle=${QUELLORA_BENCH_SETTLE:-15}
@@ -208,6 +212,29 @@ launch() {
     stop_launch
 }
 
+# The companion page alone under an X server of its own; appends "cpu xcpu
+# wakeups" of its shown stretch to $work/page.figures.
+launch_page() {
+    local home="$work/page-home" display xvfb_pid pid
+    rm -rf "$home" && mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+    display=":$((100 + RANDOM % 400))"
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    for _ in $(seq 1 200); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.05
+    done
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" XDG_RUNTIME_DIR="$home/runtime" \
+        "$page" >"$home/log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    sleep "$settle"
+    kill -0 "$pid" 2>/dev/null || { echo "companion page ended early:" >&2; cat "$home/log" >&2; return 1; }
+    stretch "$pid" "$xvfb_pid" "$home" >>"$work/page.figures"
+    stop_launch
+}
+
 median() { # column of $work/<label>.figures
     awk -v c="$2" '{ print $c }' "$work/$1.figures" | sort -g | awk '{ v[NR] = $1 } END {
         print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -220,6 +247,7 @@ for round in $(seq 1 "$rounds"); do
     for label in "${order[@]}"; do
         if [ "$label" = floor ]; then launch floor "$floor"; else launch quellora "$program"; fi
     done
+    if [ -x "$page" ]; then launch_page; fi
     echo "  round $round done"
 done
 
@@ -240,6 +268,19 @@ row "shown: wakeups" 4 "/s" "≤ 70/s"
 row "hidden: CPU" 5 "%" "0 %"
 row "hidden: wakeups" 7 "/s" "≤ 0.3/s"
 row "hidden: RSS" 8 kB "≤ 1.6× the floor"
+if [ -s "$work/page.figures" ]; then
+    page_row() { # title page-column floor-column unit goal
+        local f q
+        f=$(median floor "$3")
+        q=$(median page "$2")
+        awk -v t="$1" -v f="$f" -v q="$q" -v u="$4" -v g="$5" 'BEGIN {
+            ratio = f > 0 ? sprintf("%.2f×", q / f) : "-"
+            printf "  %-30s %10s %-5s %10s %-5s %8s   %s\n", t, f, u, q, u, ratio, g }'
+    }
+    page_row "companion page: CPU" 1 2 "%" "≤ 3 % of a core"
+    page_row "companion page: X server CPU" 2 3 "%" ""
+    page_row "companion page: wakeups" 3 4 "/s" ""
+fi
 echo
 echo "  mapped while hidden (each round):"
 echo "    bare Qt tray: $(paste -sd'|' "$work/floor.maps")"

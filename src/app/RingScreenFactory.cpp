@@ -29,16 +29,18 @@ DuzavMood duzavMood(ringing::CompanionMood mood)
     return DuzavMood::waking;
 }
 
-QWidget* missionCompanion(ui::CompanionLookSource look, QWidget* parent)
+ui::CompanionFactory missionCompanion(const Clock& clock, std::shared_ptr<ui::AnimationDriver> animation)
 {
-    return new ui::MissionDuzav(std::move(look), parent);
+    return [&clock, animation](ui::CompanionLookSource look, QWidget* parent) -> QWidget* {
+        return new ui::MissionDuzav(clock, *animation, std::move(look), parent);
+    };
 }
 
-ui::CelebrationFigures celebrationFigures()
+ui::CelebrationFigures celebrationFigures(const Clock& clock, std::shared_ptr<ui::AnimationDriver> animation)
 {
     return {
-        .companion = [](int stage, bool proud) -> QWidget* {
-            return ui::DuzavView::figure(stage, false, proud ? DuzavMood::proud : DuzavMood::happy);
+        .companion = [&clock, animation](int stage, bool proud) -> QWidget* {
+            return ui::DuzavView::figure(clock, *animation, stage, false, proud ? DuzavMood::proud : DuzavMood::happy);
         },
         .sunMark = [](qreal size) -> QWidget* { return new ui::SunMark(size); },
     };
@@ -53,25 +55,32 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
     return [services = std::move(services), video](std::shared_ptr<const RingingSession> session,
                                                    const RingScreenLook& look, bool isInteractive) -> QWidget* {
         const Clock& clock = services.clock;
+        // One tick for every companion that moves on this ring's screens; the
+        // parts that make them keep it alive.
+        const auto animation = std::make_shared<ui::AnimationDriver>();
         ui::RingScreenParts parts;
-        parts.missionView = [services](MissionType mission, int difficulty,
-                                       std::function<void(MissionOutcome)> onComplete) -> QWidget* {
-            return new ui::MissionContainerView(mission, difficulty, std::move(onComplete),
-                                                ui::MissionServices{.timers = services.timers,
-                                                                    .sounds = services.sounds,
-                                                                    .growthPoints = services.growthPoints,
-                                                                    .companion = missionCompanion});
+        parts.missionView = [services, animation](MissionType mission, int difficulty,
+                                                  std::function<void(MissionOutcome)> onComplete) -> QWidget* {
+            return new ui::MissionContainerView(
+                mission, difficulty, std::move(onComplete),
+                ui::MissionServices{.timers = services.timers,
+                                    .sounds = services.sounds,
+                                    .growthPoints = services.growthPoints,
+                                    .companion = missionCompanion(services.clock, animation)});
         };
         parts.prayerView = [&clock](std::shared_ptr<const RingingSession> shown, bool interactive) -> QWidget* {
             return new ui::PrayerView(std::move(shown), interactive, clock);
         };
         const Settings settings = services.settings ? services.settings() : Settings{};
         const ui::CelebrationLook celebrationLook{.use24Hour = look.use24Hour, .fahrenheit = settings.useFahrenheit};
-        parts.celebrationView = [&clock, celebrationLook](std::shared_ptr<const RingingSession> shown) -> QWidget* {
-            return new ui::CelebrationView(std::move(shown), clock, celebrationLook, celebrationFigures());
+        parts.celebrationView = [&clock, celebrationLook,
+                                 animation](std::shared_ptr<const RingingSession> shown) -> QWidget* {
+            return new ui::CelebrationView(std::move(shown), clock, celebrationLook,
+                                           celebrationFigures(clock, animation));
         };
-        parts.companionFigure = [](const ui::RingScreenParts::Companion& companion) -> QWidget* {
-            auto* figure = ui::DuzavView::figure(companion.stage, companion.wilted, duzavMood(companion.mood));
+        parts.companionFigure = [&clock, animation](const ui::RingScreenParts::Companion& companion) -> QWidget* {
+            auto* figure =
+                ui::DuzavView::figure(clock, *animation, companion.stage, companion.wilted, duzavMood(companion.mood));
             if (!companion.animated)
                 figure->setAnimated(false, 30);
             return figure;

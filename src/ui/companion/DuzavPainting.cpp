@@ -335,20 +335,25 @@ void paintBodyStack(QPainter& p, const Scene& s)
         paintHighlight(p, s);
 }
 
+void paintHalo(QPainter& p, const Scene& s)
+{
+    if (s.duzav.stage != 2)
+        return;
+    if (s.duzav.silhouette) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(0.1 * s.R);
+        p.fillPath(stroker.createStroke(haloRing(s.c, s.R, 0)), Qt::white);
+        return;
+    }
+    paintHaloRing(p, s);
+}
+
 void paintOnBody(QPainter& p, const Scene& s)
 {
     const Duzav& duzav = s.duzav;
     const Form& form = *s.look.form;
-    if (duzav.silhouette) {
-        if (duzav.stage == 2) {
-            QPainterPathStroker stroker;
-            stroker.setWidth(0.1 * s.R);
-            p.fillPath(stroker.createStroke(haloRing(s.c, s.R, 0)), Qt::white);
-        }
+    if (duzav.silhouette)
         return;
-    }
-    if (duzav.stage == 2)
-        paintHaloRing(p, s);
     const QPointF faceCentre(s.c.x(), s.c.y() + (duzav.stage == 0 ? 0.08 * s.R : 0) - 0.25 * (1 - form.face) * s.R);
     paintDuzavFace(p, s.look.face, QPointF(s.look.look.x, s.look.look.y), faceCentre, form.face * s.R, form.cheeks,
                    s.look.moving ? std::optional<double>(s.t) : std::nullopt);
@@ -358,12 +363,14 @@ void paintOnBody(QPainter& p, const Scene& s)
 
 // The front slices in the order the whole drawing paints them; the sleep
 // letters close the last one.
-void paintFrontSlices(QPainter& p, const Scene& s, bool room, bool behind, bool body, bool onBody)
+void paintFrontSlices(QPainter& p, const Scene& s, bool room, bool behind, bool body, bool halo, bool onBody)
 {
     if (room && behind)
         paintBehindBody(p, s);
     if (room && body)
         paintBodyStack(p, s);
+    if (room && halo)
+        paintHalo(p, s);
     if (room && onBody)
         paintOnBody(p, s);
     if (onBody && s.look.sleepLetters && !s.duzav.bare && !s.duzav.silhouette)
@@ -398,7 +405,7 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
     if (room && riders && !duzav.wilted)
         paintRiders(painter, scene);
     if (front)
-        paintFrontSlices(painter, scene, room, true, true, true);
+        paintFrontSlices(painter, scene, room, true, true, true, true);
     painter.restore();
 }
 
@@ -413,7 +420,7 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     paintFrontSlices(painter, scene, scene.R > 0, slice == FrontSlice::behindBody, slice == FrontSlice::body,
-                     slice == FrontSlice::onBody);
+                     slice == FrontSlice::halo, slice == FrontSlice::onBody);
     painter.restore();
 }
 

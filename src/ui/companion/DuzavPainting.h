@@ -25,10 +25,10 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
 // The front layer in the three slices the live companion composes, painted
 // in this order: what lies behind the body (petals, rays, side petals and
 // the swaying crest), the body itself (body and highlight: its picture
-// changes only with the body's size and place), and what lies on it (halo
-// ring, face, twinkles, sleep letters). Together they paint what `front`
-// paints.
-enum class FrontSlice { behindBody, body, onBody };
+// changes only with the body's size and place), the stage-2 halo ring with
+// its glow (it only bobs and breathes), and what lies on the body (face,
+// twinkles, sleep letters). Together they paint what `front` paints.
+enum class FrontSlice { behindBody, body, halo, onBody };
 void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t, FrontSlice slice);
 
 // Only the flare and glow behind the body (nothing with silhouette or bare):
@@ -67,8 +67,10 @@ void paintDuzavFace(QPainter& painter, Duzav::Face face, QPointF look, QPointF c
 // The four-point star of riders and twinkles, outer radius s.
 QPainterPath duzavStar(QPointF centre, double s);
 
-// The tilted ring floating over the stage-2 companion.
+// The tilted ring floating over the stage-2 companion, and its middle, which
+// bobs with t; both scale with r.
 QPainterPath haloRing(QPointF centre, double r, double t);
+QPointF haloRingCentre(QPointF centre, double r, double t);
 
 // The outline of one rider, in the coordinates of the canvas it was made for.
 struct RiderShape {

@@ -26,13 +26,18 @@ QPainterPath duzavStar(QPointF centre, double s)
     return path;
 }
 
+QPointF haloRingCentre(QPointF centre, double r, double t)
+{
+    return {centre.x() + 0.05 * r, centre.y() - 1.72 * r + r * companion::haloBob(t)};
+}
+
 QPainterPath haloRing(QPointF centre, double r, double t)
 {
-    const double bob = r * companion::haloBob(t);
     QPainterPath ring;
     ring.addEllipse(QPointF(0, 0), 0.62 * r, 0.17 * r);
     QTransform place;
-    place.translate(centre.x() + 0.05 * r, centre.y() - 1.72 * r + bob);
+    const QPointF middle = haloRingCentre(centre, r, t);
+    place.translate(middle.x(), middle.y());
     place.rotateRadians(-0.08);
     return place.map(ring);
 }

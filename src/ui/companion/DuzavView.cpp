@@ -3,18 +3,12 @@
 #include "core/companion/DuzavMotion.h"
 #include "ui/companion/DuzavPainting.h"
 
-#include <QDateTime>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quellora::ui {
-
-double companionClockSeconds()
-{
-    return companion::referenceSeconds(TimePoint(Millis(QDateTime::currentMSecsSinceEpoch())));
-}
 
 QString companionAccessibleName(int stage, bool wilted)
 {
@@ -24,16 +18,16 @@ QString companionAccessibleName(int stage, bool wilted)
     return name;
 }
 
-DuzavView::DuzavView(Duzav duzav, QWidget* parent) : QWidget(parent), m_duzav(std::move(duzav))
+DuzavView::DuzavView(const Clock& clock, AnimationDriver& animation, Duzav duzav, QWidget* parent)
+    : QWidget(parent), m_clock(clock), m_animation(animation), m_duzav(std::move(duzav))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
-    m_frames.setTimerType(Qt::PreciseTimer);
-    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     changed();
 }
 
-DuzavView* DuzavView::figure(int stage, bool wilted, DuzavMood mood, QWidget* parent)
+DuzavView* DuzavView::figure(const Clock& clock, AnimationDriver& animation, int stage, bool wilted, DuzavMood mood,
+                             QWidget* parent)
 {
     Duzav duzav;
     duzav.stage = stage;
@@ -42,7 +36,7 @@ DuzavView* DuzavView::figure(int stage, bool wilted, DuzavMood mood, QWidget* pa
     duzav.fills = true;
     duzav.animated = true;
     duzav.frameRate = 30;
-    return new DuzavView(std::move(duzav), parent);
+    return new DuzavView(clock, animation, std::move(duzav), parent);
 }
 
 void DuzavView::setDuzav(Duzav duzav)
@@ -130,18 +124,12 @@ void DuzavView::setPart(Part part)
     changed();
 }
 
-void DuzavView::setTimeSource(TimeSource source)
-{
-    m_timeSource = std::move(source);
-    update();
-}
-
 double DuzavView::pictureTime() const
 {
     if (m_duzav.time)
         return *m_duzav.time;
     if (m_duzav.animated)
-        return m_timeSource ? m_timeSource() : companionClockSeconds();
+        return companion::referenceSeconds(m_clock.now());
     return 0;
 }
 
@@ -161,9 +149,9 @@ void DuzavView::updateTicking()
         m_frames.stop();
         return;
     }
-    const int interval = frameIntervalMillis(m_duzav.frameRate);
-    if (!m_frames.isActive() || m_frames.interval() != interval)
-        m_frames.start(interval);
+    const double pace = 1000.0 / frameIntervalMillis(m_duzav.frameRate);
+    if (m_frames.pace() != pace)
+        m_frames = m_animation.ride(pace, [this] { update(); });
 }
 
 void DuzavView::paintEvent(QPaintEvent*)

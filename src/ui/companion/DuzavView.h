@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/companion/Duzav.h"
+#include "core/ports/Clock.h"
 #include "ui/design/AnimationDriver.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -14,19 +14,20 @@ namespace quellora::ui {
 // The companion as a widget: paints `duzav()` over its whole rectangle (the
 // figure is centred on the shorter side). With a fixed time it shows that
 // moment; animated it follows the clock at up to `frameRate` frames a second,
-// and only while it is visible; otherwise it is a still at t = 0.
+// and only while it is visible, riding the screen's animation driver;
+// otherwise it is a still at t = 0.
 class DuzavView : public QWidget {
     Q_OBJECT
 public:
     using Part = Duzav::Part;
-    // The companion's time value, seconds since 1 January 2001 UTC.
-    using TimeSource = std::function<double()>;
 
-    explicit DuzavView(Duzav duzav = {}, QWidget* parent = nullptr);
+    // Animated, it draws at `clock`'s moment, on `animation`'s tick.
+    DuzavView(const Clock& clock, AnimationDriver& animation, Duzav duzav = {}, QWidget* parent = nullptr);
 
     // "the companion figure": the whole figure fitted to the view, animated at
     // 30 frames a second.
-    static DuzavView* figure(int stage, bool wilted, DuzavMood mood, QWidget* parent = nullptr);
+    static DuzavView* figure(const Clock& clock, AnimationDriver& animation, int stage, bool wilted, DuzavMood mood,
+                             QWidget* parent = nullptr);
 
     const Duzav& duzav() const { return m_duzav; }
     void setDuzav(Duzav duzav);
@@ -45,11 +46,8 @@ public:
     void setBare(bool bare);
     void setPart(Part part);
 
-    // Tests and offline renders replace the clock.
-    void setTimeSource(TimeSource source);
-
-    // The timer that redraws an animated view; inactive while hidden.
-    bool isTicking() const { return m_frames.isActive(); }
+    // Whether an animated view rides the driver; never while hidden.
+    bool isTicking() const { return m_frames.isRiding(); }
     // The time value the next picture is drawn at.
     double pictureTime() const;
 
@@ -64,14 +62,12 @@ private:
     void changed();
     void updateTicking();
 
+    const Clock& m_clock;
+    AnimationDriver& m_animation;
     Duzav m_duzav;
-    TimeSource m_timeSource;
-    QTimer m_frames;
+    AnimationDriver::Ride m_frames;
     bool m_onScreen = false;
 };
-
-// The clock's time value now.
-double companionClockSeconds();
 
 // "Companion, stage 3 of 8, wilted".
 QString companionAccessibleName(int stage, bool wilted);

@@ -50,7 +50,9 @@ Duzav homeDuzav(const HomeCompanionLook& look)
 }
 
 HomeCompanionDrawing::HomeCompanionDrawing(const Clock& clock, AnimationDriver& animation, QWidget* parent)
-    : QWidget(parent), m_live(new LiveDuzav(clock, animation, Duzav{}, this)), m_still(new DuzavView(Duzav{}, this))
+    : QWidget(parent)
+    , m_live(new LiveDuzav(clock, animation, Duzav{}, this))
+    , m_still(new DuzavView(clock, animation, Duzav{}, this))
 {
     // The card handles presses; the drawing never takes them.
     setAttribute(Qt::WA_TransparentForMouseEvents);

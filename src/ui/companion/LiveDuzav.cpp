@@ -123,6 +123,7 @@ void LiveDuzav::keepRestPictures()
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
+    m_halo.reset();
     const QRectF canvas(0, 0, width(), height());
     m_restOrbits = duzavOrbitLines(m_duzav, canvas, 0);
     const QRect pixels = devicePixels(canvas, key.scale);
@@ -187,10 +188,9 @@ const LiveDuzav::Body& LiveDuzav::bodyFor(const Duzav& moving, double radius, QP
 {
     const qreal scale = devicePixelRatioF();
     const QPointF at = centre * scale;
-    // Where within a pixel the centre falls, to half a pixel: the hop moves
-    // it, the breathing does not.
-    const auto phase = [](double pixels) { return std::lround((pixels - std::floor(pixels)) * 2); };
-    const BodyKey key{std::lround(radius * scale * bodySteps), phase(at.x()), phase(at.y())};
+    // One picture a size: the hop moves it by whole pixels, half a pixel
+    // from the face at most, and only while it hops.
+    const long key = std::lround(radius * scale * bodySteps);
     if (const auto kept = m_bodies.find(key); kept != m_bodies.end())
         return kept->second;
     // The seed's tip rises above the body; the rest stays within its radius.
@@ -249,6 +249,26 @@ void LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const Fr
     }
 }
 
+void LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre)
+{
+    // The ring and its glow only bob and breathe with the body: drawn once
+    // (the glow is a blur, the dearest thing to draw) and moved.
+    const QPointF middle = haloRingCentre(centre, radius, moving.silhouette ? 0 : m_slowTime);
+    const FrontShape now{{}, {}, middle, 0, radius, radius};
+    if (!m_halo) {
+        const qreal scale = devicePixelRatioF();
+        const QRectF reach(middle.x() - 1.1 * radius, middle.y() - 0.6 * radius, 2.2 * radius, 1.2 * radius);
+        const QRect pixels = devicePixels(reach, scale);
+        if (pixels.isEmpty())
+            return;
+        m_halo = ShapePicture{{clearImage(pixels.size(), scale), pixels.topLeft()}, middle, 0, radius, radius};
+        QPainter sprite(&m_halo->picture.image);
+        sprite.translate(-QPointF(pixels.topLeft()) / scale);
+        paintDuzavFrontSlice(sprite, moving, QRectF(rect()), m_slowTime, FrontSlice::halo);
+    }
+    placeShape(painter, *m_halo, now);
+}
+
 void LiveDuzav::drawFront(const Duzav& moving)
 {
     const qreal scale = devicePixelRatioF();
@@ -284,6 +304,8 @@ void LiveDuzav::drawFront(const Duzav& moving)
             drawImageInBands(painter, QPointF(place) / scale, body.picture.image, QRegion(m_front.rect()));
         }
     }
+    if (look.R > 0 && moving.stage == 2)
+        drawHalo(painter, moving, look.R, centre);
     paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::onBody);
 }
 
@@ -434,6 +456,7 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
+    m_halo.reset();
     m_front = QImage();
     m_restGlow = QImage();
     m_restKey.reset();

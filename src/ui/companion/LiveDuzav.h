@@ -11,7 +11,7 @@
 
 #include <map>
 #include <optional>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quellora::ui {
@@ -30,7 +30,8 @@ class SpringAnimator;
 // the back's glow and orbits and the front's body are drawn once for each
 // size the breathing gives them (a quarter of a pixel apart for the body,
 // half a pixel for the back) and then only placed, as plain copies; each
-// petal and the crest is drawn once and moved to where it is now. Pictures
+// petal, the crest and the halo ring is drawn once and moved to where it is
+// now. Pictures
 // are placed in bands of fewer rows than the raster engine shares out to
 // its helper threads, so no frame wakes them. Face, twinkles and riders,
 // small solid shapes, are drawn every frame.
@@ -104,13 +105,12 @@ private:
         Placed glow;
         Placed orbits;
     };
-    // The body for one size and position within half a pixel; where its
-    // centre was in device pixels when drawn.
+    // The body for one size; where its centre was in device pixels when
+    // drawn.
     struct Body {
         Placed picture;
         QPointF centre;
     };
-    using BodyKey = std::tuple<long, long, long>;
     // A petal, ray, side petal or the crest as drawn once, with where it
     // was: each frame moves the picture to where the shape is now.
     struct ShapePicture {
@@ -133,6 +133,7 @@ private:
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const FrontShape& shape, ShapeKey key);
     void placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
+    void drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre);
     void drawFront(const Duzav& moving);
 
     const Clock& m_clock;
@@ -151,8 +152,9 @@ private:
     QImage m_restGlow;
     std::vector<OrbitLine> m_restOrbits;
     std::map<long, Back> m_backs;
-    std::map<BodyKey, Body> m_bodies;
+    std::map<long, Body> m_bodies;
     std::map<ShapeKey, ShapePicture> m_shapes;
+    std::optional<ShapePicture> m_halo;
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.
     const Back* m_back = nullptr;

@@ -20,8 +20,8 @@ DuzavMood duzavMood(MissionCompanionMood mood)
 
 } // namespace
 
-MissionDuzav::MissionDuzav(CompanionLookSource look, QWidget* parent)
-    : DuzavView(look ? duzavFor(look()) : duzavFor({}), parent), m_look(std::move(look))
+MissionDuzav::MissionDuzav(const Clock& clock, AnimationDriver& animation, CompanionLookSource look, QWidget* parent)
+    : DuzavView(clock, animation, look ? duzavFor(look()) : duzavFor({}), parent), m_look(std::move(look))
 {
     // The look changes with the mission's progress; reading it at the frame
     // rate keeps the face in step without the mission knowing its companion.

@@ -12,7 +12,7 @@ namespace quellora::ui {
 class MissionDuzav : public DuzavView {
     Q_OBJECT
 public:
-    explicit MissionDuzav(CompanionLookSource look, QWidget* parent = nullptr);
+    MissionDuzav(const Clock& clock, AnimationDriver& animation, CompanionLookSource look, QWidget* parent = nullptr);
 
     // The companion for a mission's look at this moment.
     static Duzav duzavFor(const CompanionLook& look);

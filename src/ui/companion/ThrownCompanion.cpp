@@ -106,7 +106,7 @@ void ThrownCompanion::refreshLook()
     const bool settled = m_toss.motion().settled();
     if (settled) {
         if (!m_live) {
-            m_live = new LiveDuzav(m_liveClock, m_animation, duzav, this);
+            m_live = new LiveDuzav(m_clock, m_animation, duzav, this);
             m_live->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
             m_live->setDuzav(duzav);

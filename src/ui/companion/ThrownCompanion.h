@@ -5,7 +5,6 @@
 #include "core/ports/Clock.h"
 
 #include "ui/design/AnimationDriver.h"
-#include "ui/design/NowClock.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -108,8 +107,7 @@ private:
     QElapsedTimer m_easeClock;
     QTimer m_easeFrames;
     TossGrip* m_grip = nullptr;
-    // The settled companion follows the wall clock on its own tick.
-    NowClock m_liveClock;
+    // The settled companion's tick.
     AnimationDriver m_animation;
     LiveDuzav* m_live = nullptr;
     Connection m_motionChanged;

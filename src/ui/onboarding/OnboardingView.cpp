@@ -498,7 +498,7 @@ QWidget* OnboardingView::growthRow()
         duzav.mood = DuzavMood::happy;
         duzav.fills = true;
         duzav.daylight = true;
-        auto* figure = new DuzavView(duzav);
+        auto* figure = new DuzavView(m_clock, m_animation, duzav);
         figure->setObjectName(QStringLiteral("growthStage%1").arg(stage));
         figure->setFixedSize(118, 118);
         layout->addWidget(figure, 0, Qt::AlignVCenter);

@@ -1,4 +1,5 @@
 #include "ui/companion/DuzavView.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,20 @@ int runningTimers(const QObject& object)
 
 TEST(DuzavView, TicksOnlyWhileAnimatedOnScreenWithoutAFixedTime)
 {
+    const testing::VirtualTime clock(TimePoint(Millis(1'000'000)));
+    AnimationDriver animation;
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
-    auto* view = DuzavView::figure(5, false, DuzavMood::natural, &window);
+    auto* view = DuzavView::figure(clock, animation, 5, false, DuzavMood::natural, &window);
     // Never shown: no timer at all.
     EXPECT_FALSE(view->isTicking());
     EXPECT_EQ(runningTimers(*view), 0);
+    EXPECT_EQ(animation.tickPace(), 0);
 
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(view->isTicking());
+    EXPECT_NEAR(animation.tickPace(), 1000.0 / 33, 1e-9);
 
     // The fixed time wins over the animation.
     view->setTime(12.0);
@@ -44,7 +49,7 @@ TEST(DuzavView, TicksOnlyWhileAnimatedOnScreenWithoutAFixedTime)
     window.hide();
     QApplication::processEvents();
     EXPECT_FALSE(view->isTicking());
-    EXPECT_EQ(runningTimers(*view), 0);
+    EXPECT_EQ(animation.tickPace(), 0);
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(view->isTicking());
@@ -67,22 +72,27 @@ TEST(DuzavView, AnnouncesItsStageFromOne)
 {
     EXPECT_EQ(companionAccessibleName(0, false), QStringLiteral("Companion, stage 1 of 8"));
     EXPECT_EQ(companionAccessibleName(2, true), QStringLiteral("Companion, stage 3 of 8, wilted"));
-    DuzavView view;
+    const testing::VirtualTime clock(TimePoint(Millis(1'000'000)));
+    AnimationDriver animation;
+    DuzavView view(clock, animation);
     view.setStage(7);
     EXPECT_EQ(view.accessibleName(), QStringLiteral("Companion, stage 8 of 8"));
 }
 
 TEST(DuzavView, AnimatedViewDrawsAtItsClock)
 {
-    auto* view = DuzavView::figure(7, false, DuzavMood::natural);
+    // The companion's time counts from 1 January 2001.
+    testing::VirtualTime clock(TimePoint(Millis(978'307'203'000)));
+    AnimationDriver animation;
+    auto* view = DuzavView::figure(clock, animation, 7, false, DuzavMood::natural);
     std::unique_ptr<DuzavView> owner(view);
     view->resize(160, 160);
-    view->setTimeSource([] { return 3.0; });
     EXPECT_EQ(view->pictureTime(), 3.0);
     QImage first(160, 160, QImage::Format_ARGB32_Premultiplied);
     first.fill(Qt::transparent);
     view->render(&first);
-    view->setTimeSource([] { return 9.0; });
+    clock.jumpTo(TimePoint(Millis(978'307'209'000)));
+    EXPECT_EQ(view->pictureTime(), 9.0);
     QImage second(160, 160, QImage::Format_ARGB32_Premultiplied);
     second.fill(Qt::transparent);
     view->render(&second);

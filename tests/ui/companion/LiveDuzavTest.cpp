@@ -263,9 +263,6 @@ TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
 // fill to the raster engine's helper threads (which wake only for that).
 TEST_F(LiveFixture, FramesAfterTheFirstBeatComeFromKeptPicturesOnThisThread)
 {
-    Duzav hero = companionAt(7);
-    hero.lively = true;
-    live->setDuzav(hero);
     live->resize(380, 380);
     show();
     QImage surface(380, 380, QImage::Format_ARGB32_Premultiplied);
@@ -280,15 +277,22 @@ TEST_F(LiveFixture, FramesAfterTheFirstBeatComeFromKeptPicturesOnThisThread)
             live->render(&surface);
         }
     };
-    frames(14 * 30); // a breath lasts 3.5 s, the lively beat's hop and yawn 13 s
-    const int kept = live->keptPictures();
-    EXPECT_GT(kept, 2);
-    EXPECT_LT(kept, 80);
-    const long switches = otherThreadsSwitches();
-    frames(4 * 30);
-    EXPECT_EQ(live->keptPictures(), kept);
-    // A helper thread that ends after its idle time switches once.
-    EXPECT_LE(otherThreadsSwitches() - switches, 4);
+    // The halo's stage and the last, with rays, crest and riders.
+    for (const int stage : {2, 7}) {
+        SCOPED_TRACE(stage);
+        Duzav hero = companionAt(stage);
+        hero.lively = true;
+        live->setDuzav(hero);
+        frames(14 * 30); // a breath lasts 3.5 s, the lively beat's hop and yawn 13 s
+        const int kept = live->keptPictures();
+        EXPECT_GT(kept, 2);
+        EXPECT_LT(kept, 80);
+        const long switches = otherThreadsSwitches();
+        frames(4 * 30);
+        EXPECT_EQ(live->keptPictures(), kept);
+        // A helper thread that ends after its idle time switches once.
+        EXPECT_LE(otherThreadsSwitches() - switches, 4);
+    }
 }
 
 // A frame benchmark of the live companion at the companion page's hero size:
