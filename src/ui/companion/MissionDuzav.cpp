@@ -21,12 +21,10 @@ DuzavMood duzavMood(MissionCompanionMood mood)
 } // namespace
 
 MissionDuzav::MissionDuzav(const Clock& clock, AnimationDriver& animation, CompanionLookSource look, QWidget* parent)
-    : DuzavView(clock, animation, look ? duzavFor(look()) : duzavFor({}), parent), m_look(std::move(look))
+    : DuzavView(clock, animation, look ? duzavFor(look()) : duzavFor({}), parent)
+    , m_animation(animation)
+    , m_look(std::move(look))
 {
-    // The look changes with the mission's progress; reading it at the frame
-    // rate keeps the face in step without the mission knowing its companion.
-    m_follow.setInterval(frameIntervalMillis(framesPerSecond));
-    connect(&m_follow, &QTimer::timeout, this, &MissionDuzav::follow);
 }
 
 Duzav MissionDuzav::duzavFor(const CompanionLook& look)
@@ -43,8 +41,11 @@ Duzav MissionDuzav::duzavFor(const CompanionLook& look)
 void MissionDuzav::showEvent(QShowEvent* event)
 {
     follow();
-    if (m_look)
-        m_follow.start();
+    // The look changes with the mission's progress; reading it at the frame
+    // rate, on the frames' own tick, keeps the face in step without the
+    // mission knowing its companion.
+    if (m_look && !m_follow.isRiding())
+        m_follow = m_animation.ride(framesPerSecond, [this] { follow(); });
     DuzavView::showEvent(event);
 }
 

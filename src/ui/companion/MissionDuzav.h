@@ -3,8 +3,6 @@
 #include "ui/companion/DuzavView.h"
 #include "ui/missions/MissionCompanion.h"
 
-#include <QTimer>
-
 namespace quellora::ui {
 
 // The companion beside a mission: it follows the mission's look (stage, mood,
@@ -24,8 +22,9 @@ protected:
 private:
     void follow();
 
+    AnimationDriver& m_animation;
     CompanionLookSource m_look;
-    QTimer m_follow;
+    AnimationDriver::Ride m_follow;
 };
 
 } // namespace quellora::ui
