@@ -5,6 +5,7 @@
 #include "core/model/Garden.h"
 #include "core/shell/Router.h"
 #include "ui/companion/GardenView.h"
+#include "ui/design/NowClock.h"
 
 #include <QApplication>
 
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     garden.currentStreak = 3;
     garden.longestStreak = 5;
     garden.totalWakeUps = 8;
-    quellora::ui::GardenView page(router, [garden] { return garden; });
+    const quellora::ui::NowClock clock;
+    quellora::ui::GardenView page(router, clock, [garden] { return garden; });
     page.resize(1280, 800);
     page.show();
     return QApplication::exec();
