@@ -41,15 +41,16 @@ QImage clearImage(QSize pixels, qreal scale)
     return image;
 }
 
-// Runs `paint` once for each band of fewer rows than the raster engine
-// shares out, clipped to it: a scaled picture is then drawn on this thread
-// alone.
+// Runs `paint` through `place` once for each band of the device's rows that
+// is shorter than what the raster engine shares out, clipped to it: a scaled
+// picture is then drawn on this thread alone.
 template <typename Paint>
-void paintInBands(QPainter& painter, int deviceRows, qreal scale, Paint paint)
+void paintInBands(QPainter& painter, const QTransform& place, int deviceRows, qreal scale, Paint paint)
 {
     for (int top = 0; top < deviceRows; top += rowsPerBand) {
         painter.save();
         painter.setClipRect(QRectF(-1e6, top / scale, 2e6, rowsPerBand / scale));
+        painter.setWorldTransform(place, true);
         paint();
         painter.restore();
     }
@@ -163,10 +164,10 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
         QPainter painter(&back.glow.image);
         // The glow's gradients are soft: the resting picture scaled paints
         // what drawing it afresh would.
-        painter.translate(-QPointF(glowPixels.topLeft()) / scale);
-        painter.setTransform(breathe, true);
+        const QPointF origin = QPointF(glowPixels.topLeft()) / scale;
+        const QTransform place = breathe * QTransform::fromTranslate(-origin.x(), -origin.y());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        paintInBands(painter, glowPixels.height(), scale, [&] { painter.drawImage(QPointF(0, 0), m_restGlow); });
+        paintInBands(painter, place, glowPixels.height(), scale, [&] { painter.drawImage(QPointF(0, 0), m_restGlow); });
     }
     QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
