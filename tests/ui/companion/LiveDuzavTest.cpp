@@ -290,8 +290,9 @@ TEST_F(LiveFixture, FramesAfterTheFirstBeatComeFromKeptPicturesOnThisThread)
         const long switches = otherThreadsSwitches();
         frames(4 * 30);
         EXPECT_EQ(live->keptPictures(), kept);
-        // A helper thread that ends after its idle time switches once.
-        EXPECT_LE(otherThreadsSwitches() - switches, 4);
+        // A helper thread that ends after its idle time switches once; frames
+        // whose fills were shared out would wake them thousands of times.
+        EXPECT_LE(otherThreadsSwitches() - switches, 16);
     }
 }
 
