@@ -42,7 +42,7 @@ platform::MovieTools& tools()
 
 void BM_EncoderAlone(benchmark::State& state)
 {
-    const ui::EvolutionMoviePicture picture(QSize(Plan::kWidth, Plan::kHeight));
+    const ui::EvolutionMoviePicture picture(QSize(Plan::movieWidth, Plan::movieHeight));
     QTemporaryDir folder;
     // Every frame of the movie, one after the other, as the encoder takes them.
     QFile frames(folder.filePath(QStringLiteral("frames.raw")));
@@ -52,7 +52,7 @@ void BM_EncoderAlone(benchmark::State& state)
     }
     qsizetype frameBytes = 0;
     int bytesPerLine = 0;
-    for (int n = 0; n < Plan::kFrameCount; ++n) {
+    for (int n = 0; n < Plan::movieFrameCount; ++n) {
         const QImage frame = picture.render({4, 5, Plan::frameTime(n)});
         frameBytes = frame.sizeInBytes();
         bytesPerLine = static_cast<int>(frame.bytesPerLine());
@@ -76,14 +76,14 @@ void BM_EncoderAlone(benchmark::State& state)
     for (auto _ : state) {
         auto encoder = tools().createEncoder();
         platform::MovieFormat format;
-        format.sourceWidth = format.width = Plan::kWidth;
-        format.sourceHeight = format.height = Plan::kHeight;
-        format.framesPerSecond = Plan::kFramesPerSecond;
-        format.audioBitRate = Plan::kAudioBitRate;
-        format.videoBitRate = Plan::kVideoBitRate;
+        format.sourceWidth = format.width = Plan::movieWidth;
+        format.sourceHeight = format.height = Plan::movieHeight;
+        format.framesPerSecond = Plan::movieFramesPerSecond;
+        format.audioBitRate = Plan::movieAudioBitRate;
+        format.videoBitRate = Plan::movieVideoBitRate;
         if (!encoder->open(folder.filePath(QStringLiteral("alone.mp4")).toStdString(), format, sound))
             state.SkipWithError("cannot open the movie");
-        for (int n = 0; n < Plan::kFrameCount; ++n) {
+        for (int n = 0; n < Plan::movieFrameCount; ++n) {
             if (!encoder->addFrame(movie + static_cast<qsizetype>(n) * frameBytes, bytesPerLine))
                 state.SkipWithError("cannot encode a frame");
         }

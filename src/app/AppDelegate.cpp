@@ -63,8 +63,8 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent) : QObject(p
     if (!m_deps.whenScreenAvailable)
         m_deps.whenScreenAvailable = ui::whenScreenAvailable;
     if (!m_deps.listInTaskbar) {
-        m_deps.listInTaskbar = [x11 = std::shared_ptr(platform::X11TaskbarPresence::forApplication())](
-                                   QWidget& window, bool listed) {
+        m_deps.listInTaskbar = [x11 = std::shared_ptr(platform::X11TaskbarPresence::forApplication())](QWidget& window,
+                                                                                                       bool listed) {
             if (x11)
                 x11->setListed(static_cast<quint32>(window.winId()), listed);
         };
@@ -97,7 +97,7 @@ void AppDelegate::launch()
     createStatusItem();
     refreshStatusTitle();
     m_statusTimer = m_deps.timers.repeating(
-        kStatusInterval,
+        statusInterval,
         [this, alive = m_lifetime.weak()] {
             if (alive.expired())
                 return;
@@ -108,7 +108,7 @@ void AppDelegate::launch()
         Millis(2000));
     refreshMoodIcons();
     m_decayTimer = m_deps.timers.repeating(
-        kDecayInterval,
+        decayInterval,
         [this, alive = m_lifetime.weak()] {
             if (alive.expired())
                 return;
@@ -207,7 +207,7 @@ void AppDelegate::hideToMenuBar()
         minimizeToTaskbar();
         return;
     }
-    m_windows.hide(QString::fromLatin1(ui::WindowManager::kMain));
+    m_windows.hide(QString::fromLatin1(ui::WindowManager::mainWindowId));
     // On a later turn, once the hidden screens have let go of their pictures.
     QTimer::singleShot(0, this, [] { platform::releaseFreedMemory(); });
 }
@@ -292,7 +292,7 @@ void AppDelegate::showMainWindow()
     installMainMenu(*window);
     root->setOnboardingShown(!m_deps.environment.onboardingComplete());
     window->placeOnScreen();
-    m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::kMain), window);
+    m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::mainWindowId), window);
     m_mainWindow = window;
     m_deps.listInTaskbar(*window, listedInTaskbar());
     startUpdatesOncePainted(*window);
@@ -376,8 +376,9 @@ void AppDelegate::createStatusItem()
     m_statusItem->setObjectName(QStringLiteral("statusItem"));
     m_statusItem->menuModel = [this] { return statusMenuEntries(); };
     m_statusItem->onAction = [this](StatusMenuAction action) { perform(action); };
-    m_statusItem->setImage(menuBarImage(), m_deps.environment.gardenWilted() ? QStringLiteral("Quellora, companion wilted")
-                                                                             : QStringLiteral("Quellora"));
+    m_statusItem->setImage(menuBarImage(), m_deps.environment.gardenWilted()
+                                               ? QStringLiteral("Quellora, companion wilted")
+                                               : QStringLiteral("Quellora"));
     m_statusItem->create();
 }
 
@@ -507,7 +508,8 @@ void AppDelegate::showUpdateAlert()
         alert->setInformativeText(QStringLiteral("You have %1. Quellora restarts on its own.").arg(current));
         install = alert->addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
         install->setObjectName(QStringLiteral("updateInstall"));
-        alert->addButton(QStringLiteral("Later"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("updateLater"));
+        alert->addButton(QStringLiteral("Later"), QMessageBox::RejectRole)
+            ->setObjectName(QStringLiteral("updateLater"));
     } else if (environment.updateFeedAnswered()) {
         alert->setText(QStringLiteral("Quellora is up to date"));
         alert->setInformativeText(QStringLiteral("Version %1.").arg(current));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/ShellEnvironment.h"
+#include "core/companion/MenuBarMood.h"
 #include "core/ports/TimerService.h"
 #include "core/shell/QuitAndReopen.h"
 #include "core/shell/StatusMenuModel.h"
-#include "core/companion/MenuBarMood.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/WindowManager.h"
 
@@ -43,7 +43,7 @@ public:
         const Clock& clock;
         TimerService& timers;
         Router& router;
-        QSettings& memory;               // interface memories (the window frame)
+        QSettings& memory; // interface memories (the window frame)
         ui::RootView::ScreenFactory screens;
         ui::RootView::OverlayFactory onboarding;
         std::function<AppRoute()> newAlarmRoute; // the editor on a new, unsaved alarm
@@ -60,8 +60,8 @@ public:
         std::function<void(QObject* context, std::function<void()> action)> whenScreenAvailable;
     };
 
-    static constexpr Millis kStatusInterval{30'000};
-    static constexpr Millis kDecayInterval{900'000};
+    static constexpr Millis statusInterval{30'000};
+    static constexpr Millis decayInterval{900'000};
 
     explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
     ~AppDelegate() override;

@@ -19,7 +19,7 @@ int unavailable(CommandLineMode mode)
 {
     const std::string line = "Quellora: " + std::string(commandLineFlag(mode)) + " is not available in this build.\n";
     std::fputs(line.c_str(), stderr);
-    return kModeUnavailable;
+    return modeUnavailable;
 }
 
 } // namespace

@@ -164,13 +164,13 @@ Result<std::string> renderEvolution(const EvolutionRenderRequest& request, platf
     const fs::path folder = fs::absolute(fs::path(request.folder), error);
     if (error)
         return Error{"cannot find the folder " + request.folder + ": " + error.message()};
-    const double seconds = static_cast<double>(settings.frameCount) / Plan::kFramesPerSecond;
+    const double seconds = static_cast<double>(settings.frameCount) / Plan::movieFramesPerSecond;
     platform::MovieFormat format;
     format.sourceWidth = settings.picture.width;
     format.sourceHeight = settings.picture.height;
-    format.framesPerSecond = Plan::kFramesPerSecond;
-    format.audioBitRate = Plan::kAudioBitRate;
-    format.videoBitRate = Plan::kVideoBitRate;
+    format.framesPerSecond = Plan::movieFramesPerSecond;
+    format.audioBitRate = Plan::movieAudioBitRate;
+    format.videoBitRate = Plan::movieVideoBitRate;
     Plan::PictureSize size = settings.picture;
     if (request.maxBytes) {
         const auto rate = Plan::videoBitRateWithin(*request.maxBytes, seconds);
@@ -190,12 +190,12 @@ Result<std::string> renderEvolution(const EvolutionRenderRequest& request, platf
     auto jingle = EvolutionJingleSynth::buffer();
     if (!jingle)
         return Error{"the jingle could not be made"};
-    const fs::path soundPath = folder / Plan::kSoundFile;
+    const fs::path soundPath = folder / Plan::soundFile;
     if (auto status = WavFile::write(*jingle, soundPath.string()); !status)
         return Error{status.message()};
 
     const ui::EvolutionMoviePicture picture(QSize(settings.picture.width, settings.picture.height));
-    const Encoding job{request, settings, picture, *jingle, folder / Plan::kMovieFile, folder};
+    const Encoding job{request, settings, picture, *jingle, folder / Plan::movieFile, folder};
     for (int attempt = 1;; ++attempt) {
         Status status = encodeMovie(job, tools, format, attempt == 1);
         if (status)
@@ -214,7 +214,7 @@ Result<std::string> renderEvolution(const EvolutionRenderRequest& request, platf
         if (bytes <= *request.maxBytes)
             break;
         const auto lower = Plan::lowerVideoBitRate(format.videoBitRate, bytes, *request.maxBytes);
-        if (!lower || attempt >= Plan::kMaxEncodings) {
+        if (!lower || attempt >= Plan::maxEncodings) {
             removeQuietly(job.moviePath);
             return Error{"the movie stays larger than " + bytesText(*request.maxBytes) + " (" + bytesText(bytes) + ")"};
         }

@@ -22,8 +22,8 @@ int runEvolutionRender(int argc, char** argv);
 // How long and how large the movie is: the program always renders the full
 // scene; a test may ask for a smaller picture.
 struct EvolutionRenderSettings {
-    int frameCount = EvolutionMoviePlan::kFrameCount;
-    EvolutionMoviePlan::PictureSize picture{EvolutionMoviePlan::kWidth, EvolutionMoviePlan::kHeight};
+    int frameCount = EvolutionMoviePlan::movieFrameCount;
+    EvolutionMoviePlan::PictureSize picture{EvolutionMoviePlan::movieWidth, EvolutionMoviePlan::movieHeight};
     // Threads that draw frames; 0 for one per processor.
     int workers = 0;
 };

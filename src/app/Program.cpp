@@ -21,7 +21,7 @@ namespace quellora::app {
 
 namespace {
 
-constexpr const char* kApplicationId = "com.dovrel.app";
+constexpr const char* ownApplicationId = "com.dovrel.app";
 constexpr std::chrono::seconds displayPollInterval{2};
 
 bool hasDisplay()
@@ -42,7 +42,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
         std::fputs("Quellora cannot open the graphical session's display.\n", stderr);
-        std::_Exit(kNoDisplay);
+        std::_Exit(noDisplay);
     }
     if (g_previousHandler) {
         g_previousHandler(type, context, message);
@@ -81,7 +81,7 @@ int runProgram(int argc, char** argv)
     const bool ownStart = startedByLaunchAgent(arguments);
     const auto request =
         ownStart ? platform::InstanceGate::Request::stayInBackground : platform::InstanceGate::Request::bringForward;
-    platform::InstanceGate gate(kApplicationId);
+    platform::InstanceGate gate(ownApplicationId);
     auto outcome = gate.claimOrHandOff(request);
     if (outcome == platform::InstanceGate::Outcome::handedOff)
         return 0;
@@ -103,7 +103,7 @@ int runProgram(int argc, char** argv)
     }
     if (!hasDisplay()) {
         std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
-        return kNoDisplay;
+        return noDisplay;
     }
 
     // No GL share context here: the video alarm's player asks for one when
@@ -114,7 +114,7 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
     QApplication::setOrganizationName(QStringLiteral("Dovrel"));
     QApplication::setApplicationVersion(QString::fromStdString(build::shortVersion().value_or("dev")));
-    QApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    QApplication::setDesktopFileName(QString::fromLatin1(ownApplicationId));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ui::DeferredIconStyle);
 

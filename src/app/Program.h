@@ -7,8 +7,8 @@ namespace quellora::app {
 int runProgram(int argc, char** argv);
 
 // Exit status of a command-line mode that this build does not include.
-inline constexpr int kModeUnavailable = 69;
+inline constexpr int modeUnavailable = 69;
 // Exit status when there is no graphical session to show anything on.
-inline constexpr int kNoDisplay = 1;
+inline constexpr int noDisplay = 1;
 
 } // namespace quellora::app

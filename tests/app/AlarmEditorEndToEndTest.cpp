@@ -3,6 +3,7 @@
 #include "core/editor/EditorServices.h"
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
+#include "support/qt/ScopedEnv.h"
 #include "ui/design/Button.h"
 #include "ui/design/SelectChip.h"
 #include "ui/editor/AlarmEditorView.h"
@@ -11,7 +12,6 @@
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
-#include "support/qt/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ using quellora::testing::ScopedEnv;
 namespace fs = std::filesystem;
 
 // 2026-03-02 05:00:00 UTC, a Monday.
-constexpr TimePoint kEditorStart{Millis(1'772'427'600'000)};
+constexpr TimePoint editorStart{Millis(1'772'427'600'000)};
 
 // The program's own editor on its own store, as the running program builds it.
 class EngineEnvironmentTestEditor : public ::testing::Test {
@@ -79,15 +79,15 @@ protected:
     {
         std::vector<std::string> names;
         std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(home.filePath(QStringLiteral("Dovrel/Sounds")).toStdString(),
-                                                         ignored))
+        for (const auto& entry :
+             fs::directory_iterator(home.filePath(QStringLiteral("Dovrel/Sounds")).toStdString(), ignored))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
     QTemporaryDir home;
     ScopedEnv env;
-    testing::VirtualTime time{kEditorStart};
+    testing::VirtualTime time{editorStart};
     QSettings memory{home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat};
     std::unique_ptr<EngineEnvironment> shell;
     Router router;
@@ -234,8 +234,13 @@ TEST_F(EngineEnvironmentTestEditor, ImportsThroughTheSoundCardKeepOnlyWhatIsSave
     leave();
     const auto kept = soundFiles();
     ASSERT_EQ(kept.size(), 1u) << "the replaced import went when the editor closed";
-    EXPECT_EQ(storedAlarms()[0].toObject().value(QStringLiteral("sound")).toObject().value(
-                  QStringLiteral("managedFilename")).toString().toStdString(),
+    EXPECT_EQ(storedAlarms()[0]
+                  .toObject()
+                  .value(QStringLiteral("sound"))
+                  .toObject()
+                  .value(QStringLiteral("managedFilename"))
+                  .toString()
+                  .toStdString(),
               kept.front());
 }
 

@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +36,7 @@ using testing::FakeShellEnvironment;
 using testing::VirtualTime;
 
 // 2026-03-02 10:00:00 UTC.
-constexpr TimePoint kDelegateStart{Millis(1'772'445'600'000)};
+constexpr TimePoint delegateStart{Millis(1'772'445'600'000)};
 
 int count(const std::vector<std::string>& calls, const std::string& name)
 {
@@ -54,7 +54,7 @@ std::vector<std::string> menuTitles(QMenu* menu)
 struct AppDelegateTest : ::testing::Test {
     QTemporaryDir folder;
     QSettings memory{folder.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat};
-    VirtualTime time{kDelegateStart};
+    VirtualTime time{delegateStart};
     FakeShellEnvironment environment;
     Router router;
     double hour = 10.0;
@@ -71,11 +71,12 @@ struct AppDelegateTest : ::testing::Test {
             .timers = time,
             .router = router,
             .memory = memory,
-            .screens = [this](const AppRoute& route, QWidget* parent) {
-                auto* screen = new QWidget(parent);
-                screen->setObjectName(QString::fromStdString(route.key()));
-                return screen;
-            },
+            .screens =
+                [this](const AppRoute& route, QWidget* parent) {
+                    auto* screen = new QWidget(parent);
+                    screen->setObjectName(QString::fromStdString(route.key()));
+                    return screen;
+                },
             .onboarding = [](QWidget* parent) { return new QWidget(parent); },
             .newAlarmRoute = [] { return AppRoute::editor(Alarm{}); },
             .fractionalHour = [this](TimePoint) { return hour; },
@@ -100,8 +101,7 @@ TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
     EXPECT_EQ(environment.calls, (std::vector<std::string>{"startEngine", "startIdleGuard", "syncLaunchAgent"}));
     ASSERT_NE(window(), nullptr);
     // The update check follows the window's first frame, once.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return count(environment.calls, "startUpdates") == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(environment.calls, "startUpdates") == 1; }, 30000));
     window()->hide();
     window()->show();
     QApplication::processEvents();
@@ -385,14 +385,14 @@ TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
                                         "Check for Updates\u2026", "—", "Quit Quellora"}));
     EXPECT_EQ(item->title(), QString());
 
-    environment.next = ShellEnvironment::NextAlarm{kDelegateStart + Millis(2 * 3'600'000), "12:00"};
+    environment.next = ShellEnvironment::NextAlarm{delegateStart + Millis(2 * 3'600'000), "12:00"};
     environment.idleGuard = "Armed";
     environment.offer = ShellEnvironment::UpdateOffer{"1.2", false};
     item->menu()->aboutToShow();
     EXPECT_EQ(menuTitles(item->menu()),
               (std::vector<std::string>{"Install update: version 1.2", "—", "Next alarm \u00B7 12:00 (in 2h 0m)",
-                                        "Idle guard \u00B7 Armed", "—", "Open Quellora", "Add alarm\u2026",
-                                        "Companion", "Check for Updates\u2026", "—", "Quit Quellora"}));
+                                        "Idle guard \u00B7 Armed", "—", "Open Quellora", "Add alarm\u2026", "Companion",
+                                        "Check for Updates\u2026", "—", "Quit Quellora"}));
     const auto lines = item->menu()->findChildren<QAction*>(QStringLiteral("statusInfo"));
     EXPECT_EQ(lines.size(), 2) << "the next alarm and the Idle Guard";
     for (QAction* line : lines)
@@ -445,8 +445,10 @@ TEST_F(AppDelegateTest, UpdateAlertOpensWithoutBlockingAndInstallsOnlyOnInstall)
     const Case cases[] = {
         {std::nullopt, true, nullptr, QStringLiteral("Quellora is up to date"), 0},
         {std::nullopt, false, nullptr, QStringLiteral("Couldn't check for updates"), 0},
-        {ShellEnvironment::UpdateOffer{"1.2", false}, true, "updateLater", QStringLiteral("Quellora 1.2 is available"), 0},
-        {ShellEnvironment::UpdateOffer{"1.2", false}, true, "updateInstall", QStringLiteral("Quellora 1.2 is available"), 1},
+        {ShellEnvironment::UpdateOffer{"1.2", false}, true, "updateLater", QStringLiteral("Quellora 1.2 is available"),
+         0},
+        {ShellEnvironment::UpdateOffer{"1.2", false}, true, "updateInstall",
+         QStringLiteral("Quellora 1.2 is available"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + (c.answer ? std::string(" / ") + c.answer : std::string()));
@@ -462,8 +464,8 @@ TEST_F(AppDelegateTest, UpdateAlertOpensWithoutBlockingAndInstallsOnlyOnInstall)
         EXPECT_TRUE(alert->isVisible());
         EXPECT_EQ(alert->text(), c.text);
         EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("updateInstall")) != nullptr, c.offer.has_value());
-        QAbstractButton* answer = c.answer ? alert->findChild<QPushButton*>(QString::fromLatin1(c.answer))
-                                           : alert->button(QMessageBox::Ok);
+        QAbstractButton* answer =
+            c.answer ? alert->findChild<QPushButton*>(QString::fromLatin1(c.answer)) : alert->button(QMessageBox::Ok);
         ASSERT_NE(answer, nullptr);
         answer->click();
         EXPECT_EQ(count(environment.calls, "installOfferedUpdate"), c.installs);
@@ -499,16 +501,15 @@ TEST_F(AppDelegateTest, MainMenuHasItsEntriesInOrderWithCtrlShortcuts)
     for (QAction* top : bar->actions()) {
         layout.push_back("[" + top->text().toStdString() + "]");
         for (QAction* entry : top->menu()->actions()) {
-            layout.push_back(entry->isSeparator() ? "—"
-                                                  : entry->text().toStdString() + " "
-                                                        + entry->shortcut().toString().toStdString());
+            layout.push_back(entry->isSeparator()
+                                 ? "—"
+                                 : entry->text().toStdString() + " " + entry->shortcut().toString().toStdString());
         }
     }
-    EXPECT_EQ(layout, (std::vector<std::string>{
-                          "[Quellora]", "About Quellora ", "—", "Hide Quellora Ctrl+H", "—", "Quit Quellora Ctrl+Q",
-                          "[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "—", "Cut Ctrl+X", "Copy Ctrl+C",
-                          "Paste Ctrl+V", "Select All Ctrl+A", "[Window]", "Minimize Ctrl+M", "Zoom ", "—",
-                          "Close Ctrl+W"}));
+    EXPECT_EQ(layout, (std::vector<std::string>{"[Quellora]", "About Quellora ", "—", "Hide Quellora Ctrl+H", "—",
+                                                "Quit Quellora Ctrl+Q", "[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z",
+                                                "—", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Select All Ctrl+A",
+                                                "[Window]", "Minimize Ctrl+M", "Zoom ", "—", "Close Ctrl+W"}));
 
     // The edit commands reach the focused field.
     auto* field = new QLineEdit(window()->rootView());

@@ -22,9 +22,9 @@ namespace {
 using quellora::testing::ScopedEnv;
 
 // 2026-03-02 05:00:00 UTC, a Monday.
-constexpr TimePoint kStart{Millis(1'772'427'600'000)};
+constexpr TimePoint startTime{Millis(1'772'427'600'000)};
 
-const char* kState = R"({"version":1,"alarms":[{"id":"2B9C7E10-4F3A-4C55-9D21-6A7B8C9D0E1F","hour":7,"minute":0,
+const char* stateJson = R"({"version":1,"alarms":[{"id":"2B9C7E10-4F3A-4C55-9D21-6A7B8C9D0E1F","hour":7,"minute":0,
 "label":"Work","isEnabled":true,"repeatDays":[1,2,3,4,5,6,7],"sound":{"kind":"synth","tone":"classic"},"volume":0.85,
 "extraLoud":false,"gentleWake":false,"gentleWakeLeadMinutes":5,"mission":"math","missionDifficulty":2,
 "snoozeEnabled":true,"snoozeMinutes":5,"snoozeLimit":3,"lastTriggered":"2026-03-01T07:00:00Z"}],
@@ -44,10 +44,10 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
     QDir(home.path()).mkpath(QStringLiteral("Dovrel"));
     QFile file(home.filePath(QStringLiteral("Dovrel/state.json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kState);
+    file.write(stateJson);
     file.close();
 
-    testing::VirtualTime time(kStart);
+    testing::VirtualTime time(startTime);
     auto shell = std::make_unique<EngineEnvironment>(time, time);
     Router router;
     QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
@@ -62,7 +62,7 @@ TEST(EngineEnvironmentTest, TheStoreAndTheSchedulerFeedWhatTheShellShows)
     const auto next = shell->nextAlarm(time.now());
     ASSERT_TRUE(next);
     EXPECT_EQ(next->time, "07:00");
-    EXPECT_EQ(next->when, kStart + Millis(2 * 3'600'000));
+    EXPECT_EQ(next->when, startTime + Millis(2 * 3'600'000));
     EXPECT_EQ(shell->showNextAlarmInMenuBar(), std::nullopt);
     EXPECT_FALSE(shell->showInTaskbar());
     EXPECT_EQ(shell->companionStage(), 2) << "95 growth points";
@@ -97,10 +97,10 @@ TEST(EngineEnvironmentTest, TheHomeScreenComesWithTheEngine)
     QDir(home.path()).mkpath(QStringLiteral("Dovrel"));
     QFile file(home.filePath(QStringLiteral("Dovrel/state.json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kState);
+    file.write(stateJson);
     file.close();
 
-    testing::VirtualTime time(kStart);
+    testing::VirtualTime time(startTime);
     auto shell = std::make_unique<EngineEnvironment>(time, time);
     Router router;
     QSettings memory(home.filePath(QStringLiteral("memory.ini")), QSettings::IniFormat);
@@ -140,7 +140,7 @@ TEST(EngineEnvironmentTest, FinishingTheOnboardingWithLoginOffRemovesTheUnits)
         unit.write("[Unit]\n");
     }
 
-    testing::VirtualTime time(kStart);
+    testing::VirtualTime time(startTime);
     auto shell = std::make_unique<EngineEnvironment>(time, time);
     shell->startEngine();
     time.runPending();

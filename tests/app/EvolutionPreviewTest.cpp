@@ -3,9 +3,9 @@
 #include "app/EvolutionPreview.h"
 #include "ui/ringing/RingingWindow.h"
 
+#include "ProgramUnderTest.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEvolutionJinglePlayer.h"
-#include "ProgramUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 using quellora::testing::FakeEvolutionJinglePlayer;
 using quellora::testing::VirtualTime;
 
-const TimePoint kNow{Millis(1'800'000'000'000)};
+const TimePoint fixedNow{Millis(1'800'000'000'000)};
 
 // Saved for people to look at, beside the test run's other pictures.
 QString picturePath(const QString& name)
@@ -32,7 +32,7 @@ QString picturePath(const QString& name)
 }
 
 struct EvolutionPreviewTest : ::testing::Test {
-    VirtualTime time{kNow};
+    VirtualTime time{fixedNow};
     FakeEvolutionJinglePlayer jingle;
     int finishes = 0;
     int escapes = 0;
@@ -41,7 +41,7 @@ struct EvolutionPreviewTest : ::testing::Test {
     std::unique_ptr<ui::RingingWindow> window(Millis ago, EvolutionStages stages = {6, 7})
     {
         auto made = makeEvolutionPreviewWindow(
-            stages, QGuiApplication::primaryScreen(), kNow - ago, {time, time, &jingle}, [this] { ++finishes; },
+            stages, QGuiApplication::primaryScreen(), fixedNow - ago, {time, time, &jingle}, [this] { ++finishes; },
             [this] { ++escapes; });
         made->setAttribute(Qt::WA_DontShowOnScreen);
         made->show();
@@ -58,7 +58,7 @@ TEST_F(EvolutionPreviewTest, CoversTheScreenAndPlaysTheSceneWithItsJingle)
     EXPECT_TRUE(shown->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
     ASSERT_EQ(jingle.plays.size(), 1u);
-    EXPECT_EQ(jingle.plays.front(), kNow + Millis(400));
+    EXPECT_EQ(jingle.plays.front(), fixedNow + Millis(400));
 
     // Before the start: the old companion alone over the sunrise sky.
     const QImage before = shown->grab().toImage();
@@ -107,7 +107,7 @@ TEST(EvolutionPreviewProgram, RefusesWhatIsNoStageWithoutOpeningAWindow)
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
             env.remove(QLatin1String(name));
         process.setProcessEnvironment(env);
-        process.start(kProgram, QStringList{QStringLiteral("--preview-evolution")} + c.arguments);
+        process.start(programUnderTest, QStringList{QStringLiteral("--preview-evolution")} + c.arguments);
         ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 1);
         EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), c.output);

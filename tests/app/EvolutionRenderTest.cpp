@@ -2,8 +2,8 @@
 // process and read back with FFmpeg, and the program's own refusals and
 // failures as a user on a terminal sees them.
 #include "app/EvolutionRender.h"
-#include "platform/companion/MovieModule.h"
 #include "ProgramUnderTest.h"
+#include "platform/companion/MovieModule.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 namespace Plan = EvolutionMoviePlan;
 
 // The whole scene, small enough to render in a moment.
-const EvolutionRenderSettings kSmall{Plan::kFrameCount, {160, 100}, 2};
+const EvolutionRenderSettings small{Plan::movieFrameCount, {160, 100}, 2};
 
 platform::MovieTools& movieTools()
 {
@@ -100,7 +100,7 @@ struct EvolutionRenderTest : ::testing::Test {
             env.remove(QLatin1String(name));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(place.path());
-        process.start(kProgram, QStringList{QStringLiteral("--render-evolution")} + arguments);
+        process.start(programUnderTest, QStringList{QStringLiteral("--render-evolution")} + arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
     }
@@ -121,7 +121,7 @@ TEST_F(EvolutionRenderTest, WritesTheMovieItsSoundAndTheStills)
         old.write("an old movie");
     }
 
-    const auto written = renderEvolution(request(), movieTools(), kSmall);
+    const auto written = renderEvolution(request(), movieTools(), small);
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_EQ(*written, (std::filesystem::path(folderPath()) / "evolution.mp4").string());
     EXPECT_TRUE(QFile::exists(file("notes.txt")));
@@ -176,7 +176,7 @@ TEST_F(EvolutionRenderTest, WritesTheMovieItsSoundAndTheStills)
 TEST_F(EvolutionRenderTest, AByteLimitIsHonouredWithoutCuttingTheMovie)
 {
     // Half a second at the movie's full size, made smaller for the limit.
-    const EvolutionRenderSettings halfASecond{15, {Plan::kWidth, Plan::kHeight}, 2};
+    const EvolutionRenderSettings halfASecond{15, {Plan::movieWidth, Plan::movieHeight}, 2};
     const auto written = renderEvolution(request(400'000), movieTools(), halfASecond);
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_LE(QFile(file("evolution.mp4")).size(), 400'000);
@@ -189,7 +189,7 @@ TEST_F(EvolutionRenderTest, AByteLimitIsHonouredWithoutCuttingTheMovie)
     EXPECT_NEAR(facts->audioSeconds, 0.5, 0.05);
 
     // A budget that cannot hold the sound and a picture is refused up front.
-    const auto tooSmall = renderEvolution(request(20'000), movieTools(), kSmall);
+    const auto tooSmall = renderEvolution(request(20'000), movieTools(), small);
     ASSERT_FALSE(tooSmall.ok());
     EXPECT_EQ(tooSmall.message(), "20000 bytes is too small for the movie");
 }

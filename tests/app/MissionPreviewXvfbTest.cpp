@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kStateFixture = QStringLiteral(QUELLORA_FIXTURES_DIR "/state/good/full.json");
+const QString stateFixture = QStringLiteral(QUELLORA_FIXTURES_DIR "/state/good/full.json");
 
 // Reads from `process` until a whole line starting with `prefix` arrives.
 QString waitForLine(QProcess& process, QByteArray& buffer, const QByteArray& prefix, int timeoutMs)
@@ -47,7 +47,7 @@ struct MissionPreviewXvfbTest : XvfbProgramFixture {
         XvfbProgramFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile fixture(kStateFixture);
+        QFile fixture(stateFixture);
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         stateBefore = fixture.readAll();
         QFile state(stateFile());
@@ -82,7 +82,8 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
               QStringLiteral("Tap to Stop \u00B7 preview"));
 
     // Escape does nothing.
-    runOnDisplay(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")}, display);
+    runOnDisplay(xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")},
+                 display);
     EXPECT_FALSE(preview->waitForFinished(500));
 
     // The round button fills the middle of the card, which sits in the
@@ -101,9 +102,9 @@ TEST_F(MissionPreviewXvfbTest, TapSolvedWithTheMousePrintsSolvedAndLeavesTheStat
     const QString clickX = QString::number(x + width / 2);
     const QString clickY = QString::number(y + height / 2 + 20);
     runOnDisplay(xdotool,
-        {QStringLiteral("mousemove"), QStringLiteral("--sync"), clickX, clickY, QStringLiteral("click"),
-         QStringLiteral("1")},
-        display);
+                 {QStringLiteral("mousemove"), QStringLiteral("--sync"), clickX, clickY, QStringLiteral("click"),
+                  QStringLiteral("1")},
+                 display);
 
     const QString solved = waitForLine(*preview, said, "SOLVED", 20000);
     EXPECT_EQ(solved, QStringLiteral("SOLVED")) << said.toStdString();
@@ -130,7 +131,8 @@ TEST_F(MissionPreviewXvfbTest, MathSolvedFromTheKeyboardPrintsSolvedOnce)
     const QString windowLine = waitForLine(*preview, said, "window ", 20000);
     ASSERT_FALSE(windowLine.isEmpty()) << whatWasSaid(*preview);
     const QString window = windowLine.mid(7);
-    EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), window}, display), QStringLiteral("Math \u00B7 preview"));
+    EXPECT_EQ(runOnDisplay(xdotool, {QStringLiteral("getwindowname"), window}, display),
+              QStringLiteral("Math \u00B7 preview"));
     runOnDisplay(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display);
 
     QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("10")};

@@ -1,7 +1,7 @@
 // The real dovrel program, started as a child process on the offscreen platform
 // with private data, config and runtime folders.
-#include "app/Program.h"
 #include "ProgramUnderTest.h"
+#include "app/Program.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 
 namespace quellora::app {
 namespace {
-
 
 struct ProgramProcessTest : ::testing::Test {
     QTemporaryDir home;
@@ -68,7 +67,7 @@ struct ProgramProcessTest : ::testing::Test {
         processes.push_back(std::make_unique<QProcess>());
         QProcess& process = *processes.back();
         process.setProcessEnvironment(environment(withDisplay));
-        process.start(kProgram, arguments);
+        process.start(programUnderTest, arguments);
         EXPECT_TRUE(process.waitForStarted(5000));
         return process;
     }
@@ -149,7 +148,8 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     const QStringList report = QString::fromUtf8(selfTest.readAllStandardOutput()).split(QLatin1Char('\n'));
     ASSERT_GE(report.size(), 3);
     const QString summary = report.at(report.size() - 2);
-    EXPECT_TRUE(summary == QStringLiteral("All checks passed.") || summary.endsWith(QStringLiteral(" check(s) failed.")))
+    EXPECT_TRUE(summary == QStringLiteral("All checks passed.")
+                || summary.endsWith(QStringLiteral(" check(s) failed.")))
         << summary.toStdString();
 
     // The evolution's modes answer for themselves, here refusing a stage.
@@ -172,8 +172,8 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     EXPECT_EQ(preview.state(), QProcess::Running);
     preview.kill();
     preview.waitForFinished(10000);
-    QProcess& hud = start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--seconds"),
-                           QStringLiteral("1")});
+    QProcess& hud =
+        start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--seconds"), QStringLiteral("1")});
     ASSERT_TRUE(hud.waitForFinished(20000));
     EXPECT_EQ(hud.exitCode(), 0);
     EXPECT_TRUE(hud.readAllStandardOutput().startsWith("HUD frame ("));
@@ -215,13 +215,13 @@ TEST_F(ProgramProcessTest, AKilledInstanceDoesNotBlockTheNextLaunch)
 TEST_F(ProgramProcessTest, WithoutADisplayAUserStartSaysSoAndFails)
 {
     // "--Help" and "--help=1" are no flags: the program starts as usual.
-    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--Help")},
-                                         QStringList{QStringLiteral("--help=1")}}) {
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{QStringLiteral("--Help")}, QStringList{QStringLiteral("--help=1")}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         QProcess& process = start(arguments, false);
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), kNoDisplay);
+        EXPECT_EQ(process.exitCode(), noDisplay);
         const QString said = QString::fromLocal8Bit(process.readAllStandardError());
         EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("graphical session")));
@@ -240,8 +240,8 @@ TEST_F(ProgramProcessTest, WithoutAnyScreenNothingAbortsAndTheHardcorePreviewRun
     QProcess& clock = start();
     ASSERT_TRUE(waitUntilRunning(clock)) << clock.readAllStandardError().toStdString();
     QProcess& mission = start({QStringLiteral("--preview-mission"), QStringLiteral("tap")});
-    QProcess& hud = start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--progress"),
-                           QStringLiteral("1")});
+    QProcess& hud =
+        start({QStringLiteral("--preview-hardcore-check"), QStringLiteral("--progress"), QStringLiteral("1")});
     ASSERT_TRUE(hud.waitForFinished(60000));
     EXPECT_EQ(hud.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(hud.exitCode(), 0);

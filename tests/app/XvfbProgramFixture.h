@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/qt/OwnXServer.h"
 #include "ProgramUnderTest.h"
+#include "support/qt/OwnXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ struct XvfbProgramFixture : ::testing::Test {
     std::string whatWasSaid(QProcess& program)
     {
         return program.readAllStandardError().toStdString() + "\nX server on " + display.toStdString()
-            + (server->running() ? " still runs" : " has ended") + "; it said: " + server->errors().toStdString();
+               + (server->running() ? " still runs" : " has ended") + "; it said: " + server->errors().toStdString();
     }
 
     // Watches this display for the first paint of a window, seen by the X
@@ -54,7 +54,7 @@ struct XvfbProgramFixture : ::testing::Test {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         probe->setProcessEnvironment(env);
-        probe->start(kFirstPaintProbe, {QStringLiteral("60")});
+        probe->start(firstPaintProbe, {QStringLiteral("60")});
         EXPECT_TRUE(probe->waitForStarted(10000));
         EXPECT_TRUE(probe->waitForReadyRead(30000)) << probe->readAllStandardError().toStdString();
         EXPECT_EQ(probe->readLine().trimmed(), "ready") << probe->readAllStandardError().toStdString();
@@ -75,7 +75,7 @@ struct XvfbProgramFixture : ::testing::Test {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
         process->setProcessEnvironment(env);
-        process->start(kProgram, arguments);
+        process->start(programUnderTest, arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
         return process;
     }

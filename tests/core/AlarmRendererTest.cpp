@@ -47,7 +47,7 @@ TEST(PeakLimiter, NeverExceedsTheCeilingEvenWithTwelveDecibelsOfPreGain)
             signal[2 * i + 1] = -v;
         }
         limiter.process(signal.data(), 44100);
-        EXPECT_LE(peakOf(signal), PeakLimiter::kCeiling) << preGainDb;
+        EXPECT_LE(peakOf(signal), PeakLimiter::ceiling) << preGainDb;
         EXPECT_GT(peakOf(signal), 0.5f) << preGainDb;
     }
 }
@@ -111,7 +111,7 @@ TEST(AlarmRenderer, ExtraLoudLayersTheHarshBuzzAndLimitsTheSum)
     EXPECT_TRUE(renderer.layered());
     EXPECT_NEAR(renderer.preGain(), std::pow(10.0f, 12.0f / 20.0f), 1e-5f);
     const auto out = render(renderer, 3 * 44100, 1024);
-    EXPECT_LE(peakOf(out), PeakLimiter::kCeiling);
+    EXPECT_LE(peakOf(out), PeakLimiter::ceiling);
     EXPECT_GT(peakOf(out), 0.9f);
 }
 
@@ -129,8 +129,9 @@ TEST(PeakLimiter, MatchesAPlainReckoningOfTheSameRuleOnRisingFallingAndSpikyPeak
     const std::size_t lookahead = 88;
     const float release = static_cast<float>(std::exp(-1.0 / (0.05 * 44100.0)));
     const auto requiredAt = [&](std::ptrdiff_t k) {
-        return k < 0 || input[static_cast<std::size_t>(k)] <= PeakLimiter::kCeiling ? 1.0f
-                                                                                 : PeakLimiter::kCeiling / input[static_cast<std::size_t>(k)];
+        return k < 0 || input[static_cast<std::size_t>(k)] <= PeakLimiter::ceiling
+                   ? 1.0f
+                   : PeakLimiter::ceiling / input[static_cast<std::size_t>(k)];
     };
     std::vector<float> minima(frames);
     float gain = 1.0f;
@@ -138,7 +139,8 @@ TEST(PeakLimiter, MatchesAPlainReckoningOfTheSameRuleOnRisingFallingAndSpikyPeak
     for (std::size_t n = 0; n < frames; ++n) {
         float windowMin = 1.0f;
         for (std::size_t back = 0; back <= lookahead; ++back)
-            windowMin = std::min(windowMin, requiredAt(static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(back)));
+            windowMin =
+                std::min(windowMin, requiredAt(static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(back)));
         minima[n] = windowMin;
         double sum = 0.0;
         for (std::size_t back = 0; back < lookahead; ++back)
@@ -146,7 +148,7 @@ TEST(PeakLimiter, MatchesAPlainReckoningOfTheSameRuleOnRisingFallingAndSpikyPeak
         const auto target = static_cast<float>(sum / static_cast<double>(lookahead));
         gain = target < gain ? target : target - (target - gain) * release;
         const float delayed = n >= lookahead ? input[n - lookahead] : 0.0f;
-        expected[n] = std::clamp(delayed * gain, -PeakLimiter::kCeiling, PeakLimiter::kCeiling);
+        expected[n] = std::clamp(delayed * gain, -PeakLimiter::ceiling, PeakLimiter::ceiling);
     }
 
     PeakLimiter limiter({0.0f, 0.002, 0.05});

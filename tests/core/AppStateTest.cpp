@@ -18,10 +18,10 @@ using namespace quellora::testing;
 
 namespace {
 
-const std::string kLoadFailed = "Dovrel: failed to load state \u2014 ";
-const std::string kPersistFailed = "Dovrel: failed to persist state \u2014 ";
+const std::string loadFailed = "Dovrel: failed to load state \u2014 ";
+const std::string persistFailed = "Dovrel: failed to persist state \u2014 ";
 
-const WeekdaySet kEveryDay(allWeekdays.begin(), allWeekdays.end());
+const WeekdaySet allDays(allWeekdays.begin(), allWeekdays.end());
 
 class AppStateTest : public ::testing::Test {
 protected:
@@ -30,7 +30,8 @@ protected:
 
     AppState& start()
     {
-        state = std::make_unique<AppState>(time, [] { return berlin(); }, storage,
+        state = std::make_unique<AppState>(
+            time, [] { return berlin(); }, storage,
             [this](const std::set<std::string>& referenced, const std::string& folder) {
                 cleanups.push_back({referenced, folder});
             });
@@ -68,7 +69,7 @@ TEST_F(AppStateTest, FirstStartWritesTheDefaults)
     EXPECT_EQ(store.settings(), Settings());
     EXPECT_TRUE(store.wakeHistory().empty());
     EXPECT_EQ(storage.file, readFixture("state/golden/defaults.json"));
-    EXPECT_EQ(logs.count(kLoadFailed), 0u) << "a first start is no failure";
+    EXPECT_EQ(logs.count(loadFailed), 0u) << "a first start is no failure";
     ASSERT_EQ(logs.lines.size(), 1u);
     EXPECT_EQ(logs.lines[0].rfind("Dovrel: no state file in ", 0), 0u) << logs.lines[0];
     EXPECT_EQ(logs.levels[0], log::Level::info);
@@ -87,7 +88,7 @@ TEST_F(AppStateTest, UnreadableFileIsKeptAsideAndSoundsStay)
     PersistedState defaults;
     defaults.wakeHistory = std::vector<TimePoint>{};
     EXPECT_EQ(written(), defaults);
-    ASSERT_EQ(logs.count(kLoadFailed), 1u);
+    ASSERT_EQ(logs.count(loadFailed), 1u);
     EXPECT_NE(logs.lines[0].find("settings.hasCompletedOnboarding"), std::string::npos) << logs.lines[0];
     EXPECT_NE(logs.lines[0].find(storage.keptAside.begin()->first), std::string::npos) << logs.lines[0];
 
@@ -121,7 +122,7 @@ TEST_F(AppStateTest, FileThatCannotBeKeptAsideIsNeverOverwritten)
     EXPECT_EQ(storage.file, "{ torn");
     EXPECT_TRUE(storage.writes.empty());
     EXPECT_EQ(store.alarms().size(), 1u); // memory goes on
-    EXPECT_EQ(logs.count(kPersistFailed), 2u);
+    EXPECT_EQ(logs.count(persistFailed), 2u);
     EXPECT_TRUE(cleanups.empty()); // the file left in place names its sounds
 }
 
@@ -129,11 +130,11 @@ TEST_F(AppStateTest, ReadOnlyFolderLogsEveryWriteAndWorksFromMemory)
 {
     storage.writeError = "could not create the folder /data/Dovrel: Read-only file system";
     auto& store = start();
-    EXPECT_EQ(logs.count(kPersistFailed), 1u);
-    EXPECT_EQ(logs.lines.back(), kPersistFailed + *storage.writeError);
+    EXPECT_EQ(logs.count(persistFailed), 1u);
+    EXPECT_EQ(logs.lines.back(), persistFailed + *storage.writeError);
     store.addAlarm(alarmAt(7, 0));
     store.setEnabled(false, store.alarms()[0].id);
-    EXPECT_EQ(logs.count(kPersistFailed), 3u);
+    EXPECT_EQ(logs.count(persistFailed), 3u);
     EXPECT_FALSE(store.alarms()[0].isEnabled);
     storage.writeError.reset();
     store.persist();
@@ -213,7 +214,7 @@ TEST_F(AppStateTest, MarkTriggered)
     auto& store = start();
     auto once = alarmAt(7, 0);
     once.skipNextDate = at(3, 7);
-    auto daily = alarmAt(8, 0, kEveryDay);
+    auto daily = alarmAt(8, 0, allDays);
     store.addAlarm(once);
     store.addAlarm(daily);
     store.markTriggered(once.id, at(2, 7));
@@ -248,7 +249,7 @@ TEST_F(AppStateTest, WakeHistoryKeepsTheLastFourHundred)
 TEST_F(AppStateTest, SkipWithinTwoHoursOnTheSameDayCountsAsAWake)
 {
     auto& store = start();
-    const auto daily = alarmAt(7, 0, kEveryDay);
+    const auto daily = alarmAt(7, 0, allDays);
     store.addAlarm(daily);
     time.jumpTo(at(3, 5));
     store.skipNextOccurrence(daily.id);
@@ -263,7 +264,7 @@ TEST_F(AppStateTest, SkipWithinTwoHoursOnTheSameDayCountsAsAWake)
 TEST_F(AppStateTest, SkipFurtherAwayIsStoredAndExcusesTheDay)
 {
     auto& store = start();
-    const auto daily = alarmAt(7, 0, kEveryDay);
+    const auto daily = alarmAt(7, 0, allDays);
     store.addAlarm(daily);
     time.jumpTo(at(3, 4, 59, 59)); // 7201 s before
     store.skipNextOccurrence(daily.id);
@@ -279,7 +280,7 @@ TEST_F(AppStateTest, SkipFurtherAwayIsStoredAndExcusesTheDay)
     EXPECT_EQ(storage.writes.size(), writes + 1);
 
     // Within two hours but on the next calendar day: a plain skip.
-    const auto late = alarmAt(0, 30, kEveryDay);
+    const auto late = alarmAt(0, 30, allDays);
     store.addAlarm(late);
     time.jumpTo(at(4, 23, 30));
     store.skipNextOccurrence(late.id);
@@ -291,7 +292,7 @@ TEST_F(AppStateTest, SkipFurtherAwayIsStoredAndExcusesTheDay)
 TEST_F(AppStateTest, EarlyWakeOccurrenceBoundaries)
 {
     const auto cal = berlin();
-    const auto daily = alarmAt(7, 0, kEveryDay);
+    const auto daily = alarmAt(7, 0, allDays);
     EXPECT_EQ(AppState::earlyWakeOccurrence(daily, at(3, 5), cal), at(3, 7));
     EXPECT_FALSE(AppState::earlyWakeOccurrence(daily, at(3, 4, 59, 59), cal).has_value());
     auto off = daily;
@@ -340,7 +341,7 @@ TEST_F(AppStateTest, AddingGivesAnAlarmlessIdleGuardItsAlarm)
 TEST_F(AppStateTest, DecayRefreshWritesAndNotifiesOnlyOnChange)
 {
     auto& store = start();
-    store.addAlarm(alarmAt(7, 0, kEveryDay));
+    store.addAlarm(alarmAt(7, 0, allDays));
     store.recordSuccessfulWake(0);
     int notices = 0;
     auto connection = store.gardenChanged.connect([&] { ++notices; });
@@ -361,7 +362,7 @@ TEST_F(AppStateTest, WakeDayRule)
 {
     auto& store = start();
     store.addAlarm(alarmAt(7, 0));
-    auto disabled = alarmAt(7, 0, kEveryDay);
+    auto disabled = alarmAt(7, 0, allDays);
     disabled.isEnabled = false;
     store.addAlarm(disabled);
     auto rule = store.wakeDayRule();
@@ -380,7 +381,7 @@ TEST_F(AppStateTest, WakeDayRule)
 TEST_F(AppStateTest, EachMutationPublishesOnceWhenComplete)
 {
     auto& store = start();
-    const auto daily = alarmAt(7, 0, kEveryDay);
+    const auto daily = alarmAt(7, 0, allDays);
     store.addAlarm(daily);
     std::vector<std::string> events;
     auto c1 = store.alarmsChanged.connect([&] { events.push_back("alarms"); });
@@ -402,7 +403,7 @@ TEST_F(AppStateTest, EachMutationPublishesOnceWhenComplete)
 TEST_F(AppStateTest, EachMutationWritesOnceAndBeforeObserversHearOfIt)
 {
     auto& store = start();
-    const auto daily = alarmAt(7, 0, kEveryDay);
+    const auto daily = alarmAt(7, 0, allDays);
     store.addAlarm(daily);
     store.changeSettings([](Settings& settings) {
         IdleGuardConfig guard;
@@ -423,31 +424,36 @@ TEST_F(AppStateTest, EachMutationWritesOnceAndBeforeObserversHearOfIt)
     };
     const std::vector<Step> steps = {
         {"add, also giving the Idle Guard its alarm", [&] { store.addAlarm(guardAlarm); }},
-        {"update", [&] {
+        {"update",
+         [&] {
              auto changed = *store.alarm(guardAlarm.id);
              changed.label = "Gym";
              store.updateAlarm(changed);
          }},
         {"switch off", [&] { store.setEnabled(false, guardAlarm.id); }},
-        {"skip further away", [&] {
+        {"skip further away",
+         [&] {
              time.jumpTo(at(3, 4));
              store.skipNextOccurrence(daily.id);
          }},
         {"clear the skip", [&] { store.clearSkip(daily.id); }},
-        {"skip counted as a wake, which records it and marks the alarm", [&] {
+        {"skip counted as a wake, which records it and marks the alarm",
+         [&] {
              time.jumpTo(at(3, 6));
              store.skipNextOccurrence(daily.id);
          }},
         {"mark triggered", [&] { store.markTriggered(guardAlarm.id, at(3, 9)); }},
         {"record a wake", [&] { store.recordSuccessfulWake(2); }},
         {"change settings", [&] { store.changeSettings([](Settings& settings) { settings.showWeather = false; }); }},
-        {"change settings with a save inside", [&] {
+        {"change settings with a save inside",
+         [&] {
              store.changeSettings([&](Settings& settings) {
                  settings.use24HourClock = true;
                  store.persist();
              });
          }},
-        {"decay after missed days", [&] {
+        {"decay after missed days",
+         [&] {
              time.jumpTo(at(6, 12));
              EXPECT_TRUE(store.refreshDecayIfNeeded());
          }},

@@ -92,7 +92,7 @@ TEST(EvolutionJingle, WavFileHoldsEveryFrameAsStereoFloatWithIdenticalChannels)
     const quellora::testing::TempDir folder;
     const auto path = folder.path() / "jingle.wav";
     ASSERT_TRUE(WavFile::write(*buffer, path.string()).ok());
-    EXPECT_EQ(std::filesystem::file_size(path), WavFile::kHeaderBytes + 507150u * 8u);
+    EXPECT_EQ(std::filesystem::file_size(path), WavFile::headerBytes + 507150u * 8u);
 
     std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -56,9 +56,9 @@ TEST(CommandLineModeTest, HelpAndVersionAreExactFlagsThatComeBeforeEveryMode)
         EXPECT_EQ(findInformationRequest(c.arguments), c.request) << c.arguments.back();
 
     const std::string usage = usageText();
-    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution",
-                             "--preview-evolution", "--progress", "--seconds", "--idle", "--screen", "--dark",
-                             "--difficulty", "--from", "--to", "--max-bytes"})
+    for (const char* flag :
+         {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution", "--preview-evolution",
+          "--progress", "--seconds", "--idle", "--screen", "--dark", "--difficulty", "--from", "--to", "--max-bytes"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     EXPECT_EQ(versionText("1.4"), "Quellora 1.4\n");
     EXPECT_EQ(versionText(std::nullopt), "Quellora dev\n");
@@ -114,16 +114,16 @@ TEST(StatusItemRulesTest, MoodFollowsTheHourUnlessWilted)
 
 TEST(BuildInfoTest, BuildNumberIsAWholeNumberOrTheLargestInteger)
 {
-    constexpr auto kNone = std::numeric_limits<std::int64_t>::max();
+    constexpr auto none = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(build::parseBuildNumber("412"), 412);
     EXPECT_EQ(build::parseBuildNumber("+7"), 7);
     EXPECT_EQ(build::parseBuildNumber("-3"), -3);
-    EXPECT_EQ(build::parseBuildNumber("4.1.2"), kNone);
-    EXPECT_EQ(build::parseBuildNumber(""), kNone);
-    EXPECT_EQ(build::parseBuildNumber("+"), kNone);
-    EXPECT_EQ(build::parseBuildNumber(" 12"), kNone);
-    EXPECT_EQ(build::parseBuildNumber("99999999999999999999999"), kNone);
-    EXPECT_EQ(build::parseBuildNumber(std::nullopt), kNone);
+    EXPECT_EQ(build::parseBuildNumber("4.1.2"), none);
+    EXPECT_EQ(build::parseBuildNumber(""), none);
+    EXPECT_EQ(build::parseBuildNumber("+"), none);
+    EXPECT_EQ(build::parseBuildNumber(" 12"), none);
+    EXPECT_EQ(build::parseBuildNumber("99999999999999999999999"), none);
+    EXPECT_EQ(build::parseBuildNumber(std::nullopt), none);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ struct HelperRunTest : ::testing::Test {
 
     void writeRequest(pid_t pid, double heartbeat) const
     {
-        writeOwnedFile(root.request, requestJson(pid, kTestUid, heartbeat), kTestUid);
+        writeOwnedFile(root.request, requestJson(pid, testUid, heartbeat), testUid);
     }
 
     // A fresh request put in place in one step, as the application does, so a
@@ -82,7 +82,7 @@ struct HelperRunTest : ::testing::Test {
     void renewRequest(pid_t pid) const
     {
         const fs::path next = root.userFolder / "request.json.next";
-        writeOwnedFile(next, requestJson(pid, kTestUid, wallClockNow()), kTestUid);
+        writeOwnedFile(next, requestJson(pid, testUid, wallClockNow()), testUid);
         fs::rename(next, root.request);
     }
 
@@ -99,7 +99,7 @@ struct HelperRunTest : ::testing::Test {
 
 TEST_F(HelperRunTest, HoldsTheLidLockWhileTheRequestIsFreshAndReleasesItWhenDeleted)
 {
-    ProcessOfUser app(kTestUid);
+    ProcessOfUser app(testUid);
     writeRequest(app.pid(), wallClockNow());
     std::ofstream(root.oldStatus) << "state=stopped\n";
     ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
@@ -154,7 +154,7 @@ TEST_F(HelperRunTest, ServesARequestWithOnlyTheServicesCapabilities)
     const std::string setpriv = "/usr/bin/setpriv";
     if (::access(setpriv.c_str(), X_OK) != 0)
         GTEST_SKIP() << "setpriv (util-linux) is missing";
-    ProcessOfUser app(kTestUid);
+    ProcessOfUser app(testUid);
     writeRequest(app.pid(), wallClockNow());
     std::vector<std::string> arguments{setpriv, "--no-new-privs", "--bounding-set", *capabilities, "--"};
     for (const std::string& argument : helperArguments())
@@ -175,7 +175,7 @@ TEST_F(HelperRunTest, LetsGoWhenTheRequestGoesStaleOrItsProcessEnds)
     {
         // The application stopped rewriting its request: the last one ages
         // past eight seconds.
-        ProcessOfUser app(kTestUid);
+        ProcessOfUser app(testUid);
         writeRequest(app.pid(), wallClockNow());
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
         ASSERT_TRUE(waitFor([&] { return bus.holdsLidLock(); }));
@@ -185,7 +185,7 @@ TEST_F(HelperRunTest, LetsGoWhenTheRequestGoesStaleOrItsProcessEnds)
         EXPECT_FALSE(fs::exists(root.request)) << "the helper deletes the request it ends on";
     }
     {
-        ProcessOfUser app(kTestUid);
+        ProcessOfUser app(testUid);
         writeRequest(app.pid(), wallClockNow());
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
         ASSERT_TRUE(waitFor([&] { return bus.holdsLidLock(); }));
@@ -197,7 +197,7 @@ TEST_F(HelperRunTest, LetsGoWhenTheRequestGoesStaleOrItsProcessEnds)
 
 TEST_F(HelperRunTest, TheLockEndsWithTheHelperHoweverItEnds)
 {
-    ProcessOfUser app(kTestUid);
+    ProcessOfUser app(testUid);
     writeRequest(app.pid(), wallClockNow());
     {
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
@@ -232,7 +232,7 @@ TEST_F(HelperRunTest, TheLockEndsWithTheHelperHoweverItEnds)
 // at every rewrite of the request until systemd's start limit gave up on it.
 TEST_F(HelperRunTest, LowBatteryOrHeatLetsSleepBackInUntilItPasses)
 {
-    ProcessOfUser app(kTestUid);
+    ProcessOfUser app(testUid);
     const auto setHeat = [&](int milliDegrees) {
         fs::create_directories(root.root / "thermal/thermal_zone0");
         std::ofstream(root.root / "thermal/thermal_zone0/temp") << milliDegrees << "\n";
@@ -283,7 +283,7 @@ TEST_F(HelperRunTest, LowBatteryOrHeatLetsSleepBackInUntilItPasses)
 
 TEST_F(HelperRunTest, ExitsOneWhenItCannotClaimSleep)
 {
-    ProcessOfUser app(kTestUid);
+    ProcessOfUser app(testUid);
     const auto expectFailedRun = [&](const std::vector<std::string>& environment) {
         writeRequest(app.pid(), wallClockNow());
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments(), environment);
@@ -313,16 +313,16 @@ TEST_F(HelperRunTest, ExitsOneWhenItCannotClaimSleep)
 // folder.
 TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
 {
-    ProcessOfUser app(kTestUid);
-    ProcessOfUser otherUsersApp(kOtherUid);
+    ProcessOfUser app(testUid);
+    ProcessOfUser otherUsersApp(otherUid);
     pid_t endedPid = 0;
     {
-        ProcessOfUser ended(kTestUid);
+        ProcessOfUser ended(testUid);
         endedPid = ended.pid();
     }
     const quellora::testing::TempDir outside;
     const fs::path elsewhere = outside.path() / "elsewhere.json";
-    const auto validText = [&] { return requestJson(app.pid(), kTestUid, wallClockNow()); };
+    const auto validText = [&] { return requestJson(app.pid(), testUid, wallClockNow()); };
 
     struct Case {
         const char* what;
@@ -334,10 +334,10 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
         {"no request", [] {}, RequestVerdict::missing},
         {"stale", [&] { writeRequest(app.pid(), wallClockNow() - 30.0); }, RequestVerdict::stale},
         {"too far ahead", [&] { writeRequest(app.pid(), wallClockNow() + 30.0); }, RequestVerdict::ahead},
-        {"owned by another user", [&] { writeOwnedFile(root.request, validText(), kOtherUid); },
+        {"owned by another user", [&] { writeOwnedFile(root.request, validText(), otherUid); },
          RequestVerdict::wrongOwner},
         {"uid member differs from the owner",
-         [&] { writeOwnedFile(root.request, requestJson(app.pid(), kOtherUid, wallClockNow()), kTestUid); },
+         [&] { writeOwnedFile(root.request, requestJson(app.pid(), otherUid, wallClockNow()), testUid); },
          RequestVerdict::uidMismatch},
         {"ended process", [&] { writeRequest(endedPid, wallClockNow()); }, RequestVerdict::foreignPid},
         {"another user's process", [&] { writeRequest(otherUsersApp.pid(), wallClockNow()); },
@@ -349,21 +349,21 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
              writeOwnedFile(root.request,
                             R"({"pid":)" + std::to_string(app.pid()) + R"(,"uid":4242,"heartbeat":)"
                                 + std::to_string(wallClockNow()) + "}",
-                            kTestUid);
+                            testUid);
          },
          RequestVerdict::malformed},
         {"symbolic link to a valid request",
          [&] {
-             writeOwnedFile(elsewhere, validText(), kTestUid);
+             writeOwnedFile(elsewhere, validText(), testUid);
              fs::create_symlink(elsewhere, root.request);
-             ASSERT_EQ(::lchown(root.request.c_str(), kTestUid, kTestUid), 0);
+             ASSERT_EQ(::lchown(root.request.c_str(), testUid, testUid), 0);
          },
          RequestVerdict::notRegular},
         {"named pipe", [&] { ASSERT_EQ(::mkfifo(root.request.c_str(), 0600), 0); }, RequestVerdict::notRegular},
         {"folder", [&] { fs::create_directory(root.request); }, RequestVerdict::notRegular, false},
         {"hard link",
          [&] {
-             writeOwnedFile(root.request, validText(), kTestUid);
+             writeOwnedFile(root.request, validText(), testUid);
              fs::create_hard_link(root.request, root.userFolder / "second-name");
          },
          RequestVerdict::linked},
@@ -371,19 +371,19 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
          [&] {
              std::string text = validText();
              text.insert(text.size() - 1, std::string(5000, ' '));
-             writeOwnedFile(root.request, text, kTestUid);
+             writeOwnedFile(root.request, text, testUid);
          },
          RequestVerdict::oversize},
         {"request folder handed to another user",
          [&] {
              writeRequest(app.pid(), wallClockNow());
-             ASSERT_EQ(::chown(root.userFolder.c_str(), kOtherUid, kOtherUid), 0);
+             ASSERT_EQ(::chown(root.userFolder.c_str(), otherUid, otherUid), 0);
          },
          RequestVerdict::noFolder, false},
         {"requests folder writable by the user",
          [&] {
              writeRequest(app.pid(), wallClockNow());
-             ASSERT_EQ(::chown((root.base / "requests").c_str(), kTestUid, kTestUid), 0);
+             ASSERT_EQ(::chown((root.base / "requests").c_str(), testUid, testUid), 0);
          },
          RequestVerdict::noFolder, false},
     };
@@ -392,7 +392,7 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
         root.reset();
         bus.clearCalls();
         c.plant();
-        EXPECT_EQ(checkRequest({root.base.string(), kTestUid}, wallClockNow()).verdict, c.verdict);
+        EXPECT_EQ(checkRequest({root.base.string(), testUid}, wallClockNow()).verdict, c.verdict);
 
         ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
         EXPECT_EQ(helper.wait(), 0);
@@ -407,10 +407,10 @@ TEST_F(HelperRunTest, RefusesHostileAndStaleRequests)
 
 TEST_F(HelperRunTest, FreshnessBoundsAreInclusive)
 {
-    ProcessOfUser app(kTestUid);
+    ProcessOfUser app(testUid);
     const double heartbeat = 1765891234.125; // exact in binary, as are the bounds
     writeRequest(app.pid(), heartbeat);
-    const RequestLocation location{root.base.string(), kTestUid};
+    const RequestLocation location{root.base.string(), testUid};
     EXPECT_EQ(checkRequest(location, heartbeat + 8.0).verdict, RequestVerdict::valid);
     EXPECT_EQ(checkRequest(location, heartbeat + 8.01).verdict, RequestVerdict::stale);
     EXPECT_EQ(checkRequest(location, heartbeat - 5.0).verdict, RequestVerdict::valid);

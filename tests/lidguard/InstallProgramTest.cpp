@@ -13,7 +13,7 @@ TEST(InstallProgramTest, RefusesToRunFromTheBuildTree)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the install program runs as root";
-    const std::string requestFolder = "/var/lib/Dovrel/DezAzizu/requests/" + std::to_string(kTestUid);
+    const std::string requestFolder = "/var/lib/Dovrel/DezAzizu/requests/" + std::to_string(testUid);
     const bool folderWasThere = std::filesystem::exists(requestFolder);
     {
         ChildRun install(LIDGUARD_INSTALL_PROGRAM, {LIDGUARD_INSTALL_PROGRAM}, {"PKEXEC_UID=4242"});

@@ -40,7 +40,7 @@ void TestRoot::reset() const
     fs::permissions(base / "requests", fs::perms(0711));
     fs::create_directories(root / "power_supply");
     fs::create_directories(root / "thermal");
-    if (::chown(userFolder.c_str(), kTestUid, kTestUid) != 0 || ::chmod(userFolder.c_str(), 0700) != 0)
+    if (::chown(userFolder.c_str(), testUid, testUid) != 0 || ::chmod(userFolder.c_str(), 0700) != 0)
         throw std::runtime_error("cannot hand the request folder to the test user");
 }
 
@@ -98,7 +98,7 @@ ProcessOfUser::ProcessOfUser(uid_t uid)
     // Only once it has become the user does it count as the user's process.
     pollfd wait{ready[0], POLLIN, 0};
     char byte = 0;
-    if (m_pid < 0 || ::poll(&wait, 1, static_cast<int>(kDeadline.count() * 1000)) != 1
+    if (m_pid < 0 || ::poll(&wait, 1, static_cast<int>(waitDeadline.count() * 1000)) != 1
         || ::read(ready[0], &byte, 1) != 1)
         end();
     ::close(ready[0]);
@@ -195,7 +195,7 @@ void ChildRun::signal(int number) const
 
 std::vector<std::string> helperArguments()
 {
-    return {LIDGUARD_TEST_HELPER, "--request", TestRoot{}.request.string(), "--uid", std::to_string(kTestUid)};
+    return {LIDGUARD_TEST_HELPER, "--request", TestRoot{}.request.string(), "--uid", std::to_string(testUid)};
 }
 
 MockSystemBus::MockSystemBus()

@@ -15,28 +15,28 @@ namespace quellora::lidguard::testing {
 
 // How long a test waits for the helper, a mock or a process: far longer than
 // they take on a loaded machine, so only a fault runs it out.
-constexpr std::chrono::seconds kDeadline{20};
+constexpr std::chrono::seconds waitDeadline{20};
 
 // Polls `condition` until it holds or the deadline passes.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadline);
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = waitDeadline);
 
 // The user the helper serves in these tests: no account needs to exist, root
 // hands files and processes to any id.
-constexpr uid_t kTestUid = 4242;
-constexpr uid_t kOtherUid = 4343;
+constexpr uid_t testUid = 4242;
+constexpr uid_t otherUid = 4343;
 
 // The folders compiled into the test copy of the helper, made fresh for each
-// test: <root>/base (with requests/<kTestUid>, the user's), <root>/power_supply
+// test: <root>/base (with requests/<testUid>, the user's), <root>/power_supply
 // and <root>/thermal, laid out as the install program leaves them.
 struct TestRoot {
     std::filesystem::path root = LIDGUARD_TEST_ROOT;
     std::filesystem::path base = root / "base";
-    std::filesystem::path userFolder = base / "requests" / std::to_string(kTestUid);
+    std::filesystem::path userFolder = base / "requests" / std::to_string(testUid);
     std::filesystem::path request = userFolder / "request.json";
     std::filesystem::path marker = base / "owns-sleep-override";
     std::filesystem::path status = userFolder / "helper-status";
     // Where earlier helpers put the status, in sight of every user.
-    std::filesystem::path oldStatus = base / ("helper-status-" + std::to_string(kTestUid));
+    std::filesystem::path oldStatus = base / ("helper-status-" + std::to_string(testUid));
 
     void reset() const;
     // The helper's status file as key=value pairs; empty when there is none.
@@ -80,7 +80,7 @@ public:
     pid_t pid() const { return m_pid; }
     // The exit status once it ends within the deadline; -1 when it did not
     // (it is killed then), -2 when it ended by a signal.
-    int wait(std::chrono::milliseconds deadline = kDeadline);
+    int wait(std::chrono::milliseconds deadline = waitDeadline);
     bool running();
     void signal(int number) const;
     // What it wrote to its standard error (after wait()).
@@ -93,7 +93,7 @@ private:
     std::string m_errorText;
 };
 
-// The test copy of the helper, run for kTestUid with the right request path.
+// The test copy of the helper, run for testUid with the right request path.
 std::vector<std::string> helperArguments();
 
 // The private system bus of the test run (QUELLORA_TEST_SYSTEM_BUS) with the

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 struct RequestFolderSetupTest : ::testing::Test {
     quellora::testing::TempDir temp;
     fs::path base = temp.path() / "var/lib/Dovrel/DezAzizu";
-    fs::path userFolder = base / "requests" / std::to_string(kTestUid);
+    fs::path userFolder = base / "requests" / std::to_string(testUid);
     std::string failure;
 
     void SetUp() override
@@ -31,12 +31,12 @@ struct RequestFolderSetupTest : ::testing::Test {
 
 TEST_F(RequestFolderSetupTest, MakesRootsChainAndHandsTheLastFolderToTheUser)
 {
-    ASSERT_TRUE(makeUserRequestFolder(base.string(), kTestUid, kOtherUid, failure)) << failure;
+    ASSERT_TRUE(makeUserRequestFolder(base.string(), testUid, otherUid, failure)) << failure;
     struct stat info {};
     ASSERT_EQ(::lstat(userFolder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_uid, kTestUid);
-    EXPECT_EQ(info.st_gid, kOtherUid);
+    EXPECT_EQ(info.st_uid, testUid);
+    EXPECT_EQ(info.st_gid, otherUid);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     ASSERT_EQ(::lstat((base / "requests").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
@@ -46,7 +46,7 @@ TEST_F(RequestFolderSetupTest, MakesRootsChainAndHandsTheLastFolderToTheUser)
     // "requests" folder that an earlier installation left open to listing.
     ASSERT_EQ(::chmod(userFolder.c_str(), 0777), 0);
     ASSERT_EQ(::chmod((base / "requests").c_str(), 0755), 0);
-    EXPECT_TRUE(makeUserRequestFolder(base.string(), kTestUid, kTestUid, failure)) << failure;
+    EXPECT_TRUE(makeUserRequestFolder(base.string(), testUid, testUid, failure)) << failure;
     ASSERT_EQ(::lstat(userFolder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     ASSERT_EQ(::lstat((base / "requests").c_str(), &info), 0);
@@ -61,7 +61,7 @@ TEST_F(RequestFolderSetupTest, RefusesLinksAndFoldersOthersControl)
     fs::create_directories(target);
     fs::create_directories(base / "requests");
     fs::create_directory_symlink(target, userFolder);
-    EXPECT_FALSE(makeUserRequestFolder(base.string(), kTestUid, kTestUid, failure));
+    EXPECT_FALSE(makeUserRequestFolder(base.string(), testUid, testUid, failure));
     EXPECT_FALSE(failure.empty());
     struct stat info {};
     ASSERT_EQ(::lstat(target.c_str(), &info), 0);
@@ -69,8 +69,8 @@ TEST_F(RequestFolderSetupTest, RefusesLinksAndFoldersOthersControl)
 
     // A folder on the way that the user owns.
     fs::remove(userFolder);
-    ASSERT_EQ(::chown((base / "requests").c_str(), kTestUid, kTestUid), 0);
-    EXPECT_FALSE(makeUserRequestFolder(base.string(), kTestUid, kTestUid, failure));
+    ASSERT_EQ(::chown((base / "requests").c_str(), testUid, testUid), 0);
+    EXPECT_FALSE(makeUserRequestFolder(base.string(), testUid, testUid, failure));
     EXPECT_FALSE(fs::exists(userFolder));
 }
 

@@ -16,25 +16,25 @@ TEST(DovTokens, HexConversionIgnoresTheTopByte)
 TEST(DovTokens, AccentIsTheOrangeToken)
 {
     EXPECT_EQ(colorFromHex(0xFF9A4D), DOV::C::orange);
-    EXPECT_EQ(Theme::accent, DOV::C::orange);
-    EXPECT_NEAR(Theme::accent.greenF(), 154.0 / 255.0, 1e-6);
-    EXPECT_NEAR(Theme::accent.blueF(), 77.0 / 255.0, 1e-6);
+    EXPECT_EQ(DOV::C::accent, DOV::C::orange);
+    EXPECT_NEAR(DOV::C::accent.greenF(), 154.0 / 255.0, 1e-6);
+    EXPECT_NEAR(DOV::C::accent.blueF(), 77.0 / 255.0, 1e-6);
 }
 
 TEST(DovTokens, TheTwoDawnSunsDiffer)
 {
-    EXPECT_NE(Theme::dawnSun, DOV::C::dawnSun);
-    EXPECT_NEAR(Theme::dawnSun.greenF(), 0.84, 1e-4);
-    EXPECT_NEAR(Theme::dawnSun.blueF(), 0.45, 1e-4);
+    EXPECT_NE(DOV::C::symbolDawnSun, DOV::C::dawnSun);
+    EXPECT_NEAR(DOV::C::symbolDawnSun.greenF(), 0.84, 1e-4);
+    EXPECT_NEAR(DOV::C::symbolDawnSun.blueF(), 0.45, 1e-4);
     EXPECT_NEAR(DOV::C::dawnSun.greenF(), 210.0 / 255.0, 1e-6);
 }
 
 TEST(DovTokens, GlassAndTextAreTranslucentWhite)
 {
     const std::pair<QColor, double> whites[] = {
-        {DOV::C::glass1, 0.04}, {DOV::C::glass2, 0.07},      {DOV::C::glass3, 0.10}, {DOV::C::glassHi, 0.14},
-        {DOV::C::glassBorder, 0.09}, {DOV::C::glassBorderHi, 0.16}, {DOV::C::fg1, 0.96}, {DOV::C::fg2, 0.68},
-        {DOV::C::fg3, 0.44},   {DOV::C::fg4, 0.24},
+        {DOV::C::glass1, 0.04},      {DOV::C::glass2, 0.07},        {DOV::C::glass3, 0.10}, {DOV::C::glassHi, 0.14},
+        {DOV::C::glassBorder, 0.09}, {DOV::C::glassBorderHi, 0.16}, {DOV::C::fg1, 0.96},    {DOV::C::fg2, 0.68},
+        {DOV::C::fg3, 0.44},         {DOV::C::fg4, 0.24},
     };
     for (const auto& [colour, opacity] : whites) {
         EXPECT_EQ(colour.red(), 255);

@@ -14,8 +14,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
-#include <QWebEnginePage>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
@@ -32,7 +32,7 @@ using testing::TestCertificate;
 using VideoState = RingingSession::VideoState;
 
 constexpr int webVideoWaitMs = 90000;
-const std::string kVideoId = "dQw4w9WgXcQ";
+const std::string sampleVideoId = "dQw4w9WgXcQ";
 
 // A stand-in for the service's player script: the player puts a frame of
 // another site into the page, reports ready, buffering and playing, records
@@ -53,7 +53,8 @@ window.YT = { Player: function (id, options) {
     if (e.data === 'frame done') options.events.onStateChange({ data: 2 });
   });
   var frame = document.createElement('iframe');
-  frame.src = 'https://localhost:)" + QByteArray::number(port) + R"(/frame';
+  frame.src = 'https://localhost:)"
+           + QByteArray::number(port) + R"(/frame';
   document.getElementById(id).appendChild(frame);
   setTimeout(function () {
     options.events.onReady({ target: self });
@@ -69,7 +70,7 @@ onYouTubeIframeAPIReady();
 // handler (another origin: refused by the browser), a handler of its own
 // (none is injected into frames), the page's web channel with a guessed
 // token, and a message to the page.
-const QByteArray kFramePage = R"(<!DOCTYPE html><html><body><script>
+const QByteArray framePage = R"(<!DOCTYPE html><html><body><script>
 function attempt(f) { try { f(); } catch (e) {} }
 attempt(function () { parent.webkit.messageHandlers.yt.postMessage({ state: 0 }); });
 attempt(function () { window.webkit.messageHandlers.yt.postMessage({ error: 5 }); });
@@ -105,7 +106,7 @@ protected:
             if (target == "/iframe_api" && m_servesPlayer)
                 LocalHttpsServer::answer(socket, 200, "text/javascript", playerScript(port));
             else if (target == "/frame")
-                LocalHttpsServer::answer(socket, 200, "text/html", kFramePage);
+                LocalHttpsServer::answer(socket, 200, "text/html", framePage);
             else
                 LocalHttpsServer::answer(socket, 404, "text/plain", "no such thing");
         });
@@ -114,10 +115,10 @@ protected:
         m_setup.pageOrigin = origin;
 
         Alarm alarm = m_harness.addAlarm(6, 0);
-        alarm.youtubeVideoID = kVideoId;
+        alarm.youtubeVideoID = sampleVideoId;
         m_harness.controller().fire({.alarm = alarm});
         m_setup.session = m_harness.session();
-        ASSERT_EQ(m_setup.session->videoID(), kVideoId);
+        ASSERT_EQ(m_setup.session->videoID(), sampleVideoId);
         m_watch = m_setup.session->changed.connect([this] {
             const auto state = m_setup.session->videoState();
             if (m_states.empty() || m_states.back() != state)
@@ -186,7 +187,7 @@ TEST_F(WebVideoPlayerTest, ThePagesStatesReachTheSessionInOrderAndAFrameCannotPo
     ASSERT_TRUE(player);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_states.size() >= 2; }, webVideoWaitMs));
     EXPECT_EQ(m_states, (std::vector<VideoState>{VideoState::playing, VideoState::paused}));
-    EXPECT_EQ(m_setup.session->videoID(), kVideoId) << "a frame's error reached the session";
+    EXPECT_EQ(m_setup.session->videoID(), sampleVideoId) << "a frame's error reached the session";
     QWebEnginePage* page = pageOf(*player);
     ASSERT_TRUE(page);
     EXPECT_EQ(evaluate(*page, "fakePlayer.volume").toInt(), 100);
@@ -292,7 +293,7 @@ TEST_F(WebVideoPlayerTest, ANewRingWithTheSameVideoGetsANewWebView)
     auto next = std::make_shared<RingingSession>(m_setup.session->alarm(), 1, RingingSession::Phase::ringing,
                                                  std::vector<MissionType>{}, false, RingingSession::Trigger::scheduled,
                                                  m_harness.sounds, std::make_shared<testing::FakeRingingActions>());
-    next->setVideoID(kVideoId);
+    next->setVideoID(sampleVideoId);
     VideoPlayerSetup nextSetup = m_setup;
     nextSetup.session = next;
     std::unique_ptr<QWidget> nextPlayer(module().createPlayer(nextSetup));

@@ -1,8 +1,8 @@
 // The wake-up check preview as a user runs it, on a real X server: the frame
 // line it prints, the bottom bar of another program it avoids, and its exit
 // with status 0 on time, without writing the state file.
-#include "support/qt/OwnXServer.h"
 #include "support/TempDir.h"
+#include "support/qt/OwnXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ namespace {
 
 using quellora::testing::OwnXServer;
 
-constexpr int kDeadlineMs = 30000;
+constexpr int deadlineMs = 30000;
 
 // A bar of another program docked along the bottom edge, as a panel or
 // taskbar declares itself to the desktop.
@@ -46,8 +46,7 @@ public:
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
             const xcb_window_t window = children[i];
             Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window),
-                                                nullptr),
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr),
                 &std::free);
             Reply<xcb_get_geometry_reply_t> geometry(
                 xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &std::free);
@@ -69,9 +68,8 @@ public:
         if (!atom || atom->atom == XCB_ATOM_NONE)
             return {};
         Reply<xcb_get_property_reply_t> property(
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 16),
-                                   nullptr),
+            xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 16), nullptr),
             &std::free);
         if (!property || property->format != 32)
             return {};
@@ -102,8 +100,8 @@ public:
         const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dock);
         const uint32_t otherPid = 1;
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
-                            1, &otherPid);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                            &otherPid);
         xcb_map_window(m_connection, window);
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         m_ready = true;
@@ -155,7 +153,8 @@ protected:
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(DOVREL_PROGRAM), QStringList{QStringLiteral("--preview-hardcore-check")} + options);
+        program.start(QStringLiteral(DOVREL_PROGRAM),
+                      QStringList{QStringLiteral("--preview-hardcore-check")} + options);
     }
 
     PreviewRun preview(const QStringList& options)
@@ -165,11 +164,11 @@ protected:
         clock.start();
         startPreview(program, options);
         PreviewRun run;
-        run.finished = program.waitForFinished(kDeadlineMs);
+        run.finished = program.waitForFinished(deadlineMs);
         run.milliseconds = clock.elapsed();
         if (!run.finished) {
             program.kill();
-            program.waitForFinished(kDeadlineMs);
+            program.waitForFinished(deadlineMs);
         }
         run.output = QString::fromUtf8(program.readAllStandardOutput());
         run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -183,8 +182,8 @@ protected:
 TEST_F(HardcorePreviewTest, PrintsTheFrameAndExitsWithZeroAfterTheFinish)
 {
     // Full after one second: finished on the first tick, gone 2.6 s later.
-    const PreviewRun run = preview({QStringLiteral("--seconds"), QStringLiteral("2"), QStringLiteral("--progress"),
-                             QStringLiteral("0.5")});
+    const PreviewRun run = preview(
+        {QStringLiteral("--seconds"), QStringLiteral("2"), QStringLiteral("--progress"), QStringLiteral("0.5")});
     ASSERT_TRUE(run.finished) << "the preview did not end";
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, QStringLiteral("HUD frame (480.0, 696.0, 320.0, 108.0)\n"));
@@ -197,8 +196,8 @@ TEST_F(HardcorePreviewTest, AvoidsAnotherProgramsBottomBarAndSurvivesNumbersThat
     DockBar bar(m_server->display(), 760, 40);
     ASSERT_TRUE(bar.ready());
     const PreviewRun run = preview({QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--progress"),
-                             QStringLiteral("nan"), QStringLiteral("--idle"), QStringLiteral("inf"),
-                             QStringLiteral("--screen"), QStringLiteral("1e300"), QStringLiteral("--dark")});
+                                    QStringLiteral("nan"), QStringLiteral("--idle"), QStringLiteral("inf"),
+                                    QStringLiteral("--screen"), QStringLiteral("1e300"), QStringLiteral("--dark")});
     ASSERT_TRUE(run.finished) << "the preview did not end";
     EXPECT_EQ(run.exitCode, 0);
     // The body's bottom 20 above the bar's top (760): 760 - 20 + 24 - 108.
@@ -213,16 +212,16 @@ TEST_F(HardcorePreviewTest, PanelStaysOnEveryDesktop)
 {
     QProcess program;
     startPreview(program, {QStringLiteral("--seconds"), QStringLiteral("3")});
-    ASSERT_TRUE(program.waitForStarted(kDeadlineMs));
+    ASSERT_TRUE(program.waitForStarted(deadlineMs));
     WindowProbe probe(m_server->display());
-    QDeadlineTimer deadline(kDeadlineMs);
+    QDeadlineTimer deadline(deadlineMs);
     xcb_window_t panel = 0;
     while (!(panel = probe.find(program.processId(), 320, 108)) && !deadline.hasExpired()
            && program.state() == QProcess::Running)
         program.waitForFinished(50);
     ASSERT_NE(panel, 0u) << "no panel window appeared";
     EXPECT_EQ(probe.cardinals(panel, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
-    EXPECT_TRUE(program.waitForFinished(kDeadlineMs));
+    EXPECT_TRUE(program.waitForFinished(deadlineMs));
     EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 20000;
+constexpr int deadlineMs = 20000;
 
 // A child process that reports in lines.
 class LineProcess {
@@ -29,7 +29,7 @@ public:
 
     // Waits for the next line starting with `prefix`; the lines before it are
     // passed over. Returns the rest of the line, or nothing at the deadline.
-    std::optional<QString> waitForLine(const QString& prefix, int ms = kDeadlineMs)
+    std::optional<QString> waitForLine(const QString& prefix, int ms = deadlineMs)
     {
         QDeadlineTimer deadline(ms);
         while (true) {
@@ -52,7 +52,7 @@ public:
     void send(const char* command)
     {
         process.write(QByteArray(command) + '\n');
-        process.waitForBytesWritten(kDeadlineMs);
+        process.waitForBytesWritten(deadlineMs);
     }
 
 private:
@@ -80,7 +80,7 @@ public:
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screens.data->root_visual, XCB_CW_EVENT_MASK, &events);
         xcb_map_window(m_connection, m_window);
         xcb_flush(m_connection);
-        m_mapped = waitForEvent(XCB_MAP_NOTIFY, kDeadlineMs);
+        m_mapped = waitForEvent(XCB_MAP_NOTIFY, deadlineMs);
     }
     ~OtherClient() { xcb_disconnect(m_connection); }
 
@@ -100,7 +100,7 @@ public:
         return std::exchange(m_keyPresses, 0);
     }
 
-    bool waitForKeyPress(int ms = kDeadlineMs)
+    bool waitForKeyPress(int ms = deadlineMs)
     {
         const bool pressed = waitForEvent(XCB_KEY_PRESS, ms);
         m_keyPresses = 0;
@@ -122,7 +122,7 @@ public:
         return status;
     }
 
-    bool keyboardBecomesFree(int ms = kDeadlineMs)
+    bool keyboardBecomesFree(int ms = deadlineMs)
     {
         QDeadlineTimer deadline(ms);
         while (tryGrab() != XCB_GRAB_STATUS_SUCCESS) {
@@ -197,10 +197,10 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        m_server.process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                        QStringLiteral("-screen"), QStringLiteral("0"),
-                                                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_server.process.start(QStringLiteral("Xvfb"),
+                               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
         const auto number = m_server.waitForLine(QString());
         ASSERT_TRUE(number) << "Xvfb did not start";
         m_display = ":" + number->trimmed().toLatin1();
@@ -216,9 +216,9 @@ protected:
             // Asked first: a killed X server leaves its lock file and
             // socket behind for the next ones to fight over.
             process->terminate();
-            if (!process->waitForFinished(kDeadlineMs)) {
+            if (!process->waitForFinished(deadlineMs)) {
                 process->kill();
-                process->waitForFinished(kDeadlineMs);
+                process->waitForFinished(deadlineMs);
             }
         }
     }
@@ -247,7 +247,7 @@ protected:
         QProcess xdotool;
         xdotool.setProcessEnvironment(displayEnvironment());
         xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
-        return xdotool.waitForFinished(kDeadlineMs) && xdotool.exitCode() == 0;
+        return xdotool.waitForFinished(deadlineMs) && xdotool.exitCode() == 0;
     }
 
     QByteArray m_display;
@@ -278,7 +278,7 @@ TEST_F(RingKeyboardGrabTest, KeysReachTheRingWindowAndComeBackAfterDismiss)
     m_probe.send("mainwindow");
     const auto mainWindow = m_probe.waitForLine(QStringLiteral("mainwindow "));
     ASSERT_TRUE(mainWindow);
-    QDeadlineTimer deadline(kDeadlineMs);
+    QDeadlineTimer deadline(deadlineMs);
     auto ringAboveMain = [&] {
         const auto order = m_client->stacking();
         const auto at = [&](const QString& id) {
@@ -298,7 +298,7 @@ TEST_F(RingKeyboardGrabTest, KeysReachTheRingWindowAndComeBackAfterDismiss)
     EXPECT_TRUE(m_client->waitForKeyPress());
 
     m_probe.send("exit");
-    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
 }
 
 TEST_F(RingKeyboardGrabTest, SigtermGivesTheKeyboardBack)
@@ -316,7 +316,7 @@ TEST_F(RingKeyboardGrabTest, SigtermGivesTheKeyboardBack)
     EXPECT_TRUE(m_client->waitForKeyPress());
 
     m_probe.send("exit");
-    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
 }
 
 TEST_F(RingKeyboardGrabTest, AnExceptionThatEndsTheProgramGivesTheKeyboardBackFirst)
@@ -330,7 +330,7 @@ TEST_F(RingKeyboardGrabTest, AnExceptionThatEndsTheProgramGivesTheKeyboardBackFi
     EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_SUCCESS);
 
     m_probe.send("exit");
-    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
 }
 
 TEST_F(RingKeyboardGrabTest, ARingThatStopsAnsweringGivesTheKeyboardBackAndTakesItAgainWhenItAnswers)
@@ -348,7 +348,7 @@ TEST_F(RingKeyboardGrabTest, ARingThatStopsAnsweringGivesTheKeyboardBackAndTakes
     EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
 
     m_probe.send("exit");
-    EXPECT_TRUE(m_probe.process.waitForFinished(kDeadlineMs));
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
 }
 
 } // namespace

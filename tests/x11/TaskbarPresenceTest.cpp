@@ -1,8 +1,8 @@
 // The taskbar switch on a real X server: the program's window asks the
 // desktop to leave it out of the taskbar and to list it again, whether the
 // window is already on screen or not yet, and keeps the other states it has.
-#include "support/qt/OwnXServer.h"
 #include "platform/shell/X11TaskbarPresence.h"
+#include "support/qt/OwnXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ public:
 
     // The requests of the program reach the server on a connection of their
     // own, so what they change is waited for, never read once.
-    bool becomes(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, OwnXServer::kDeadlineMs); }
+    bool becomes(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, OwnXServer::deadlineMs); }
 
     xcb_atom_t skip() const { return m_skip; }
     xcb_atom_t above() const { return m_above; }

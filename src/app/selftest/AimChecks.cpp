@@ -17,7 +17,7 @@ using Kind = AimRound::Shot::Kind;
 using Point = AimRound::Point;
 
 // A click outside the field.
-constexpr Point kOutside{-50, -50};
+constexpr Point outside{-50, -50};
 
 bool levelsGrowHarder()
 {
@@ -111,7 +111,7 @@ WalkFindings walkAllLevels()
                     round.shoot(round.targets().front().point);
                 break;
             case 2:
-                round.shoot(kOutside);
+                round.shoot(outside);
                 break;
             default:
                 if (!round.targets().empty())
@@ -149,7 +149,7 @@ bool missesCostByLevel()
         }
         int hits = aimExamples::missHitsFirst;
         for (const int cost : example.costs) {
-            if (round.shoot(kOutside) != AimRound::Shot::miss(cost))
+            if (round.shoot(outside) != AimRound::Shot::miss(cost))
                 return false;
             hits -= cost;
         }

@@ -13,8 +13,8 @@ namespace quellora::app::selftest {
 
 namespace {
 
-constexpr std::size_t kJingleSamples = 507150; // 11.5 s at 44.1 kHz
-constexpr float kLoudestJingleSample = 0.86f;
+constexpr std::size_t jingleSamples = 507150; // 11.5 s at 44.1 kHz
+constexpr float loudestJingleSample = 0.86f;
 
 } // namespace
 
@@ -35,7 +35,7 @@ void evolutionAndMachineChecks(const Check& check, const IdleTime& idleTime, Out
           }));
     check("evolution music matches the picture", holds([] {
               const auto samples = EvolutionJingleSynth::samples();
-              if (samples.size() != kJingleSamples)
+              if (samples.size() != jingleSamples)
                   return false;
               float loudest = 0.0f;
               for (const float sample : samples) {
@@ -43,7 +43,7 @@ void evolutionAndMachineChecks(const Check& check, const IdleTime& idleTime, Out
                       return false;
                   loudest = std::max(loudest, std::abs(sample));
               }
-              return loudest <= kLoudestJingleSample;
+              return loudest <= loudestJingleSample;
           }));
     check("keyboard/mouse idle time is readable", holds([&] { return idleTime.seconds().has_value(); }));
     VolumeController controller(volume);

@@ -24,15 +24,15 @@ using std::chrono::seconds;
 
 // An alarm as a version without prayer time saved it: 320 bytes, no blanks,
 // none of the keys added since.
-constexpr std::string_view kOldAlarmRecord =
+constexpr std::string_view oldAlarmRecord =
     R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","hour":7,"minute":0,"label":"","isEnabled":true,)"
     R"("repeatDays":[],"sound":{"kind":"synth","tone":"radar"},"volume":0.85,"extraLoud":false,)"
     R"("gentleWake":false,"gentleWakeLeadMinutes":5,"mission":"math","missionDifficulty":2,)"
     R"("snoozeEnabled":true,"snoozeMinutes":5,"snoozeLimit":3})";
-static_assert(kOldAlarmRecord.size() == 320);
+static_assert(oldAlarmRecord.size() == 320);
 
 // 19 October 2026, 08:53:20 UTC.
-const TimePoint kPrayerDay{seconds(1'792'400'000)};
+const TimePoint prayerDay{seconds(1'792'400'000)};
 
 std::size_t characterCount(std::string_view utf8)
 {
@@ -73,7 +73,7 @@ void oldAlarmRecordCheck(const Check& check)
 {
     check("an alarm saved before prayer time still reads, without it", holds([] {
               Alarm alarm;
-              if (!decode(nlohmann::json::parse(kOldAlarmRecord), alarm, "alarm"))
+              if (!decode(nlohmann::json::parse(oldAlarmRecord), alarm, "alarm"))
                   return false;
               return !alarm.prayerMinutes || *alarm.prayerMinutes < 1;
           }));
@@ -105,11 +105,11 @@ void prayerChecks(const Check& check)
               return true;
           }));
 
-    const auto pickA = [] { return PrayerLines::lines(kPrayerDay, kPrayerDay, Calendar::current()); };
+    const auto pickA = [] { return PrayerLines::lines(prayerDay, prayerDay, Calendar::current()); };
     check("a prayer shows three lines, the day's first, never the same twice, and each prayer its own", holds([&] {
               const auto a = pickA();
-              const auto b = PrayerLines::lines(kPrayerDay, kPrayerDay + seconds(60), Calendar::current());
-              const TimePoint later = kPrayerDay + seconds(259'217);
+              const auto b = PrayerLines::lines(prayerDay, prayerDay + seconds(60), Calendar::current());
+              const TimePoint later = prayerDay + seconds(259'217);
               const auto n = PrayerLines::lines(later, later, Calendar::current());
               if (a.size() != 3 || a[0] == a[1] || a[0] == a[2] || a[1] == a[2])
                   return false;

@@ -19,13 +19,13 @@ namespace quellora::app::selftest {
 namespace {
 
 // Long enough for the companion's voice, which follows its note after 0.18 s.
-constexpr std::chrono::milliseconds kVoiceDelayRun{300};
+constexpr std::chrono::milliseconds voiceDelayRun{300};
 
-constexpr AppSound kBoops[] = {AppSound::boop1, AppSound::boop2, AppSound::boop3};
+constexpr AppSound boops[] = {AppSound::boop1, AppSound::boop2, AppSound::boop3};
 
 bool isBoop(AppSound sound)
 {
-    return std::find(std::begin(kBoops), std::end(kBoops), sound) != std::end(kBoops);
+    return std::find(std::begin(boops), std::end(boops), sound) != std::end(boops);
 }
 
 std::string carriedSoundsDescription(const std::vector<AppSound>& missing)
@@ -83,7 +83,7 @@ void soundChecks(const Check& check, const std::optional<std::string>& soundsFol
     check("touched while asleep, the companion answers with a note and a yawn", guardedOutcome([&] {
               sounds.reset();
               bank.companionTouched(true, false);
-              runMainLoopFor(kVoiceDelayRun);
+              runMainLoopFor(voiceDelayRun);
               const auto heard = asked();
               return heard.size() == 2 && isBoop(heard[0]) && heard[1] == AppSound::yawn;
           }));
@@ -91,7 +91,7 @@ void soundChecks(const Check& check, const std::optional<std::string>& soundsFol
     check("touched while wilted, it sounds sad", guardedOutcome([&] {
               sounds.reset();
               bank.companionTouched(false, true);
-              runMainLoopFor(kVoiceDelayRun);
+              runMainLoopFor(voiceDelayRun);
               return !asked().empty() && asked().back() == AppSound::sad;
           }));
 
@@ -107,7 +107,7 @@ void soundChecks(const Check& check, const std::optional<std::string>& soundsFol
                   else
                       notes.push_back(asked().back());
               }
-              runMainLoopFor(kVoiceDelayRun);
+              runMainLoopFor(voiceDelayRun);
               sounds.reset();
               return noted && std::adjacent_find(notes.begin(), notes.end()) == notes.end();
           }));
@@ -125,7 +125,7 @@ void soundChecks(const Check& check, const std::optional<std::string>& soundsFol
               bank.play(AppSound::sunrise, 1.0f);
               bank.playAnswerChime();
               bank.companionTouched(false, false);
-              runMainLoopFor(kVoiceDelayRun);
+              runMainLoopFor(voiceDelayRun);
               return asked().empty();
           }));
 

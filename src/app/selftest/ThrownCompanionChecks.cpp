@@ -9,8 +9,8 @@ namespace quellora::app::selftest {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kFloor = 550; // the room's height less the radius
+constexpr double frame = 1.0 / 60.0;
+constexpr double roomFloor = 550; // the room's height less the radius
 
 // A toss in an 800 x 600 room with a companion of radius 50, stepped by hand
 // (no timer, no sound).
@@ -32,10 +32,10 @@ public:
         m_motion.place(at);
         m_motion.launch(velocity, false);
         for (int i = 0; i < maxSteps && !m_motion.resting(); ++i) {
-            m_uptime += kFrame;
-            m_motion.step(kFrame, false);
+            m_uptime += frame;
+            m_motion.step(frame, false);
             const auto p = m_motion.position();
-            if (p.x < 49.99 || p.x > 750.01 || p.y > kFloor + 0.01)
+            if (p.x < 49.99 || p.x > 750.01 || p.y > roomFloor + 0.01)
                 break;
         }
         return m_motion;
@@ -55,7 +55,7 @@ void thrownCompanionChecks(const Check& check)
               TossRoom room;
               const TossMotion& motion = room.throwFrom({400, 200}, {2400, -1600}, 1800);
               const auto p = motion.position();
-              return motion.resting() && motion.bounces() >= 2 && std::abs(p.y - kFloor) <= 0.5 && p.x >= 50
+              return motion.resting() && motion.bounces() >= 2 && std::abs(p.y - roomFloor) <= 0.5 && p.x >= 50
                      && p.x <= 750;
           }));
     check("a gentle drop lands after one small hop at most", holds([] {

@@ -12,10 +12,10 @@ namespace quellora::app::selftest {
 
 namespace {
 
-constexpr std::array kMoods = {MenuBarMood::awake, MenuBarMood::asleep, MenuBarMood::wilted};
-constexpr int kStages = 8;
+constexpr std::array moods = {MenuBarMood::awake, MenuBarMood::asleep, MenuBarMood::wilted};
+constexpr int stages = 8;
 // The glyph's height in points at 1x, 2x and 3x.
-constexpr int kPointHeight = static_cast<int>(companion::menuBarGlyphHeight);
+constexpr int pointHeight = static_cast<int>(companion::menuBarGlyphHeight);
 
 int pixelsShowing(const QImage& image)
 {
@@ -39,13 +39,13 @@ bool isUsable(const QIcon& icon)
     if (sizes.size() != 3)
         return false;
     for (qsizetype scale = 1; scale <= sizes.size(); ++scale)
-        if (sizes[scale - 1].height() != kPointHeight * scale)
+        if (sizes[scale - 1].height() != pointHeight * scale)
             return false;
     const QPixmap first = icon.pixmap(sizes.first(), 1.0);
     if (first.isNull())
         return false;
     const QImage bitmap = first.toImage();
-    return bitmap.height() == kPointHeight && pixelsShowing(bitmap) > 20 && readsOnAnyPanel(bitmap);
+    return bitmap.height() == pointHeight && pixelsShowing(bitmap) > 20 && readsOnAnyPanel(bitmap);
 }
 
 } // namespace
@@ -54,8 +54,8 @@ void trayImageChecks(const Check& check, const TrayIconMaker& makeIcon)
 {
     check("every form has its menu bar symbol, awake, asleep and wilted", holds([&] {
               int usable = 0;
-              for (int stage = 0; stage < kStages; ++stage) {
-                  for (const MenuBarMood mood : kMoods) {
+              for (int stage = 0; stage < stages; ++stage) {
+                  for (const MenuBarMood mood : moods) {
                       if (!isUsable(makeIcon(stage, mood)))
                           return false;
                       ++usable;

@@ -23,14 +23,14 @@ namespace {
 
 using update::UpdateChecker;
 
-constexpr const char* kFeed = "https://updates.quellora.test/version.json";
-constexpr const char* kDownload = "https://updates.quellora.test/download";
-constexpr const char* kDownloadElsewhere = "https://mirror.elsewhere.test/download";
-constexpr const char* kDownloadPlain = "http://updates.quellora.test/download";
-constexpr std::int64_t kRunningBuild = 3;
+constexpr const char* feedAddress = "https://updates.quellora.test/version.json";
+constexpr const char* download = "https://updates.quellora.test/download";
+constexpr const char* downloadElsewhere = "https://mirror.elsewhere.test/download";
+constexpr const char* downloadPlain = "http://updates.quellora.test/download";
+constexpr std::int64_t runningBuild = 3;
 
 // 15 January 2027, 08:00 UTC.
-const TimePoint kNow{std::chrono::seconds(1800000000)};
+const TimePoint fixedNow{std::chrono::seconds(1800000000)};
 
 // The feed's answer as our release tool writes it, with the archive's
 // checksum and signature.
@@ -66,7 +66,7 @@ private:
 
 std::unique_ptr<UpdateChecker> checkerOver(FakeSite& site, const std::optional<std::string>& feed)
 {
-    return std::make_unique<UpdateChecker>(feed, kRunningBuild, &site);
+    return std::make_unique<UpdateChecker>(feed, runningBuild, &site);
 }
 
 } // namespace
@@ -89,51 +89,51 @@ void updateChecks(const Check& check, const UpdateCheckSetup& setup)
     };
 
     FakeSite siteA(setup.siteAnswers);
-    auto checker = checkerOver(siteA, kFeed);
-    siteA.answer = answer("1.1", 4, kDownload);
+    auto checker = checkerOver(siteA, feedAddress);
+    siteA.answer = answer("1.1", 4, download);
 
     check("a newer build on the site is announced, with its version and its download", guardedOutcome([&] {
-              return checkThrough(*checker, false, kNow) && offers(*checker, "1.1")
-                     && checker->available()->url == kDownload;
+              return checkThrough(*checker, false, fixedNow) && offers(*checker, "1.1")
+                     && checker->available()->url == download;
           }));
     check("the site is not asked again within a day", guardedOutcome([&] {
-              return checkThrough(*checker, false, kNow + std::chrono::seconds(3600)) && siteA.asked == 1;
+              return checkThrough(*checker, false, fixedNow + std::chrono::seconds(3600)) && siteA.asked == 1;
           }));
     check("the site is asked again the next day", guardedOutcome([&] {
-              return checkThrough(*checker, false, kNow + std::chrono::seconds(90000)) && siteA.asked == 2;
+              return checkThrough(*checker, false, fixedNow + std::chrono::seconds(90000)) && siteA.asked == 2;
           }));
     check("asking by hand asks at once", guardedOutcome([&] {
-              return checkThrough(*checker, true, kNow + std::chrono::seconds(90060)) && siteA.asked == 3;
+              return checkThrough(*checker, true, fixedNow + std::chrono::seconds(90060)) && siteA.asked == 3;
           }));
     check("an unreachable site changes nothing: the announced update stays", guardedOutcome([&] {
               siteA.answer.reset();
-              return checkThrough(*checker, true, kNow) && offers(*checker, "1.1") && siteA.asked == 4;
+              return checkThrough(*checker, true, fixedNow) && offers(*checker, "1.1") && siteA.asked == 4;
           }));
 
     FakeSite siteB(setup.siteAnswers);
-    checker = checkerOver(siteB, kFeed);
+    checker = checkerOver(siteB, feedAddress);
     check("the same build is no news, and the site has answered", guardedOutcome([&] {
-              siteB.answer = answer("1.0", 3, kDownload);
-              return checkThrough(*checker, false, kNow) && !checker->available() && checker->hasAnswer();
+              siteB.answer = answer("1.0", 3, download);
+              return checkThrough(*checker, false, fixedNow) && !checker->available() && checker->hasAnswer();
           }));
     check("a download on another site than ours is never offered", guardedOutcome([&] {
-              siteB.answer = answer("9.9", 99, kDownloadElsewhere);
-              return checkThrough(*checker, true, kNow) && !checker->available();
+              siteB.answer = answer("9.9", 99, downloadElsewhere);
+              return checkThrough(*checker, true, fixedNow) && !checker->available();
           }));
     check("a download that is not https is never offered", guardedOutcome([&] {
-              siteB.answer = answer("9.9", 99, kDownloadPlain);
-              return checkThrough(*checker, true, kNow) && !checker->available();
+              siteB.answer = answer("9.9", 99, downloadPlain);
+              return checkThrough(*checker, true, fixedNow) && !checker->available();
           }));
     check("an answer that is not the expected file is ignored", guardedOutcome([&] {
               siteB.answer = "<html>not found</html>";
-              return checkThrough(*checker, true, kNow) && !checker->available();
+              return checkThrough(*checker, true, fixedNow) && !checker->available();
           }));
 
     FakeSite siteC(setup.siteAnswers);
     checker = checkerOver(siteC, std::nullopt);
     check("a copy with no site of its own never asks anyone", guardedOutcome([&] {
-              siteC.answer = answer("9.9", 99, kDownload);
-              return checkThrough(*checker, true, kNow) && siteC.asked == 0 && !checker->available();
+              siteC.answer = answer("9.9", 99, download);
+              return checkThrough(*checker, true, fixedNow) && siteC.asked == 0 && !checker->available();
           }));
     checker.reset();
 

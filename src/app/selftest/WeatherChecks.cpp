@@ -23,7 +23,7 @@ namespace {
 using Hour = WeatherInfo::Hour;
 using Wear = WeatherInfo::Wear;
 
-constexpr std::array kDescriptions{
+constexpr std::array descriptions{
     "the forecast reads three days, today's moments stay today's",
     "the next alarm's morning is found in tomorrow's hours, with what to wear",
     "late at night the next hours run on past midnight",
@@ -133,7 +133,7 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
     const auto moments = fixedMoments();
     if (!moments) {
         // Without its calendar and moments no check can be worked out.
-        for (const char* description : kDescriptions)
+        for (const char* description : descriptions)
             check(description, false);
         return;
     }
@@ -148,7 +148,7 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
         return true;
     });
 
-    check(kDescriptions[0], guardedOutcome([&] {
+    check(descriptions[0], guardedOutcome([&] {
               std::set<std::int64_t> days;
               for (const auto& hour : a.hours)
                   days.insert(hour.day);
@@ -157,22 +157,22 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
                   std::all_of(cardHours.begin(), cardHours.end(), [](const Hour& slot) { return slot.tempC == 15; });
               return a.hours.size() == 72 && days == std::set<std::int64_t>{0, 1, 2} && todaysValues;
           }));
-    check(kDescriptions[1], guardedOutcome([&] {
+    check(descriptions[1], guardedOutcome([&] {
               const auto morning = a.hour(moments->alarm, moments->now, calendar);
               return morning && morning->tempC == 4
                      && a.wear(moments->alarm, moments->now, calendar) == std::vector<Wear>{Wear::coat, Wear::umbrella};
           }));
-    check(kDescriptions[2], guardedOutcome([&] {
+    check(descriptions[2], guardedOutcome([&] {
               const auto ahead = a.ahead(22, 8, 3);
               return hourNumbers(ahead) == std::vector<std::int64_t>{22, 1, 4, 7, 10, 13, 16, 19} && ahead.size() > 1
                      && ahead[1].day == 1;
           }));
-    check(kDescriptions[3], guardedOutcome([&] {
+    check(descriptions[3], guardedOutcome([&] {
               const auto days = parseDailyForecast(fixtures.weekOfDays);
               return days.size() == 7 && days[0].day == 0 && days[0].weekday == 6 && days[1].rainChance == 70
                      && days[6].lowC == 9;
           }));
-    check(kDescriptions[4], guardedOutcome([&] {
+    check(descriptions[4], guardedOutcome([&] {
               if (a.hours.size() < 23)
                   return false;
               const Hour& late = a.hours[22];
@@ -187,19 +187,19 @@ void weatherChecks(const Check& check, const WeatherFixtures& fixtures)
     b.lowC = 5;
     b.code = 3;
     b.isDay = true;
-    check(kDescriptions[5], guardedOutcome([&] {
+    check(descriptions[5], guardedOutcome([&] {
               b.hours = parseHourlyForecast(fixtures.oneDayOfHours);
               return b.hours.size() == 24 && b.hours[8].hour == 8 && b.hours[8].tempC == 9
                      && b.hours[15].rainChance == 60;
           }));
-    check(kDescriptions[6], guardedOutcome([&] {
+    check(descriptions[6], guardedOutcome([&] {
               return hourNumbers(ui::forecastSlots(b, 7)) == std::vector<std::int64_t>{7, 8, 12, 17};
           }));
-    check(kDescriptions[7], guardedOutcome([&] {
+    check(descriptions[7], guardedOutcome([&] {
               return hourNumbers(ui::forecastSlots(b, 13)) == std::vector<std::int64_t>{13, 17, 20};
           }));
-    check(kDescriptions[8], guardedOutcome([&] { return ui::forecastSlots(b, 22).size() == 1; }));
-    check(kDescriptions[9], guardedOutcome([&] {
+    check(descriptions[8], guardedOutcome([&] { return ui::forecastSlots(b, 22).size() == 1; }));
+    check(descriptions[9], guardedOutcome([&] {
               return b.wear(7) == std::vector<Wear>{Wear::jacket, Wear::umbrella};
           }));
     for (const auto* day : {&wearExamples::hotAndDry, &wearExamples::freezing})

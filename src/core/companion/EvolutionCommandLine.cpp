@@ -8,8 +8,8 @@ namespace quellora::EvolutionCommandLine {
 
 namespace {
 
-constexpr int kDefaultFromStage = 4;
-constexpr std::string_view kDefaultFolder = "evolution-render";
+constexpr int defaultFromStage = 4;
+constexpr std::string_view defaultFolder = "evolution-render";
 
 // An optional sign and digits only: such a text is meant as a number even
 // when it is too large for 64 bits, so it is refused rather than ignored.
@@ -33,9 +33,9 @@ Result<std::optional<int>> stageValue(const std::vector<std::string>& arguments,
     if (!text || !looksLikeWholeNumber(*text))
         return std::optional<int>();
     const auto number = parseStrictInteger(*text);
-    if (!number || *number < 0 || *number > kLastStage)
+    if (!number || *number < 0 || *number > lastStage)
         return Error{quoted(flag) + " " + std::string(*text) + " is not a stage: stages go from 0 to "
-                     + std::to_string(kLastStage) + "."};
+                     + std::to_string(lastStage) + "."};
     return std::optional<int>(static_cast<int>(*number));
 }
 
@@ -51,18 +51,18 @@ std::optional<std::string_view> valueAfter(const std::vector<std::string>& argum
 
 Result<EvolutionStages> stages(const std::vector<std::string>& arguments)
 {
-    auto from = stageValue(arguments, kFromFlag);
+    auto from = stageValue(arguments, fromFlag);
     if (!from)
         return from.error();
-    auto to = stageValue(arguments, kToFlag);
+    auto to = stageValue(arguments, toFlag);
     if (!to)
         return to.error();
     EvolutionStages result;
-    result.from = from->value_or(kDefaultFromStage);
+    result.from = from->value_or(defaultFromStage);
     if (*to) {
         result.to = **to;
-    } else if (result.from == kLastStage) {
-        return Error{"stage " + std::to_string(kLastStage) + " is the last one: give " + quoted(kToFlag)
+    } else if (result.from == lastStage) {
+        return Error{"stage " + std::to_string(lastStage) + " is the last one: give " + quoted(toFlag)
                      + " to say where its evolution ends."};
     } else {
         result.to = result.from + 1;
@@ -73,18 +73,18 @@ Result<EvolutionStages> stages(const std::vector<std::string>& arguments)
 Result<EvolutionRenderRequest> renderRequest(const std::vector<std::string>& arguments)
 {
     EvolutionRenderRequest request;
-    const auto folder = valueAfter(arguments, kRenderFlag);
-    request.folder = std::string(folder.value_or(kDefaultFolder));
+    const auto folder = valueAfter(arguments, renderFlag);
+    request.folder = std::string(folder.value_or(defaultFolder));
     if (request.folder.empty())
         return Error{"the output folder is empty."};
     auto chosen = stages(arguments);
     if (!chosen)
         return chosen.error();
     request.stages = *chosen;
-    if (const auto text = valueAfter(arguments, kMaxBytesFlag); text && looksLikeWholeNumber(*text)) {
+    if (const auto text = valueAfter(arguments, maxBytesFlag); text && looksLikeWholeNumber(*text)) {
         const auto limit = parseStrictInteger(*text);
         if (!limit || *limit <= 0)
-            return Error{quoted(kMaxBytesFlag) + " " + std::string(*text)
+            return Error{quoted(maxBytesFlag) + " " + std::string(*text)
                          + " is no size: give a positive number of bytes."};
         request.maxBytes = *limit;
     }

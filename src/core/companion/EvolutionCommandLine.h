@@ -29,11 +29,11 @@ struct EvolutionRenderRequest {
 
 namespace EvolutionCommandLine {
 
-inline constexpr std::string_view kRenderFlag = "--render-evolution";
-inline constexpr std::string_view kFromFlag = "--from";
-inline constexpr std::string_view kToFlag = "--to";
-inline constexpr std::string_view kMaxBytesFlag = "--max-bytes";
-inline constexpr int kLastStage = 7;
+inline constexpr std::string_view renderFlag = "--render-evolution";
+inline constexpr std::string_view fromFlag = "--from";
+inline constexpr std::string_view toFlag = "--to";
+inline constexpr std::string_view maxBytesFlag = "--max-bytes";
+inline constexpr int lastStage = 7;
 
 // The argument right after the first occurrence of `flag`; nothing when the
 // flag is missing or is the last argument.

@@ -9,22 +9,22 @@ namespace quellora::EvolutionMoviePlan {
 namespace {
 
 // Below this the picture breaks up into blocks: better to fail and say so.
-constexpr std::int64_t kLowestVideoBitRate = 150'000;
+constexpr std::int64_t lowestVideoBitRate = 150'000;
 // The MP4 boxes, sample tables and the encoder's own headers, generously.
-constexpr double kContainerBytes = 64 * 1024;
+constexpr double containerBytes = 64 * 1024;
 // Single-pass rate control overshoots a little; aim below the limit.
-constexpr double kHeadroom = 0.9;
+constexpr double headroom = 0.9;
 
 } // namespace
 
 int stillFrame(double seconds)
 {
-    return static_cast<int>(std::floor(seconds * kFramesPerSecond));
+    return static_cast<int>(std::floor(seconds * movieFramesPerSecond));
 }
 
 bool isStillFrame(int frame)
 {
-    return std::any_of(kStillMoments.begin(), kStillMoments.end(),
+    return std::any_of(stillMoments.begin(), stillMoments.end(),
                        [frame](double moment) { return stillFrame(moment) == frame; });
 }
 
@@ -37,16 +37,16 @@ std::string stillFileName(int frame)
 
 double frameTime(int frame)
 {
-    return static_cast<double>(frame) / kFramesPerSecond;
+    return static_cast<double>(frame) / movieFramesPerSecond;
 }
 
 std::array<std::string, 9> ownFileNames()
 {
     std::array<std::string, 9> names;
-    names[0] = kMovieFile;
-    names[1] = kSoundFile;
-    for (std::size_t i = 0; i < kStillMoments.size(); ++i)
-        names[i + 2] = stillFileName(stillFrame(kStillMoments[i]));
+    names[0] = movieFile;
+    names[1] = soundFile;
+    for (std::size_t i = 0; i < stillMoments.size(); ++i)
+        names[i + 2] = stillFileName(stillFrame(stillMoments[i]));
     return names;
 }
 
@@ -63,12 +63,12 @@ std::optional<std::int64_t> videoBitRateWithin(std::int64_t maxBytes, double sec
 {
     if (maxBytes <= 0 || seconds <= 0)
         return std::nullopt;
-    const double soundBytes = kAudioBitRate / 8.0 * seconds;
-    const double pictureBytes = static_cast<double>(maxBytes) * kHeadroom - soundBytes - kContainerBytes;
+    const double soundBytes = movieAudioBitRate / 8.0 * seconds;
+    const double pictureBytes = static_cast<double>(maxBytes) * headroom - soundBytes - containerBytes;
     const double rate = std::floor(pictureBytes * 8 / seconds);
-    if (!(rate >= kLowestVideoBitRate))
+    if (!(rate >= lowestVideoBitRate))
         return std::nullopt;
-    return std::min(kVideoBitRate, static_cast<std::int64_t>(rate));
+    return std::min(movieVideoBitRate, static_cast<std::int64_t>(rate));
 }
 
 std::optional<std::int64_t> lowerVideoBitRate(std::int64_t rate, std::int64_t bytes, std::int64_t maxBytes)
@@ -77,9 +77,9 @@ std::optional<std::int64_t> lowerVideoBitRate(std::int64_t rate, std::int64_t by
         return std::nullopt;
     // The picture takes nearly all of the bytes: shrink the rate by the
     // overshoot and a little more, and always by a tenth at least.
-    const double factor = std::min(0.9, static_cast<double>(maxBytes) / static_cast<double>(bytes) * kHeadroom);
+    const double factor = std::min(0.9, static_cast<double>(maxBytes) / static_cast<double>(bytes) * headroom);
     const auto lower = static_cast<std::int64_t>(std::floor(static_cast<double>(rate) * factor));
-    if (lower < kLowestVideoBitRate)
+    if (lower < lowestVideoBitRate)
         return std::nullopt;
     return lower;
 }

@@ -8,10 +8,13 @@ namespace quellora::editor {
 
 namespace {
 
-Loudness loudnessOf(bool extraLoud) { return extraLoud ? Loudness::extraLoud : Loudness::normal; }
+Loudness loudnessOf(bool extraLoud)
+{
+    return extraLoud ? Loudness::extraLoud : Loudness::normal;
+}
 
 // The volume of a freshly imported sound's first preview.
-constexpr float kImportPreviewVolume = 0.8f;
+constexpr float importPreviewVolume = 0.8f;
 
 } // namespace
 
@@ -68,7 +71,10 @@ void AlarmEditorController::goHome()
         m_goHome();
 }
 
-void AlarmEditorController::preview() { m_services.previewRing(m_draft); }
+void AlarmEditorController::preview()
+{
+    m_services.previewRing(m_draft);
+}
 
 void AlarmEditorController::closed()
 {
@@ -180,12 +186,13 @@ void AlarmEditorController::followVideoTitle()
     if (!m_titleAskedFor)
         return;
     std::weak_ptr<bool> alive = m_alive;
-    m_services.lookUpVideoTitle(*m_titleAskedFor, [this, alive, id = *m_titleAskedFor](std::optional<std::string> title) {
-        if (alive.expired() || m_titleAskedFor != id)
-            return;
-        m_videoTitle = std::move(title);
-        changed();
-    });
+    m_services.lookUpVideoTitle(*m_titleAskedFor,
+                                [this, alive, id = *m_titleAskedFor](std::optional<std::string> title) {
+                                    if (alive.expired() || m_titleAskedFor != id)
+                                        return;
+                                    m_videoTitle = std::move(title);
+                                    changed();
+                                });
 }
 
 void AlarmEditorController::importPicked(const std::optional<std::string>& path)
@@ -201,7 +208,7 @@ void AlarmEditorController::importPicked(const std::optional<std::string>& path)
     m_newlyImported.insert(imported->filename);
     m_draft.sound = importedSound(imported->filename, imported->displayName);
     m_soundImportError.reset();
-    previewDraft(kImportPreviewVolume, Loudness::normal);
+    previewDraft(importPreviewVolume, Loudness::normal);
     changed();
 }
 
@@ -219,7 +226,7 @@ void AlarmEditorController::setVolume(double volume)
         return;
     m_draft.volume = volume;
     if (m_services.soundPreviewPlaying())
-        m_services.setSoundPreviewVolume(std::max(previewVolume(volume), SoundPreviewer::kQuietest));
+        m_services.setSoundPreviewVolume(std::max(previewVolume(volume), SoundPreviewer::quietest));
     changed();
 }
 

@@ -5,11 +5,18 @@
 
 namespace quellora::editor {
 
-std::int64_t nearestRow(double position) { return static_cast<std::int64_t>(std::llround(position)); }
+std::int64_t nearestRow(double position)
+{
+    return static_cast<std::int64_t>(std::llround(position));
+}
 
 WheelColumnModel::WheelColumnModel(Spec spec, int index, const Clock& clock, TimerService& timers, Effects effects)
-    : m_spec(std::move(spec)), m_index(index), m_clock(clock), m_timers(timers), m_effects(std::move(effects)),
-      m_position(index)
+    : m_spec(std::move(spec))
+    , m_index(index)
+    , m_clock(clock)
+    , m_timers(timers)
+    , m_effects(std::move(effects))
+    , m_position(index)
 {
     m_spec.count = std::max(m_spec.count, 1);
 }
@@ -68,7 +75,10 @@ void WheelColumnModel::tap(double y)
     setValueRow(nearestRow(m_position) + rows);
 }
 
-void WheelColumnModel::step(int direction) { setValue(wrap(nearestRow(m_position) + direction)); }
+void WheelColumnModel::step(int direction)
+{
+    setValue(wrap(nearestRow(m_position) + direction));
+}
 
 void WheelColumnModel::snap()
 {
@@ -123,13 +133,13 @@ bool WheelColumnModel::handleDigits(const std::string& characters)
         return false;
     m_focused = true;
     const TimePoint now = m_clock.now();
-    if (!m_lastType || now - *m_lastType > kTypingGap || m_typeBuffer.size() >= 2)
+    if (!m_lastType || now - *m_lastType > typingGap || m_typeBuffer.size() >= 2)
         m_typeBuffer.clear();
     m_lastType = now;
     m_typeBuffer += characters;
     m_commit.reset();
     if (m_typeBuffer.size() < 2)
-        m_commit = m_timers.once(kCommitDelay, [this] { commitTyped(); });
+        m_commit = m_timers.once(commitDelay, [this] { commitTyped(); });
     else
         commitTyped();
     return true;
@@ -163,7 +173,7 @@ void WheelColumnModel::liveUpdate()
     if (m_effects.haptic)
         m_effects.haptic();
     const TimePoint now = m_clock.now();
-    if (!m_lastTick || now - *m_lastTick > kTickInterval) {
+    if (!m_lastTick || now - *m_lastTick > tickInterval) {
         m_lastTick = now;
         if (m_effects.tick)
             m_effects.tick();

@@ -39,9 +39,9 @@ public:
         std::function<void(int)> indexChanged;
     };
 
-    static constexpr Millis kCommitDelay{600};
-    static constexpr Millis kTypingGap{1200};
-    static constexpr Millis kTickInterval{40};
+    static constexpr Millis commitDelay{600};
+    static constexpr Millis typingGap{1200};
+    static constexpr Millis tickInterval{40};
 
     WheelColumnModel(Spec spec, int index, const Clock& clock, TimerService& timers, Effects effects = {});
 

@@ -12,7 +12,7 @@ namespace quellora::home {
 
 namespace {
 
-constexpr const char* kDot = " \u00B7 ";
+constexpr const char* dot = " \u00B7 ";
 
 bool inRange(double hour, double from, double to)
 {
@@ -54,7 +54,7 @@ std::string alarmLine(const Alarm& alarm, std::size_t storedAlarms)
     std::string line;
     for (const auto& part : parts) {
         if (!line.empty())
-            line += kDot;
+            line += dot;
         line += part;
     }
     return line;
@@ -63,14 +63,14 @@ std::string alarmLine(const Alarm& alarm, std::size_t storedAlarms)
 std::string alarmCounts(const std::vector<Alarm>& alarms)
 {
     const auto active = std::count_if(alarms.begin(), alarms.end(), [](const Alarm& a) { return a.isEnabled; });
-    return std::to_string(active) + " active" + kDot + std::to_string(alarms.size()) + " total";
+    return std::to_string(active) + " active" + dot + std::to_string(alarms.size()) + " total";
 }
 
 std::string deleteMessage(const Alarm& alarm, bool use24Hour)
 {
     std::string message = alarm.formattedTime(use24Hour);
     if (!alarm.label.empty())
-        message += kDot + alarm.label;
+        message += dot + alarm.label;
     return message + " will be removed.";
 }
 
@@ -145,7 +145,8 @@ std::vector<WeekDay> weekMarks(TimePoint now, const std::vector<TimePoint>& wake
 
 int wokenDays(const std::vector<WeekDay>& week)
 {
-    return static_cast<int>(std::count_if(week.begin(), week.end(), [](const WeekDay& d) { return d.mark == DayMark::star; }));
+    return static_cast<int>(
+        std::count_if(week.begin(), week.end(), [](const WeekDay& d) { return d.mark == DayMark::star; }));
 }
 
 std::string weekStarsAccessibility(int woken)

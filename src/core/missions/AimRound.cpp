@@ -8,7 +8,7 @@ namespace quellora {
 
 namespace {
 
-constexpr int kMaxCandidates = 32;
+constexpr int maxCandidates = 32;
 
 double distance(AimRound::Point a, AimRound::Point b)
 {
@@ -35,8 +35,7 @@ AimRound::Level AimRound::level(MissionDifficulty difficulty)
     return Level{26, 34, 1.5, 3, 2};
 }
 
-AimRound::AimRound(Level level, Size field, std::uint64_t seed)
-    : m_level(level), m_field(field), m_random{seed}
+AimRound::AimRound(Level level, Size field, std::uint64_t seed) : m_level(level), m_field(field), m_random{seed}
 {
     fill(std::nullopt);
 }
@@ -45,8 +44,7 @@ AimRound::AimRound(MissionDifficulty difficulty, std::uint64_t seed) : AimRound(
 {
 }
 
-std::optional<std::size_t> aimTargetHit(const std::vector<AimRound::Target>& targets, AimRound::Point at,
-                                        double radius)
+std::optional<std::size_t> aimTargetHit(const std::vector<AimRound::Target>& targets, AimRound::Point at, double radius)
 {
     std::optional<std::size_t> nearest;
     double nearestDistance = 0;
@@ -91,8 +89,8 @@ void AimRound::expire(int id)
 {
     if (isDone())
         return;
-    const auto found = std::find_if(m_targets.begin(), m_targets.end(),
-                                    [id](const Target& target) { return target.id == id; });
+    const auto found =
+        std::find_if(m_targets.begin(), m_targets.end(), [id](const Target& target) { return target.id == id; });
     if (found == m_targets.end())
         return;
     const Point from = found->point;
@@ -115,7 +113,7 @@ AimRound::Point AimRound::place(std::optional<Point> awayFrom)
 
     double bestDistance = -1;
     Point answer{m_field.width * 0.5, m_field.height * 0.5};
-    for (int drawn = 0; drawn < kMaxCandidates; ++drawn) {
+    for (int drawn = 0; drawn < maxCandidates; ++drawn) {
         // Two draws per candidate, x first: the self-test replays this order.
         const double ux = m_random.unit();
         const double uy = m_random.unit();

@@ -9,13 +9,13 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<int, 5> kGoals = {15, 25, 40, 60, 90};
+constexpr std::array<int, 5> goals = {15, 25, 40, 60, 90};
 
 } // namespace
 
 int ClickMission::goal(MissionDifficulty difficulty)
 {
-    return kGoals[static_cast<std::size_t>(difficulty.value() - MissionDifficulty::lowest)];
+    return goals[static_cast<std::size_t>(difficulty.value() - MissionDifficulty::lowest)];
 }
 
 int ClickMission::companionStage(std::int64_t growthPoints)

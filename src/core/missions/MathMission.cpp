@@ -9,18 +9,18 @@ namespace quellora {
 
 namespace {
 
-constexpr std::string_view kPlus = " + ";
-constexpr std::string_view kMinus = " \u2212 ";
-constexpr std::string_view kTimes = " \u00D7 ";
+constexpr std::string_view plusSign = " + ";
+constexpr std::string_view minusSign = " \u2212 ";
+constexpr std::string_view timesSign = " \u00D7 ";
 
 std::string product(int a, int b)
 {
-    return std::to_string(a) + std::string(kTimes) + std::to_string(b);
+    return std::to_string(a) + std::string(timesSign) + std::to_string(b);
 }
 
 MathProblem sum(int a, int b)
 {
-    return {std::to_string(a) + std::string(kPlus) + std::to_string(b), a + b};
+    return {std::to_string(a) + std::string(plusSign) + std::to_string(b), a + b};
 }
 
 MathProblem smallSumOrDifference(MathDraw& draw)
@@ -29,7 +29,7 @@ MathProblem smallSumOrDifference(MathDraw& draw)
     const int b = draw.number(1, a);
     if (draw.coin())
         return sum(a, b);
-    return {std::to_string(a) + std::string(kMinus) + std::to_string(b), a - b};
+    return {std::to_string(a) + std::string(minusSign) + std::to_string(b), a - b};
 }
 
 MathProblem times(MathDraw& draw)
@@ -45,8 +45,8 @@ MathProblem productPlusOrMinus(MathDraw& draw)
     const int b = draw.number(4, 9);
     const int c = draw.number(6, 40);
     if (draw.coin())
-        return {product(a, b) + std::string(kPlus) + std::to_string(c), a * b + c};
-    return {product(a, b) + std::string(kMinus) + std::to_string(c), a * b - c};
+        return {product(a, b) + std::string(plusSign) + std::to_string(c), a * b + c};
+    return {product(a, b) + std::string(minusSign) + std::to_string(c), a * b - c};
 }
 
 MathProblem twoProducts(MathDraw& draw)
@@ -58,11 +58,11 @@ MathProblem twoProducts(MathDraw& draw)
     const int left = a * b;
     const int right = c * d;
     if (draw.coin())
-        return {product(a, b) + std::string(kPlus) + product(c, d), left + right};
+        return {product(a, b) + std::string(plusSign) + product(c, d), left + right};
     // The larger product comes first, so the answer is never negative.
     if (left >= right)
-        return {product(a, b) + std::string(kMinus) + product(c, d), left - right};
-    return {product(c, d) + std::string(kMinus) + product(a, b), right - left};
+        return {product(a, b) + std::string(minusSign) + product(c, d), left - right};
+    return {product(c, d) + std::string(minusSign) + product(a, b), right - left};
 }
 
 std::size_t decimalDigits(int value)

@@ -7,9 +7,9 @@ namespace quellora {
 
 namespace {
 
-constexpr std::string_view kMissionFlag = "--preview-mission";
-constexpr std::string_view kDifficultyFlag = "--difficulty";
-constexpr int kDefaultDifficulty = 2;
+constexpr std::string_view missionFlag = "--preview-mission";
+constexpr std::string_view difficultyFlag = "--difficulty";
+constexpr int defaultDifficulty = 2;
 
 std::optional<std::string_view> flagValue(const std::vector<std::string>& arguments, std::string_view flag)
 {
@@ -65,14 +65,14 @@ std::optional<std::int64_t> parseStrictInteger(std::string_view text)
 MissionPreviewOptions MissionPreviewOptions::fromArguments(const std::vector<std::string>& arguments)
 {
     MissionPreviewOptions options;
-    if (const auto name = flagValue(arguments, kMissionFlag)) {
+    if (const auto name = flagValue(arguments, missionFlag)) {
         const auto mission = missionTypeFromRaw(*name);
         if (mission && *mission != MissionType::clicks)
             options.mission = *mission;
     }
-    std::int64_t difficulty = kDefaultDifficulty;
-    if (const auto text = flagValue(arguments, kDifficultyFlag))
-        difficulty = parseStrictInteger(*text).value_or(kDefaultDifficulty);
+    std::int64_t difficulty = defaultDifficulty;
+    if (const auto text = flagValue(arguments, difficultyFlag))
+        difficulty = parseStrictInteger(*text).value_or(defaultDifficulty);
     options.difficulty = difficulty;
     return options;
 }

@@ -7,23 +7,23 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kWakeUpPhrases = {
+constexpr std::array<std::string_view, 8> wakeUpPhrases = {
     "Rise and shine", "Good morning",   "A brand new day", "Time to wake",
     "Up and at it",   "Hello sunshine", "Let us begin",    "Out of bed",
 };
 
-constexpr std::array<std::string_view, 8> kShortSentences = {
+constexpr std::array<std::string_view, 8> shortSentences = {
     "The sun is up already", "Make today count",       "Coffee is calling me now",    "Just five more minutes, no",
     "My bed is a trap",      "Stretch and get moving", "The snooze button is a liar", "Today is mine to win",
 };
 
-constexpr std::array<std::string_view, 6> kSentences = {
+constexpr std::array<std::string_view, 6> sentences = {
     "Discipline beats motivation every single time", "Small steps in the morning build big days",
     "The bed is warm but the dream is warmer",       "Win the morning and you win the day",
     "Stop negotiating with the snooze button",       "A sleepy brain still needs to type this",
 };
 
-constexpr std::array<std::string_view, 5> kQuotes = {
+constexpr std::array<std::string_view, 5> quotes = {
     "A goal without a plan is only a wish, so begin now.",
     "The early bird catches the quiet, golden hours of dawn.",
     "Yesterday you said tomorrow, so move it already, sleepyhead.",
@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 5> kQuotes = {
     "The hardest part of any morning is the first ten minutes.",
 };
 
-constexpr std::array<std::string_view, 5> kPassages = {
+constexpr std::array<std::string_view, 5> passages = {
     "Success is the sum of small efforts, repeated day in and day out, until the snooze button finally gives up on "
     "you.",
     "What you do every single morning quietly shapes the person you are slowly, stubbornly, becoming over time.",
@@ -149,15 +149,15 @@ std::span<const std::string_view> TypingMission::phrases(MissionDifficulty diffi
 {
     switch (difficulty) {
     case 1:
-        return kWakeUpPhrases;
+        return wakeUpPhrases;
     case 2:
-        return kShortSentences;
+        return shortSentences;
     case 3:
-        return kSentences;
+        return sentences;
     case 4:
-        return kQuotes;
+        return quotes;
     default:
-        return kPassages;
+        return passages;
     }
 }
 

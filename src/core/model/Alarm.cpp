@@ -13,18 +13,18 @@ namespace quellora {
 namespace {
 
 // An occurrence this close to the skipped one is the skipped one.
-constexpr Millis kSkipTolerance = Seconds(60);
+constexpr Millis skipTolerance = Seconds(60);
 // The day of the base occurrence and the eight after it: enough for any
 // weekly pattern, including one whose next occurrence is skipped, when the
 // search starts early enough in the week.
-constexpr int kRepeatCandidates = 9;
+constexpr int repeatCandidates = 9;
 
 bool isSkipped(TimePoint occurrence, const std::optional<TimePoint>& skipNextDate)
 {
     if (!skipNextDate)
         return false;
     const auto distance = occurrence > *skipNextDate ? occurrence - *skipNextDate : *skipNextDate - occurrence;
-    return distance < kSkipTolerance;
+    return distance < skipTolerance;
 }
 
 // A time no clock shows (24:00, 07:60) has no next occurrence and would never
@@ -63,7 +63,7 @@ std::optional<TimePoint> Alarm::nextFireDate(TimePoint after, const Calendar& ca
             return std::nullopt;
         return base;
     }
-    for (int i = 0; i < kRepeatCandidates; ++i) {
+    for (int i = 0; i < repeatCandidates; ++i) {
         // Each later candidate is the alarm's own time on its day: stepping
         // whole days from a base that a clock change moved (02:30 rang at
         // 03:00) would carry the moved time into the days after.
@@ -87,7 +87,7 @@ std::vector<MissionType> Alarm::chosenMissions() const
     std::vector<MissionType> chosen;
     if (missions) {
         std::copy_if(missions->begin(), missions->end(), std::back_inserter(chosen),
-            [](MissionType entry) { return entry != MissionType::tap; });
+                     [](MissionType entry) { return entry != MissionType::tap; });
     } else if (mission != MissionType::tap) {
         chosen.push_back(mission);
     }

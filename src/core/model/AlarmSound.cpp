@@ -7,35 +7,35 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kToneRawValues = {"classic", "radar", "chimes", "beacon", "siren", "pulse"};
-constexpr std::array<std::string_view, 6> kToneNames = {"Classic", "Radar", "Chimes", "Beacon", "Siren", "Pulse"};
-constexpr std::array<std::string_view, 2> kKindRawValues = {"synth", "custom"};
+constexpr std::array<std::string_view, 6> toneRawValues = {"classic", "radar", "chimes", "beacon", "siren", "pulse"};
+constexpr std::array<std::string_view, 6> toneNames = {"Classic", "Radar", "Chimes", "Beacon", "Siren", "Pulse"};
+constexpr std::array<std::string_view, 2> kindRawValues = {"synth", "custom"};
 
 } // namespace
 
 std::string_view rawValue(SynthTone tone)
 {
-    return kToneRawValues[static_cast<std::size_t>(tone)];
+    return toneRawValues[static_cast<std::size_t>(tone)];
 }
 
 std::optional<SynthTone> synthToneFromRaw(std::string_view raw)
 {
-    return enumFromRaw<SynthTone>(kToneRawValues, raw);
+    return enumFromRaw<SynthTone>(toneRawValues, raw);
 }
 
 std::string_view displayName(SynthTone tone)
 {
-    return kToneNames[static_cast<std::size_t>(tone)];
+    return toneNames[static_cast<std::size_t>(tone)];
 }
 
 std::string_view rawValue(AlarmSound::Kind kind)
 {
-    return kKindRawValues[static_cast<std::size_t>(kind)];
+    return kindRawValues[static_cast<std::size_t>(kind)];
 }
 
 std::optional<AlarmSound::Kind> soundKindFromRaw(std::string_view raw)
 {
-    return enumFromRaw<AlarmSound::Kind>(kKindRawValues, raw);
+    return enumFromRaw<AlarmSound::Kind>(kindRawValues, raw);
 }
 
 Status decode(const nlohmann::json& value, SynthTone& out, std::string_view path)

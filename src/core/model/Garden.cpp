@@ -12,13 +12,13 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kStageNames = {
-    "Seed", "Spark", "Halo", "Orbit", "Bloom", "Corona", "Ancient", "Legendary"};
-constexpr int kLastStage = 7;
-constexpr std::int64_t kPointsPerSunrise = 15;
-constexpr std::int64_t kMaxWilt = 3;
-constexpr std::int64_t kStreakBonusCap = 10;
-constexpr std::int64_t kPointsPerWake = 10;
+constexpr std::array<std::string_view, 8> stageNames = {"Seed",  "Spark",  "Halo",    "Orbit",
+                                                        "Bloom", "Corona", "Ancient", "Legendary"};
+constexpr int lastStage = 7;
+constexpr std::int64_t pointsPerSunrise = 15;
+constexpr std::int64_t maxWilt = 3;
+constexpr std::int64_t streakBonusCap = 10;
+constexpr std::int64_t pointsPerWake = 10;
 
 } // namespace
 
@@ -33,7 +33,7 @@ int Garden::stageFor(std::int64_t growth)
 
 std::string_view Garden::stageName(int stage)
 {
-    return kStageNames[static_cast<std::size_t>(std::clamp(stage, 0, kLastStage))];
+    return stageNames[static_cast<std::size_t>(std::clamp(stage, 0, lastStage))];
 }
 
 int Garden::stage() const
@@ -49,7 +49,7 @@ std::string_view Garden::stageName() const
 double Garden::progressToNextStage() const
 {
     const int current = stage();
-    if (current >= kLastStage)
+    if (current >= lastStage)
         return 1.0;
     const auto low = stageThresholds[static_cast<std::size_t>(current)];
     const auto high = stageThresholds[static_cast<std::size_t>(current + 1)];
@@ -60,10 +60,10 @@ double Garden::progressToNextStage() const
 std::int64_t Garden::sunrisesToNextStage() const
 {
     const int current = stage();
-    if (current >= kLastStage)
+    if (current >= lastStage)
         return 0;
     const auto missing = saturatingSub(stageThresholds[static_cast<std::size_t>(current + 1)], growthPoints);
-    const auto sunrises = missing / kPointsPerSunrise + (missing % kPointsPerSunrise > 0 ? 1 : 0);
+    const auto sunrises = missing / pointsPerSunrise + (missing % pointsPerSunrise > 0 ? 1 : 0);
     return std::max<std::int64_t>(1, sunrises);
 }
 
@@ -84,7 +84,7 @@ std::int64_t Garden::missedWakeDays(const Calendar& calendar, TimePoint now, con
 }
 
 void Garden::recordWake(std::int64_t extraClicks, const Calendar& calendar, TimePoint now,
-    const WakeDayPredicate& isWakeDay)
+                        const WakeDayPredicate& isWakeDay)
 {
     if (!lastWakeDate) {
         currentStreak = 1;
@@ -101,13 +101,14 @@ void Garden::recordWake(std::int64_t extraClicks, const Calendar& calendar, Time
             wilt = std::max<std::int64_t>(0, saturatingSub(wilt, 1));
         } else {
             currentStreak = 1;
-            wilt = std::min(kMaxWilt, saturatingAdd(wilt, 1));
+            wilt = std::min(maxWilt, saturatingAdd(wilt, 1));
         }
     }
     lastWakeDate = now;
     totalWakeUps = saturatingAdd(totalWakeUps, 1);
     longestStreak = std::max(longestStreak, currentStreak);
-    growthPoints = saturatingAdd(saturatingAdd(growthPoints, extraClicks), std::min(currentStreak, kStreakBonusCap) + kPointsPerWake);
+    growthPoints = saturatingAdd(saturatingAdd(growthPoints, extraClicks),
+                                 std::min(currentStreak, streakBonusCap) + pointsPerWake);
     growthAtLastWake = growthPoints;
 }
 
@@ -119,7 +120,7 @@ void Garden::decayIfNeeded(const Calendar& calendar, TimePoint now, const WakeDa
     if (missed == 0)
         return;
     currentStreak = 0;
-    wilt = std::min(missed, kMaxWilt);
+    wilt = std::min(missed, maxWilt);
     if (missed < 3)
         return;
     const auto drop = (missed - 1) / 2;

@@ -7,19 +7,19 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kRawValues = {
-    "tap", "math", "typing", "missingSymbol", "colorTiles", "aim", "clicks"};
+constexpr std::array<std::string_view, 7> rawValues = {"tap",        "math", "typing", "missingSymbol",
+                                                       "colorTiles", "aim",  "clicks"};
 
 } // namespace
 
 std::string_view rawValue(MissionType mission)
 {
-    return kRawValues[static_cast<std::size_t>(mission)];
+    return rawValues[static_cast<std::size_t>(mission)];
 }
 
 std::optional<MissionType> missionTypeFromRaw(std::string_view raw)
 {
-    return enumFromRaw<MissionType>(kRawValues, raw);
+    return enumFromRaw<MissionType>(rawValues, raw);
 }
 
 Status decode(const nlohmann::json& value, MissionType& out, std::string_view path)

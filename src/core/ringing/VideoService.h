@@ -37,7 +37,7 @@ struct TitleQuery {
 std::optional<TitleQuery> titleQuery(std::string_view videoId);
 
 // The oEmbed answer is a few hundred bytes; anything far larger is refused.
-inline constexpr std::size_t kMaxTitleAnswerBytes = 64 * 1024;
+inline constexpr std::size_t maxTitleAnswerBytes = 64 * 1024;
 // The title in an oEmbed answer: the string "title" of a JSON object, as is.
 std::optional<std::string> titleFromAnswer(std::string_view body);
 

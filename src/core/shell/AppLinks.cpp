@@ -24,7 +24,7 @@ bool isHostChar(char c)
 bool isValidHost(std::string_view host)
 {
     return !host.empty() && host.front() != '.' && host.front() != '-' && host.back() != '.'
-        && std::all_of(host.begin(), host.end(), isHostChar) && host.find("..") == std::string_view::npos;
+           && std::all_of(host.begin(), host.end(), isHostChar) && host.find("..") == std::string_view::npos;
 }
 
 bool isValidMailAddress(std::string_view mail)
@@ -34,7 +34,8 @@ bool isValidMailAddress(std::string_view mail)
         return false;
     const auto local = mail.substr(0, at);
     const bool localOk = std::all_of(local.begin(), local.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._+-").find(c) != std::string_view::npos;
+        return std::isalnum(static_cast<unsigned char>(c))
+               || std::string_view("._+-").find(c) != std::string_view::npos;
     });
     return localOk && isValidHost(mail.substr(at + 1));
 }
@@ -103,7 +104,7 @@ const std::string& support()
 
 std::string encodeQueryValue(std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -111,8 +112,8 @@ std::string encodeQueryValue(std::string_view text)
             out += c;
         } else {
             out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
         }
     }
     return out;
@@ -126,7 +127,7 @@ std::optional<std::string> featureIdeaMail(std::string_view contactMail, const s
     const std::string versionText = shortVersion.value_or("?") + " (" + build.value_or("?") + ")";
     const std::string body = "\n\n\nQuellora " + versionText + ", " + std::string(systemText);
     return "mailto:" + std::string(contactMail) + "?subject=" + encodeQueryValue("Quellora feature idea")
-        + "&body=" + encodeQueryValue(body);
+           + "&body=" + encodeQueryValue(body);
 }
 
 std::string_view contactMail()

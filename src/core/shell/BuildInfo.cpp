@@ -27,9 +27,9 @@ std::optional<std::string> buildNumberText()
 
 std::int64_t parseBuildNumber(const std::optional<std::string>& text)
 {
-    constexpr auto kNone = std::numeric_limits<std::int64_t>::max();
+    constexpr auto noNumber = std::numeric_limits<std::int64_t>::max();
     if (!text || text->empty())
-        return kNone;
+        return noNumber;
     std::string_view digits = *text;
     bool negative = false;
     if (digits.front() == '+' || digits.front() == '-') {
@@ -37,15 +37,15 @@ std::int64_t parseBuildNumber(const std::optional<std::string>& text)
         digits.remove_prefix(1);
     }
     if (digits.empty())
-        return kNone;
+        return noNumber;
     for (const char c : digits) {
         if (c < '0' || c > '9')
-            return kNone;
+            return noNumber;
     }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size())
-        return kNone;
+        return noNumber;
     return negative ? -value : value;
 }
 

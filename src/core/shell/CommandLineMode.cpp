@@ -7,7 +7,7 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<CommandLineMode, 5> kModesInOrder = {
+constexpr std::array<CommandLineMode, 5> modesInOrder = {
     CommandLineMode::selfTest,        CommandLineMode::previewHardcoreCheck, CommandLineMode::previewMission,
     CommandLineMode::renderEvolution, CommandLineMode::previewEvolution,
 };
@@ -33,7 +33,7 @@ std::string_view commandLineFlag(CommandLineMode mode)
 
 std::optional<CommandLineMode> findCommandLineMode(const std::vector<std::string>& arguments)
 {
-    for (const auto mode : kModesInOrder) {
+    for (const auto mode : modesInOrder) {
         const auto flag = commandLineFlag(mode);
         if (std::any_of(arguments.begin(), arguments.end(), [flag](const std::string& arg) { return arg == flag; }))
             return mode;

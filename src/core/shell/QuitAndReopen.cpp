@@ -17,7 +17,7 @@ TerminateAnswer QuitAndReopen::shouldTerminate(bool ringingActive, bool snoozePe
 void QuitAndReopen::markHidden(TimePoint now)
 {
     m_hiddenToMenuBar = true;
-    m_ignoreReopenUntil = now + kReopenGuard;
+    m_ignoreReopenUntil = now + reopenGuard;
 }
 
 void QuitAndReopen::markShown()

@@ -8,17 +8,17 @@ namespace quellora {
 
 // What the shell does with a request to end the program.
 enum class TerminateAnswer {
-    refuse,         // an alarm rings or a snooze is pending: nothing changes
-    hideToMenuBar,  // not asked for by the status menu's Quit: the program only hides
+    refuse,        // an alarm rings or a snooze is pending: nothing changes
+    hideToMenuBar, // not asked for by the status menu's Quit: the program only hides
     terminateNow,
 };
 
 // What the shell does when the user asks for the program again (a second
 // launch, the taskbar).
 enum class ReopenAnswer {
-    ignore,          // just hidden: a stray second request is dropped
+    ignore, // just hidden: a stray second request is dropped
     openMainWindow,
-    nothing,         // the window is already up
+    nothing, // the window is already up
 };
 
 // The quit and reopen rules of the program and the state they need. The
@@ -29,7 +29,7 @@ class QuitAndReopen {
 public:
     // A reopen request this soon after hiding is ignored: the same click that
     // hid the window may arrive twice.
-    static constexpr Millis kReopenGuard{750};
+    static constexpr Millis reopenGuard{750};
 
     // The status menu's Quit: the next terminate request may end the program.
     void requestUserQuit() { m_userInitiatedQuit = true; }

@@ -5,8 +5,8 @@ namespace quellora {
 namespace {
 
 // U+00B7 MIDDLE DOT and U+2026 HORIZONTAL ELLIPSIS, in UTF-8.
-constexpr const char* kDot = "\u00B7";
-constexpr const char* kEllipsis = "\u2026";
+constexpr const char* dot = "\u00B7";
+constexpr const char* ellipsis = "\u2026";
 
 } // namespace
 
@@ -15,27 +15,28 @@ std::vector<StatusMenuEntry> buildStatusMenu(const StatusMenuFacts& facts)
     std::vector<StatusMenuEntry> entries;
     if (facts.update) {
         entries.push_back({false,
-                           facts.update->installing ? std::string("Updating") + kEllipsis
+                           facts.update->installing ? std::string("Updating") + ellipsis
                                                     : "Install update: version " + facts.update->shown,
                            StatusMenuAction::downloadUpdate});
         entries.push_back(StatusMenuEntry::line());
     }
     if (facts.nextAlarm) {
-        entries.push_back({false,
-                           std::string("Next alarm ") + kDot + " " + facts.nextAlarm->time + " ("
-                               + facts.nextAlarm->countdown + ")",
-                           StatusMenuAction::none});
+        entries.push_back(
+            {false,
+             std::string("Next alarm ") + dot + " " + facts.nextAlarm->time + " (" + facts.nextAlarm->countdown + ")",
+             StatusMenuAction::none});
     } else {
         entries.push_back({false, "No alarm scheduled", StatusMenuAction::none});
     }
     if (facts.idleGuardStatus)
-        entries.push_back({false, std::string("Idle guard ") + kDot + " " + *facts.idleGuardStatus, StatusMenuAction::none});
+        entries.push_back(
+            {false, std::string("Idle guard ") + dot + " " + *facts.idleGuardStatus, StatusMenuAction::none});
     entries.push_back(StatusMenuEntry::line());
     entries.push_back({false, "Open Quellora", StatusMenuAction::openMainWindow});
-    entries.push_back({false, std::string("Add alarm") + kEllipsis, StatusMenuAction::addAlarm});
+    entries.push_back({false, std::string("Add alarm") + ellipsis, StatusMenuAction::addAlarm});
     entries.push_back({false, "Companion", StatusMenuAction::openCompanion});
     if (facts.hasUpdateFeed)
-        entries.push_back({false, std::string("Check for Updates") + kEllipsis, StatusMenuAction::checkForUpdates});
+        entries.push_back({false, std::string("Check for Updates") + ellipsis, StatusMenuAction::checkForUpdates});
     entries.push_back(StatusMenuEntry::line());
     entries.push_back({false, "Quit Quellora", StatusMenuAction::quit});
     return entries;

@@ -11,7 +11,6 @@ namespace quellora {
 
 namespace {
 
-
 } // namespace
 
 AlarmAudioEngine::AlarmAudioEngine(AudioOutputBackend& outputs, AlarmSoundBuffers& buffers, TimerService& timers,
@@ -24,7 +23,10 @@ AlarmAudioEngine::AlarmAudioEngine(AudioOutputBackend& outputs, AlarmSoundBuffer
 {
 }
 
-AlarmAudioEngine::~AlarmAudioEngine() { stop(); }
+AlarmAudioEngine::~AlarmAudioEngine()
+{
+    stop();
+}
 
 void AlarmAudioEngine::start(const AlarmSound& sound, Loudness loudness, float startVolume)
 {
@@ -112,12 +114,12 @@ void AlarmAudioEngine::rampVolume(float target, Millis duration)
     if (m_twin)
         m_twin->rampVolume(target, duration);
     m_rampTimer.reset();
-    const long long steps = std::max<long long>(1, duration.count() / kRampStep.count());
+    const long long steps = std::max<long long>(1, duration.count() / rampStep.count());
     const float from = m_volume;
     const float delta = (target - from) / static_cast<float>(steps);
     auto counter = std::make_shared<long long>(0);
     // The timer is owned by this engine, so it never outlives it.
-    m_rampTimer = m_timers.repeating(kRampStep, [this, counter, steps, from, delta, target] {
+    m_rampTimer = m_timers.repeating(rampStep, [this, counter, steps, from, delta, target] {
         ++*counter;
         applyVolume(from + delta * static_cast<float>(*counter));
         if (*counter >= steps) {
@@ -141,9 +143,15 @@ void AlarmAudioEngine::applyVolume(float volume)
         m_renderer->setVolume(m_volume);
 }
 
-bool AlarmAudioEngine::isHealthy() const { return m_isPlaying && m_stream && m_stream->isRunning(); }
+bool AlarmAudioEngine::isHealthy() const
+{
+    return m_isPlaying && m_stream && m_stream->isRunning();
+}
 
-float AlarmAudioEngine::preGain() const { return m_renderer ? m_renderer->preGain() : 1.0f; }
+float AlarmAudioEngine::preGain() const
+{
+    return m_renderer ? m_renderer->preGain() : 1.0f;
+}
 
 std::optional<AudioDeviceId> AlarmAudioEngine::boundDevice() const
 {
@@ -157,7 +165,7 @@ void AlarmAudioEngine::startFallbackBeep()
 {
     m_beepTimer.reset();
     m_outputs.beep();
-    m_beepTimer = m_timers.repeating(kBeepInterval, [this] { m_outputs.beep(); });
+    m_beepTimer = m_timers.repeating(beepInterval, [this] { m_outputs.beep(); });
 }
 
 } // namespace quellora

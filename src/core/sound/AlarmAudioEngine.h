@@ -20,8 +20,8 @@ class AlarmSoundBuffers;
 // When nothing can be played it beeps every 1.5 s instead.
 class AlarmAudioEngine final : public AlarmAudio {
 public:
-    static constexpr Millis kRampStep{100};
-    static constexpr Millis kBeepInterval{1500};
+    static constexpr Millis rampStep{100};
+    static constexpr Millis beepInterval{1500};
 
     // `device` absent: the system's default output.
     AlarmAudioEngine(AudioOutputBackend& outputs, AlarmSoundBuffers& buffers, TimerService& timers,

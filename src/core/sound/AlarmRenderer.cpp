@@ -16,14 +16,17 @@ AlarmRenderer::AlarmRenderer(std::shared_ptr<const AudioBuffer> sound, std::shar
                              bool extraLoud, float startVolume)
     : m_sound(std::move(sound))
     , m_harsh(std::move(harsh))
-    , m_limiter(PeakLimiter::Parameters{extraLoud ? kExtraLoudPreGainDb : 0.0f, 0.002, 0.05})
+    , m_limiter(PeakLimiter::Parameters{extraLoud ? extraLoudPreGainDb : 0.0f, 0.002, 0.05})
     , m_volume(clampVolume(startVolume))
 {
     if (m_harsh && m_harsh->empty())
         m_harsh.reset();
 }
 
-void AlarmRenderer::setVolume(float volume) { m_volume.store(clampVolume(volume), std::memory_order_relaxed); }
+void AlarmRenderer::setVolume(float volume)
+{
+    m_volume.store(clampVolume(volume), std::memory_order_relaxed);
+}
 
 void AlarmRenderer::addLooped(const AudioBuffer& buffer, std::size_t& position, float* interleaved, std::size_t frames)
 {

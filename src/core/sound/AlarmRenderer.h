@@ -19,7 +19,7 @@ namespace quellora {
 // atomic.
 class AlarmRenderer final : public AudioSource {
 public:
-    static constexpr float kExtraLoudPreGainDb = 12.0f;
+    static constexpr float extraLoudPreGainDb = 12.0f;
 
     AlarmRenderer(std::shared_ptr<const AudioBuffer> sound, std::shared_ptr<const AudioBuffer> harsh, bool extraLoud,
                   float startVolume);

@@ -8,8 +8,8 @@ namespace quellora {
 
 // The one sample format of the sound pipeline: 44.1 kHz, two deinterleaved
 // channels of 32-bit float.
-inline constexpr int kSampleRate = 44100;
-inline constexpr double kSampleRateD = 44100.0;
+inline constexpr int sampleRateHz = 44100;
+inline constexpr double sampleRateD = 44100.0;
 
 struct AudioBuffer {
     std::vector<float> left;

@@ -10,7 +10,7 @@ namespace quellora::EffectSoundSynth {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double twoPi = 2.0 * std::numbers::pi;
 
 // Notes of the interface's own scale (C major pentatonic around C6).
 constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.25, G5 = 783.99, A5 = 880.0;
@@ -18,15 +18,17 @@ constexpr double C6 = 1046.5, D6 = 1174.66, E6 = 1318.51, G6 = 1567.98, A6 = 176
 
 class Mix {
 public:
-    explicit Mix(double seconds) : m_out(static_cast<std::size_t>(seconds * kSampleRateD), 0.0) {}
+    explicit Mix(double seconds) : m_out(static_cast<std::size_t>(seconds * sampleRateD), 0.0) {}
 
     // A struck bell: quick attack, exponential decay, a soft octave.
     void bell(double at, double freq, double amp, double decay)
     {
         for (std::size_t i = frame(at); i < m_out.size(); ++i) {
-            const double t = static_cast<double>(i - frame(at)) / kSampleRateD;
+            const double t = static_cast<double>(i - frame(at)) / sampleRateD;
             const double env = (1.0 - std::exp(-300.0 * t)) * std::exp(-t / decay);
-            m_out[i] += amp * env * (std::sin(kTwoPi * freq * t) + 0.3 * std::sin(kTwoPi * 2.0 * freq * t) * std::exp(-t / (decay / 2.0)));
+            m_out[i] +=
+                amp * env
+                * (std::sin(twoPi * freq * t) + 0.3 * std::sin(twoPi * 2.0 * freq * t) * std::exp(-t / (decay / 2.0)));
         }
     }
 
@@ -36,12 +38,12 @@ public:
     {
         double phase = 0.0;
         const std::size_t start = frame(at);
-        const auto length = static_cast<std::size_t>(seconds * kSampleRateD);
+        const auto length = static_cast<std::size_t>(seconds * sampleRateD);
         for (std::size_t n = 0; n < length && start + n < m_out.size(); ++n) {
             const double x = static_cast<double>(n) / static_cast<double>(length);
-            const double t = static_cast<double>(n) / kSampleRateD;
-            const double freq = from * std::pow(to / from, x) * (1.0 + vibrato * std::sin(kTwoPi * 6.0 * t));
-            phase += kTwoPi * freq / kSampleRateD;
+            const double t = static_cast<double>(n) / sampleRateD;
+            const double freq = from * std::pow(to / from, x) * (1.0 + vibrato * std::sin(twoPi * 6.0 * t));
+            phase += twoPi * freq / sampleRateD;
             const double env = std::sin(std::numbers::pi * std::min(1.0, x * 6.0) / 2.0) * std::pow(1.0 - x, 0.7);
             const double wave = std::sin(phase) + buzz * (std::sin(3.0 * phase) / 3.0 + std::sin(5.0 * phase) / 5.0);
             m_out[start + n] += amp * env * wave;
@@ -51,8 +53,8 @@ public:
     void click(double at, double freq, double amp)
     {
         for (std::size_t i = frame(at); i < std::min(m_out.size(), frame(at) + 1300); ++i) {
-            const double t = static_cast<double>(i - frame(at)) / kSampleRateD;
-            m_out[i] += amp * std::exp(-t / 0.004) * std::sin(kTwoPi * freq * t);
+            const double t = static_cast<double>(i - frame(at)) / sampleRateD;
+            m_out[i] += amp * std::exp(-t / 0.004) * std::sin(twoPi * freq * t);
         }
     }
 
@@ -73,7 +75,7 @@ public:
     }
 
 private:
-    static std::size_t frame(double at) { return static_cast<std::size_t>(at * kSampleRateD); }
+    static std::size_t frame(double at) { return static_cast<std::size_t>(at * sampleRateD); }
     std::vector<double> m_out;
 };
 
@@ -96,11 +98,16 @@ std::vector<float> boop(double freq)
 std::vector<float> samples(AppSound sound)
 {
     switch (sound) {
-    case AppSound::right1: return answerChime(C6);
-    case AppSound::right2: return answerChime(D6);
-    case AppSound::right3: return answerChime(E6);
-    case AppSound::right4: return answerChime(G6);
-    case AppSound::right5: return answerChime(A6);
+    case AppSound::right1:
+        return answerChime(C6);
+    case AppSound::right2:
+        return answerChime(D6);
+    case AppSound::right3:
+        return answerChime(E6);
+    case AppSound::right4:
+        return answerChime(G6);
+    case AppSound::right5:
+        return answerChime(A6);
     case AppSound::sunrise: {
         Mix mix(1.4);
         const double notes[] = {C5, E5, G5, C6, E6};
@@ -179,9 +186,12 @@ std::vector<float> samples(AppSound sound)
         mix.bell(0.45, C6, 0.8, 0.3);
         return mix.finish();
     }
-    case AppSound::boop1: return boop(440.0);
-    case AppSound::boop2: return boop(523.25);
-    case AppSound::boop3: return boop(622.25);
+    case AppSound::boop1:
+        return boop(440.0);
+    case AppSound::boop2:
+        return boop(523.25);
+    case AppSound::boop3:
+        return boop(622.25);
     case AppSound::tick: {
         Mix mix(0.03);
         mix.click(0.0, 2200.0, 1.0);

@@ -11,7 +11,7 @@
 namespace quellora::EvolutionJingleSynth {
 
 // 11.5 s at 44.1 kHz.
-inline constexpr std::size_t kFrames = 507150;
+inline constexpr std::size_t jingleFrames = 507150;
 
 // The mono jingle that accompanies the companion's evolution, normalised so
 // that its loudest sample is 0.85 in magnitude. Computed afresh on each call.
@@ -30,7 +30,7 @@ struct Placement {
     double delaySeconds;
     std::size_t firstFrame;
 };
-Placement place(double secondsUntilStart, std::size_t frames = kFrames);
+Placement place(double secondsUntilStart, std::size_t frames = jingleFrames);
 
 // Where the bell-like plinks start, one per swap time that is not too close
 // to the previous sounded one. Exposed so the tune can be checked.

@@ -14,7 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Result<ImportedSound> fail(ImportError error) { return Result<ImportedSound>::failure(std::string(describe(error))); }
+Result<ImportedSound> fail(ImportError error)
+{
+    return Result<ImportedSound>::failure(std::string(describe(error)));
+}
 
 std::string lowerCase(std::string text)
 {
@@ -23,16 +26,22 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-bool isPlayableLength(const AudioFileDecoder::Info& info) { return info.frames >= 1 && info.sampleRate > 0.0; }
+bool isPlayableLength(const AudioFileDecoder::Info& info)
+{
+    return info.frames >= 1 && info.sampleRate > 0.0;
+}
 
 } // namespace
 
 std::string_view describe(ImportError error)
 {
     switch (error) {
-    case ImportError::fileTooLarge: return "This audio file is too large. Choose a file under 100 MB.";
-    case ImportError::audioTooLong: return "This audio file is too long. Choose a sound under 15 minutes.";
-    case ImportError::unreadableAudio: return "Quellora could not read this audio file. Try MP3, M4A, WAV, or AIFF.";
+    case ImportError::fileTooLarge:
+        return "This audio file is too large. Choose a file under 100 MB.";
+    case ImportError::audioTooLong:
+        return "This audio file is too long. Choose a sound under 15 minutes.";
+    case ImportError::unreadableAudio:
+        return "Quellora could not read this audio file. Try MP3, M4A, WAV, or AIFF.";
     }
     return {};
 }
@@ -43,14 +52,14 @@ Result<ImportedSound> importSound(const std::string& source, const std::string& 
     const std::uintmax_t size = fs::file_size(source, error);
     if (error)
         return Result<ImportedSound>::failure(error.message());
-    if (size > kMaxFileBytes)
+    if (size > maxFileBytes)
         return fail(ImportError::fileTooLarge);
 
     const auto info = decoder.probe(source);
     if (!info || !isPlayableLength(*info))
         return fail(ImportError::unreadableAudio);
     // Exactly 15 minutes passes.
-    if (static_cast<double>(info->frames) / info->sampleRate > kMaxSeconds)
+    if (static_cast<double>(info->frames) / info->sampleRate > maxSeconds)
         return fail(ImportError::audioTooLong);
 
     fs::create_directories(folder, error);
@@ -81,7 +90,7 @@ Result<ImportedSound> importSound(const std::string& source, const std::string& 
 bool isPlainName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
-        && name.find('\0') == std::string_view::npos;
+           && name.find('\0') == std::string_view::npos;
 }
 
 std::optional<std::string> pathFor(const std::string& name, const std::string& folder)

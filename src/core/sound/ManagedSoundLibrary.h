@@ -18,8 +18,8 @@ namespace quellora::ManagedSoundLibrary {
 // The user's own alarm sounds live as copies in the data folder's "Sounds"
 // folder under generated names; alarms name them by those names only.
 
-inline constexpr std::uintmax_t kMaxFileBytes = 104'857'600;
-inline constexpr double kMaxSeconds = 900.0;
+inline constexpr std::uintmax_t maxFileBytes = 104'857'600;
+inline constexpr double maxSeconds = 900.0;
 
 struct ImportedSound {
     std::string filename;    // the stored name: a new UUID plus the source's extension in lower case

@@ -9,8 +9,9 @@ namespace quellora {
 
 PeakLimiter::PeakLimiter(Parameters parameters)
     : m_preGain(static_cast<float>(std::pow(10.0, static_cast<double>(parameters.preGainDb) / 20.0)))
-    , m_lookahead(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(parameters.attackSeconds * kSampleRateD))))
-    , m_releaseCoefficient(static_cast<float>(std::exp(-1.0 / (std::max(parameters.decaySeconds, 1e-6) * kSampleRateD))))
+    , m_lookahead(
+          std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(parameters.attackSeconds * sampleRateD))))
+    , m_releaseCoefficient(static_cast<float>(std::exp(-1.0 / (std::max(parameters.decaySeconds, 1e-6) * sampleRateD))))
     , m_delayL(m_lookahead + 1, 0.0f)
     , m_delayR(m_lookahead + 1, 0.0f)
     , m_required(m_lookahead + 1, 1.0f)
@@ -31,7 +32,7 @@ void PeakLimiter::process(float* interleaved, std::size_t frames)
         const float inL = interleaved[2 * f] * m_preGain;
         const float inR = interleaved[2 * f + 1] * m_preGain;
         const float peak = std::max(std::fabs(inL), std::fabs(inR));
-        const float required = peak > kCeiling ? kCeiling / peak : 1.0f;
+        const float required = peak > ceiling ? ceiling / peak : 1.0f;
 
         const std::size_t slot = m_position;
         m_delayL[slot] = inL;
@@ -66,8 +67,8 @@ void PeakLimiter::process(float* interleaved, std::size_t frames)
 
         // The oldest frame in the ring is the one written next.
         const std::size_t delayed = m_position;
-        interleaved[2 * f] = std::clamp(m_delayL[delayed] * m_gain, -kCeiling, kCeiling);
-        interleaved[2 * f + 1] = std::clamp(m_delayR[delayed] * m_gain, -kCeiling, kCeiling);
+        interleaved[2 * f] = std::clamp(m_delayL[delayed] * m_gain, -ceiling, ceiling);
+        interleaved[2 * f + 1] = std::clamp(m_delayR[delayed] * m_gain, -ceiling, ceiling);
     }
 }
 

@@ -18,7 +18,7 @@ struct PeakLimiterParameters {
 // the `decay` time constant. No output sample ever exceeds the ceiling.
 class PeakLimiter {
 public:
-    static constexpr float kCeiling = 0.98f;
+    static constexpr float ceiling = 0.98f;
 
     using Parameters = PeakLimiterParameters;
 

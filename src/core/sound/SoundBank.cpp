@@ -10,10 +10,13 @@ namespace quellora {
 
 namespace {
 
-constexpr AppSound kAnswerChimes[] = {AppSound::right1, AppSound::right2, AppSound::right3, AppSound::right4,
-                                      AppSound::right5};
+constexpr AppSound answerChimes[] = {AppSound::right1, AppSound::right2, AppSound::right3, AppSound::right4,
+                                     AppSound::right5};
 
-bool isVoice(AppSound sound) { return appSoundName(sound).starts_with("dov-voice-"); }
+bool isVoice(AppSound sound)
+{
+    return appSoundName(sound).starts_with("dov-voice-");
+}
 
 SoundBank::CoinFlip defaultCoin()
 {
@@ -24,7 +27,10 @@ SoundBank::CoinFlip defaultCoin()
 } // namespace
 
 SoundBank::SoundBank(EffectSoundOutput& output, TimerService& timers, SettingsSource settings, CoinFlip coin)
-    : m_output(output), m_timers(timers), m_settings(std::move(settings)), m_coin(coin ? std::move(coin) : defaultCoin())
+    : m_output(output)
+    , m_timers(timers)
+    , m_settings(std::move(settings))
+    , m_coin(coin ? std::move(coin) : defaultCoin())
 {
 }
 
@@ -38,7 +44,8 @@ void SoundBank::play(AppSound sound, float volume, Millis after, std::optional<s
     if (after > Millis(0)) {
         // The gates are applied again when the delay is over.
         std::erase_if(m_delayed, [](const Timer& timer) { return !timer.armed(); });
-        m_delayed.push_back(m_timers.once(after, [this, sound, volume, otherwise] { play(sound, volume, Millis(0), otherwise); }));
+        m_delayed.push_back(
+            m_timers.once(after, [this, sound, volume, otherwise] { play(sound, volume, Millis(0), otherwise); }));
         return;
     }
     m_asked.push_back(sound);
@@ -50,14 +57,15 @@ void SoundBank::play(AppSound sound, float volume, Millis after, std::optional<s
 
 void SoundBank::playAnswerChime()
 {
-    play(kAnswerChimes[std::min(m_climb, 4)], 1.0f);
+    play(answerChimes[std::min(m_climb, 4)], 1.0f);
     ++m_climb;
 }
 
 void SoundBank::companionTouched(bool asleep, bool wilted)
 {
     m_lastBoop = (m_lastBoop + 1 + (m_coin() ? 1 : 0)) % 3;
-    const AppSound boop = std::array{AppSound::boop1, AppSound::boop2, AppSound::boop3}[static_cast<std::size_t>(m_lastBoop)];
+    const AppSound boop =
+        std::array{AppSound::boop1, AppSound::boop2, AppSound::boop3}[static_cast<std::size_t>(m_lastBoop)];
     AppSound voice;
     if (asleep) {
         play(boop, 0.6f);

@@ -13,8 +13,8 @@ struct AlarmSound;
 // through an engine of its own that plays on the default output only.
 class SoundPreviewer {
 public:
-    static constexpr Millis kLength{4000};
-    static constexpr float kQuietest = 0.05f;
+    static constexpr Millis length{4000};
+    static constexpr float quietest = 0.05f;
 
     SoundPreviewer(AlarmAudio& engine, TimerService& timers);
     ~SoundPreviewer();

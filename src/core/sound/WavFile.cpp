@@ -10,10 +10,10 @@ namespace quellora::WavFile {
 
 namespace {
 
-constexpr std::uint16_t kFormatIeeeFloat = 3;
-constexpr std::uint16_t kChannels = 2;
-constexpr std::uint16_t kBitsPerSample = 32;
-constexpr std::uint16_t kBlockAlign = kChannels * kBitsPerSample / 8;
+constexpr std::uint16_t formatIeeeFloat = 3;
+constexpr std::uint16_t channels = 2;
+constexpr std::uint16_t bitsPerSample = 32;
+constexpr std::uint16_t blockAlign = channels * bitsPerSample / 8;
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -25,12 +25,15 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(static_cast<std::uint8_t>(value));
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
-void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5])
+{
+    out.insert(out.end(), tag, tag + 4);
+}
 
 std::uint32_t get32(const std::vector<std::uint8_t>& in, std::size_t at)
 {
     return static_cast<std::uint32_t>(in[at]) | static_cast<std::uint32_t>(in[at + 1]) << 8
-        | static_cast<std::uint32_t>(in[at + 2]) << 16 | static_cast<std::uint32_t>(in[at + 3]) << 24;
+           | static_cast<std::uint32_t>(in[at + 2]) << 16 | static_cast<std::uint32_t>(in[at + 3]) << 24;
 }
 std::uint16_t get16(const std::vector<std::uint8_t>& in, std::size_t at)
 {
@@ -46,20 +49,20 @@ bool tagAt(const std::vector<std::uint8_t>& in, std::size_t at, const char* tag)
 std::vector<std::uint8_t> encode(const AudioBuffer& buffer)
 {
     const auto frames = static_cast<std::uint32_t>(buffer.frames());
-    const std::uint32_t dataBytes = frames * kBlockAlign;
+    const std::uint32_t dataBytes = frames * blockAlign;
     std::vector<std::uint8_t> out;
-    out.reserve(kHeaderBytes + dataBytes);
+    out.reserve(headerBytes + dataBytes);
     putTag(out, "RIFF");
-    put32(out, static_cast<std::uint32_t>(kHeaderBytes - 8) + dataBytes);
+    put32(out, static_cast<std::uint32_t>(headerBytes - 8) + dataBytes);
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 18);
-    put16(out, kFormatIeeeFloat);
-    put16(out, kChannels);
-    put32(out, static_cast<std::uint32_t>(kSampleRate));
-    put32(out, static_cast<std::uint32_t>(kSampleRate) * kBlockAlign);
-    put16(out, kBlockAlign);
-    put16(out, kBitsPerSample);
+    put16(out, formatIeeeFloat);
+    put16(out, channels);
+    put32(out, static_cast<std::uint32_t>(sampleRateHz));
+    put32(out, static_cast<std::uint32_t>(sampleRateHz) * blockAlign);
+    put16(out, blockAlign);
+    put16(out, bitsPerSample);
     put16(out, 0);
     putTag(out, "fact");
     put32(out, 4);
@@ -78,7 +81,7 @@ std::vector<std::uint8_t> encode(const AudioBuffer& buffer)
 
 Status write(const AudioBuffer& buffer, const std::string& path)
 {
-    if (buffer.frames() > (std::numeric_limits<std::uint32_t>::max() - kHeaderBytes) / kBlockAlign)
+    if (buffer.frames() > (std::numeric_limits<std::uint32_t>::max() - headerBytes) / blockAlign)
         return Status::failure("too many frames for a WAVE file: " + path);
     const auto bytes = encode(buffer);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -93,10 +96,10 @@ Status write(const AudioBuffer& buffer, const std::string& path)
 
 Result<AudioBuffer> decode(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() < kHeaderBytes || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE") || !tagAt(bytes, 12, "fmt "))
+    if (bytes.size() < headerBytes || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE") || !tagAt(bytes, 12, "fmt "))
         return Result<AudioBuffer>::failure("not a WAVE file");
-    if (get16(bytes, 20) != kFormatIeeeFloat || get16(bytes, 22) != kChannels
-        || get32(bytes, 24) != static_cast<std::uint32_t>(kSampleRate) || get16(bytes, 34) != kBitsPerSample)
+    if (get16(bytes, 20) != formatIeeeFloat || get16(bytes, 22) != channels
+        || get32(bytes, 24) != static_cast<std::uint32_t>(sampleRateHz) || get16(bytes, 34) != bitsPerSample)
         return Result<AudioBuffer>::failure("not 32-bit float stereo at 44100 Hz");
     // Walk the chunks after "fmt " to "data".
     std::size_t at = 20 + get32(bytes, 16);
@@ -109,12 +112,12 @@ Result<AudioBuffer> decode(const std::vector<std::uint8_t>& bytes)
     if (dataBytes > bytes.size() - start)
         return Result<AudioBuffer>::failure("truncated data chunk");
     AudioBuffer buffer;
-    const std::size_t frames = dataBytes / kBlockAlign;
+    const std::size_t frames = dataBytes / blockAlign;
     buffer.left.resize(frames);
     buffer.right.resize(frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        std::uint32_t left = get32(bytes, start + i * kBlockAlign);
-        std::uint32_t right = get32(bytes, start + i * kBlockAlign + 4);
+        std::uint32_t left = get32(bytes, start + i * blockAlign);
+        std::uint32_t right = get32(bytes, start + i * blockAlign + 4);
         std::memcpy(&buffer.left[i], &left, sizeof left);
         std::memcpy(&buffer.right[i], &right, sizeof right);
     }

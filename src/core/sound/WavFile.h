@@ -12,7 +12,7 @@ namespace quellora::WavFile {
 // A WAVE file of 32-bit float samples, two interleaved channels at 44.1 kHz:
 // RIFF header, an 18-byte "fmt " chunk (format 3, IEEE float), a "fact" chunk
 // with the frame count, then "data".
-inline constexpr std::size_t kHeaderBytes = 58;
+inline constexpr std::size_t headerBytes = 58;
 
 std::vector<std::uint8_t> encode(const AudioBuffer& buffer);
 

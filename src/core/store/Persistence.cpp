@@ -6,8 +6,8 @@ namespace quellora {
 
 namespace {
 
-constexpr std::string_view kLoadFailed = "failed to load state";
-constexpr std::string_view kPersistFailed = "failed to persist state";
+constexpr std::string_view loadFailed = "failed to load state";
+constexpr std::string_view persistFailed = "failed to persist state";
 
 } // namespace
 
@@ -54,9 +54,9 @@ Persistence::Loaded Persistence::read(TimePoint now)
     } else {
         m_writable = false;
         problem += "; it could not be kept aside (" + kept.message()
-            + "), so it is left untouched and changes are not saved during this run";
+                   + "), so it is left untouched and changes are not saved during this run";
     }
-    log::failure(kLoadFailed, problem);
+    log::failure(loadFailed, problem);
     Loaded defaults;
     defaults.unreadableDocumentKept = true;
     return defaults;
@@ -65,11 +65,11 @@ Persistence::Loaded Persistence::read(TimePoint now)
 void Persistence::save(const PersistedState& state)
 {
     if (!m_writable) {
-        log::failure(kPersistFailed, "the unreadable state file could not be kept aside and is left untouched");
+        log::failure(persistFailed, "the unreadable state file could not be kept aside and is left untouched");
         return;
     }
     if (auto status = m_storage.writeStateFile(encodeStateDocument(state)); !status)
-        log::failure(kPersistFailed, status.message());
+        log::failure(persistFailed, status.message());
 }
 
 } // namespace quellora

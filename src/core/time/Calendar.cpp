@@ -15,20 +15,20 @@ using LocalMillis = date::local_time<Millis>;
 
 // Moments far outside any alarm's reach are held to a range that the date
 // library represents safely (years -9999 to 9999).
-constexpr TimePoint kEarliest{Millis(-377705116800000LL)}; // -9999-01-01T00:00:00Z
-constexpr TimePoint kLatest{Millis(253402300799999LL)};    // 9999-12-31T23:59:59.999Z
+constexpr TimePoint earliest{Millis(-377705116800000LL)}; // -9999-01-01T00:00:00Z
+constexpr TimePoint latest{Millis(253402300799999LL)};    // 9999-12-31T23:59:59.999Z
 // Day steps beyond that range are refused before any arithmetic.
-constexpr std::int64_t kMaxDayOffset = 366LL * 20000;
+constexpr std::int64_t maxDayOffset = 366LL * 20000;
 
 TimePoint clamped(TimePoint moment)
 {
-    return std::clamp(moment, kEarliest, kLatest);
+    return std::clamp(moment, earliest, latest);
 }
 
 bool inRange(LocalMillis local)
 {
     const auto raw = local.time_since_epoch();
-    return raw >= kEarliest.time_since_epoch() - Millis(86400000) && raw <= kLatest.time_since_epoch() + Millis(86400000);
+    return raw >= earliest.time_since_epoch() - Millis(86400000) && raw <= latest.time_since_epoch() + Millis(86400000);
 }
 
 const date::time_zone* locate(std::string_view name) noexcept
@@ -145,12 +145,12 @@ DateComponents Calendar::components(TimePoint moment) const
 std::optional<TimePoint> Calendar::moment(int year, int month, int day, int hour, int minute, int second) const
 {
     const date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
-        date::day{static_cast<unsigned>(day)}};
+                                   date::day{static_cast<unsigned>(day)}};
     if (!ymd.ok() || year < -9999 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
         || second > 59)
         return std::nullopt;
     const LocalMillis local(date::local_days{ymd} + std::chrono::hours(hour) + std::chrono::minutes(minute)
-        + std::chrono::seconds(second));
+                            + std::chrono::seconds(second));
     return earliestMoment(m_zone, local);
 }
 
@@ -173,7 +173,7 @@ bool Calendar::isSameDay(TimePoint a, TimePoint b) const
 
 std::optional<TimePoint> Calendar::addingDays(TimePoint moment, std::int64_t days) const
 {
-    if (days > kMaxDayOffset || days < -kMaxDayOffset)
+    if (days > maxDayOffset || days < -maxDayOffset)
         return std::nullopt;
     const auto target = toLocal(m_zone, moment) + date::days(days);
     if (!inRange(target))
@@ -187,12 +187,12 @@ std::optional<TimePoint> Calendar::addingDays(TimePoint moment, std::int64_t day
 }
 
 std::optional<TimePoint> Calendar::timeOnDay(TimePoint moment, std::int64_t days, std::int64_t hour,
-    std::int64_t minute) const
+                                             std::int64_t minute) const
 {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || days > kMaxDayOffset || days < -kMaxDayOffset)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || days > maxDayOffset || days < -maxDayOffset)
         return std::nullopt;
     const LocalMillis local(date::floor<date::days>(toLocal(m_zone, moment)) + date::days(days)
-        + std::chrono::hours(hour) + std::chrono::minutes(minute));
+                            + std::chrono::hours(hour) + std::chrono::minutes(minute));
     if (!inRange(local))
         return std::nullopt;
     return earliestMoment(m_zone, local);

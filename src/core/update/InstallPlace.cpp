@@ -21,15 +21,14 @@ bool isReplaceablePlace(std::string_view installFolder, bool runsFromAppImage)
         return false;
     if (!checkEntryPath(installFolder.substr(1)))
         return false;
-    static constexpr std::array kSystemPlaces = {
-        std::string_view("/usr"),  std::string_view("/bin"),      std::string_view("/sbin"),
-        std::string_view("/lib"),  std::string_view("/lib64"),    std::string_view("/etc"),
-        std::string_view("/snap"), std::string_view("/var/lib"),  std::string_view("/nix"),
-        std::string_view("/opt"),  std::string_view("/media"),    std::string_view("/mnt"),
-        std::string_view("/run"),  std::string_view("/proc"),     std::string_view("/sys"),
-        std::string_view("/app"),  std::string_view("/gnu"),
+    static constexpr std::array systemPlaces = {
+        std::string_view("/usr"),   std::string_view("/bin"),  std::string_view("/sbin"),  std::string_view("/lib"),
+        std::string_view("/lib64"), std::string_view("/etc"),  std::string_view("/snap"),  std::string_view("/var/lib"),
+        std::string_view("/nix"),   std::string_view("/opt"),  std::string_view("/media"), std::string_view("/mnt"),
+        std::string_view("/run"),   std::string_view("/proc"), std::string_view("/sys"),   std::string_view("/app"),
+        std::string_view("/gnu"),
     };
-    for (const auto place : kSystemPlaces) {
+    for (const auto place : systemPlaces) {
         if (isUnder(installFolder, place))
             return false;
     }

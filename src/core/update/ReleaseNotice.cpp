@@ -12,7 +12,7 @@ namespace quellora::update {
 
 namespace {
 
-constexpr std::size_t kEd25519SignatureSize = 64;
+constexpr std::size_t ed25519SignatureSize = 64;
 
 bool isOptionalString(const json::Json& object, const char* key)
 {
@@ -77,7 +77,7 @@ bool ReleaseNotice::isInstallable() const
     if (!sha256 || !isSha256Text(*sha256) || !signature)
         return false;
     const auto bytes = base64Decode(*signature);
-    return bytes && bytes->size() == kEd25519SignatureSize;
+    return bytes && bytes->size() == ed25519SignatureSize;
 }
 
 std::string shownVersion(const ReleaseNotice& notice, const std::optional<std::string>& runningVersion)

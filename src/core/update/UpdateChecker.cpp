@@ -5,9 +5,7 @@
 namespace quellora::update {
 
 UpdateChecker::UpdateChecker(std::optional<std::string> feedUrl, std::int64_t currentBuild, UpdateFeed* feed)
-    : m_feedUrl(feed ? std::move(feedUrl) : std::nullopt)
-    , m_currentBuild(currentBuild)
-    , m_feed(feed)
+    : m_feedUrl(feed ? std::move(feedUrl) : std::nullopt), m_currentBuild(currentBuild), m_feed(feed)
 {
 }
 
@@ -18,7 +16,7 @@ UpdateChecker::~UpdateChecker()
 
 void UpdateChecker::check(bool force, TimePoint now, std::function<void()> done)
 {
-    const bool due = !m_lastCheck || now - *m_lastCheck >= kThrottle;
+    const bool due = !m_lastCheck || now - *m_lastCheck >= throttle;
     if (!m_feedUrl || m_isChecking || (!force && !due)) {
         if (done)
             done();
@@ -29,13 +27,14 @@ void UpdateChecker::check(bool force, TimePoint now, std::function<void()> done)
     m_lastCheck = now;
     m_isChecking = true;
     changed.notify();
-    m_feed->fetch([this, alive = std::weak_ptr<bool>(m_alive), done = std::move(done)](std::optional<std::string> body) {
-        if (alive.expired())
-            return;
-        finish(body);
-        if (done)
-            done();
-    });
+    m_feed->fetch(
+        [this, alive = std::weak_ptr<bool>(m_alive), done = std::move(done)](std::optional<std::string> body) {
+            if (alive.expired())
+                return;
+            finish(body);
+            if (done)
+                done();
+        });
 }
 
 void UpdateChecker::finish(const std::optional<std::string>& body)

@@ -17,7 +17,7 @@ namespace quellora::update {
 // unless asked by hand, and keeps what it learnt. Lives on the main thread.
 class UpdateChecker {
 public:
-    static constexpr auto kThrottle = std::chrono::hours(24);
+    static constexpr auto throttle = std::chrono::hours(24);
 
     // `feedUrl` absent switches every check off; `feed` may then be null.
     UpdateChecker(std::optional<std::string> feedUrl, std::int64_t currentBuild, UpdateFeed* feed);

@@ -33,7 +33,7 @@ std::string notInstalledLogLine(std::string_view reason)
 std::optional<UpdateFailure> checkBuildRecord(const BuildRecord& record, const ReleaseNotice& notice,
                                               std::int64_t currentBuild)
 {
-    if (record.appId != kAppId)
+    if (record.appId != ownAppId)
         return UpdateFailure::notOurs;
     if (record.build != notice.build || record.build <= currentBuild)
         return UpdateFailure::wrongBuild;

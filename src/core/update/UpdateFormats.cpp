@@ -18,9 +18,8 @@ bool isLowerHex(std::string_view text)
 
 bool hasOnlyKeys(const json::Json& object, std::initializer_list<std::string_view> keys)
 {
-    return std::all_of(object.items().begin(), object.items().end(), [&](const auto& item) {
-        return std::find(keys.begin(), keys.end(), item.key()) != keys.end();
-    });
+    return std::all_of(object.items().begin(), object.items().end(),
+                       [&](const auto& item) { return std::find(keys.begin(), keys.end(), item.key()) != keys.end(); });
 }
 
 Result<ManifestEntry> decodeEntry(const json::Json& value, std::size_t index)
@@ -112,7 +111,7 @@ Result<Manifest> Manifest::decode(std::string_view jsonText)
         auto entry = decodeEntry(entries[i], i);
         if (!entry)
             return Result<Manifest>::failure("manifest: " + entry.message());
-        if (!paths.insert(entry->path).second || entry->path == kManifestName)
+        if (!paths.insert(entry->path).second || entry->path == manifestName)
             return Result<Manifest>::failure("manifest: " + entry->path + " listed twice");
         if (entry->kind == ManifestEntry::Kind::directory)
             folders.insert(entry->path);
@@ -123,12 +122,12 @@ Result<Manifest> Manifest::decode(std::string_view jsonText)
         if (!parent.empty() && !folders.count(parent))
             return Result<Manifest>::failure("manifest: the folder of " + entry.path + " is not listed");
     }
-    for (const auto required : {kBuildRecordName, kProgramPath}) {
+    for (const auto required : {buildRecordName, programPath}) {
         const auto found = std::find_if(manifest.entries.begin(), manifest.entries.end(),
                                         [&](const ManifestEntry& e) { return e.path == required; });
         if (found == manifest.entries.end() || found->kind != ManifestEntry::Kind::file)
             return Result<Manifest>::failure("manifest: " + std::string(required) + " is not listed as a file");
-        if (required == kProgramPath && !(found->mode & 0100U))
+        if (required == programPath && !(found->mode & 0100U))
             return Result<Manifest>::failure("manifest: the program is not executable");
     }
     return manifest;

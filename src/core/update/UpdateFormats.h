@@ -10,13 +10,13 @@
 namespace quellora::update {
 
 // The application identifier every release of the program carries.
-inline constexpr std::string_view kAppId = "com.dovrel.app";
+inline constexpr std::string_view ownAppId = "com.dovrel.app";
 
 // Inside the archive, at the top of the install folder.
-inline constexpr std::string_view kBuildRecordName = "build.json";
-inline constexpr std::string_view kManifestName = "manifest.json";
+inline constexpr std::string_view buildRecordName = "build.json";
+inline constexpr std::string_view manifestName = "manifest.json";
 // The program file every install folder holds.
-inline constexpr std::string_view kProgramPath = "bin/dovrel";
+inline constexpr std::string_view programPath = "bin/dovrel";
 
 // The small record that says what a release is: {"appId", "version", "build"}.
 struct BuildRecord {
@@ -34,8 +34,8 @@ struct ManifestEntry {
     enum class Kind { file, directory };
     std::string path; // relative, '/'-separated, no "." or ".." parts
     Kind kind = Kind::file;
-    std::uint32_t mode = 0;  // permission bits only
-    std::string sha256;      // lower-case hex; files only
+    std::uint32_t mode = 0; // permission bits only
+    std::string sha256;     // lower-case hex; files only
 
     bool operator==(const ManifestEntry&) const = default;
 };

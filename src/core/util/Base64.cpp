@@ -6,7 +6,7 @@ namespace quellora {
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::array<int, 256> makeDecodeTable()
 {
@@ -14,11 +14,11 @@ constexpr std::array<int, 256> makeDecodeTable()
     for (auto& entry : table)
         entry = -1;
     for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = i;
+        table[static_cast<unsigned char>(alphabet[i])] = i;
     return table;
 }
 
-constexpr auto kDecodeTable = makeDecodeTable();
+constexpr auto decodeTable = makeDecodeTable();
 
 } // namespace
 
@@ -29,19 +29,19 @@ std::string base64Encode(const ByteArray& bytes)
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const unsigned group = (unsigned(bytes[i]) << 16) | (unsigned(bytes[i + 1]) << 8) | bytes[i + 2];
-        text.push_back(kAlphabet[(group >> 18) & 63]);
-        text.push_back(kAlphabet[(group >> 12) & 63]);
-        text.push_back(kAlphabet[(group >> 6) & 63]);
-        text.push_back(kAlphabet[group & 63]);
+        text.push_back(alphabet[(group >> 18) & 63]);
+        text.push_back(alphabet[(group >> 12) & 63]);
+        text.push_back(alphabet[(group >> 6) & 63]);
+        text.push_back(alphabet[group & 63]);
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         unsigned group = unsigned(bytes[i]) << 16;
         if (rest == 2)
             group |= unsigned(bytes[i + 1]) << 8;
-        text.push_back(kAlphabet[(group >> 18) & 63]);
-        text.push_back(kAlphabet[(group >> 12) & 63]);
-        text.push_back(rest == 2 ? kAlphabet[(group >> 6) & 63] : '=');
+        text.push_back(alphabet[(group >> 18) & 63]);
+        text.push_back(alphabet[(group >> 12) & 63]);
+        text.push_back(rest == 2 ? alphabet[(group >> 6) & 63] : '=');
         text.push_back('=');
     }
     return text;
@@ -66,12 +66,12 @@ std::optional<ByteArray> base64Decode(std::string_view text)
             }
             if (padding > 0)
                 return std::nullopt; // data after padding
-            values[j] = kDecodeTable[static_cast<unsigned char>(c)];
+            values[j] = decodeTable[static_cast<unsigned char>(c)];
             if (values[j] < 0)
                 return std::nullopt;
         }
         const unsigned group = (unsigned(values[0]) << 18) | (unsigned(values[1]) << 12) | (unsigned(values[2]) << 6)
-            | unsigned(values[3]);
+                               | unsigned(values[3]);
         bytes.push_back(static_cast<std::uint8_t>(group >> 16));
         if (padding < 2)
             bytes.push_back(static_cast<std::uint8_t>((group >> 8) & 0xFFu));

@@ -74,14 +74,14 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
 
 std::string Uuid::toString() const
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < m_bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             text.push_back('-');
-        text.push_back(kDigits[m_bytes[i] >> 4]);
-        text.push_back(kDigits[m_bytes[i] & 0x0F]);
+        text.push_back(hexDigits[m_bytes[i] >> 4]);
+        text.push_back(hexDigits[m_bytes[i] & 0x0F]);
     }
     return text;
 }

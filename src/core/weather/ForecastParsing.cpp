@@ -45,19 +45,19 @@ std::optional<std::string> readText(const Json* value)
     return value->get<std::string>();
 }
 
-// Every element must read; only the first kMaxForecastEntries are kept.
+// Every element must read; only the first maxForecastEntries are kept.
 template <typename Item>
 std::optional<std::vector<Item>> readList(const Json* value, std::optional<Item> (*read)(const Json*))
 {
     if (!value || !value->is_array())
         return std::nullopt;
     std::vector<Item> items;
-    items.reserve(std::min(value->size(), kMaxForecastEntries));
+    items.reserve(std::min(value->size(), maxForecastEntries));
     for (const auto& element : *value) {
         auto item = read(&element);
         if (!item)
             return std::nullopt;
-        if (items.size() < kMaxForecastEntries)
+        if (items.size() < maxForecastEntries)
             items.push_back(std::move(*item));
     }
     return items;
@@ -107,8 +107,8 @@ std::optional<LocalHour> splitTime(std::string_view text)
     if (pieces.size() != 2)
         return std::nullopt;
     const auto prefix = pieces[1].substr(0, 2);
-    const bool digits = !prefix.empty()
-        && std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !prefix.empty() && std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits)
         return std::nullopt;
     std::int64_t hour = 0;
@@ -140,7 +140,7 @@ std::optional<std::int64_t> weekdayOfDate(std::string_view text)
     if (!year || !month || !day)
         return std::nullopt;
     const date::year_month_day civil{date::year(*year), date::month(static_cast<unsigned>(*month)),
-        date::day(static_cast<unsigned>(*day))};
+                                     date::day(static_cast<unsigned>(*day))};
     if (!civil.ok())
         return std::nullopt;
     return date::weekday(date::sys_days(civil)).c_encoding() + 1;
@@ -209,7 +209,7 @@ std::vector<WeatherInfo::Day> parseDailyForecast(const Json& block)
 
 std::optional<WeatherInfo> parseForecast(std::string_view body, std::string city)
 {
-    if (body.size() > kMaxForecastBodyBytes)
+    if (body.size() > maxForecastBodyBytes)
         return std::nullopt;
     const auto root = json::parse(body);
     if (!root || !root->is_object())
@@ -228,9 +228,9 @@ std::optional<WeatherInfo> parseForecast(std::string_view body, std::string city
     const auto isDay = readInteger(member(*current, "is_day"));
     info.isDay = !isDay || *isDay == 1;
 
-    static const Json kNoBlock;
+    static const Json noBlock;
     const Json* daily = member(*root, "daily");
-    const Json& dailyBlock = daily ? *daily : kNoBlock;
+    const Json& dailyBlock = daily ? *daily : noBlock;
     const auto firstOr = [tempC](const std::optional<std::vector<double>>& list) {
         return list && !list->empty() ? list->front() : *tempC;
     };
@@ -238,7 +238,7 @@ std::optional<WeatherInfo> parseForecast(std::string_view body, std::string city
     info.lowC = firstOr(numbers(dailyBlock, "temperature_2m_min"));
 
     const Json* hourly = member(*root, "hourly");
-    info.hours = parseHourlyForecast(hourly ? *hourly : kNoBlock);
+    info.hours = parseHourlyForecast(hourly ? *hourly : noBlock);
     info.days = parseDailyForecast(dailyBlock);
     return info;
 }

@@ -20,10 +20,10 @@
 namespace quellora {
 
 // A larger body is refused unread; a week's forecast is some 10 KiB.
-inline constexpr std::size_t kMaxForecastBodyBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t maxForecastBodyBytes = 2 * 1024 * 1024;
 // Entries of a list past this many are ignored: sixteen days of hours, the
 // longest forecast the service gives.
-inline constexpr std::size_t kMaxForecastEntries = 16 * 24;
+inline constexpr std::size_t maxForecastEntries = 16 * 24;
 
 // The whole answer. Nothing for a body that is too large or not JSON, a root
 // that is not an object, or a "current" block without a current temperature;

@@ -10,7 +10,7 @@
 namespace quellora {
 
 HomeWeather::HomeWeather(WeatherService& service, const LocationAuthorization& location,
-    const WeatherPreference& preference, const Clock& clock)
+                         const WeatherPreference& preference, const Clock& clock)
     : m_service(service)
     , m_location(location)
     , m_preference(preference)
@@ -50,7 +50,7 @@ bool HomeWeather::isFresh() const
     const auto elapsed = m_clock.now() - *m_fetchedAt;
     // A clock set back before the last fetch says nothing about its age: ask
     // again rather than wait for the clock to catch up.
-    return elapsed >= Millis(0) && elapsed <= kFreshFor;
+    return elapsed >= Millis(0) && elapsed <= freshFor;
 }
 
 void HomeWeather::finishFetch(std::shared_ptr<const WeatherInfo> fetched)

@@ -23,10 +23,10 @@ struct WeatherInfo;
 class HomeWeather {
 public:
     // A forecast counts as fresh for this long after the fetch that brought it.
-    static constexpr Seconds kFreshFor{1800};
+    static constexpr Seconds freshFor{1800};
 
-    HomeWeather(WeatherService& service, const LocationAuthorization& location,
-        const WeatherPreference& preference, const Clock& clock);
+    HomeWeather(WeatherService& service, const LocationAuthorization& location, const WeatherPreference& preference,
+                const Clock& clock);
     HomeWeather(const HomeWeather&) = delete;
     HomeWeather& operator=(const HomeWeather&) = delete;
 

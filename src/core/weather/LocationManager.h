@@ -23,9 +23,9 @@ public:
     using Done = std::function<void(std::optional<Coordinate>)>;
 
     // Long enough for a person to read and answer the permission prompt.
-    static constexpr Millis kDefaultTimeLimit{45000};
+    static constexpr Millis defaultTimeLimit{45000};
 
-    LocationManager(PositioningSource& source, TimerService& timers, Millis timeLimit = kDefaultTimeLimit);
+    LocationManager(PositioningSource& source, TimerService& timers, Millis timeLimit = defaultTimeLimit);
     LocationManager(const LocationManager&) = delete;
     LocationManager& operator=(const LocationManager&) = delete;
 

@@ -13,17 +13,19 @@ namespace quellora {
 namespace {
 
 // Advice covers the waking part of a day: hours from 22 o'clock on are left out.
-constexpr std::int64_t kAdviceEndHour = 22;
+constexpr std::int64_t adviceEndHour = 22;
 
 std::vector<WeatherInfo::Wear> adviceFor(const std::vector<WeatherInfo::Hour>& hours)
 {
     using Wear = WeatherInfo::Wear;
     if (hours.empty())
         return {};
-    const auto coldest = std::min_element(hours.begin(), hours.end(),
-        [](const auto& a, const auto& b) { return a.tempC < b.tempC; })->tempC;
-    const auto wettest = std::max_element(hours.begin(), hours.end(),
-        [](const auto& a, const auto& b) { return a.rainChance < b.rainChance; })->rainChance;
+    const auto coldest = std::min_element(hours.begin(), hours.end(), [](const auto& a, const auto& b) {
+                             return a.tempC < b.tempC;
+                         })->tempC;
+    const auto wettest = std::max_element(hours.begin(), hours.end(), [](const auto& a, const auto& b) {
+                             return a.rainChance < b.rainChance;
+                         })->rainChance;
     std::vector<Wear> advice;
     if (coldest < 8)
         advice.push_back(Wear::coat);
@@ -41,7 +43,7 @@ std::vector<WeatherInfo::Wear> adviceFor(const std::vector<WeatherInfo::Hour>& h
 date::sys_days civilDay(const DateComponents& parts)
 {
     return date::sys_days(date::year(parts.year) / date::month(static_cast<unsigned>(parts.month))
-        / date::day(static_cast<unsigned>(parts.day)));
+                          / date::day(static_cast<unsigned>(parts.day)));
 }
 
 } // namespace
@@ -68,11 +70,11 @@ std::vector<WeatherInfo::Hour> WeatherInfo::slots(std::int64_t nowHour) const
     now.code = code;
     now.isDay = isDay;
 
-    constexpr std::size_t kLaterSlots = 3;
-    constexpr std::array<std::int64_t, 4> kMoments{8, 12, 17, 20};
+    constexpr std::size_t laterSlots = 3;
+    constexpr std::array<std::int64_t, 4> moments{8, 12, 17, 20};
     std::vector<Hour> result{now};
-    for (const auto moment : kMoments) {
-        if (moment <= nowHour || result.size() > kLaterSlots)
+    for (const auto moment : moments) {
+        if (moment <= nowHour || result.size() > laterSlots)
             continue;
         if (auto entry = atHour(moment); entry != entries.end())
             result.push_back(*entry);
@@ -86,9 +88,8 @@ std::optional<WeatherInfo::Hour> WeatherInfo::hour(TimePoint at, TimePoint now, 
     // Whole calendar days between the two local dates, so a day that the
     // clocks shorten or lengthen still counts as one.
     const auto dayOffset = (civilDay(atParts) - civilDay(calendar.components(now))).count();
-    const auto entry = std::find_if(hours.begin(), hours.end(), [&](const Hour& h) {
-        return h.day == dayOffset && h.hour == atParts.hour;
-    });
+    const auto entry = std::find_if(hours.begin(), hours.end(),
+                                    [&](const Hour& h) { return h.day == dayOffset && h.hour == atParts.hour; });
     if (entry == hours.end())
         return std::nullopt;
     return *entry;
@@ -101,7 +102,7 @@ std::vector<WeatherInfo::Wear> WeatherInfo::wear(TimePoint from, TimePoint now, 
         return {};
     std::vector<Hour> rest;
     std::copy_if(hours.begin(), hours.end(), std::back_inserter(rest), [&start](const Hour& h) {
-        return h.day == start->day && h.hour >= start->hour && h.hour < kAdviceEndHour;
+        return h.day == start->day && h.hour >= start->hour && h.hour < adviceEndHour;
     });
     return adviceFor(rest);
 }
@@ -110,7 +111,7 @@ std::vector<WeatherInfo::Wear> WeatherInfo::wear(std::int64_t nowHour) const
 {
     std::vector<Hour> rest;
     for (const auto& h : today())
-        if (h.hour >= nowHour && h.hour < kAdviceEndHour)
+        if (h.hour >= nowHour && h.hour < adviceEndHour)
             rest.push_back(h);
     return adviceFor(rest);
 }
@@ -119,8 +120,8 @@ std::vector<WeatherInfo::Hour> WeatherInfo::ahead(std::int64_t nowHour, std::int
 {
     if (step < 1 || count < 1)
         return {};
-    const auto start = std::find_if(hours.begin(), hours.end(),
-        [nowHour](const Hour& h) { return h.day == 0 && h.hour == nowHour; });
+    const auto start =
+        std::find_if(hours.begin(), hours.end(), [nowHour](const Hour& h) { return h.day == 0 && h.hour == nowHour; });
     if (start == hours.end())
         return {};
 

@@ -50,14 +50,14 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv, argv + argc);
     const std::optional<CommandLine> commandLine = parseCommandLine(arguments);
     if (!commandLine)
-        return kBadCommandLine;
+        return badCommandLine;
 
     const HelperPlaces places{LIDGUARD_BASE_FOLDER, LIDGUARD_POWER_SUPPLY_FOLDER, LIDGUARD_THERMAL_FOLDER,
                               LIDGUARD_BUS_FROM_ENVIRONMENT != 0};
     // The helper deletes the file it is given, so it serves only the one
     // request file that belongs to the user id it is given.
     if (commandLine->requestPath != RequestLocation{places.base, commandLine->uid}.requestPath())
-        return kBadCommandLine;
+        return badCommandLine;
 
     ::umask(022);
     handleStopSignals();

@@ -29,11 +29,11 @@ using namespace quellora::lidguard;
 
 namespace {
 
-constexpr const char* kProgramName = "com.dovrel.lidguard-install";
+constexpr const char* programName = "com.dovrel.lidguard-install";
 
 int refuse(const std::string& why)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName, why.c_str());
     return 1;
 }
 

@@ -8,7 +8,7 @@
 namespace quellora::lidguard {
 
 // The status of a command line the helper refuses.
-constexpr int kBadCommandLine = 64;
+constexpr int badCommandLine = 64;
 
 struct CommandLine {
     std::string requestPath;

@@ -11,7 +11,7 @@ namespace quellora::lidguard {
 
 namespace {
 
-constexpr long kCheckIntervalNsec = 750'000'000;
+constexpr long checkIntervalNsec = 750'000'000;
 
 double wallClockNow()
 {
@@ -23,7 +23,7 @@ double wallClockNow()
 // A signal cuts the wait short; the loop then sees the stop request.
 void waitOneInterval()
 {
-    timespec interval{0, kCheckIntervalNsec};
+    timespec interval{0, checkIntervalNsec};
     ::clock_nanosleep(CLOCK_MONOTONIC, 0, &interval, nullptr);
 }
 
@@ -41,19 +41,19 @@ LidGuardHelper::LidGuardHelper(HelperPlaces places, uid_t expectedUid)
 int LidGuardHelper::run()
 {
     if (!validRequest())
-        return finish(HelperState::stopped, HelperReason::noRequest, kFinished);
+        return finish(HelperState::stopped, HelperReason::noRequest, exitFinished);
     for (;;) {
         if (s_stopRequested)
-            return finish(HelperState::stopped, HelperReason::terminated, kFinished);
+            return finish(HelperState::stopped, HelperReason::terminated, exitFinished);
         if (const std::optional<HelperReason> reason = reasonToLetGo())
             letGo(*reason);
         else if (!ensureOverride())
-            return finish(HelperState::failed, HelperReason::lockFailed, kLockFailed);
+            return finish(HelperState::failed, HelperReason::lockFailed, exitLockFailed);
         waitOneInterval();
         if (s_stopRequested)
-            return finish(HelperState::stopped, HelperReason::terminated, kFinished);
+            return finish(HelperState::stopped, HelperReason::terminated, exitFinished);
         if (!validRequest())
-            return finish(HelperState::stopped, HelperReason::noRequest, kFinished);
+            return finish(HelperState::stopped, HelperReason::noRequest, exitFinished);
     }
 }
 
@@ -105,7 +105,7 @@ bool LidGuardHelper::ensureOverride()
     if (!m_lock.take(m_bus.get()))
         return false;
     const UniqueFd base = openRootFolderChain(m_places.base, true);
-    if (!base.valid() || !writeFileAtomically(base.get(), kMarkerName, "owned\n", 0644)) {
+    if (!base.valid() || !writeFileAtomically(base.get(), markerName, "owned\n", 0644)) {
         m_lock.release();
         return false;
     }
@@ -141,14 +141,14 @@ bool LidGuardHelper::tooHot() const
 bool LidGuardHelper::markerExists() const
 {
     const UniqueFd base = openRootFolderChain(m_places.base, false);
-    return base.valid() && entryExists(base.get(), kMarkerName);
+    return base.valid() && entryExists(base.get(), markerName);
 }
 
 void LidGuardHelper::removeMarker() const
 {
     const UniqueFd base = openRootFolderChain(m_places.base, false);
     if (base.valid())
-        removeEntry(base.get(), kMarkerName);
+        removeEntry(base.get(), markerName);
 }
 
 void LidGuardHelper::reportStatus(HelperState state, HelperReason reason) const

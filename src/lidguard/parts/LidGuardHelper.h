@@ -21,8 +21,8 @@ struct HelperPlaces {
 };
 
 // Exit statuses of a run.
-constexpr int kFinished = 0;   // no valid request (any more), or a stop
-constexpr int kLockFailed = 1; // sleep could not be turned off
+constexpr int exitFinished = 0;   // no valid request (any more), or a stop
+constexpr int exitLockFailed = 1; // sleep could not be turned off
 
 // One run of the helper: keeps logind from sleeping on a closed lid while
 // the user's request stays fresh, then lets it sleep again and exits. While
@@ -44,7 +44,7 @@ public:
     // Set from a signal handler: ends the loop at its next check.
     static volatile std::sig_atomic_t s_stopRequested;
 
-    static constexpr const char* kMarkerName = "owns-sleep-override";
+    static constexpr const char* markerName = "owns-sleep-override";
 
 private:
     int finish(HelperState state, HelperReason reason, int status);

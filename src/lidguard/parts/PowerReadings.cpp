@@ -15,9 +15,9 @@ namespace quellora::lidguard {
 
 namespace {
 
-constexpr long kHotFallbackMilliCelsius = 95000;
-constexpr long kCriticalMarginMilliCelsius = 5000;
-constexpr int kMaxTripPoints = 32;
+constexpr long hotFallbackMilliCelsius = 95000;
+constexpr long criticalMarginMilliCelsius = 5000;
+constexpr int maxTripPoints = 32;
 
 // A small kernel attribute file, without its trailing line feed; sysfs
 // entries are links into the device tree, so links are followed here.
@@ -133,7 +133,7 @@ BatteryReading readSysfsBattery(const std::string& powerSupplyFolder)
 bool isBatteryTooLow(const BatteryReading& reading)
 {
     // Compared as the whole percentage the desktop shows: 15.6 reads as 16.
-    return reading.onBattery && reading.percent && std::round(*reading.percent) < kLowBatteryPercent;
+    return reading.onBattery && reading.percent && std::round(*reading.percent) < lowBatteryPercent;
 }
 
 bool isTooHot(const std::string& thermalFolder)
@@ -144,7 +144,7 @@ bool isTooHot(const std::string& thermalFolder)
         if (!temperature || *temperature <= 0)
             continue;
         std::optional<long> limit;
-        for (int trip = 0; trip < kMaxTripPoints; ++trip) {
+        for (int trip = 0; trip < maxTripPoints; ++trip) {
             const std::string prefix = folder + "trip_point_" + std::to_string(trip) + "_";
             const std::optional<std::string> type = readAttribute(prefix + "type");
             if (!type)
@@ -156,11 +156,11 @@ bool isTooHot(const std::string& thermalFolder)
             if (*type == "hot")
                 tripLimit = *at;
             else if (*type == "critical")
-                tripLimit = *at - kCriticalMarginMilliCelsius;
+                tripLimit = *at - criticalMarginMilliCelsius;
             if (tripLimit)
                 limit = std::min(limit.value_or(*tripLimit), *tripLimit);
         }
-        if (*temperature >= limit.value_or(kHotFallbackMilliCelsius))
+        if (*temperature >= limit.value_or(hotFallbackMilliCelsius))
             return true;
     }
     return false;

@@ -13,7 +13,7 @@ struct BatteryReading {
 };
 
 // Below this charge on battery power the guard lets the computer sleep again.
-constexpr double kLowBatteryPercent = 16.0;
+constexpr double lowBatteryPercent = 16.0;
 
 // A reading from UPower (org.freedesktop.UPower on the system bus); nothing
 // when UPower does not answer.

@@ -14,8 +14,8 @@ namespace quellora::lidguard {
 
 namespace {
 
-constexpr double kMaxAge = 8.0;
-constexpr double kMaxAhead = 5.0;
+constexpr double maxAge = 8.0;
+constexpr double maxAhead = 5.0;
 
 // Reads at most `limit` + 1 bytes, so an oversize file shows as such.
 std::optional<std::string> readLimited(int fd, std::size_t limit)
@@ -79,12 +79,12 @@ RequestCheck checkRequest(const RequestLocation& location, double now)
     // Looked at before opening, so a pipe or device is never opened at all;
     // the descriptor's own attributes are what count after that.
     struct stat entry {};
-    if (::fstatat(folder.get(), RequestLocation::kFileName, &entry, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(folder.get(), RequestLocation::fileName, &entry, AT_SYMLINK_NOFOLLOW) != 0)
         return {RequestVerdict::missing, {}};
     if (!S_ISREG(entry.st_mode))
         return {RequestVerdict::notRegular, {}};
     const UniqueFd file(
-        ::openat(folder.get(), RequestLocation::kFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::openat(folder.get(), RequestLocation::fileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid())
         return {errno == ENOENT ? RequestVerdict::missing : RequestVerdict::notRegular, {}};
     struct stat info {};
@@ -96,13 +96,13 @@ RequestCheck checkRequest(const RequestLocation& location, double now)
         return {RequestVerdict::wrongOwner, {}};
     if (info.st_nlink != 1)
         return {RequestVerdict::linked, {}};
-    if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > kMaxRequestBytes)
+    if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > maxRequestBytes)
         return {RequestVerdict::oversize, {}};
 
-    const std::optional<std::string> content = readLimited(file.get(), kMaxRequestBytes);
+    const std::optional<std::string> content = readLimited(file.get(), maxRequestBytes);
     if (!content)
         return {RequestVerdict::unreadable, {}};
-    if (content->size() > kMaxRequestBytes)
+    if (content->size() > maxRequestBytes)
         return {RequestVerdict::oversize, {}};
     const std::optional<RequestRecord> record = parseRequestRecord(*content);
     if (!record)
@@ -114,9 +114,9 @@ RequestCheck checkRequest(const RequestLocation& location, double now)
     if (record->pid < 2 || processRealUid(record->pid) != std::optional<uid_t>(location.uid))
         return {RequestVerdict::foreignPid, {}};
     const double age = now - record->heartbeat;
-    if (age > kMaxAge)
+    if (age > maxAge)
         return {RequestVerdict::stale, {}};
-    if (age < -kMaxAhead)
+    if (age < -maxAhead)
         return {RequestVerdict::ahead, {}};
     return {RequestVerdict::valid, record->sessionID};
 }
@@ -125,7 +125,7 @@ void deleteRequest(const RequestLocation& location)
 {
     const UniqueFd folder = openUserFolder(location);
     if (folder.valid())
-        removeEntry(folder.get(), RequestLocation::kFileName);
+        removeEntry(folder.get(), RequestLocation::fileName);
 }
 
 } // namespace quellora::lidguard

@@ -15,9 +15,9 @@ struct RequestLocation {
     uid_t uid = 0;
 
     std::string userFolderName() const { return std::to_string(uid); }
-    std::string requestPath() const { return base + "/requests/" + userFolderName() + "/" + kFileName; }
+    std::string requestPath() const { return base + "/requests/" + userFolderName() + "/" + fileName; }
 
-    static constexpr const char* kFileName = "request.json";
+    static constexpr const char* fileName = "request.json";
 };
 
 // Why a request counts as none; `valid` when it holds.

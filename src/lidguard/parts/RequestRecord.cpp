@@ -10,8 +10,8 @@ namespace quellora::lidguard {
 
 namespace {
 
-constexpr std::size_t kMaxStringBytes = 256;
-constexpr std::size_t kMaxMembers = 32;
+constexpr std::size_t maxStringBytes = 256;
+constexpr std::size_t maxMembers = 32;
 
 // A recursive-descent reader over the one flat object the record is.
 class RecordReader {
@@ -29,7 +29,7 @@ public:
         std::size_t members = 0;
         if (!take('}')) {
             for (;;) {
-                if (++members > kMaxMembers)
+                if (++members > maxMembers)
                     return std::nullopt;
                 std::string name;
                 skipSpace();
@@ -103,7 +103,7 @@ private:
         if (!take('"'))
             return false;
         for (;;) {
-            if (atEnd() || out.size() > kMaxStringBytes)
+            if (atEnd() || out.size() > maxStringBytes)
                 return false;
             const auto c = static_cast<unsigned char>(m_text[m_at++]);
             if (c == '"')
@@ -268,7 +268,7 @@ private:
 
 std::optional<RequestRecord> parseRequestRecord(std::string_view text)
 {
-    if (text.size() > kMaxRequestBytes)
+    if (text.size() > maxRequestBytes)
         return std::nullopt;
     return RecordReader(text).read();
 }

@@ -18,7 +18,7 @@ struct RequestRecord {
 };
 
 // Larger files are never read: the record is about a hundred bytes.
-constexpr std::size_t kMaxRequestBytes = 4096;
+constexpr std::size_t maxRequestBytes = 4096;
 
 // Decodes the record strictly: one JSON object holding the four members with
 // the right types once each; further members may only hold plain values

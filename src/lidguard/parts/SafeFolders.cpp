@@ -10,7 +10,7 @@ namespace quellora::lidguard {
 
 namespace {
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 bool isRootOnlyFolder(int fd)
 {
@@ -23,11 +23,11 @@ bool isRootOnlyFolder(int fd)
 
 UniqueFd openChild(int parentFd, const std::string& name, bool create)
 {
-    UniqueFd child(::openat(parentFd, name.c_str(), kFolderFlags));
+    UniqueFd child(::openat(parentFd, name.c_str(), folderFlags));
     if (!child.valid() && errno == ENOENT && create) {
         if (::mkdirat(parentFd, name.c_str(), 0755) != 0 && errno != EEXIST)
             return {};
-        child = UniqueFd(::openat(parentFd, name.c_str(), kFolderFlags));
+        child = UniqueFd(::openat(parentFd, name.c_str(), folderFlags));
     }
     return child;
 }
@@ -38,7 +38,7 @@ UniqueFd openRootFolderChain(std::string_view path, bool create)
 {
     if (path.empty() || path.front() != '/')
         return {};
-    UniqueFd current(::open("/", kFolderFlags));
+    UniqueFd current(::open("/", folderFlags));
     if (!current.valid() || !isRootOnlyFolder(current.get()))
         return {};
     size_t start = 1;
@@ -64,7 +64,7 @@ UniqueFd openOwnedFolder(int parentFd, const std::string& name, uid_t owner)
 {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return {};
-    UniqueFd folder(::openat(parentFd, name.c_str(), kFolderFlags));
+    UniqueFd folder(::openat(parentFd, name.c_str(), folderFlags));
     struct stat info {};
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != owner)
         return {};

@@ -15,7 +15,7 @@ bool SleepLock::take(sd_bus* bus)
     sd_bus_message* reply = nullptr;
     const int result =
         sd_bus_call_method(bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                           "Inhibit", &error, &reply, "ssss", kWhat, kWho, kWhy, "block");
+                           "Inhibit", &error, &reply, "ssss", what, who, why, "block");
     sd_bus_error_free(&error);
     if (result < 0)
         return false;

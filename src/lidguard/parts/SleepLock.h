@@ -11,9 +11,9 @@ namespace quellora::lidguard {
 // however the process ends: a crash never leaves sleep turned off.
 class SleepLock {
 public:
-    static constexpr const char* kWhat = "sleep:idle:handle-lid-switch";
-    static constexpr const char* kWho = "Quellora";
-    static constexpr const char* kWhy = "Razu-Rodaru keeps the computer awake for an alarm";
+    static constexpr const char* what = "sleep:idle:handle-lid-switch";
+    static constexpr const char* who = "Quellora";
+    static constexpr const char* why = "Razu-Rodaru keeps the computer awake for an alarm";
 
     bool held() const { return m_fd.valid(); }
     // Asks logind for the lock; whether it is held now.

@@ -9,7 +9,7 @@ namespace quellora::lidguard {
 namespace {
 
 // A reading that takes longer than this would hold up the 0.75 s loop.
-constexpr std::uint64_t kCallTimeoutUsec = 2'000'000;
+constexpr std::uint64_t callTimeoutUsec = 2'000'000;
 
 sd_bus* openFixedSystemBus()
 {
@@ -45,7 +45,7 @@ sd_bus* SystemBus::get()
         m_bus = openFixedSystemBus();
     }
     if (m_bus)
-        sd_bus_set_method_call_timeout(m_bus, kCallTimeoutUsec);
+        sd_bus_set_method_call_timeout(m_bus, callTimeoutUsec);
     return m_bus;
 }
 

@@ -189,10 +189,10 @@ private:
         // The sound comes in as two planes of floats, which the AAC encoder
         // takes as they are.
         audio.sample_fmt = AV_SAMPLE_FMT_FLTP;
-        audio.sample_rate = kSampleRate;
+        audio.sample_rate = sampleRateHz;
         audio.ch_layout = AV_CHANNEL_LAYOUT_STEREO;
         audio.bit_rate = m_format.audioBitRate;
-        audio.time_base = AVRational{1, kSampleRate};
+        audio.time_base = AVRational{1, sampleRateHz};
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
             audio.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (const int rc = avcodec_open2(m_audio.get(), codec, nullptr); rc < 0)
@@ -222,7 +222,7 @@ private:
     std::size_t soundFramesForPicture() const
     {
         const auto end = static_cast<std::size_t>(
-            std::llround(static_cast<double>(m_framesAdded) * kSampleRate / m_format.framesPerSecond));
+            std::llround(static_cast<double>(m_framesAdded) * sampleRateHz / m_format.framesPerSecond));
         return std::min(end, m_sound.frames());
     }
 

@@ -3,12 +3,11 @@
 #include "platform/sound/LazyAudioDecoder.h"
 #include "platform/util/ModulePaths.h"
 
-
 namespace quellora::platform {
 
 std::vector<std::string> MovieModule::defaultModulePaths()
 {
-    return modulePaths(LazyAudioDecoder::kModuleName);
+    return modulePaths(LazyAudioDecoder::moduleFileName);
 }
 
 MovieModule::MovieModule(std::vector<std::string> modulePaths) : m_modulePaths(std::move(modulePaths)) {}
@@ -20,7 +19,8 @@ Result<MovieTools*> MovieModule::tools()
     if (m_tried)
         return m_tools ? Result<MovieTools*>(m_tools.get()) : Result<MovieTools*>(Error{m_failure});
     m_tried = true;
-    const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_movie_tools", "no movie encoder inside");
+    const ModuleSymbol found =
+        findModuleSymbol(m_modulePaths, "quellora_create_movie_tools", "no movie encoder inside");
     if (found.address) {
         using Factory = MovieTools* (*)();
         m_tools.reset(reinterpret_cast<Factory>(found.address)());

@@ -7,8 +7,8 @@
 
 namespace quellora::platform::lidguard {
 
-const char* const kBaseFolder = QUELLORA_LIDGUARD_BASE;
-const char* const kProgramFolderFromBin = QUELLORA_LIDGUARD_PROGRAM_DIR_FROM_BIN;
-const char* const kSystemUnitFolder = QUELLORA_LIDGUARD_UNIT_DIR;
+const char* const lidGuardBaseFolder = QUELLORA_LIDGUARD_BASE;
+const char* const programFolderFromBin = QUELLORA_LIDGUARD_PROGRAM_DIR_FROM_BIN;
+const char* const systemUnitFolder = QUELLORA_LIDGUARD_UNIT_DIR;
 
 } // namespace quellora::platform::lidguard

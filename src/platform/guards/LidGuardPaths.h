@@ -11,21 +11,21 @@ namespace quellora::platform::lidguard {
 
 // The folder the helper works in. Fixed: the helper's side is compiled in and
 // never moves.
-extern const char* const kBaseFolder;
+extern const char* const lidGuardBaseFolder;
 // Where the helper and its install program sit, relative to the folder of the
 // program's own executable (its bin/): one installed tree finds them under
 // /usr, /usr/local or any other prefix.
-extern const char* const kProgramFolderFromBin;
+extern const char* const programFolderFromBin;
 // Where the package puts the helper's systemd units.
-extern const char* const kSystemUnitFolder;
+extern const char* const systemUnitFolder;
 // Where `systemctl enable` links an instance of the path unit (its
 // WantedBy=paths.target).
-inline constexpr const char* kEnabledPathUnitFolder = "/etc/systemd/system/paths.target.wants";
+inline constexpr const char* enabledPathUnitFolder = "/etc/systemd/system/paths.target.wants";
 
-inline constexpr const char* kHelperName = "com.dovrel.lidguard";
-inline constexpr const char* kInstallProgramName = "com.dovrel.lidguard-install";
-inline constexpr const char* kPathUnitTemplate = "com.dovrel.lidguard@.path";
-inline constexpr const char* kServiceUnitTemplate = "com.dovrel.lidguard@.service";
+inline constexpr const char* helperName = "com.dovrel.lidguard";
+inline constexpr const char* installProgramName = "com.dovrel.lidguard-install";
+inline constexpr const char* pathUnitTemplate = "com.dovrel.lidguard@.path";
+inline constexpr const char* serviceUnitTemplate = "com.dovrel.lidguard@.service";
 
 // "com.dovrel.lidguard@<uid>.path": the one instance that watches this user's
 // request, enabled by the install program for the user pkexec named.

@@ -52,8 +52,8 @@ bool isInTrustedTree(const std::string& file, std::uint32_t owner)
         if (folder.empty())
             folder = "/";
         struct stat info {};
-        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)
-            || (info.st_uid != 0 && info.st_uid != owner) || writableByOthers(info))
+        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || (info.st_uid != 0 && info.st_uid != owner)
+            || writableByOthers(info))
             return false;
     }
     return true;
@@ -73,10 +73,10 @@ std::string failureMessage(const QByteArray& errorOutput)
 
 LidGuardInstallLayout LidGuardInstallLayout::besideProgram(const std::string& programFolder)
 {
-    const std::string folder = programFolder + "/" + lidguard::kProgramFolderFromBin + "/";
-    return LidGuardInstallLayout{.installProgram = folder + lidguard::kInstallProgramName,
-                                 .helperProgram = folder + lidguard::kHelperName,
-                                 .builtInstallProgram = programFolder + "/" + lidguard::kInstallProgramName};
+    const std::string folder = programFolder + "/" + lidguard::programFolderFromBin + "/";
+    return LidGuardInstallLayout{.installProgram = folder + lidguard::installProgramName,
+                                 .helperProgram = folder + lidguard::helperName,
+                                 .builtInstallProgram = programFolder + "/" + lidguard::installProgramName};
 }
 
 PkexecLidGuardInstaller::PkexecLidGuardInstaller(LidGuardInstallLayout layout, std::uint32_t user, QObject* parent)
@@ -89,7 +89,7 @@ bool PkexecLidGuardInstaller::isInstalled() const
     const auto helper = canonical(m_layout.helperProgram);
     if (!helper || !isOwnedFile(*helper, m_layout.trustedOwner, true))
         return false;
-    for (const char* unit : {lidguard::kPathUnitTemplate, lidguard::kServiceUnitTemplate})
+    for (const char* unit : {lidguard::pathUnitTemplate, lidguard::serviceUnitTemplate})
         if (!isOwnedFile(m_layout.unitFolder + "/" + unit, m_layout.trustedOwner, false))
             return false;
     return isPathUnitEnabled();
@@ -105,7 +105,7 @@ bool PkexecLidGuardInstaller::isPathUnitEnabled() const
     struct stat unit {};
     return ::lstat(link.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)
            && linkInfo.st_uid == m_layout.trustedOwner && ::stat(link.c_str(), &linked) == 0
-           && ::stat((m_layout.unitFolder + "/" + lidguard::kPathUnitTemplate).c_str(), &unit) == 0
+           && ::stat((m_layout.unitFolder + "/" + lidguard::pathUnitTemplate).c_str(), &unit) == 0
            && linked.st_dev == unit.st_dev && linked.st_ino == unit.st_ino;
 }
 
@@ -137,16 +137,22 @@ void PkexecLidGuardInstaller::install(Completion done)
     };
     // Queued, so that `done` never runs inside this call, even when pkexec
     // cannot be started at all.
-    connect(process, &QProcess::errorOccurred, this, [process, complete](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            complete(std::string(lidGuardText::approvalUnavailable) + process->errorString().toStdString());
-    }, Qt::QueuedConnection);
-    connect(process, &QProcess::finished, this, [process, complete](int exitCode, QProcess::ExitStatus status) {
-        if (status == QProcess::NormalExit && exitCode == 0)
-            complete(std::nullopt);
-        else
-            complete(failureMessage(process->readAllStandardError()));
-    }, Qt::QueuedConnection);
+    connect(
+        process, &QProcess::errorOccurred, this,
+        [process, complete](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                complete(std::string(lidGuardText::approvalUnavailable) + process->errorString().toStdString());
+        },
+        Qt::QueuedConnection);
+    connect(
+        process, &QProcess::finished, this,
+        [process, complete](int exitCode, QProcess::ExitStatus status) {
+            if (status == QProcess::NormalExit && exitCode == 0)
+                complete(std::nullopt);
+            else
+                complete(failureMessage(process->readAllStandardError()));
+        },
+        Qt::QueuedConnection);
     process->start();
 }
 

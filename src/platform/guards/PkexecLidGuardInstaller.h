@@ -19,8 +19,8 @@ struct LidGuardInstallLayout {
     std::string helperProgram;
     // Where a build tree puts the install program: beside the program itself.
     std::string builtInstallProgram;
-    std::string unitFolder = lidguard::kSystemUnitFolder;
-    std::string enabledUnitFolder = lidguard::kEnabledPathUnitFolder;
+    std::string unitFolder = lidguard::systemUnitFolder;
+    std::string enabledUnitFolder = lidguard::enabledPathUnitFolder;
     std::string pkexec = "/usr/bin/pkexec";
     // Whose files count as the system's: root's, except in tests.
     std::uint32_t trustedOwner = 0;

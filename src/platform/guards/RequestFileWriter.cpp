@@ -19,8 +19,8 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr const char* kRequestName = "request.json";
-constexpr const char* kTemporaryPattern = ".request.json.XXXXXX";
+constexpr const char* requestName = "request.json";
+constexpr const char* temporaryPattern = ".request.json.XXXXXX";
 
 // A write takes a moment; a temporary this old belongs to none in progress,
 // not even one of a second instance that is only starting to hand over.
@@ -35,7 +35,7 @@ Status failedTo(const std::string& what, int error)
 // letters and digits.
 bool isTemporaryName(std::string_view name)
 {
-    const std::string_view prefix(kTemporaryPattern, std::strlen(kTemporaryPattern) - 6);
+    const std::string_view prefix(temporaryPattern, std::strlen(temporaryPattern) - 6);
     return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix
            && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
                   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -82,7 +82,7 @@ Status RequestFileWriter::write(std::string_view content)
     if (folder.get() < 0)
         return failedTo(m_folder, errno);
 
-    std::string temporary = m_folder + "/" + kTemporaryPattern;
+    std::string temporary = m_folder + "/" + temporaryPattern;
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (file.get() < 0)
         return failedTo(temporary, errno);
@@ -100,7 +100,7 @@ Status RequestFileWriter::write(std::string_view content)
         return discard(failedTo(temporary, errno));
     if (file.close() != 0)
         return discard(failedTo(temporary, errno));
-    if (::renameat(folder.get(), temporaryName.c_str(), folder.get(), kRequestName) != 0)
+    if (::renameat(folder.get(), temporaryName.c_str(), folder.get(), requestName) != 0)
         return discard(failedTo(m_path, errno));
     // The rename itself reaches the disk with the folder; the request is
     // already in place if this fails, so it is not an error.

@@ -16,7 +16,7 @@ namespace quellora::platform {
 // those that are plainly stale.
 class RequestFileWriter final : public LidGuardRequestFile {
 public:
-    explicit RequestFileWriter(std::uint32_t uid, std::string baseFolder = lidguard::kBaseFolder);
+    explicit RequestFileWriter(std::uint32_t uid, std::string baseFolder = lidguard::lidGuardBaseFolder);
 
     Status write(std::string_view content) override;
     void remove() override;

@@ -17,10 +17,10 @@ namespace {
 using Activity = LidGuardHelperActivity;
 
 // The helper's report takes about 120 bytes; anything much larger is not one.
-constexpr std::size_t kMaxStatusSize = 512;
-constexpr std::string_view kStates[] = {"holding", "stopped", "failed"};
-constexpr std::string_view kReasons[] = {"request", "no-request", "low-battery",
-                                         "too-hot", "terminated", "lock-failed"};
+constexpr std::size_t maxStatusSize = 512;
+constexpr std::string_view states[] = {"holding", "stopped", "failed"};
+constexpr std::string_view reasonNames[] = {"request", "no-request", "low-battery",
+                                            "too-hot", "terminated", "lock-failed"};
 
 struct HelperReport {
     std::string_view state;
@@ -107,9 +107,9 @@ std::optional<HelperReport> parseReport(std::string_view text)
             return std::nullopt;
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
-        if (key == "state" && report.state.empty() && isOneOf(value, kStates)) {
+        if (key == "state" && report.state.empty() && isOneOf(value, states)) {
             report.state = value;
-        } else if (key == "reason" && report.reason.empty() && isOneOf(value, kReasons)) {
+        } else if (key == "reason" && report.reason.empty() && isOneOf(value, reasonNames)) {
             report.reason = value;
         } else if (key == "pid" && !seenPid) {
             const auto pid = parsePid(value);
@@ -138,12 +138,12 @@ std::optional<std::string> readOwnedSmallFile(const std::string& path, std::uint
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    std::string text(kMaxStatusSize + 1, '\0');
+    std::string text(maxStatusSize + 1, '\0');
     std::size_t length = 0;
     struct stat info {};
     bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == owner
                   && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && info.st_nlink == 1
-                  && info.st_size <= static_cast<off_t>(kMaxStatusSize);
+                  && info.st_size <= static_cast<off_t>(maxStatusSize);
     while (usable && length < text.size()) {
         const ssize_t count = ::read(fd, text.data() + length, text.size() - length);
         if (count < 0 && errno == EINTR)
@@ -155,7 +155,7 @@ std::optional<std::string> readOwnedSmallFile(const std::string& path, std::uint
         length += static_cast<std::size_t>(count);
     }
     ::close(fd);
-    if (!usable || length > kMaxStatusSize)
+    if (!usable || length > maxStatusSize)
         return std::nullopt;
     text.resize(length);
     return text;

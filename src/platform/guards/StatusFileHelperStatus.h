@@ -19,7 +19,7 @@ class StatusFileHelperStatus final : public LidGuardHelperStatus {
 public:
     // `trustedOwner`: whose status file and helper process count; root's,
     // except in tests.
-    explicit StatusFileHelperStatus(std::uint32_t uid, std::string baseFolder = lidguard::kBaseFolder,
+    explicit StatusFileHelperStatus(std::uint32_t uid, std::string baseFolder = lidguard::lidGuardBaseFolder,
                                     std::uint32_t trustedOwner = 0);
 
     LidGuardHelperActivity activity() const override;

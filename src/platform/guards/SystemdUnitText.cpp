@@ -9,7 +9,7 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr std::string_view kEnvProgram = "/usr/bin/env";
+constexpr std::string_view envProgram = "/usr/bin/env";
 
 bool isControl(unsigned char c)
 {
@@ -79,7 +79,7 @@ std::optional<std::string> execStartValue(std::string_view executable)
     if (executable.empty() || executable.front() != '/')
         return std::nullopt;
     if (!isSafeExecutablePath(executable))
-        return std::string(kEnvProgram) + " -- " + quotedExecArgument(executable);
+        return std::string(envProgram) + " -- " + quotedExecArgument(executable);
     // The executable's own word takes specifiers but no variables, so only
     // "%" is doubled.
     std::string out = "\"";

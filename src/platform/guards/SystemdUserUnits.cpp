@@ -25,7 +25,7 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr std::string_view kSyncFailed = "failed to sync LaunchAgent";
+constexpr std::string_view syncFailed = "failed to sync LaunchAgent";
 
 std::string configHome()
 {
@@ -120,30 +120,30 @@ void SystemdUserUnits::writeAutostartEntry() const
         return;
     const auto text = autostartEntryText(m_setup.executable);
     if (!text) {
-        log::failure(kSyncFailed, "the program's path cannot be written in an autostart entry: " + m_setup.executable);
+        log::failure(syncFailed, "the program's path cannot be written in an autostart entry: " + m_setup.executable);
         return;
     }
     if (!QDir().mkpath(QString::fromStdString(m_setup.autostartFolder))) {
-        log::failure(kSyncFailed, "could not create the folder " + m_setup.autostartFolder);
+        log::failure(syncFailed, "could not create the folder " + m_setup.autostartFolder);
         return;
     }
     if (auto written = writeAtomically(autostartPath(), *text); !written)
-        log::failure(kSyncFailed, written.message());
+        log::failure(syncFailed, written.message());
 }
 
 bool SystemdUserUnits::install(const std::vector<LaunchCalendarEntry>& entries)
 {
     const auto execStart = execStartValue(m_setup.executable);
     if (!execStart) {
-        log::failure(kSyncFailed, "the program's own path is not absolute: " + m_setup.executable);
+        log::failure(syncFailed, "the program's own path is not absolute: " + m_setup.executable);
         return false;
     }
     if (!QDir().mkpath(QString::fromStdString(m_setup.unitFolder))) {
-        log::failure(kSyncFailed, "could not create the folder " + m_setup.unitFolder);
+        log::failure(syncFailed, "could not create the folder " + m_setup.unitFolder);
         return false;
     }
     if (auto written = writeAtomically(servicePath(), serviceUnitText(*execStart)); !written) {
-        log::failure(kSyncFailed, written.message());
+        log::failure(syncFailed, written.message());
         return false;
     }
     // Outside systemd's graphical sessions nothing starts the service at
@@ -152,7 +152,7 @@ bool SystemdUserUnits::install(const std::vector<LaunchCalendarEntry>& entries)
     const bool withTimer = !entries.empty();
     if (withTimer) {
         if (auto written = writeAtomically(timerPath(), timerUnitText(entries)); !written) {
-            log::failure(kSyncFailed, written.message());
+            log::failure(syncFailed, written.message());
             return false;
         }
     } else if (exists(timerPath())) {

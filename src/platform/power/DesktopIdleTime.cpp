@@ -10,13 +10,13 @@ namespace {
 
 // The question is synchronous and asked every second during a hardcore
 // check: a source that hangs may hold the program up this long, once.
-constexpr int kAnswerTimeoutMs = 500;
+constexpr int answerTimeoutMs = 500;
 // A source that failed without leaving the bus (it hung, or its desktop
 // does not support the call) is asked again after this long.
-constexpr auto kSilentSourceRetry = std::chrono::minutes(1);
+constexpr auto silentSourceRetry = std::chrono::minutes(1);
 
-const QString kMutterService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
-const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString mutterService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 
 } // namespace
 
@@ -34,20 +34,20 @@ DesktopIdleTime::DesktopIdleTime(QDBusConnection sessionBus, ScreenSaverIdleUnit
     : m_bus(std::move(sessionBus)), m_wayland(waylandDisplay), m_x11(std::move(x11Display))
 {
     const double screenSaverUnitsPerSecond = screenSaverUnit == ScreenSaverIdleUnit::Milliseconds ? 1000.0 : 1.0;
-    const QString screenSaverInterface = kScreenSaverService;
+    const QString screenSaverInterface = screenSaverService;
     m_sources = {
-        {kMutterService, QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
+        {mutterService, QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
          QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("GetIdletime"), 1000.0, std::nullopt},
-        {kScreenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"), screenSaverInterface,
+        {screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"), screenSaverInterface,
          QStringLiteral("GetSessionIdleTime"), screenSaverUnitsPerSecond, std::nullopt},
-        {kScreenSaverService, QStringLiteral("/ScreenSaver"), screenSaverInterface,
-         QStringLiteral("GetSessionIdleTime"), screenSaverUnitsPerSecond, std::nullopt},
+        {screenSaverService, QStringLiteral("/ScreenSaver"), screenSaverInterface, QStringLiteral("GetSessionIdleTime"),
+         screenSaverUnitsPerSecond, std::nullopt},
     };
     if (!m_bus.isConnected())
         return;
     m_watcher.setConnection(m_bus);
     m_watcher.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
-    m_watcher.setWatchedServices({kMutterService, kScreenSaverService});
+    m_watcher.setWatchedServices({mutterService, screenSaverService});
     QObject::connect(&m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, &m_watcher,
                      [this](const QString& service, const QString&, const QString& newOwner) {
                          serviceOwnerChanged(service, newOwner);
@@ -80,14 +80,14 @@ std::optional<double> DesktopIdleTime::askTheDisplayServer() const
 
 bool DesktopIdleTime::worthAsking(const Source& source, SteadyTime now) const
 {
-    return !source.silentSince || now - *source.silentSince >= kSilentSourceRetry;
+    return !source.silentSince || now - *source.silentSince >= silentSourceRetry;
 }
 
 std::optional<double> DesktopIdleTime::ask(const Source& source) const
 {
     const auto call = QDBusMessage::createMethodCall(source.service, source.path, source.interface, source.method);
     // Block, not BlockWithGui: nothing else of the program may run while it waits.
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kAnswerTimeoutMs);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, answerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     // Mutter answers a uint64, the screen saver a uint32; anything else is

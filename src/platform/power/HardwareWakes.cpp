@@ -16,10 +16,10 @@ namespace quellora::platform {
 
 namespace {
 
-const QString kPowerDevil = QStringLiteral("org.kde.Solid.PowerManagement");
-const QString kPowerDevilPath = QStringLiteral("/org/kde/Solid/PowerManagement");
+const QString powerDevilService = QStringLiteral("org.kde.Solid.PowerManagement");
+const QString powerDevilPath = QStringLiteral("/org/kde/Solid/PowerManagement");
 // The daemon answers at once; a hung one must not hold the main thread long.
-constexpr int kPowerDevilTimeoutMs = 2000;
+constexpr int powerDevilTimeoutMs = 2000;
 
 } // namespace
 
@@ -45,8 +45,8 @@ bool HardwareWakes::schedule(TimePoint moment)
 void HardwareWakes::cancelAll()
 {
     for (const uint cookie : m_powerDevilCookies) {
-        auto call =
-            QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil, QStringLiteral("clearWakeup"));
+        auto call = QDBusMessage::createMethodCall(powerDevilService, powerDevilPath, powerDevilService,
+                                                   QStringLiteral("clearWakeup"));
         call << int(cookie);
         m_bus.send(call);
     }
@@ -63,13 +63,13 @@ bool HardwareWakes::scheduleWithPowerDevil(TimePoint moment)
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
     if (seconds <= 0)
         return false;
-    auto call =
-        QDBusMessage::createMethodCall(kPowerDevil, kPowerDevilPath, kPowerDevil, QStringLiteral("scheduleWakeup"));
+    auto call = QDBusMessage::createMethodCall(powerDevilService, powerDevilPath, powerDevilService,
+                                               QStringLiteral("scheduleWakeup"));
     // The daemon calls back on this name and path when the wake happens; the
     // program needs no callback, the wake itself is what counts.
     call << m_bus.baseService() << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/Quellora/HardwareWake")))
          << quint64(seconds);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kPowerDevilTimeoutMs);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, powerDevilTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         if (reply.errorName() != QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"))
             log::failure("scheduling a wake with the power daemon", reply.errorMessage().toStdString());

@@ -9,7 +9,7 @@ namespace {
 
 // Asked while an alarm starts: logind answers at once, and a stuck bus must
 // not hold the ring up for long.
-constexpr int kReplyTimeoutMs = 1000;
+constexpr int replyTimeoutMs = 1000;
 
 } // namespace
 
@@ -19,11 +19,11 @@ bool LogindLidState::lidIsClosed() const
 {
     if (!m_bus.isConnected())
         return false;
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                               QStringLiteral("/org/freedesktop/login1"),
-                                               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("LidClosed");
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kReplyTimeoutMs);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, replyTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();

@@ -10,9 +10,9 @@ namespace quellora::platform {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString serviceName = QStringLiteral("org.freedesktop.login1");
+const QString loginPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 
 } // namespace
 
@@ -20,7 +20,8 @@ LogindSleepEvents::LogindSleepEvents(QDBusConnection bus, QObject* parent) : QOb
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(kService, kPath, kManager, QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+    m_bus.connect(serviceName, loginPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
+                  SLOT(prepareForSleep(bool)));
     takeDelayLock();
 }
 
@@ -43,7 +44,7 @@ void LogindSleepEvents::takeDelayLock()
     if (m_asking || m_delayLock.isValid())
         return;
     m_asking = true;
-    auto call = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("Inhibit"));
+    auto call = QDBusMessage::createMethodCall(serviceName, loginPath, managerInterface, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Quellora")
          << QStringLiteral("Stopping the alarm sound before sleep") << QStringLiteral("delay");
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

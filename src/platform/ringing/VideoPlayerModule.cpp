@@ -12,14 +12,13 @@
 #include <filesystem>
 #include <system_error>
 
-
 namespace quellora::platform {
 
 VideoPlayerModule::VideoPlayerModule(std::vector<std::string> modulePaths) : m_modulePaths(std::move(modulePaths)) {}
 
 std::vector<std::string> VideoPlayerModule::defaultModulePaths()
 {
-    return modulePaths(kModuleName);
+    return modulePaths(moduleFileName);
 }
 
 QWidget* VideoPlayerModule::createPlayer(const VideoPlayerSetup& setup)

@@ -41,7 +41,7 @@ public:
     bool loaded() const { return m_create != nullptr; }
 
     static std::vector<std::string> defaultModulePaths();
-    static constexpr const char* kModuleName = "libquellora_webvideo.so";
+    static constexpr const char* moduleFileName = "libquellora_webvideo.so";
 
 private:
     using Create = QWidget* (*)(const VideoPlayerSetup&);

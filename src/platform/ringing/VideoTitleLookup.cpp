@@ -40,9 +40,9 @@ std::optional<QUrl> titleAddress(const QString& host, int port, const std::strin
 } // namespace
 
 VideoTitleLookup::VideoTitleLookup(QObject* parent)
-    : VideoTitleLookup(QString::fromUtf8(VideoService::webHost().data(),
-                                         static_cast<qsizetype>(VideoService::webHost().size())),
-                       443, parent)
+    : VideoTitleLookup(
+        QString::fromUtf8(VideoService::webHost().data(), static_cast<qsizetype>(VideoService::webHost().size())), 443,
+        parent)
 {
 }
 
@@ -62,7 +62,7 @@ void VideoTitleLookup::lookUp(const std::string& videoId, Done done)
         }
         done(VideoService::titleFromAnswer(std::string_view(body.constData(), static_cast<std::size_t>(body.size()))));
     };
-    m_fetch.collect({url, VideoService::kMaxTitleAnswerBytes, m_timeLimit}, std::move(answer));
+    m_fetch.collect({url, VideoService::maxTitleAnswerBytes, m_timeLimit}, std::move(answer));
 }
 
 } // namespace quellora::platform

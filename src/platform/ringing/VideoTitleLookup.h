@@ -22,7 +22,7 @@ class VideoTitleLookup final : public QObject {
 public:
     using Done = std::function<void(std::optional<std::string>)>;
 
-    static constexpr std::chrono::milliseconds kDefaultTimeLimit{15000};
+    static constexpr std::chrono::milliseconds defaultTimeLimit{15000};
 
     // The service's web host and port; the default is the configured service.
     explicit VideoTitleLookup(QObject* parent = nullptr);
@@ -47,7 +47,7 @@ public:
 private:
     QString m_host;
     int m_port;
-    std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
+    std::chrono::milliseconds m_timeLimit = defaultTimeLimit;
     HttpsFetch m_fetch;
 };
 

@@ -24,10 +24,10 @@ namespace quellora::platform {
 // may be called from any thread).
 class X11KeyboardGrab {
 public:
-    static constexpr std::chrono::milliseconds kDefaultStallLimit{5000};
+    static constexpr std::chrono::milliseconds defaultStallLimit{5000};
 
     // Null unless the application draws through X11.
-    static std::unique_ptr<X11KeyboardGrab> forApplication(std::chrono::milliseconds stallLimit = kDefaultStallLimit);
+    static std::unique_ptr<X11KeyboardGrab> forApplication(std::chrono::milliseconds stallLimit = defaultStallLimit);
     ~X11KeyboardGrab();
     X11KeyboardGrab(const X11KeyboardGrab&) = delete;
     X11KeyboardGrab& operator=(const X11KeyboardGrab&) = delete;

@@ -14,8 +14,8 @@ namespace quellora::platform {
 namespace {
 
 // A client that says nothing useful within this time is dropped.
-constexpr int kClientTimeoutMs = 2000;
-constexpr qint64 kMaxRequestBytes = 64;
+constexpr int clientTimeoutMs = 2000;
+constexpr qint64 maxRequestBytes = 64;
 
 } // namespace
 
@@ -56,21 +56,21 @@ void ActivationServer::accept()
 
 void ActivationServer::serve(QLocalSocket* socket)
 {
-    QTimer::singleShot(kClientTimeoutMs, socket, [socket] { socket->abort(); });
+    QTimer::singleShot(clientTimeoutMs, socket, [socket] { socket->abort(); });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > kMaxRequestBytes)
+            if (socket->bytesAvailable() > maxRequestBytes)
                 socket->abort();
             return;
         }
-        const QByteArray line = socket->readLine(kMaxRequestBytes);
-        const bool bringForward = line == InstanceGate::kActivateRequest;
+        const QByteArray line = socket->readLine(maxRequestBytes);
+        const bool bringForward = line == InstanceGate::activateRequest;
         if (!bringForward && line != InstanceGate::backgroundRequest) {
             socket->abort();
             return;
         }
-        socket->write(InstanceGate::kActivateAnswer);
+        socket->write(InstanceGate::activateAnswer);
         socket->flush();
         socket->disconnectFromServer();
         // A start by our own units finds the clock running, which is all it

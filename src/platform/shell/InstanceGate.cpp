@@ -168,7 +168,7 @@ Status InstanceGate::handOff(Request request) const
     if (*peer != ::getuid())
         return Status::failure(m_socketPath + " is served by another user");
 
-    const char* line = request == Request::bringForward ? kActivateRequest : backgroundRequest;
+    const char* line = request == Request::bringForward ? activateRequest : backgroundRequest;
     const std::size_t requestLength = std::strlen(line);
     if (::send(fd, line, requestLength, MSG_NOSIGNAL) != static_cast<ssize_t>(requestLength))
         return Status::failure("cannot send the request: " + errnoText(errno));
@@ -176,7 +176,8 @@ Status InstanceGate::handOff(Request request) const
     std::string answer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (answer.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !waitReadable(fd, left))
             return Status::failure("no answer from the running instance");
         char buffer[16];
@@ -187,7 +188,7 @@ Status InstanceGate::handOff(Request request) const
         if (answer.size() > 64)
             break;
     }
-    if (answer != kActivateAnswer)
+    if (answer != activateAnswer)
         return Status::failure("unexpected answer from the running instance");
     return Status::success();
 }

@@ -47,9 +47,9 @@ public:
     const std::string& socketPath() const { return m_socketPath; }
 
     // The request lines and the answer of the hand-off protocol.
-    static constexpr const char* kActivateRequest = "activate\n";
+    static constexpr const char* activateRequest = "activate\n";
     static constexpr const char* backgroundRequest = "background\n";
-    static constexpr const char* kActivateAnswer = "ok\n";
+    static constexpr const char* activateAnswer = "ok\n";
 
 private:
     // primary when this process now holds the lock, standalone when the lock

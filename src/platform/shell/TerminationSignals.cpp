@@ -17,7 +17,7 @@ namespace quellora::platform {
 namespace {
 
 int g_pipe[2] = {-1, -1};
-constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::array<int, 3> handledSignals = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void onTerminationSignal(int number)
 {
@@ -42,13 +42,13 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kSignals)
+    for (const int number : handledSignals)
         ::sigaction(number, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    for (const int number : kSignals)
+    for (const int number : handledSignals)
         ::signal(number, SIG_DFL);
     if (g_pipe[0] >= 0) {
         ::close(g_pipe[0]);

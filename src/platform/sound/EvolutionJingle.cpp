@@ -43,10 +43,11 @@ void EvolutionJingle::startPlayback(std::shared_ptr<const AudioBuffer> buffer, T
     const double secondsAhead = std::chrono::duration<double>(start - m_clock.now()).count();
     const auto placement = EvolutionJingleSynth::place(secondsAhead, buffer->frames());
     const auto begin = [this, buffer, placement] {
-        auto stream = m_outputs.play(std::nullopt, std::make_shared<OneShotSource>(buffer, kVolume, placement.firstFrame));
+        auto stream =
+            m_outputs.play(std::nullopt, std::make_shared<OneShotSource>(buffer, jingleVolume, placement.firstFrame));
         m_stream = stream ? std::move(stream).value() : nullptr;
         const auto remaining = std::chrono::milliseconds(
-            static_cast<long long>((buffer->frames() - placement.firstFrame) * 1000 / kSampleRate));
+            static_cast<long long>((buffer->frames() - placement.firstFrame) * 1000 / sampleRateHz));
         m_finished = m_timers.once(remaining + Millis(500), [this] { m_stream.reset(); });
     };
     m_delay.reset();

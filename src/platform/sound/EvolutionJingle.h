@@ -25,7 +25,7 @@ class PulseAudioOutputs;
 // (A QObject only so that results can be posted to it; it has no signals.)
 class EvolutionJingle final : public QObject, public EvolutionJinglePlayer {
 public:
-    static constexpr float kVolume = 0.85f;
+    static constexpr float jingleVolume = 0.85f;
 
     EvolutionJingle(PulseAudioOutputs& outputs, const Clock& clock, TimerService& timers, QObject* parent = nullptr);
     ~EvolutionJingle() override;

@@ -117,7 +117,7 @@ Result<AudioFileDecoder::Info> FfmpegAudioDecoder::probe(const std::string& path
         // Past the longest sound we keep, the rest of a file only costs time:
         // a small file of a very compressed format can hold days of audio.
         return info.sampleRate <= 0.0
-            || static_cast<double>(info.frames) / info.sampleRate <= ManagedSoundLibrary::kMaxSeconds + 1.0;
+               || static_cast<double>(info.frames) / info.sampleRate <= ManagedSoundLibrary::maxSeconds + 1.0;
     });
     if (!status)
         return Result<Info>::failure(status.message());
@@ -128,7 +128,7 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
 {
     // A stored sound is at most 15 minutes long; anything much longer was not
     // imported by us and is not read into memory.
-    constexpr std::size_t kFrameLimit = static_cast<std::size_t>((ManagedSoundLibrary::kMaxSeconds + 1.0) * kSampleRateD);
+    constexpr std::size_t frameLimit = static_cast<std::size_t>((ManagedSoundLibrary::maxSeconds + 1.0) * sampleRateD);
     AudioBuffer buffer;
     std::unique_ptr<SwrContext, ResamplerFreer> resampler;
     std::string failure;
@@ -143,7 +143,7 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
         // A huge rate ratio turns one small frame into millions: room is
         // never made beyond the limit (the resampler keeps the rest).
         const int capacity = std::min(swr_get_out_samples(resampler.get(), inputFrames),
-                                      static_cast<int>(kFrameLimit + 1 - std::min(start, kFrameLimit)));
+                                      static_cast<int>(frameLimit + 1 - std::min(start, frameLimit)));
         if (capacity <= 0)
             return true;
         buffer.left.resize(start + static_cast<std::size_t>(capacity));
@@ -156,7 +156,7 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
         buffer.right.resize(kept);
         if (produced < 0)
             failure = ffmpegError(produced);
-        return produced >= 0 && kept <= kFrameLimit;
+        return produced >= 0 && kept <= frameLimit;
     };
     const auto status = decodeFrames(path, nullptr, [&](AVCodecContext&, const AVFrame& frame) {
         if (resampler
@@ -178,8 +178,9 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
                 av_channel_layout_copy(&usedLayout, &frame.ch_layout);
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             SwrContext* raw = nullptr;
-            const int rc = swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLTP, kSampleRate, &usedLayout,
-                                               static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+            const int rc =
+                swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLTP, sampleRateHz, &usedLayout,
+                                    static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
             av_channel_layout_uninit(&usedLayout);
             resampler.reset(raw);
             if (rc < 0 || swr_init(resampler.get()) < 0) {
@@ -199,7 +200,7 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
             const std::size_t count = std::min(step, static_cast<std::size_t>(frame.nb_samples) - done);
             for (std::size_t plane = 0; plane < slice.size(); ++plane)
                 slice[plane] = frame.extended_data[plane]
-                    + done * sampleBytes * (planar ? 1u : static_cast<std::size_t>(channels));
+                               + done * sampleBytes * (planar ? 1u : static_cast<std::size_t>(channels));
             if (!convert(slice.data(), static_cast<int>(count)))
                 return false;
             done += count;
@@ -211,7 +212,7 @@ Result<AudioBuffer> FfmpegAudioDecoder::decode(const std::string& path)
         return Result<AudioBuffer>::failure(status.message());
     if (!failure.empty())
         return Result<AudioBuffer>::failure(failure);
-    if (buffer.frames() > kFrameLimit)
+    if (buffer.frames() > frameLimit)
         return Result<AudioBuffer>::failure("longer than a stored sound can be");
     if (resampler)
         convert(nullptr, 0); // what the resampler still holds

@@ -4,12 +4,11 @@
 
 #include "platform/util/ModulePaths.h"
 
-
 namespace quellora::platform {
 
 std::vector<std::string> LazyAudioDecoder::defaultModulePaths()
 {
-    return modulePaths(kModuleName);
+    return modulePaths(moduleFileName);
 }
 
 LazyAudioDecoder::LazyAudioDecoder(std::vector<std::string> modulePaths) : m_modulePaths(std::move(modulePaths)) {}

@@ -28,7 +28,7 @@ public:
 
     // Beside the program: the build tree's lib/ and the installed module folder.
     static std::vector<std::string> defaultModulePaths();
-    static constexpr const char* kModuleName = "libquellora_ffmpeg.so";
+    static constexpr const char* moduleFileName = "libquellora_ffmpeg.so";
 
 private:
     AudioFileDecoder* decoder();

@@ -17,7 +17,7 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr const char* kBeepSample = "quellora-fallback-beep";
+constexpr const char* beepSample = "quellora-fallback-beep";
 
 // Stores a short generated beep in the server, to be played by name.
 bool uploadBeep(PulseSession& session)
@@ -30,10 +30,10 @@ bool uploadBeep(PulseSession& session)
         interleaved.push_back(s);
     }
     const std::size_t bytes = interleaved.size() * sizeof(float);
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(kSampleRate), 2};
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRateHz), 2};
 
     PulseSession::Lock lock(session);
-    pa_stream* stream = pa_stream_new(session.context(), kBeepSample, &spec, nullptr);
+    pa_stream* stream = pa_stream_new(session.context(), beepSample, &spec, nullptr);
     if (!stream)
         return false;
     pa_stream_set_state_callback(stream, &PulseSession::wakeOnStreamChange, session.mainloop());
@@ -41,8 +41,8 @@ bool uploadBeep(PulseSession& session)
     if (ok)
         session.waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; });
     ok = ok && pa_stream_get_state(stream) == PA_STREAM_READY
-        && pa_stream_write(stream, interleaved.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) >= 0
-        && pa_stream_finish_upload(stream) >= 0;
+         && pa_stream_write(stream, interleaved.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) >= 0
+         && pa_stream_finish_upload(stream) >= 0;
     if (ok)
         session.waitUntil([stream] { return pa_stream_get_state(stream) != PA_STREAM_READY; });
     ok = ok && pa_stream_get_state(stream) == PA_STREAM_TERMINATED;
@@ -71,9 +71,15 @@ PulseAudioOutputs::PulseAudioOutputs(PulseSoundServer& server) : m_server(server
 
 PulseAudioOutputs::~PulseAudioOutputs() = default;
 
-std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput() { return m_server.defaultOutput(); }
+std::optional<AudioDeviceId> PulseAudioOutputs::defaultOutput()
+{
+    return m_server.defaultOutput();
+}
 
-std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers() { return m_server.builtInSpeakers(); }
+std::optional<AudioDeviceId> PulseAudioOutputs::builtInSpeakers()
+{
+    return m_server.builtInSpeakers();
+}
 
 Result<std::unique_ptr<AudioStream>> PulseAudioOutputs::open(const std::optional<AudioDeviceId>& device,
                                                              std::shared_ptr<AlarmRenderer> renderer)
@@ -160,7 +166,7 @@ void PulseAudioOutputs::startTogether(const std::vector<AudioStream*>& streams)
         std::vector<pa_operation*> operations;
         for (auto* stream : group) {
             const double leadIn = lead - latencies[stream];
-            stream->prime(static_cast<std::size_t>(std::lround(leadIn * kSampleRateD)));
+            stream->prime(static_cast<std::size_t>(std::lround(leadIn * sampleRateD)));
             operations.push_back(stream->beginStart());
         }
         for (std::size_t i = 0; i < group.size(); ++i)
@@ -182,7 +188,7 @@ bool PulseAudioOutputs::playServerBeep()
     PulseSession::Lock lock(*session);
     return session
         ->runForSuccess([&](pa_context_success_cb_t callback, void* userdata) {
-            return pa_context_play_sample(session->context(), kBeepSample, nullptr, PA_VOLUME_NORM, callback, userdata);
+            return pa_context_play_sample(session->context(), beepSample, nullptr, PA_VOLUME_NORM, callback, userdata);
         })
         .ok();
 }

@@ -1,10 +1,10 @@
 #include "platform/sound/PulseEffectSounds.h"
 
 #include "core/sound/AlarmRenderer.h"
+#include "core/sound/AudioFileDecoder.h"
 #include "core/sound/AudioSource.h"
 #include "core/sound/ManagedSoundLibrary.h"
 #include "core/sound/WavFile.h"
-#include "core/sound/AudioFileDecoder.h"
 #include "platform/sound/PulseAudioOutputs.h"
 
 #include <QCoreApplication>
@@ -21,8 +21,8 @@ std::string installedEffectSoundsFolder()
     const QString beside = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../share/dovrel/Sounds");
     if (QFileInfo(beside).isDir())
         return QDir::cleanPath(beside).toStdString();
-    const QString system = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "dovrel/Sounds",
-                                                  QStandardPaths::LocateDirectory);
+    const QString system =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, "dovrel/Sounds", QStandardPaths::LocateDirectory);
     return system.isEmpty() ? QDir::cleanPath(beside).toStdString() : system.toStdString();
 }
 
@@ -60,7 +60,10 @@ std::shared_ptr<const AudioBuffer> PulseEffectSounds::load(AppSound sound)
     return loaded->second;
 }
 
-bool PulseEffectSounds::has(AppSound sound) { return load(sound) != nullptr; }
+bool PulseEffectSounds::has(AppSound sound)
+{
+    return load(sound) != nullptr;
+}
 
 bool PulseEffectSounds::play(AppSound sound, float volume)
 {
@@ -87,8 +90,9 @@ bool PulseEffectSounds::playSystemSound(const std::string& name, float volume)
     if (!ManagedSoundLibrary::isPlainName(name))
         return false;
     for (const auto* extension : {".oga", ".ogg", ".wav"}) {
-        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                    "sounds/freedesktop/stereo/" + QString::fromStdString(name) + extension);
+        const QString file =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                   "sounds/freedesktop/stereo/" + QString::fromStdString(name) + extension);
         if (file.isEmpty())
             continue;
         auto buffer = m_decoder.decode(file.toStdString());
@@ -104,7 +108,7 @@ void PulseEffectSounds::start(const std::string& key, std::shared_ptr<const Audi
 {
     // Replacing the stream stops the one still sounding.
     m_playing.erase(key);
-    const auto length = std::chrono::milliseconds(static_cast<long long>(buffer->frames() * 1000 / kSampleRate));
+    const auto length = std::chrono::milliseconds(static_cast<long long>(buffer->frames() * 1000 / sampleRateHz));
     auto stream = m_outputs.play(std::nullopt, std::make_shared<OneShotSource>(std::move(buffer), clampVolume(volume)));
     if (!stream)
         return;

@@ -10,20 +10,26 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr const char* kNoServer = "no sound server answers";
+constexpr const char* noServer = "no sound server answers";
 
 } // namespace
 
 PulseOutputVolume::PulseOutputVolume(PulseSoundServer& server) : m_server(server) {}
 
-std::optional<AudioDeviceId> PulseOutputVolume::defaultOutput() { return m_server.defaultOutput(); }
+std::optional<AudioDeviceId> PulseOutputVolume::defaultOutput()
+{
+    return m_server.defaultOutput();
+}
 
-std::optional<AudioDeviceId> PulseOutputVolume::builtInSpeakers() { return m_server.builtInSpeakers(); }
+std::optional<AudioDeviceId> PulseOutputVolume::builtInSpeakers()
+{
+    return m_server.builtInSpeakers();
+}
 
 std::optional<float> PulseOutputVolume::readVolume(const AudioDeviceId& device)
 {
     auto session = m_server.session();
-    const auto sink = session ? session->sink(device) : Result<SinkInfo>::failure(kNoServer);
+    const auto sink = session ? session->sink(device) : Result<SinkInfo>::failure(noServer);
     if (!sink || sink->channelVolumes.empty())
         return std::nullopt;
     const pa_volume_t loudest = *std::max_element(sink->channelVolumes.begin(), sink->channelVolumes.end());
@@ -38,7 +44,7 @@ bool PulseOutputVolume::writeVolume(const AudioDeviceId& device, float volume)
 std::optional<bool> PulseOutputVolume::readMute(const AudioDeviceId& device)
 {
     auto session = m_server.session();
-    const auto sink = session ? session->sink(device) : Result<SinkInfo>::failure(kNoServer);
+    const auto sink = session ? session->sink(device) : Result<SinkInfo>::failure(noServer);
     return sink ? std::optional<bool>(sink->muted) : std::nullopt;
 }
 
@@ -53,7 +59,7 @@ Status PulseOutputVolume::setVolume(const AudioDeviceId& device, float volume)
         return Status::failure("not a volume");
     auto session = m_server.session();
     if (!session)
-        return Status::failure(kNoServer);
+        return Status::failure(noServer);
     const auto sink = session->sink(device);
     if (!sink)
         return Status::failure(sink.message());
@@ -73,7 +79,7 @@ Status PulseOutputVolume::setVolume(const AudioDeviceId& device, float volume)
 Status PulseOutputVolume::setMute(const AudioDeviceId& device, bool muted)
 {
     auto session = m_server.session();
-    return session ? session->setSinkMute(device, muted) : Status::failure(kNoServer);
+    return session ? session->setSinkMute(device, muted) : Status::failure(noServer);
 }
 
 bool PulseOutputVolume::report(const std::string& action, const Status& status)

@@ -8,17 +8,17 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+constexpr std::size_t frameBytes = 2 * sizeof(float);
 // A short buffer keeps volume changes (ramps, the quiet hold) prompt.
-constexpr pa_usec_t kTargetLatencyUsec = 60000;
+constexpr pa_usec_t targetLatencyUsec = 60000;
 // More than any sink holds; a larger figure is not believed.
-constexpr double kLongestLatencySeconds = 5.0;
+constexpr double longestLatencySeconds = 5.0;
 
 pa_sample_spec alarmSampleSpec()
 {
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = static_cast<std::uint32_t>(kSampleRate);
+    spec.rate = static_cast<std::uint32_t>(sampleRateHz);
     spec.channels = 2;
     return spec;
 }
@@ -54,7 +54,7 @@ Result<std::unique_ptr<PulsePlaybackStream>> PulsePlaybackStream::open(std::shar
 
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec));
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(targetLatencyUsec, &spec));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
@@ -95,12 +95,12 @@ void PulsePlaybackStream::onWrite(pa_stream*, std::size_t bytes, void* userdata)
 
 void PulsePlaybackStream::write(std::size_t bytes)
 {
-    while (bytes >= kFrameBytes) {
+    while (bytes >= frameBytes) {
         void* data = nullptr;
         std::size_t granted = bytes;
         if (pa_stream_begin_write(m_stream, &data, &granted) < 0 || !data)
             return;
-        const std::size_t frames = granted / kFrameBytes;
+        const std::size_t frames = granted / frameBytes;
         if (frames == 0) {
             pa_stream_cancel_write(m_stream);
             return;
@@ -111,9 +111,9 @@ void PulsePlaybackStream::write(std::size_t bytes)
         m_leadInFrames -= silent;
         if (frames > silent)
             m_source->render(samples + 2 * silent, frames - silent);
-        if (pa_stream_write(m_stream, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (pa_stream_write(m_stream, data, frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
-        bytes -= std::min(bytes, frames * kFrameBytes);
+        bytes -= std::min(bytes, frames * frameBytes);
     }
 }
 
@@ -131,7 +131,7 @@ double PulsePlaybackStream::measuredLatency() const
     const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
     if (!timing)
         return 0.0;
-    return std::min(static_cast<double>(timing->sink_usec) / 1e6, kLongestLatencySeconds);
+    return std::min(static_cast<double>(timing->sink_usec) / 1e6, longestLatencySeconds);
 }
 
 void PulsePlaybackStream::prime(std::size_t leadInFrames)

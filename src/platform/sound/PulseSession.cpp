@@ -82,7 +82,7 @@ void onSuccess(pa_context*, int success, void* userdata)
 } // namespace
 
 std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::milliseconds timeout,
-                                                   const std::string& server)
+                                                    const std::string& server)
 {
     std::shared_ptr<PulseSession> session(new PulseSession());
     session->m_hooks = std::move(hooks);
@@ -97,7 +97,9 @@ std::shared_ptr<PulseSession> PulseSession::connect(Hooks hooks, std::chrono::mi
     if (!session->m_context)
         return nullptr;
     pa_context_set_state_callback(session->m_context, &PulseSession::onContextState, session.get());
-    if (pa_context_connect(session->m_context, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pa_context_connect(session->m_context, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN,
+                           nullptr)
+        < 0)
         return nullptr;
     if (pa_threaded_mainloop_start(session->m_loop) < 0)
         return nullptr;
@@ -180,7 +182,7 @@ bool PulseSession::waitUntil(const std::function<bool()>& done)
     if (m_stalled)
         return done();
     bool timedOut = false;
-    const bool finished = waitWithin(done, kAnswerTimeout, timedOut);
+    const bool finished = waitWithin(done, answerTimeout, timedOut);
     if (timedOut)
         m_stalled = true;
     return finished;

@@ -91,11 +91,11 @@ public:
     // connection broke meanwhile or the server did not answer in time.
     bool wait(pa_operation* operation);
     // Waits (lock held) until `done` holds, the connection breaks or the
-    // server has not answered for kAnswerTimeout; whether `done` held. A
+    // server has not answered for answerTimeout; whether `done` held. A
     // server that stops answering must not freeze the program: the session
     // then counts as failed, and its owner makes a new one.
     bool waitUntil(const std::function<bool()>& done);
-    static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
+    static constexpr std::chrono::milliseconds answerTimeout{3000};
 
     // Starts (lock held) an operation that answers success or failure, given
     // the callback and userdata to pass it, and waits for the answer; a

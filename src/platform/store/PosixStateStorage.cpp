@@ -18,9 +18,9 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr const char* kStateFileName = "state.json";
-constexpr const char* kTemporaryName = "state.json.tmp";
-constexpr std::string_view kKeptAsidePrefix = "state.json.unreadable-";
+constexpr const char* stateFileName = "state.json";
+constexpr const char* temporaryName = "state.json.tmp";
+constexpr std::string_view keptAsidePrefix = "state.json.unreadable-";
 
 std::string describe(int error)
 {
@@ -53,7 +53,7 @@ Status makeFolders(const std::string& path)
         if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             continue;
         return Status::failure("could not create the folder " + partial + ": "
-            + describe(error == EEXIST ? ENOTDIR : error));
+                               + describe(error == EEXIST ? ENOTDIR : error));
     }
     return Status::success();
 }
@@ -62,7 +62,7 @@ std::string utcStamp(TimePoint now)
 {
     const auto seconds = std::chrono::duration_cast<Seconds>(now.time_since_epoch()).count();
     const auto raw = static_cast<std::time_t>(seconds);
-    std::tm parts {};
+    std::tm parts{};
     ::gmtime_r(&raw, &parts);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
@@ -103,7 +103,7 @@ PosixStateStorage::PosixStateStorage(std::string directory) : m_directory(std::m
 
 std::string PosixStateStorage::stateFilePath() const
 {
-    return joined(m_directory, kStateFileName);
+    return joined(m_directory, stateFileName);
 }
 
 StateFileContents PosixStateStorage::readStateFile()
@@ -139,7 +139,7 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
 {
     if (auto status = makeFolders(m_directory); !status)
         return status;
-    const auto temporary = joined(m_directory, kTemporaryName);
+    const auto temporary = joined(m_directory, temporaryName);
     const auto target = stateFilePath();
     // Reads errno first, then removes the partial temporary file.
     auto fail = [&](const char* action, const std::string& path) {
@@ -172,7 +172,7 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
 Result<std::string> PosixStateStorage::keepStateFileAside(TimePoint now)
 {
     const auto source = stateFilePath();
-    const auto stem = std::string(kKeptAsidePrefix) + utcStamp(now);
+    const auto stem = std::string(keptAsidePrefix) + utcStamp(now);
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         const auto name = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
         const int error = renameNoReplace(source, joined(m_directory, name));
@@ -191,7 +191,7 @@ bool PosixStateStorage::hasStateFilesKeptAside() const
         return false;
     bool found = false;
     while (const dirent* entry = ::readdir(folder)) {
-        if (std::string_view(entry->d_name).starts_with(kKeptAsidePrefix)) {
+        if (std::string_view(entry->d_name).starts_with(keptAsidePrefix)) {
             found = true;
             break;
         }

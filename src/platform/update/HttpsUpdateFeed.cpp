@@ -15,7 +15,7 @@ void HttpsUpdateFeed::fetch(Done done)
 {
     auto body = std::make_shared<QBuffer>();
     body->open(QIODevice::WriteOnly);
-    m_transfer.get(m_feed, m_userAgent, {kMaxFeedBytes, kTimeLimit}, body.get(),
+    m_transfer.get(m_feed, m_userAgent, {maxFeedBytes, feedTimeLimit}, body.get(),
                    [body, done = std::move(done)](bool ok) {
                        if (!ok) {
                            done(std::nullopt);

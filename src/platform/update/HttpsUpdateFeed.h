@@ -11,8 +11,8 @@ namespace quellora::platform {
 // The version feed over HTTPS: a small answer, within 10 s.
 class HttpsUpdateFeed final : public QObject, public update::UpdateFeed {
 public:
-    static constexpr std::uint64_t kMaxFeedBytes = 64 * 1024;
-    static constexpr std::chrono::milliseconds kTimeLimit{10000};
+    static constexpr std::uint64_t maxFeedBytes = 64 * 1024;
+    static constexpr std::chrono::milliseconds feedTimeLimit{10000};
 
     HttpsUpdateFeed(QUrl feed, QByteArray userAgent, QObject* parent = nullptr);
     HttpsTransfer& transfer() { return m_transfer; }

@@ -29,8 +29,8 @@ void removeTree(const std::string& path)
         return;
     }
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (auto it = fs::recursive_directory_iterator(path, ignored); !ignored && it != fs::recursive_directory_iterator();
-         it.increment(ignored)) {
+    for (auto it = fs::recursive_directory_iterator(path, ignored);
+         !ignored && it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (!it->is_symlink(ignored) && it->is_directory(ignored))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
@@ -39,7 +39,7 @@ void removeTree(const std::string& path)
 
 Status swapInstallFolder(const std::string& staged, const std::string& installed)
 {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(staged.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return Status::failure("the staged tree is gone");
     if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, installed.c_str(), RENAME_EXCHANGE) == 0) {
@@ -71,7 +71,7 @@ bool canReplaceInstallFolder(const std::string& installFolder)
         return false;
     const fs::path folder(installFolder);
     const auto parent = folder.parent_path().string();
-    struct stat info{};
+    struct stat info {};
     if (::lstat(installFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;
     if (::access(installFolder.c_str(), W_OK) != 0 || ::access(parent.c_str(), W_OK) != 0)
@@ -79,9 +79,9 @@ bool canReplaceInstallFolder(const std::string& installFolder)
     // Only a folder that a release laid out is the program's own to replace,
     // never a shared prefix such as ~/.local that merely holds bin/dovrel.
     const auto record = readBuildRecord(installFolder);
-    if (!record || record->appId != update::kAppId)
+    if (!record || record->appId != update::ownAppId)
         return false;
-    struct statvfs fileSystem{};
+    struct statvfs fileSystem {};
     return ::statvfs(parent.c_str(), &fileSystem) == 0 && !(fileSystem.f_flag & ST_RDONLY);
 }
 
@@ -92,10 +92,10 @@ std::optional<std::int64_t> stagedBuild(const fs::path& item, const std::string&
 {
     std::error_code error;
     if (!item.filename().string().starts_with(stagedPrefix) || fs::is_symlink(item, error)
-        || !fs::is_directory(item, error) || !fs::is_regular_file(item / update::kManifestName, error))
+        || !fs::is_directory(item, error) || !fs::is_regular_file(item / update::manifestName, error))
         return std::nullopt;
     const auto record = readBuildRecord(item.string());
-    if (!record || record->appId != update::kAppId)
+    if (!record || record->appId != update::ownAppId)
         return std::nullopt;
     return record->build;
 }

@@ -17,18 +17,18 @@ using update::UpdateFailure;
 
 namespace {
 
-constexpr qint64 kMaxRecordBytes = 4 * 1024 * 1024;
+constexpr qint64 maxRecordBytes = 4 * 1024 * 1024;
 
 std::optional<std::string> readSmallFile(const fs::path& path)
 {
-    struct stat info{};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxRecordBytes)
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxRecordBytes)
         return std::nullopt;
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxRecordBytes + 1);
-    if (bytes.size() > kMaxRecordBytes)
+    const QByteArray bytes = file.read(maxRecordBytes + 1);
+    if (bytes.size() > maxRecordBytes)
         return std::nullopt;
     return bytes.toStdString();
 }
@@ -37,7 +37,7 @@ std::optional<std::string> readSmallFile(const fs::path& path)
 
 std::optional<update::BuildRecord> readBuildRecord(const std::string& folder)
 {
-    const auto text = readSmallFile(fs::path(folder) / update::kBuildRecordName);
+    const auto text = readSmallFile(fs::path(folder) / update::buildRecordName);
     if (!text)
         return std::nullopt;
     auto record = update::BuildRecord::decode(*text);
@@ -50,8 +50,8 @@ std::optional<UpdateFailure> checkStagedTree(const std::string& folder, const up
                                              std::int64_t currentBuild, std::chrono::steady_clock::time_point deadline)
 {
     const fs::path root(folder);
-    const auto manifestText = readSmallFile(root / update::kManifestName);
-    const auto recordText = readSmallFile(root / update::kBuildRecordName);
+    const auto manifestText = readSmallFile(root / update::manifestName);
+    const auto recordText = readSmallFile(root / update::buildRecordName);
     if (!manifestText || !recordText)
         return UpdateFailure::missing;
     const auto manifest = update::Manifest::decode(*manifestText);
@@ -72,10 +72,10 @@ std::optional<UpdateFailure> checkStagedTree(const std::string& folder, const up
         if (std::chrono::steady_clock::now() > deadline)
             return UpdateFailure::unpack;
         const auto relative = it->path().lexically_relative(root).generic_string();
-        struct stat info{};
+        struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0)
             return UpdateFailure::notOurs;
-        if (relative == update::kManifestName) {
+        if (relative == update::manifestName) {
             if (!S_ISREG(info.st_mode))
                 return UpdateFailure::notOurs;
             continue;

@@ -15,7 +15,7 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr std::size_t kBlock = 512;
+constexpr std::size_t tarBlock = 512;
 
 std::string_view field(const char* header, std::size_t offset, std::size_t size)
 {
@@ -46,14 +46,14 @@ bool checksumMatches(const char* header)
 {
     const auto stored = octal(header, 148, 8);
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < kBlock; ++i)
+    for (std::size_t i = 0; i < tarBlock; ++i)
         sum += (i >= 148 && i < 156) ? static_cast<unsigned char>(' ') : static_cast<unsigned char>(header[i]);
     return stored && *stored == sum;
 }
 
 bool isZeroBlock(const char* header)
 {
-    for (std::size_t i = 0; i < kBlock; ++i) {
+    for (std::size_t i = 0; i < tarBlock; ++i) {
         if (header[i] != 0)
             return false;
     }
@@ -110,7 +110,7 @@ Status unpackTar(QByteArrayView archive, const std::string& folder, const update
     const auto total = static_cast<std::size_t>(archive.size());
     std::size_t offset = 0;
     bool ended = false;
-    while (offset + kBlock <= total) {
+    while (offset + tarBlock <= total) {
         if (std::chrono::steady_clock::now() > deadline)
             return Status::failure("unpacking took too long");
         const char* header = archive.data() + offset;
@@ -140,10 +140,10 @@ Status unpackTar(QByteArrayView archive, const std::string& folder, const update
             return Status::failure(*path + ": a folder with content");
         if (auto status = budget.add(*size); !status)
             return status;
-        const std::size_t padded = static_cast<std::size_t>((*size + kBlock - 1) / kBlock * kBlock);
-        if (*size > total || padded > total - offset - kBlock)
+        const std::size_t padded = static_cast<std::size_t>((*size + tarBlock - 1) / tarBlock * tarBlock);
+        if (*size > total || padded > total - offset - tarBlock)
             return Status::failure(*path + ": the archive ends inside the entry");
-        const char* data = header + kBlock;
+        const char* data = header + tarBlock;
         if (type == update::ArchiveEntryType::directory) {
             if (::mkdirat(root.get(), path->c_str(), 0700) != 0)
                 return Status::failure(*path + ": cannot be created: " + std::strerror(errno));
@@ -153,7 +153,7 @@ Status unpackTar(QByteArrayView archive, const std::string& folder, const update
                    !status) {
             return status;
         }
-        offset += kBlock + padded;
+        offset += tarBlock + padded;
     }
     if (!ended)
         return Status::failure("the archive has no end marker");

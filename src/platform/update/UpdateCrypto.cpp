@@ -14,9 +14,9 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr qint64 kReadSize = 1024 * 1024;
-constexpr qsizetype kKeySize = 32;
-constexpr qsizetype kSignatureSize = 64;
+constexpr qint64 readSize = 1024 * 1024;
+constexpr qsizetype keySize = 32;
+constexpr qsizetype signatureSize = 64;
 
 struct DigestContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
@@ -29,12 +29,12 @@ using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 
 std::string hex(const unsigned char* bytes, unsigned int size)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(size * 2);
     for (unsigned int i = 0; i < size; ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 0x0F];
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 0x0F];
     }
     return out;
 }
@@ -45,10 +45,7 @@ public:
     {
         m_ok = m_context && EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) == 1;
     }
-    void add(const char* data, std::size_t size)
-    {
-        m_ok = m_ok && EVP_DigestUpdate(m_context.get(), data, size) == 1;
-    }
+    void add(const char* data, std::size_t size) { m_ok = m_ok && EVP_DigestUpdate(m_context.get(), data, size) == 1; }
     std::optional<std::string> finish()
     {
         unsigned char digest[EVP_MAX_MD_SIZE];
@@ -79,7 +76,7 @@ std::optional<std::string> sha256HexOfFile(const QString& path)
         return std::nullopt;
     Sha256 hash;
     while (true) {
-        const QByteArray chunk = file.read(kReadSize);
+        const QByteArray chunk = file.read(readSize);
         if (chunk.isEmpty())
             break;
         hash.add(chunk.constData(), static_cast<std::size_t>(chunk.size()));
@@ -91,13 +88,13 @@ std::optional<std::string> sha256HexOfFile(const QString& path)
 
 bool verifyEd25519(const QList<QByteArray>& publicKeys, QByteArrayView message, QByteArrayView signature)
 {
-    if (signature.size() != kSignatureSize)
+    if (signature.size() != signatureSize)
         return false;
     for (const QByteArray& raw : publicKeys) {
-        if (raw.size() != kKeySize)
+        if (raw.size() != keySize)
             continue;
         Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                            reinterpret_cast<const unsigned char*>(raw.constData()), kKeySize));
+                                            reinterpret_cast<const unsigned char*>(raw.constData()), keySize));
         DigestContext context(EVP_MD_CTX_new());
         if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
             continue;
@@ -120,7 +117,7 @@ QList<QByteArray> parseUpdateKeys(std::string_view configured)
         if (trimmed.isEmpty())
             continue;
         const auto decoded = QByteArray::fromBase64Encoding(trimmed, QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded && decoded.decoded.size() == kKeySize)
+        if (decoded && decoded.decoded.size() == keySize)
             keys.append(decoded.decoded);
     }
     return keys;

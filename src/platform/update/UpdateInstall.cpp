@@ -55,7 +55,7 @@ bool UpdateInstall::pointsAtFeedHost(const update::ReleaseNotice& notice) const
 bool UpdateInstall::alarmHolds() const
 {
     return (m_services.isRingingActive && m_services.isRingingActive())
-        || (m_services.isSnoozePending && m_services.isSnoozePending());
+           || (m_services.isSnoozePending && m_services.isSnoozePending());
 }
 
 void UpdateInstall::prefetch(const update::ReleaseNotice& notice)
@@ -82,9 +82,9 @@ void UpdateInstall::startPreparation(const update::ReleaseNotice& notice)
         finishPreparation(preparation, UpdateFailure::download);
         return;
     }
-    m_transfer.get(QUrl(QString::fromStdString(notice.url), QUrl::StrictMode), QByteArrayLiteral("Quellora updater (Linux)"),
-                   {kMaxArchiveBytes, kDownloadTimeLimit}, preparation->archive.get(),
-                   [this, preparation](bool ok) {
+    m_transfer.get(QUrl(QString::fromStdString(notice.url), QUrl::StrictMode),
+                   QByteArrayLiteral("Quellora updater (Linux)"), {maxArchiveBytes, downloadTimeLimit},
+                   preparation->archive.get(), [this, preparation](bool ok) {
                        if (!ok || !preparation->archive->flush()) {
                            finishPreparation(preparation, UpdateFailure::download);
                            return;
@@ -151,7 +151,8 @@ void UpdateInstall::finishPreparation(const std::shared_ptr<Preparation>& prepar
         }
         const fs::path unpacked(*folder);
         const fs::path install(m_services.installFolder);
-        const auto staged = (install.parent_path() / update::stagedName(install.filename().string(), preparation->unique)).string();
+        const auto staged =
+            (install.parent_path() / update::stagedName(install.filename().string(), preparation->unique)).string();
         if (::rename(unpacked.c_str(), staged.c_str()) != 0) {
             removeTree(*folder);
             result = UpdateFailure::copy;
@@ -192,7 +193,8 @@ void UpdateInstall::install(const update::ReleaseNotice& notice)
     }
     if (m_ready->result) {
         const auto result = *m_ready->result;
-        QMetaObject::invokeMethod(this, [this, notice, result] { proceed(notice, result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, notice, result] { proceed(notice, result); }, Qt::QueuedConnection);
         return;
     }
     m_ready->waiters.push_back([this, notice](const PreparationResult& result) { proceed(notice, result); });
@@ -263,7 +265,7 @@ void UpdateInstall::proceed(const update::ReleaseNotice& notice, const Preparati
 
 RelaunchCommand relaunchCommand(const std::string& installFolder, qint64 pid)
 {
-    return {QString::fromStdString((fs::path(installFolder) / update::kProgramPath).string()),
+    return {QString::fromStdString((fs::path(installFolder) / update::programPath).string()),
             {QStringLiteral("--after-update"), QString::number(pid)}};
 }
 

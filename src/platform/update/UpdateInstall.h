@@ -26,9 +26,9 @@ public:
     enum class Phase { idle, working };
 
     struct Services {
-        std::string installFolder;  // holds bin/dovrel
+        std::string installFolder; // holds bin/dovrel
         std::int64_t currentBuild;
-        std::string feedUrl;        // notices must point at its host
+        std::string feedUrl; // notices must point at its host
         QList<QByteArray> publicKeys;
         std::function<bool()> isRingingActive;
         std::function<bool()> isSnoozePending;
@@ -43,9 +43,9 @@ public:
         std::function<bool(const std::string& installFolder)> canReplace;
     };
 
-    static constexpr std::uint64_t kMaxArchiveBytes = 512ULL * 1024 * 1024;
-    static constexpr std::chrono::milliseconds kDownloadTimeLimit{120000};
-    static constexpr std::chrono::milliseconds kPrepareTimeLimit{120000};
+    static constexpr std::uint64_t maxArchiveBytes = 512ULL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds downloadTimeLimit{120000};
+    static constexpr std::chrono::milliseconds prepareTimeLimit{120000};
 
     explicit UpdateInstall(Services services, QObject* parent = nullptr);
     ~UpdateInstall() override;
@@ -77,7 +77,7 @@ private:
     Services m_services;
     Phase m_phase = Phase::idle;
     std::shared_ptr<Preparation> m_ready;
-    std::chrono::milliseconds m_prepareTimeLimit = kPrepareTimeLimit;
+    std::chrono::milliseconds m_prepareTimeLimit = prepareTimeLimit;
     HttpsTransfer m_transfer;
 };
 

@@ -72,8 +72,8 @@ void ForecastClient::fetch(double latitude, double longitude, std::string city, 
         deliver(std::move(done), std::nullopt, "no address can be formed from the configured host and the location");
         return;
     }
-    m_fetch.collect({*url, kMaxForecastBodyBytes, m_timeLimit}, [this, city = std::move(city), done = std::move(done)](
-                                                                    HttpsFetch::End end, QByteArray body) mutable {
+    m_fetch.collect({*url, maxForecastBodyBytes, m_timeLimit}, [this, city = std::move(city), done = std::move(done)](
+                                                                   HttpsFetch::End end, QByteArray body) mutable {
         // An HTTP error status still carries an answer worth reading.
         if (!end.answered()) {
             m_lastFailure = std::move(end.failure);

@@ -29,7 +29,7 @@ public:
     using Done = ForecastSource::Done;
 
     // The whole exchange, from sending to the last byte of the answer.
-    static constexpr std::chrono::milliseconds kDefaultTimeLimit{30000};
+    static constexpr std::chrono::milliseconds defaultTimeLimit{30000};
 
     // The service's host and port; the default is the configured service.
     explicit ForecastClient(QObject* parent = nullptr);
@@ -63,7 +63,7 @@ private:
 
     QString m_host;
     int m_port;
-    std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
+    std::chrono::milliseconds m_timeLimit = defaultTimeLimit;
     HttpsFetch m_fetch;
     QThread* m_reader = nullptr;        // started at the first answer
     QObject* m_readerContext = nullptr; // lives on m_reader

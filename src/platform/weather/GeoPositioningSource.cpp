@@ -11,7 +11,7 @@ namespace quellora::platform {
 
 namespace {
 
-const QString kGrantKey = QStringLiteral("weather/locationGranted");
+const QString grantKey = QStringLiteral("weather/locationGranted");
 
 } // namespace
 
@@ -30,8 +30,8 @@ GeoPositioningSource::~GeoPositioningSource() = default;
 
 LocationAuthorizationStatus GeoPositioningSource::rememberedStatus() const
 {
-    return m_memory.value(kGrantKey, false).toBool() ? LocationAuthorizationStatus::authorizedWhenInUse
-                                                     : LocationAuthorizationStatus::notDetermined;
+    return m_memory.value(grantKey, false).toBool() ? LocationAuthorizationStatus::authorizedWhenInUse
+                                                    : LocationAuthorizationStatus::notDetermined;
 }
 
 void GeoPositioningSource::adopt(std::unique_ptr<LocationBackend> backend)
@@ -62,7 +62,7 @@ void GeoPositioningSource::requestWhenInUseAuthorization()
 {
     ensureBackend();
     if (m_backend)
-        m_backend->requestUpdate(kUpdateTimeoutMs);
+        m_backend->requestUpdate(updateTimeoutMs);
 }
 
 void GeoPositioningSource::requestLocation()
@@ -76,7 +76,7 @@ void GeoPositioningSource::requestLocation()
         QTimer::singleShot(0, this, [this, position = *position] { located.notify({position}); });
         return;
     }
-    m_backend->requestUpdate(kUpdateTimeoutMs);
+    m_backend->requestUpdate(updateTimeoutMs);
 }
 
 void GeoPositioningSource::positionUpdated(Coordinate position)
@@ -105,9 +105,9 @@ void GeoPositioningSource::setStatus(LocationAuthorizationStatus status)
         return;
     m_status = status;
     if (isLocationAccessGranted(status))
-        m_memory.setValue(kGrantKey, true);
+        m_memory.setValue(grantKey, true);
     else
-        m_memory.remove(kGrantKey);
+        m_memory.remove(grantKey);
     authorizationChanged.notify();
 }
 

@@ -37,7 +37,7 @@ public:
     void requestLocation() override;
 
     // What the backend may take for one position, the agent's prompt included.
-    static constexpr int kUpdateTimeoutMs = 30000;
+    static constexpr int updateTimeoutMs = 30000;
 
 private:
     LocationAuthorizationStatus rememberedStatus() const;

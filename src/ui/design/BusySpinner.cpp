@@ -15,15 +15,15 @@ void paintBusyWheel(QPainter& painter, const QRectF& rect, const QColor& colour,
     QPen pen;
     pen.setCapStyle(Qt::RoundCap);
     pen.setWidthF(std::max(1.2, radius * 0.22));
-    for (int spoke = 0; spoke < kBusyWheelSpokes; ++spoke) {
+    for (int spoke = 0; spoke < busyWheelSpokes; ++spoke) {
         // The spoke at the head is the darkest; the ones behind it fade.
-        const int behind = ((step - spoke) % kBusyWheelSpokes + kBusyWheelSpokes) % kBusyWheelSpokes;
+        const int behind = ((step - spoke) % busyWheelSpokes + busyWheelSpokes) % busyWheelSpokes;
         QColor faded = colour;
-        faded.setAlphaF(colour.alphaF() * (1.0 - 0.75 * behind / (kBusyWheelSpokes - 1.0)));
+        faded.setAlphaF(colour.alphaF() * (1.0 - 0.75 * behind / (busyWheelSpokes - 1.0)));
         pen.setColor(faded);
         painter.setPen(pen);
         painter.save();
-        painter.rotate(360.0 * spoke / kBusyWheelSpokes);
+        painter.rotate(360.0 * spoke / busyWheelSpokes);
         painter.drawLine(QPointF(0, -radius * 0.45), QPointF(0, -radius * 0.85));
         painter.restore();
     }
@@ -35,9 +35,9 @@ BusySpinner::BusySpinner(int side, const QColor& colour, QWidget* parent)
 {
     setFixedSize(side, side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_turn.setInterval(kBusyWheelStepMs);
+    m_turn.setInterval(busyWheelStepMs);
     connect(&m_turn, &QTimer::timeout, this, [this] {
-        m_step = (m_step + 1) % kBusyWheelSpokes;
+        m_step = (m_step + 1) % busyWheelSpokes;
         update();
     });
 }

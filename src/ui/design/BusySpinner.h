@@ -11,8 +11,8 @@ namespace quellora::ui {
 
 // One frame of the spinning wheel: `step` counts the turns of its head.
 void paintBusyWheel(QPainter& painter, const QRectF& rect, const QColor& colour, int step);
-inline constexpr int kBusyWheelSpokes = 8;
-inline constexpr int kBusyWheelStepMs = 1000 / kBusyWheelSpokes;
+inline constexpr int busyWheelSpokes = 8;
+inline constexpr int busyWheelStepMs = 1000 / busyWheelSpokes;
 
 // A small spinning wheel for work of unknown length; it turns only while shown.
 class BusySpinner final : public QWidget {

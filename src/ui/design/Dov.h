@@ -81,6 +81,9 @@ inline constexpr QColor fg1 = whiteAt(0.96);
 inline constexpr QColor fg2 = whiteAt(0.68);
 inline constexpr QColor fg3 = whiteAt(0.44);
 inline constexpr QColor fg4 = whiteAt(0.24);
+inline constexpr QColor accent = colorFromUnit(1.0, 154.0 / 255.0, 77.0 / 255.0);
+// The missing-symbol mission's "?": not dawnSun but a slightly different, decimal colour.
+inline constexpr QColor symbolDawnSun = colorFromUnit(1.0, 0.84, 0.45);
 } // namespace C
 
 namespace Unit {
@@ -97,11 +100,5 @@ inline constexpr GradientToken goldCoral{C::gold, C::coral, Unit::topLeading, Un
 inline constexpr GradientToken sunriseBar{C::gold, C::coral, Unit::leading, Unit::trailing};
 
 } // namespace DOV
-
-namespace Theme {
-inline constexpr QColor accent = colorFromUnit(1.0, 154.0 / 255.0, 77.0 / 255.0);
-// Not DOV::C::dawnSun: a slightly different, decimal colour.
-inline constexpr QColor dawnSun = colorFromUnit(1.0, 0.84, 0.45);
-} // namespace Theme
 
 } // namespace quellora::ui

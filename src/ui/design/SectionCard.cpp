@@ -25,7 +25,7 @@ SectionCard::SectionCard(const QString& title, const QString& systemImage, QWidg
     heading->setSpacing(6);
     heading->setContentsMargins(0, 0, 0, 0);
     if (!systemImage.isEmpty())
-        heading->addWidget(new SymbolView(systemImage, 13, Theme::accent));
+        heading->addWidget(new SymbolView(systemImage, 13, DOV::C::accent));
     m_titleLabel = new QLabel(title);
     QFont font = uiFont(12, QFont::Bold);
     font.setCapitalization(QFont::AllUppercase);
@@ -41,7 +41,7 @@ SectionCard::SectionCard(const QString& title, const QString& systemImage, QWidg
 
     // Controls inside take the accent as their tint.
     QPalette tinted = palette();
-    tinted.setColor(QPalette::Highlight, Theme::accent);
+    tinted.setColor(QPalette::Highlight, DOV::C::accent);
     setPalette(tinted);
 
     m_rim = new SurfaceRim(this, [this](QPainter& painter, const QRectF& rect) {
@@ -53,13 +53,25 @@ SectionCard::SectionCard(const QString& title, const QString& systemImage, QWidg
     refreshSurface();
 }
 
-void SectionCard::addContent(QWidget* widget) { m_body->addWidget(widget); }
+void SectionCard::addContent(QWidget* widget)
+{
+    m_body->addWidget(widget);
+}
 
-bool SectionCard::overSky() const { return isOverSky(this); }
+bool SectionCard::overSky() const
+{
+    return isOverSky(this);
+}
 
-qreal SectionCard::cornerRadius() const { return overSky() ? 20 : 14; }
+qreal SectionCard::cornerRadius() const
+{
+    return overSky() ? 20 : 14;
+}
 
-int SectionCard::padding() const { return overSky() ? 18 : 16; }
+int SectionCard::padding() const
+{
+    return overSky() ? 18 : 16;
+}
 
 bool SectionCard::event(QEvent* event)
 {

@@ -19,7 +19,10 @@ constexpr qreal verticalPadding = 8;
 constexpr qreal symbolSize = 11;
 constexpr qreal symbolGap = 5;
 
-QFont chipFont() { return uiFont(13, QFont::DemiBold); }
+QFont chipFont()
+{
+    return uiFont(13, QFont::DemiBold);
+}
 } // namespace
 
 SelectChip::SelectChip(const QString& title, const QString& systemImage, bool selected, std::function<void()> action,
@@ -58,14 +61,13 @@ void SelectChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
-    const QColor fill = m_selected ? Theme::accent : withOpacity(secondaryLabel, secondaryLabel.alphaF() * 0.15);
+    const QColor fill = m_selected ? DOV::C::accent : withOpacity(secondaryLabel, secondaryLabel.alphaF() * 0.15);
     painter.fillPath(capsule(area), fill);
 
     const QColor ink = m_selected ? QColor(Qt::white) : primaryLabel;
     qreal x = sidePadding;
     if (!m_systemImage.isEmpty()) {
-        paintSymbol(painter, m_systemImage, QRectF(x, area.center().y() - symbolSize / 2, symbolSize, symbolSize),
-                    ink);
+        paintSymbol(painter, m_systemImage, QRectF(x, area.center().y() - symbolSize / 2, symbolSize, symbolSize), ink);
         x += symbolSize + symbolGap;
     }
     painter.setFont(chipFont());

@@ -90,7 +90,7 @@ void WeekdayPicker::paintEvent(QPaintEvent*)
         const bool on = m_selection.count(day) > 0;
         const QRectF circle = dayRect(i);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(on ? Theme::accent : withOpacity(secondaryLabel, secondaryLabel.alphaF() * 0.15));
+        painter.setBrush(on ? DOV::C::accent : withOpacity(secondaryLabel, secondaryLabel.alphaF() * 0.15));
         painter.drawEllipse(circle);
         painter.setPen(on ? QColor(Qt::white) : primaryLabel);
         const auto label = shortLabel(day);

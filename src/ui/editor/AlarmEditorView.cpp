@@ -1,5 +1,5 @@
-#include "ui/design/SkyScrollArea.h"
 #include "ui/editor/AlarmEditorView.h"
+#include "ui/design/SkyScrollArea.h"
 
 #include "core/shell/Router.h"
 #include "ui/design/Button.h"
@@ -26,7 +26,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kMaxContentWidth = 960;
+constexpr int maxContentWidth = 960;
 
 SectionCard* card(const QString& title, const QString& symbol, QWidget* content)
 {
@@ -45,8 +45,9 @@ QVBoxLayout* column()
 } // namespace
 
 AlarmEditorView::AlarmEditorView(Services services, Alarm alarm, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)),
-      m_editor(std::make_unique<editor::AlarmEditorController>(
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_editor(std::make_unique<editor::AlarmEditorController>(
           m_services.editor, std::move(alarm),
           // Posted, so the screen is not torn down under the button that left it.
           [&router = m_services.router, &timers = m_services.timers] { timers.post([&router] { router.home(); }); }))
@@ -71,7 +72,7 @@ AlarmEditorView::AlarmEditorView(Services services, Alarm alarm, QWidget* parent
     auto* centred = new QHBoxLayout(body);
     centred->setContentsMargins(0, 0, 0, 0);
     auto* columns = new QWidget(body);
-    columns->setMaximumWidth(kMaxContentWidth);
+    columns->setMaximumWidth(maxContentWidth);
     auto* row = new QHBoxLayout(columns);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(16);
@@ -137,16 +138,16 @@ QWidget* AlarmEditorView::buildFooter()
     connect(m_delete, &QAbstractButton::clicked, this, [this] { askToDelete(); });
     row->addWidget(m_delete);
 
-    m_preview = new DOVButton(QStringLiteral("Preview"), DOVButton::Style::secondary, DOVButton::Sizing::fitLabel,
-                              footer);
+    m_preview =
+        new DOVButton(QStringLiteral("Preview"), DOVButton::Style::secondary, DOVButton::Sizing::fitLabel, footer);
     m_preview->setSymbol(QStringLiteral("play.fill"));
     m_preview->setToolTip(QStringLiteral("Try the wake screen with this sound and mission"));
     connect(m_preview, &QAbstractButton::clicked, this, [this] { m_editor->preview(); });
     row->addWidget(m_preview);
     row->addStretch(1);
 
-    m_cancel = new DOVButton(QStringLiteral("Cancel"), DOVButton::Style::secondary, DOVButton::Sizing::fitLabel,
-                             footer);
+    m_cancel =
+        new DOVButton(QStringLiteral("Cancel"), DOVButton::Style::secondary, DOVButton::Sizing::fitLabel, footer);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_editor->cancel(); });
     row->addWidget(m_cancel);
     m_save = new DOVButton(QString::fromStdString(m_editor->saveTitle()), DOVButton::Style::primary,

@@ -16,13 +16,13 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr double kPadX = 18;
-constexpr double kPadY = 14;
-constexpr double kTimeWidth = 128;
-constexpr double kRowSpacing = 14;
-constexpr double kMetaFont = 11.5;
-constexpr double kMetaSymbol = 9;
-const QString kSep = QStringLiteral("\u2022");
+constexpr double padX = 18;
+constexpr double padY = 14;
+constexpr double timeColumnWidth = 128;
+constexpr double rowSpacing = 14;
+constexpr double metaFontSize = 11.5;
+constexpr double metaSymbol = 9;
+const QString sep = QStringLiteral("\u2022");
 
 QFont timeFont()
 {
@@ -40,7 +40,7 @@ QFont badgeFont()
 
 double itemWidth(const editor::MetaItem& item, const QFontMetricsF& metrics)
 {
-    return kMetaSymbol + 3 + metrics.horizontalAdvance(QString::fromStdString(item.text));
+    return metaSymbol + 3 + metrics.horizontalAdvance(QString::fromStdString(item.text));
 }
 
 } // namespace
@@ -68,28 +68,29 @@ AlarmRow::AlarmRow(Alarm alarm, bool use24Hour, Callbacks callbacks, const Clock
 
 QSize AlarmRow::sizeHint() const
 {
-    return {560, static_cast<int>(kPadY * 2 + 50)};
+    return {560, static_cast<int>(padY * 2 + 50)};
 }
 
 double AlarmRow::timeWidth() const
 {
     const QFontMetricsF metrics(timeFont());
-    return std::max(kTimeWidth, metrics.horizontalAdvance(QString::fromStdString(m_alarm.formattedTime(m_use24Hour))) + 2);
+    return std::max(timeColumnWidth,
+                    metrics.horizontalAdvance(QString::fromStdString(m_alarm.formattedTime(m_use24Hour))) + 2);
 }
 
 double AlarmRow::textColumnWidth() const
 {
-    return width() - 2 * kPadX - timeWidth() - kRowSpacing - kRowSpacing - m_toggle->width();
+    return width() - 2 * padX - timeWidth() - rowSpacing - rowSpacing - m_toggle->width();
 }
 
 double AlarmRow::metaWidth(bool showSound) const
 {
-    const QFontMetricsF metrics(uiFont(kMetaFont));
+    const QFontMetricsF metrics(uiFont(metaFontSize));
     const auto items = editor::metaItems(m_alarm, showSound);
     double total = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
-            total += 6 + metrics.horizontalAdvance(kSep) + 6;
+            total += 6 + metrics.horizontalAdvance(sep) + 6;
         total += itemWidth(items[i], metrics);
     }
     return total;
@@ -103,8 +104,8 @@ bool AlarmRow::showsSound() const
 void AlarmRow::resizeEvent(QResizeEvent*)
 {
     const QSize hint = m_toggle->sizeHint();
-    m_toggle->setGeometry(width() - static_cast<int>(kPadX) - hint.width(), (height() - hint.height()) / 2,
-                          hint.width(), hint.height());
+    m_toggle->setGeometry(width() - static_cast<int>(padX) - hint.width(), (height() - hint.height()) / 2, hint.width(),
+                          hint.height());
 }
 
 void AlarmRow::paintEvent(QPaintEvent*)
@@ -119,18 +120,18 @@ void AlarmRow::paintEvent(QPaintEvent*)
     painter.drawPath(shape);
 
     painter.setOpacity(m_alarm.isEnabled ? 1.0 : 0.55);
-    const QRectF content = QRectF(rect()).adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const QRectF content = QRectF(rect()).adjusted(padX, padY, -padX, -padY);
 
     painter.setFont(timeFont());
     painter.setPen(DOV::C::fg1);
     painter.drawText(QRectF(content.left(), content.top(), timeWidth(), content.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m_alarm.formattedTime(m_use24Hour)));
 
-    const double x0 = content.left() + timeWidth() + kRowSpacing;
+    const double x0 = content.left() + timeWidth() + rowSpacing;
     const double columnWidth = std::max(0.0, textColumnWidth());
     const QFont titleFont = uiFont(15, QFont::DemiBold);
     const QFont repeatFont = uiFont(12);
-    const QFont metaFont = uiFont(kMetaFont);
+    const QFont metaFont = uiFont(metaFontSize);
     const double titleHeight = QFontMetricsF(titleFont).height();
     const double metaHeight = QFontMetricsF(metaFont).height();
     const double top = content.center().y() - (titleHeight + 3 + metaHeight) / 2;
@@ -172,18 +173,19 @@ void AlarmRow::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {
             painter.setPen(DOV::C::fg4);
-            const double w = metrics.horizontalAdvance(kSep);
-            painter.drawText(QRectF(x + 6, metaMid - metaHeight / 2, w + 1, metaHeight), Qt::AlignCenter, kSep);
+            const double w = metrics.horizontalAdvance(sep);
+            painter.drawText(QRectF(x + 6, metaMid - metaHeight / 2, w + 1, metaHeight), Qt::AlignCenter, sep);
             x += 6 + w + 6;
         }
         paintSymbol(painter, QString::fromStdString(items[i].symbol),
-                    QRectF(x, metaMid - kMetaSymbol / 2, kMetaSymbol, kMetaSymbol), DOV::C::fg3);
-        x += kMetaSymbol + 3;
-        const QString text = metrics.elidedText(QString::fromStdString(items[i].text), Qt::ElideRight,
-                                                std::max(0.0, right - x));
+                    QRectF(x, metaMid - metaSymbol / 2, metaSymbol, metaSymbol), DOV::C::fg3);
+        x += metaSymbol + 3;
+        const QString text =
+            metrics.elidedText(QString::fromStdString(items[i].text), Qt::ElideRight, std::max(0.0, right - x));
         painter.setPen(DOV::C::fg3);
         const double w = metrics.horizontalAdvance(text);
-        painter.drawText(QRectF(x, metaMid - metaHeight / 2, w + 1, metaHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(QRectF(x, metaMid - metaHeight / 2, w + 1, metaHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
         x += w;
     }
 }
@@ -210,12 +212,22 @@ QMenu* AlarmRow::buildMenu(QWidget* parent) const
     for (const auto& item : items) {
         std::function<void()> run;
         switch (item.action) {
-        case editor::RowAction::edit: run = m_callbacks.onTap; break;
-        case editor::RowAction::preview: run = m_callbacks.onPreview; break;
-        case editor::RowAction::duplicate: run = m_callbacks.onDuplicate; break;
-        case editor::RowAction::clearSkip: run = m_callbacks.onClearSkip; break;
+        case editor::RowAction::edit:
+            run = m_callbacks.onTap;
+            break;
+        case editor::RowAction::preview:
+            run = m_callbacks.onPreview;
+            break;
+        case editor::RowAction::duplicate:
+            run = m_callbacks.onDuplicate;
+            break;
+        case editor::RowAction::clearSkip:
+            run = m_callbacks.onClearSkip;
+            break;
         case editor::RowAction::skipToday:
-        case editor::RowAction::skipNext: run = m_callbacks.onSkipNext; break;
+        case editor::RowAction::skipNext:
+            run = m_callbacks.onSkipNext;
+            break;
         case editor::RowAction::remove:
             menu->addSeparator();
             run = m_callbacks.onDelete;
@@ -223,7 +235,8 @@ QMenu* AlarmRow::buildMenu(QWidget* parent) const
         }
         QAction* action = menu->addAction(QString::fromStdString(item.text));
         if (!item.symbol.empty())
-            action->setIcon(symbolIcon(QString::fromStdString(item.symbol), 16, menu->palette().color(QPalette::WindowText)));
+            action->setIcon(
+                symbolIcon(QString::fromStdString(item.symbol), 16, menu->palette().color(QPalette::WindowText)));
         QObject::connect(action, &QAction::triggered, menu, [run] {
             if (run)
                 run();

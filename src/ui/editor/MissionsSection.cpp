@@ -5,11 +5,11 @@
 #include "ui/design/Dov.h"
 #include "ui/design/FlowChips.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/QtText.h"
 #include "ui/design/SelectChip.h"
 #include "ui/design/Slider.h"
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
-#include "ui/design/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ public:
         setFont(uiFont(10, QFont::DemiBold));
         setContentsMargins(6, 2, 6, 2);
         QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Theme::accent);
+        palette.setColor(QPalette::WindowText, DOV::C::accent);
         setPalette(palette);
     }
 
@@ -58,7 +58,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal radius = height() / 2.0;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(Theme::accent, 0.16));
+        painter.setBrush(withOpacity(DOV::C::accent, 0.16));
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
         painter.end();
         QLabel::paintEvent(event);
@@ -78,11 +78,9 @@ MissionsSection::MissionsSection(editor::AlarmEditorController& editor, QWidget*
     auto* chipBox = new QWidget(this);
     auto* chips = new FlowChips(8, chipBox);
     for (const MissionType mission : selectableMissionTypes) {
-        auto* chip = new SelectChip(qtText(editor::missionTitle(mission)), qtText(editor::missionSymbol(mission)), false,
-                                    [this, mission] {
-                                        m_editor.edit([&](Alarm& alarm) { editor::toggleMission(alarm, mission); });
-                                    },
-                                    chipBox);
+        auto* chip = new SelectChip(
+            qtText(editor::missionTitle(mission)), qtText(editor::missionSymbol(mission)), false,
+            [this, mission] { m_editor.edit([&](Alarm& alarm) { editor::toggleMission(alarm, mission); }); }, chipBox);
         m_chips.push_back(chip);
         chips->addWidget(chip);
     }
@@ -92,7 +90,7 @@ MissionsSection::MissionsSection(editor::AlarmEditorController& editor, QWidget*
     auto* hint = new QHBoxLayout(m_hint);
     hint->setContentsMargins(0, 0, 0, 0);
     hint->setSpacing(6);
-    hint->addWidget(new SymbolView(QStringLiteral("hand.tap"), 11, Theme::accent, m_hint));
+    hint->addWidget(new SymbolView(QStringLiteral("hand.tap"), 11, DOV::C::accent, m_hint));
     hint->addWidget(
         editorText(QStringLiteral("No mission. One tap stops the alarm."), 12, QFont::Normal, DOV::C::fg2, m_hint), 1);
     column->addWidget(m_hint);
@@ -110,7 +108,7 @@ MissionsSection::MissionsSection(editor::AlarmEditorController& editor, QWidget*
     difficulty->setSpacing(4);
     auto* heading = new QHBoxLayout;
     heading->addWidget(editorText(QStringLiteral("Difficulty"), 12, QFont::Medium, DOV::C::fg1, m_difficulty), 1);
-    m_difficultyLabel = editorText({}, 12, QFont::DemiBold, Theme::accent, m_difficulty);
+    m_difficultyLabel = editorText({}, 12, QFont::DemiBold, DOV::C::accent, m_difficulty);
     m_difficultyLabel->setWordWrap(false);
     heading->addWidget(m_difficultyLabel);
     difficulty->addLayout(heading);
@@ -185,7 +183,7 @@ QWidget* MissionsSection::missionRow(int index, MissionType mission, int count)
     number->setFixedWidth(16);
     number->setAlignment(Qt::AlignCenter);
     line->addWidget(number);
-    line->addWidget(new SymbolView(qtText(editor::missionSymbol(mission)), 12, Theme::accent, row));
+    line->addWidget(new SymbolView(qtText(editor::missionSymbol(mission)), 12, DOV::C::accent, row));
     auto* title = editorText(qtText(editor::missionTitle(mission)), 13, QFont::Medium, DOV::C::fg1, row);
     title->setWordWrap(false);
     line->addWidget(title);
@@ -197,13 +195,16 @@ QWidget* MissionsSection::missionRow(int index, MissionType mission, int count)
         connect(icon, &QAbstractButton::clicked, this, std::move(action));
         line->addWidget(icon);
     };
-    button(QStringLiteral("chevron.up"),
-           [this, index] { m_editor.edit([&](Alarm& alarm) { editor::moveMission(alarm, index, -1); }); }, index > 0);
-    button(QStringLiteral("chevron.down"),
-           [this, index] { m_editor.edit([&](Alarm& alarm) { editor::moveMission(alarm, index, +1); }); },
-           index < count - 1);
-    button(QStringLiteral("xmark"),
-           [this, mission] { m_editor.edit([&](Alarm& alarm) { editor::removeMission(alarm, mission); }); }, true);
+    button(
+        QStringLiteral("chevron.up"),
+        [this, index] { m_editor.edit([&](Alarm& alarm) { editor::moveMission(alarm, index, -1); }); }, index > 0);
+    button(
+        QStringLiteral("chevron.down"),
+        [this, index] { m_editor.edit([&](Alarm& alarm) { editor::moveMission(alarm, index, +1); }); },
+        index < count - 1);
+    button(
+        QStringLiteral("xmark"),
+        [this, mission] { m_editor.edit([&](Alarm& alarm) { editor::removeMission(alarm, mission); }); }, true);
     return row;
 }
 

@@ -4,13 +4,13 @@
 #include "ui/design/Dov.h"
 #include "ui/design/FlowChips.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/QtText.h"
 #include "ui/design/SelectChip.h"
 #include "ui/design/Slider.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/SymbolView.h"
 #include "ui/editor/EditorControls.h"
 #include "ui/editor/VideoRow.h"
-#include "ui/design/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +24,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kVolumeSteps = 1000; // fine enough to read as continuous
+constexpr int volumeSteps = 1000; // fine enough to read as continuous
 
 QWidget* extraLoudLabel(QWidget* parent)
 {
@@ -49,16 +49,18 @@ SoundSection::SoundSection(editor::AlarmEditorController& editor, FilePicker pic
     auto* chipBox = new QWidget(this);
     auto* chips = new FlowChips(8, chipBox);
     for (const SynthTone tone : allSynthTones) {
-        auto* chip = new SelectChip(qtText(displayName(tone)), {}, false, [this, tone] { m_editor.chooseTone(tone); },
-                                    chipBox);
+        auto* chip = new SelectChip(
+            qtText(displayName(tone)), {}, false, [this, tone] { m_editor.chooseTone(tone); }, chipBox);
         m_tones.push_back(chip);
         chips->addWidget(chip);
     }
-    m_video = new SelectChip(QStringLiteral("YouTube"), QStringLiteral("play.rectangle.fill"), false,
-                             [this] { m_editor.openVideoRow(); }, chipBox);
+    m_video = new SelectChip(
+        QStringLiteral("YouTube"), QStringLiteral("play.rectangle.fill"), false, [this] { m_editor.openVideoRow(); },
+        chipBox);
     m_video->setObjectName(QStringLiteral("videoChip"));
     chips->addWidget(m_video);
-    m_custom = new SelectChip(QString(), QStringLiteral("folder"), false, [this] { pickCustomSound(); }, chipBox);
+    m_custom = new SelectChip(
+        QString(), QStringLiteral("folder"), false, [this] { pickCustomSound(); }, chipBox);
     m_custom->setObjectName(QStringLiteral("customSound"));
     chips->addWidget(m_custom);
     column->addWidget(chipBox);
@@ -92,7 +94,7 @@ SoundSection::SoundSection(editor::AlarmEditorController& editor, FilePicker pic
     auto* volumeRow = new QHBoxLayout;
     volumeRow->setSpacing(8);
     volumeRow->addWidget(new SymbolView(QStringLiteral("speaker.wave.1"), 13, DOV::C::fg2, this));
-    m_volume = accentSlider(0, kVolumeSteps, this);
+    m_volume = accentSlider(0, volumeSteps, this);
     m_volume->setObjectName(QStringLiteral("volume"));
     volumeRow->addWidget(m_volume, 1);
     volumeRow->addWidget(new SymbolView(QStringLiteral("speaker.wave.3"), 13, DOV::C::fg2, this));
@@ -101,13 +103,13 @@ SoundSection::SoundSection(editor::AlarmEditorController& editor, FilePicker pic
     m_percent->setFixedWidth(40);
     m_percent->setAlignment(Qt::AlignCenter);
     volumeRow->addWidget(m_percent);
-    m_play = new IconButton(QStringLiteral("play.circle.fill"), 26, 18, Theme::accent, Qt::transparent, this);
+    m_play = new IconButton(QStringLiteral("play.circle.fill"), 26, 18, DOV::C::accent, Qt::transparent, this);
     m_play->setObjectName(QStringLiteral("playPreview"));
     volumeRow->addWidget(m_play);
     column->addLayout(volumeRow);
     connect(m_volume, &QSlider::sliderPressed, this, [this] { m_editor.volumeDragBegan(); });
     connect(m_volume, &QSlider::valueChanged, this,
-            [this](int value) { m_editor.setVolume(static_cast<double>(value) / kVolumeSteps); });
+            [this](int value) { m_editor.setVolume(static_cast<double>(value) / volumeSteps); });
     connect(m_play, &QAbstractButton::clicked, this, [this] { m_editor.playOrStop(); });
 
     m_extraLoud = new DOVSwitchRow(extraLoudLabel(this), QStringLiteral("Extra loud if ignored"),
@@ -150,7 +152,7 @@ void SoundSection::refresh()
     m_error->setVisible(error.has_value());
     m_error->setText(error ? QString::fromStdString(*error) : QString());
 
-    const int sliderValue = static_cast<int>(std::lround(draft.volume * kVolumeSteps));
+    const int sliderValue = static_cast<int>(std::lround(draft.volume * volumeSteps));
     if (!m_volume->isSliderDown() && m_volume->value() != sliderValue) {
         const QSignalBlocker quiet(m_volume);
         m_volume->setValue(sliderValue);

@@ -20,30 +20,34 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr design::SpringParameters kSettleSpring{0.32, 0.82};
+constexpr design::SpringParameters settleSpring{0.32, 0.82};
 // The orange of the selected row, a touch warmer than the kit's orange.
-constexpr QColor kSelectedRow = colorFromHex(0xFF9500);
+constexpr QColor selectedRow = colorFromHex(0xFF9500);
 // Frames of the focus ease, about sixty a second.
-constexpr Millis kFocusFrame{16};
+constexpr Millis focusFrame{16};
 
 QColor between(const QColor& from, const QColor& to, double share)
 {
     auto mix = [share](float a, float b) { return a + (b - a) * static_cast<float>(share); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            mix(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
 
-WheelColumn::WheelColumn(editor::WheelColumnModel::Spec spec, int index, double width, Label label,
-                         const Clock& clock, TimerService& timers, std::function<void()> tick, QWidget* parent)
-    : QWidget(parent), m_width(width), m_label(std::move(label)), m_clock(clock), m_timers(timers),
-      m_model(std::move(spec), index, clock, timers,
+WheelColumn::WheelColumn(editor::WheelColumnModel::Spec spec, int index, double width, Label label, const Clock& clock,
+                         TimerService& timers, std::function<void()> tick, QWidget* parent)
+    : QWidget(parent)
+    , m_width(width)
+    , m_label(std::move(label))
+    , m_clock(clock)
+    , m_timers(timers)
+    , m_model(std::move(spec), index, clock, timers,
               {.animate = [this] { m_shown.setTarget(m_model.position()); },
                .haptic = {},
                .tick = std::move(tick),
-               .indexChanged = [this](int row) { emit indexChanged(row); }}),
-      m_shown(kSettleSpring, index)
+               .indexChanged = [this](int row) { emit indexChanged(row); }})
+    , m_shown(settleSpring, index)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -64,7 +68,10 @@ void WheelColumn::setIndex(int index)
     update();
 }
 
-void WheelColumn::settle() { m_shown.jumpTo(m_model.position()); }
+void WheelColumn::settle()
+{
+    m_shown.jumpTo(m_model.position());
+}
 
 double WheelColumn::focusLevel() const
 {
@@ -72,7 +79,7 @@ double WheelColumn::focusLevel() const
         return m_focusTo;
     static const QEasingCurve curve = easeOut();
     const auto elapsed = std::chrono::duration_cast<Millis>(m_clock.now() - m_focusStart).count();
-    const double share = curve.valueForProgress(runShare(static_cast<double>(elapsed), kFocusEaseMs));
+    const double share = curve.valueForProgress(runShare(static_cast<double>(elapsed), focusEaseMs));
     return m_focusFrom + (m_focusTo - m_focusFrom) * share;
 }
 
@@ -84,8 +91,8 @@ void WheelColumn::easeFocusTo(double level)
     m_focusFrom = focusLevel();
     m_focusTo = level;
     m_focusStart = m_clock.now();
-    m_focusFrames = m_timers.repeating(kFocusFrame, [this] {
-        if (m_clock.now() - m_focusStart >= Millis(kFocusEaseMs)) {
+    m_focusFrames = m_timers.repeating(focusFrame, [this] {
+        if (m_clock.now() - m_focusStart >= Millis(focusEaseMs)) {
             m_focusFrom = m_focusTo;
             m_focusFrames.reset();
         }
@@ -104,12 +111,12 @@ void WheelColumn::wheelEvent(QWheelEvent* event)
 {
     double rows = 0;
     if (!event->pixelDelta().isNull())
-        rows = -event->pixelDelta().y() * kPreciseRowsPerPoint;
+        rows = -event->pixelDelta().y() * preciseRowsPerPoint;
     else
         rows = -(event->angleDelta().y() / 120.0) * rowsPerNotch;
     m_model.scrollBy(rows);
     followModel();
-    m_scrollEnd = m_timers.once(Millis(static_cast<int>(kScrollEndSeconds * 1000)), [this] {
+    m_scrollEnd = m_timers.once(Millis(static_cast<int>(scrollEndSeconds * 1000)), [this] {
         m_model.scrollEnded();
         update();
     });
@@ -228,8 +235,8 @@ void WheelColumn::paintRows(QPainter& painter)
         QPainterPath glyphs;
         glyphs.addText(baseline, font, text);
         if (selected)
-            paintShadow(painter, glyphs, withOpacity(kSelectedRow, 0.85), 12, {});
-        painter.fillPath(glyphs, selected ? kSelectedRow : DOV::C::fg3);
+            paintShadow(painter, glyphs, withOpacity(selectedRow, 0.85), 12, {});
+        painter.fillPath(glyphs, selected ? selectedRow : DOV::C::fg3);
         painter.restore();
     }
 }

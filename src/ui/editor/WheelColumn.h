@@ -36,12 +36,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr double kScrollEndSeconds = 0.12;
-    static constexpr double kPreciseRowsPerPoint = 0.045;
+    static constexpr double scrollEndSeconds = 0.12;
+    static constexpr double preciseRowsPerPoint = 0.045;
     // A wheel mouse's notch (120 eighths of a degree) turns one row, so a notch back undoes a notch on; the
     // finer steps of high-resolution wheels add up to it.
     static constexpr double rowsPerNotch = 1.0;
-    static constexpr int kFocusEaseMs = 150;
+    static constexpr int focusEaseMs = 150;
 
 signals:
     void indexChanged(int index);

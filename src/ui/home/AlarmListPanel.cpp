@@ -16,14 +16,14 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kHeaderTop = 20;
-constexpr int kHeaderBottom = 12;
-constexpr int kRowGap = 10;
-constexpr int kEmptyHeight = 34 + 26 + 6 + 22 + 6 + 18 + 34;
+constexpr int headerTop = 20;
+constexpr int headerBottom = 12;
+constexpr int rowGap = 10;
+constexpr int emptyHeight = 34 + 26 + 6 + 22 + 6 + 18 + 34;
 
 int headerHeight()
 {
-    return kHeaderTop + static_cast<int>(QFontMetricsF(eyebrowFont()).height() + 0.5) + kHeaderBottom;
+    return headerTop + static_cast<int>(QFontMetricsF(eyebrowFont()).height() + 0.5) + headerBottom;
 }
 
 // The list's empty state.
@@ -32,7 +32,7 @@ public:
     explicit NoAlarms(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("noAlarms"));
-        setFixedHeight(kEmptyHeight);
+        setFixedHeight(emptyHeight);
     }
 
 protected:
@@ -67,10 +67,11 @@ AlarmListPanel::AlarmListPanel(RowCallbacks callbacks, const Clock& clock, std::
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_list->setAttribute(Qt::WA_TranslucentBackground);
     m_layout->setContentsMargins(16, 0, 16, 16);
-    m_layout->setSpacing(kRowGap);
+    m_layout->setSpacing(rowGap);
     m_scroll->setWidget(m_list);
 }
 
@@ -115,10 +116,10 @@ std::vector<AlarmRow*> AlarmListPanel::rows() const
 
 int AlarmListPanel::preferredHeight(int, int maxHeight) const
 {
-    int content = kEmptyHeight + 16;
+    int content = emptyHeight + 16;
     if (!m_alarms.empty()) {
         const int rowHeight = AlarmRow(Alarm{}, false, {}, m_clock, {}).sizeHint().height();
-        content = static_cast<int>(m_alarms.size()) * (rowHeight + kRowGap) - kRowGap + 16;
+        content = static_cast<int>(m_alarms.size()) * (rowHeight + rowGap) - rowGap + 16;
     }
     return std::min(headerHeight() + content, maxHeight);
 }
@@ -136,8 +137,8 @@ void AlarmListPanel::paintEvent(QPaintEvent*)
     const QString title = QStringLiteral("Your alarms");
     const double h = QFontMetricsF(eyebrowFont()).height();
     const double titleW = textWidth(title, eyebrowFont()) + title.size() * 1.5;
-    paintEyebrow(painter, title, QRectF(20, kHeaderTop, titleW + 2, h), DOV::C::fg3);
-    paintLine(painter, m_counts, QRectF(20 + titleW + 8, kHeaderTop, width() - 40 - titleW - 8, h), uiFont(11),
+    paintEyebrow(painter, title, QRectF(20, headerTop, titleW + 2, h), DOV::C::fg3);
+    paintLine(painter, m_counts, QRectF(20 + titleW + 8, headerTop, width() - 40 - titleW - 8, h), uiFont(11),
               DOV::C::fg3);
 }
 

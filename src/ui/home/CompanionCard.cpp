@@ -20,10 +20,10 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr double kStarsGap = 10;
+constexpr double starsGap = 10;
 // Wide enough for the stage name and the status line below the companion.
-constexpr int kLinesWidth = 420;
-constexpr double kStarsHeight = 4 + 18 + 5 + 12 + 4;
+constexpr int linesWidth = 420;
+constexpr double starsHeight = 4 + 18 + 5 + 12 + 4;
 
 // The warm sun that stands in for the companion's drawing.
 void paintSunDisc(QPainter& painter, const QRectF& square, const HomeCompanionLook& look, double scale)
@@ -278,7 +278,7 @@ void WeekStars::setContent(const std::vector<home::WeekDay>& week, bool dayTone)
 
 QSize WeekStars::sizeHint() const
 {
-    return {static_cast<int>(10 + 7 * 18 + 6 * 13 + 10), static_cast<int>(kStarsHeight)};
+    return {static_cast<int>(10 + 7 * 18 + 6 * 13 + 10), static_cast<int>(starsHeight)};
 }
 
 void WeekStars::paintEvent(QPaintEvent*)
@@ -366,7 +366,7 @@ int CompanionCard::linesHeight() const
 {
     double h = CompanionLines::totalHeight;
     if (m_withStars)
-        h += kStarsGap + kStarsHeight;
+        h += starsGap + starsHeight;
     return static_cast<int>(std::ceil(h));
 }
 
@@ -384,7 +384,7 @@ QSize CompanionCard::sizeHint() const
 {
     const int canvas = static_cast<int>(std::ceil(m_size.canvas));
     const int below = std::max(linesHeight(), slotOffset());
-    return {std::max({canvas, hitWidth(), kLinesWidth}), slotOffset() + hitHeight() + below};
+    return {std::max({canvas, hitWidth(), linesWidth}), slotOffset() + hitHeight() + below};
 }
 
 void CompanionCard::resizeEvent(QResizeEvent*)
@@ -399,7 +399,7 @@ void CompanionCard::layOut()
     const int linesTop = top + hitHeight();
     m_lines->setGeometry(0, linesTop, width(), static_cast<int>(std::ceil(CompanionLines::totalHeight)));
     const QSize stars = m_stars->sizeHint();
-    const double starsTop = linesTop + CompanionLines::totalHeight + kStarsGap;
+    const double starsTop = linesTop + CompanionLines::totalHeight + starsGap;
     m_stars->setGeometry((width() - stars.width()) / 2, static_cast<int>(starsTop), stars.width(), stars.height());
 }
 

@@ -11,17 +11,17 @@
 #include "core/store/AppState.h"
 #include "core/update/UpdateStatus.h"
 #include "core/weather/HomeWeather.h"
-#include "ui/weather/WeatherInfoQt.h"
-#include "ui/design/HomeSky.h"
 #include "ui/design/Dov.h"
+#include "ui/design/HomeSky.h"
 #include "ui/home/AlarmListPanel.h"
 #include "ui/home/CompanionCard.h"
 #include "ui/home/HomeDock.h"
 #include "ui/home/HomePainting.h"
 #include "ui/home/HomeTopBar.h"
-#include "ui/home/UpdateChip.h"
 #include "ui/home/PanelPresence.h"
 #include "ui/home/ReadinessViews.h"
+#include "ui/home/UpdateChip.h"
+#include "ui/weather/WeatherInfoQt.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -38,13 +38,13 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kTimelineMs = 30000;
-constexpr int kPulseMs = 1000;
-constexpr int kTopBarHeight = 14 + 32;
-constexpr int kPanelAboveBottom = 98;
-constexpr int kDockAboveBottom = 22;
-constexpr auto kAttentionSpan = std::chrono::seconds(12);
-const char* const kWiltHeardFor = "wiltHeardFor";
+constexpr int timelineMs = 30000;
+constexpr int pulseMs = 1000;
+constexpr int topBarHeight = 14 + 32;
+constexpr int panelAboveBottom = 98;
+constexpr int dockAboveBottom = 22;
+constexpr auto attentionSpan = std::chrono::seconds(12);
+const char* const wiltHeardFor = "wiltHeardFor";
 
 // Black at 0.42 over the whole screen; a tap on it closes the open panel.
 class DimLayer final : public QWidget {
@@ -169,7 +169,7 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
         m_card->companion()->setOuting(m_outing.get());
     }
 
-    m_timeline.setInterval(kTimelineMs);
+    m_timeline.setInterval(timelineMs);
     connect(&m_timeline, &QTimer::timeout, this, &DashboardView::refresh);
 
     refresh();
@@ -264,9 +264,10 @@ void DashboardView::refresh()
     m_topBar->weatherChip()->setVisible(weather != nullptr);
     if (weather) {
         const long degrees = home::roundedTemperature(weather->tempC, settings.useFahrenheit);
-        m_topBar->weatherChip()->setContent(QString::fromUtf8(WeatherInfo::symbol(weather->code, !weather->isDay).data()),
-                                            QString::number(degrees) + QStringLiteral("\u00B0"),
-                                            QString::fromUtf8(WeatherInfo::summary(weather->code).data()), m_day);
+        m_topBar->weatherChip()->setContent(
+            QString::fromUtf8(WeatherInfo::symbol(weather->code, !weather->isDay).data()),
+            QString::number(degrees) + QStringLiteral("\u00B0"),
+            QString::fromUtf8(WeatherInfo::summary(weather->code).data()), m_day);
     }
     // Placed after the chips know whether they show.
     m_topBar->setDayTone(m_day);
@@ -280,10 +281,10 @@ void DashboardView::refresh()
     std::optional<NextAlarmText> nextText;
     std::optional<std::string> nextTime;
     if (next) {
-        nextText = NextAlarmText{
-            QString::fromStdString(next->first.formattedTime(settings.use24HourClock)),
-            QString::fromStdString(home::alarmLine(next->first, state.alarms().size())),
-            QStringLiteral("rings ") + QString::fromStdString(Formatting::countdown(next->second, now))};
+        nextText =
+            NextAlarmText{QString::fromStdString(next->first.formattedTime(settings.use24HourClock)),
+                          QString::fromStdString(home::alarmLine(next->first, state.alarms().size())),
+                          QStringLiteral("rings ") + QString::fromStdString(Formatting::countdown(next->second, now))};
         nextTime = home::shortTime(next->second, settings.use24HourClock, calendar);
     }
     const auto hold = m_services.engine.awakeHoldStart();
@@ -339,24 +340,23 @@ void DashboardView::layOut()
     const int w = width();
     const int h = height();
     m_sky->setGeometry(rect());
-    m_topBar->setGeometry(0, 0, w, kTopBarHeight);
+    m_topBar->setGeometry(0, 0, w, topBarHeight);
 
     const bool guardOn = m_chip->property("guardOn").toBool();
     const int block = static_cast<int>(home::bottomBlock(guardOn));
     const QSize card = m_card->sizeHint();
-    const int space = std::max(0, h - kTopBarHeight - block - m_card->slotHeight());
+    const int space = std::max(0, h - topBarHeight - block - m_card->slotHeight());
     // Only as wide as its content: the sky's drifting clouds repaint what lies
     // over them, so a narrow card is repainted less. Its figure may reach up
     // behind the top bar, which stays above it so its buttons keep their
     // presses.
     const int cardWidth = std::min(w, card.width());
-    m_card->setGeometry((w - cardWidth) / 2, kTopBarHeight + space / 2 - m_card->slotOffset(), cardWidth,
-                        card.height());
+    m_card->setGeometry((w - cardWidth) / 2, topBarHeight + space / 2 - m_card->slotOffset(), cardWidth, card.height());
     m_topBar->raise();
 
     const QSize dock = m_dock->sizeHint();
     const int margin = HomeDock::shadowMargin;
-    const int dockTop = h - kDockAboveBottom - (dock.height() - 2 * margin);
+    const int dockTop = h - dockAboveBottom - (dock.height() - 2 * margin);
     m_dock->setGeometry((w - dock.width()) / 2, dockTop - margin, dock.width(), dock.height());
     const QSize chip = m_chip->sizeHint();
     m_chip->setGeometry((w - chip.width()) / 2, dockTop - 10 - chip.height(), chip.width(), chip.height());
@@ -364,11 +364,12 @@ void DashboardView::layOut()
     m_dim->setGeometry(rect());
     const auto alarms = home::alarmPanelSize(w, h);
     const int alarmsWidth = std::max(0, static_cast<int>(alarms.width));
-    const int alarmsHeight = m_alarmPanel->preferredHeight(alarmsWidth, std::max(0, static_cast<int>(alarms.maxHeight)));
-    m_alarmPanel->setGeometry((w - alarmsWidth) / 2, h - kPanelAboveBottom - alarmsHeight, alarmsWidth, alarmsHeight);
+    const int alarmsHeight =
+        m_alarmPanel->preferredHeight(alarmsWidth, std::max(0, static_cast<int>(alarms.maxHeight)));
+    m_alarmPanel->setGeometry((w - alarmsWidth) / 2, h - panelAboveBottom - alarmsHeight, alarmsWidth, alarmsHeight);
     const int readinessWidth = std::max(0, static_cast<int>(home::readinessPanelWidth(w)));
     const int readinessHeight = m_readiness->heightForWidth(readinessWidth);
-    m_readinessCard->setGeometry((w - readinessWidth) / 2, h - kPanelAboveBottom - readinessHeight, readinessWidth,
+    m_readinessCard->setGeometry((w - readinessWidth) / 2, h - panelAboveBottom - readinessHeight, readinessWidth,
                                  readinessHeight);
 
     auto* dim = static_cast<DimLayer*>(m_dim);
@@ -439,7 +440,7 @@ void DashboardView::updateVisibility()
         m_outing->setShown(visible);
     if (visible) {
         m_timeline.start();
-        m_pulse = m_animation.ride(1000.0 / kPulseMs, [this] { pulse(); });
+        m_pulse = m_animation.ride(1000.0 / pulseMs, [this] { pulse(); });
         refresh();
     } else {
         m_timeline.stop();
@@ -458,7 +459,7 @@ void DashboardView::pulse()
         m_lastPointer = pointer;
         m_lastMove = now;
     }
-    const bool movedLately = now - m_lastMove < kAttentionSpan;
+    const bool movedLately = now - m_lastMove < attentionSpan;
     bool onScreen = movedLately && m_windowVisible;
     if (onScreen) {
         const QScreen* screen = window()->screen();
@@ -476,9 +477,9 @@ void DashboardView::mournOnce()
     const auto episode = home::wiltEpisodeKey(m_services.state.garden(), m_services.calendar());
     if (!episode || !m_services.recall || !m_services.remember)
         return;
-    if (m_services.recall(kWiltHeardFor) == episode)
+    if (m_services.recall(wiltHeardFor) == episode)
         return;
-    m_services.remember(kWiltHeardFor, *episode);
+    m_services.remember(wiltHeardFor, *episode);
     m_services.sounds.play(AppSound::wilt, 1.0F, Millis(500));
     m_services.sounds.play(AppSound::sad, 0.7F, Millis(2000));
 }

@@ -1,7 +1,7 @@
 #include "ui/home/HomeDock.h"
 
-#include "ui/design/ContinuousRect.h"
 #include "ui/design/Blur.h"
+#include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/Symbols.h"
@@ -21,7 +21,7 @@ QFont timeFont()
     return font;
 }
 
-constexpr double kChevron = 11;
+constexpr double chevronSize = 11;
 
 } // namespace
 
@@ -37,8 +37,10 @@ NextAlarmButton::NextAlarmButton(QWidget* parent)
 
 void NextAlarmButton::setContent(const std::optional<NextAlarmText>& next, bool panelOpen)
 {
-    const bool same = next.has_value() == m_next.has_value()
-        && (!next || (next->time == m_next->time && next->line == m_next->line && next->countdown == m_next->countdown));
+    const bool same =
+        next.has_value() == m_next.has_value()
+        && (!next
+            || (next->time == m_next->time && next->line == m_next->line && next->countdown == m_next->countdown));
     if (same && panelOpen == m_down)
         return;
     m_next = next;
@@ -59,14 +61,15 @@ QSize NextAlarmButton::sizeHint() const
 {
     double w = 0;
     if (m_next) {
-        const double column = std::max(textWidth(m_next->line, uiFont(12)), textWidth(m_next->countdown, uiFont(12, QFont::DemiBold)));
+        const double column =
+            std::max(textWidth(m_next->line, uiFont(12)), textWidth(m_next->countdown, uiFont(12, QFont::DemiBold)));
         w = textWidth(m_next->time, timeFont()) + 14 + std::min(column, 240.0) + 14;
     } else {
         const double column = std::max(textWidth(QStringLiteral("No alarm set"), uiFont(14, QFont::DemiBold)),
                                        textWidth(QStringLiteral("You're off the clock."), uiFont(12)));
         w = 20 + 14 + column + 14;
     }
-    return {static_cast<int>(w + 2 + kChevron + 8 + 1), 48};
+    return {static_cast<int>(w + 2 + chevronSize + 8 + 1), 48};
 }
 
 void NextAlarmButton::paintEvent(QPaintEvent*)
@@ -75,7 +78,7 @@ void NextAlarmButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double mid = height() / 2.0;
     double x = 0;
-    const double chevronLeft = width() - 8 - kChevron;
+    const double chevronLeft = width() - 8 - chevronSize;
     if (m_next) {
         const double timeW = textWidth(m_next->time, timeFont());
         paintLine(painter, m_next->time, QRectF(0, 0, timeW + 1, height()), timeFont(), DOV::C::warmText);
@@ -87,12 +90,15 @@ void NextAlarmButton::paintEvent(QPaintEvent*)
     const double columnW = chevronLeft - 2 - 14 - x;
     if (m_next) {
         paintLine(painter, m_next->line, QRectF(x, mid - 17, columnW, 16), uiFont(12), DOV::C::fg2);
-        paintLine(painter, m_next->countdown, QRectF(x, mid + 1, columnW, 16), uiFont(12, QFont::DemiBold), DOV::C::fg1);
+        paintLine(painter, m_next->countdown, QRectF(x, mid + 1, columnW, 16), uiFont(12, QFont::DemiBold),
+                  DOV::C::fg1);
     } else {
-        paintLine(painter, QStringLiteral("No alarm set"), QRectF(x, mid - 19, columnW, 19), uiFont(14, QFont::DemiBold), DOV::C::fg1);
-        paintLine(painter, QStringLiteral("You're off the clock."), QRectF(x, mid + 1, columnW, 16), uiFont(12), DOV::C::fg3);
+        paintLine(painter, QStringLiteral("No alarm set"), QRectF(x, mid - 19, columnW, 19),
+                  uiFont(14, QFont::DemiBold), DOV::C::fg1);
+        paintLine(painter, QStringLiteral("You're off the clock."), QRectF(x, mid + 1, columnW, 16), uiFont(12),
+                  DOV::C::fg3);
     }
-    const QRectF chevron(chevronLeft, mid - kChevron / 2, kChevron, kChevron);
+    const QRectF chevron(chevronLeft, mid - chevronSize / 2, chevronSize, chevronSize);
     painter.translate(chevron.center());
     painter.rotate(chevronAngle());
     painter.translate(-chevron.center());
@@ -120,7 +126,10 @@ void NewAlarmButton::paintEvent(QPaintEvent*)
 }
 
 HomeDock::HomeDock(QWidget* parent)
-    : QWidget(parent), m_next(new NextAlarmButton(this)), m_pill(new ReadinessPill(this)), m_new(new NewAlarmButton(this))
+    : QWidget(parent)
+    , m_next(new NextAlarmButton(this))
+    , m_pill(new ReadinessPill(this))
+    , m_new(new NewAlarmButton(this))
 {
     setObjectName(QStringLiteral("dock"));
 }
@@ -202,7 +211,7 @@ void IdleGuardChip::setContent(const QString& status, bool countingDown)
 QSize IdleGuardChip::sizeHint() const
 {
     const double w = 13 + 12 + 8 + textWidth(QStringLiteral("Idle Guard"), uiFont(12, QFont::DemiBold)) + 8
-        + textWidth(m_status, uiFont(12)) + 13;
+                     + textWidth(m_status, uiFont(12)) + 13;
     return {static_cast<int>(w + 1), 30};
 }
 

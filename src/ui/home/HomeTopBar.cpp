@@ -16,10 +16,10 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kBarInsetX = 22;
-constexpr int kTop = 14;
-constexpr int kBarSpacing = 10;
-constexpr int kLogo = 26;
+constexpr int barInsetX = 22;
+constexpr int topInset = 14;
+constexpr int barSpacing = 10;
+constexpr int logoSide = 26;
 
 QColor dayGlass()
 {
@@ -119,12 +119,12 @@ void HomeTopBar::resizeEvent(QResizeEvent*)
 
 void HomeTopBar::layOut()
 {
-    int x = width() - kBarInsetX;
+    int x = width() - barInsetX;
     auto placeRight = [&](QWidget* w) {
         const QSize hint = w->sizeHint();
         x -= hint.width();
-        w->setGeometry(x, kTop + (32 - hint.height()) / 2, hint.width(), hint.height());
-        x -= kBarSpacing;
+        w->setGeometry(x, topInset + (32 - hint.height()) / 2, hint.width(), hint.height());
+        x -= barSpacing;
     };
     placeRight(m_settings);
     placeRight(m_stats);
@@ -138,9 +138,9 @@ void HomeTopBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF logo(kBarInsetX, kTop + (32 - kLogo) / 2.0, kLogo, kLogo);
+    const QRectF logo(barInsetX, topInset + (32 - logoSide) / 2.0, logoSide, logoSide);
     paintAppLogo(painter, logo, QApplication::windowIcon());
-    paintLine(painter, QStringLiteral("Quellora"), QRectF(logo.right() + kBarSpacing, kTop, 200, 32),
+    paintLine(painter, QStringLiteral("Quellora"), QRectF(logo.right() + barSpacing, topInset, 200, 32),
               uiFont(15, QFont::DemiBold), DOV::C::fg1);
 }
 

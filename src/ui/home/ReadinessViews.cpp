@@ -16,17 +16,20 @@ namespace {
 
 using Level = home::ReadinessItem::Level;
 
-constexpr int kPad = 20;
-constexpr int kGap = 12;
-constexpr int kReadinessRowHeight = 28;
-constexpr int kFixHeight = 28;
+constexpr int panelPad = 20;
+constexpr int rowGap = 12;
+constexpr int readinessRowHeight = 28;
+constexpr int fixHeight = 28;
 
 QColor levelColour(Level level)
 {
     switch (level) {
-    case Level::ok: return DOV::C::success;
-    case Level::info: return DOV::C::fg3;
-    case Level::warn: return DOV::C::amberText;
+    case Level::ok:
+        return DOV::C::success;
+    case Level::info:
+        return DOV::C::fg3;
+    case Level::warn:
+        return DOV::C::amberText;
     }
     return DOV::C::fg3;
 }
@@ -74,7 +77,8 @@ void ReadinessPill::paintEvent(QPaintEvent*)
     painter.drawPath(capsule(r.adjusted(0.25, 0.25, -0.25, -0.25)));
     const bool problems = m_toFix > 0;
     const QRectF icon(13, (r.height() - 15) / 2, 15, 15);
-    paintSymbol(painter, problems ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("checkmark.circle.fill"),
+    paintSymbol(painter,
+                problems ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("checkmark.circle.fill"),
                 icon, problems ? DOV::C::amberText : DOV::C::success);
     paintLine(painter, text(), QRectF(icon.right() + 7, 0, r.width() - icon.right() - 7, r.height()),
               uiFont(13, QFont::DemiBold), DOV::C::fg1);
@@ -124,7 +128,7 @@ void ReadinessPanel::setContent(const QString& title, const std::vector<home::Re
 int ReadinessPanel::heightForWidth(int) const
 {
     const int rows = static_cast<int>(m_items.size());
-    return kPad + headingHeight() + rows * (kGap + kReadinessRowHeight) + kPad;
+    return panelPad + headingHeight() + rows * (rowGap + readinessRowHeight) + panelPad;
 }
 
 QSize ReadinessPanel::sizeHint() const
@@ -139,13 +143,13 @@ void ReadinessPanel::resizeEvent(QResizeEvent*)
 
 void ReadinessPanel::layOutButtons()
 {
-    int y = kPad + headingHeight() + kGap;
+    int y = panelPad + headingHeight() + rowGap;
     for (QWidget* button : m_buttons) {
         if (button) {
             const int w = button->sizeHint().width();
-            button->setGeometry(width() - kPad - w, y + (kReadinessRowHeight - kFixHeight) / 2, w, kFixHeight);
+            button->setGeometry(width() - panelPad - w, y + (readinessRowHeight - fixHeight) / 2, w, fixHeight);
         }
-        y += kReadinessRowHeight + kGap;
+        y += readinessRowHeight + rowGap;
     }
 }
 
@@ -153,20 +157,21 @@ void ReadinessPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintEyebrow(painter, m_title, QRectF(kPad, kPad, width() - 2 * kPad, headingHeight()),
+    paintEyebrow(painter, m_title, QRectF(panelPad, panelPad, width() - 2 * panelPad, headingHeight()),
                  withOpacity(DOV::C::dawnSun, 0.85));
-    double y = kPad + headingHeight() + kGap;
+    double y = panelPad + headingHeight() + rowGap;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const auto& item = m_items[i];
-        const QRectF row(kPad, y, width() - 2 * kPad, kReadinessRowHeight);
+        const QRectF row(panelPad, y, width() - 2 * panelPad, readinessRowHeight);
         paintSymbol(painter, QString::fromStdString(item.symbol), QRectF(row.left() + 3, row.center().y() - 6, 12, 12),
                     levelColour(item.level));
         double right = row.right();
         if (m_buttons[i])
             right = m_buttons[i]->x() - 8;
-        paintLine(painter, QString::fromStdString(item.text), QRectF(row.left() + 18 + 10, row.top(), right - row.left() - 28, row.height()),
-                  uiFont(13), item.level == Level::warn ? DOV::C::fg1 : DOV::C::fg2);
-        y += kReadinessRowHeight + kGap;
+        paintLine(painter, QString::fromStdString(item.text),
+                  QRectF(row.left() + 18 + 10, row.top(), right - row.left() - 28, row.height()), uiFont(13),
+                  item.level == Level::warn ? DOV::C::fg1 : DOV::C::fg2);
+        y += readinessRowHeight + rowGap;
     }
 }
 

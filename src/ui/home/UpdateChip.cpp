@@ -15,15 +15,15 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kChipInsetX = 12;
-constexpr int kHeight = 30;
-constexpr int kChipSpacing = 6;
-constexpr int kMark = 13;
-constexpr int kMiniSpinner = 10;
-constexpr int kTransitionMs = 300;
+constexpr int chipInsetX = 12;
+constexpr int chipHeight = 30;
+constexpr int chipSpacing = 6;
+constexpr int markSize = 13;
+constexpr int miniSpinner = 10;
+constexpr int transitionMs = 300;
 // The scale the chip grows from: not quite nothing, so that the painter's
 // transform stays invertible.
-constexpr qreal kSmallestScale = 0.00001;
+constexpr qreal smallestChipScale = 0.00001;
 
 QColor ink()
 {
@@ -42,7 +42,7 @@ UpdateChip::UpdateChip(QWidget* parent) : QAbstractButton(parent)
     setObjectName(QStringLiteral("updateChip"));
     setCursor(Qt::PointingHandCursor);
     hide();
-    m_transition.setDuration(kTransitionMs);
+    m_transition.setDuration(transitionMs);
     m_transition.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_presence = value.toReal();
@@ -54,7 +54,7 @@ UpdateChip::UpdateChip(QWidget* parent) : QAbstractButton(parent)
             emit footprintChanged();
         }
     });
-    m_spin.setInterval(kBusyWheelStepMs);
+    m_spin.setInterval(busyWheelStepMs);
     connect(&m_spin, &QTimer::timeout, this, [this] {
         ++m_spinStep;
         update();
@@ -110,8 +110,9 @@ void UpdateChip::setPresent(bool present)
 
 QSize UpdateChip::sizeHint() const
 {
-    const int mark = m_installing ? kMiniSpinner : kMark;
-    return {static_cast<int>(kChipInsetX + mark + kChipSpacing + textWidth(label(), chipFont()) + kChipInsetX + 1), kHeight};
+    const int mark = m_installing ? miniSpinner : markSize;
+    return {static_cast<int>(chipInsetX + mark + chipSpacing + textWidth(label(), chipFont()) + chipInsetX + 1),
+            chipHeight};
 }
 
 void UpdateChip::paintEvent(QPaintEvent*)
@@ -119,19 +120,19 @@ void UpdateChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    const qreal scale = std::max(kSmallestScale, m_presence);
+    const qreal scale = std::max(smallestChipScale, m_presence);
     painter.setOpacity(m_presence);
     painter.translate(bounds.center());
     painter.scale(scale, scale);
     painter.translate(-bounds.center());
     painter.fillPath(capsule(bounds), DOV::goldCoral.in(bounds));
-    const int mark = m_installing ? kMiniSpinner : kMark;
-    const QRectF markRect(kChipInsetX, bounds.center().y() - mark / 2.0, mark, mark);
+    const int mark = m_installing ? miniSpinner : markSize;
+    const QRectF markRect(chipInsetX, bounds.center().y() - mark / 2.0, mark, mark);
     if (m_installing)
         paintBusyWheel(painter, markRect, ink(), m_spinStep);
     else
         paintSymbol(painter, QStringLiteral("arrow.down.circle.fill"), markRect, ink());
-    const qreal textLeft = kChipInsetX + mark + kChipSpacing;
+    const qreal textLeft = chipInsetX + mark + chipSpacing;
     paintLine(painter, label(), QRectF(textLeft, 0, bounds.width() - textLeft, bounds.height()), chipFont(), ink());
 }
 

@@ -8,11 +8,11 @@
 #include "ui/design/Fonts.h"
 #include "ui/design/FourPointStar.h"
 #include "ui/design/ProgressBar.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/MissionCompanion.h"
 #include "ui/missions/MissionMotion.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/design/QtText.h"
 #include "ui/missions/ResizeHook.h"
 #include "ui/missions/ShakeEffect.h"
 #include "ui/missions/TabularText.h"
@@ -31,16 +31,16 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kAimSpacing = 16;
-constexpr int kAimRowHeight = 52;
-constexpr int kRowSpacing = 12;
-constexpr int kCounterMinWidth = 64;
-constexpr design::SpringParameters kClickSpring{0.26, 0.62};
-constexpr design::SpringParameters kExpireSpring{0.3, 0.7};
+constexpr int aimSpacing = 16;
+constexpr int aimRowHeight = 52;
+constexpr int rowSpacing = 12;
+constexpr int counterMinWidth = 64;
+constexpr design::SpringParameters clickSpring{0.26, 0.62};
+constexpr design::SpringParameters expireSpring{0.3, 0.7};
 // A target that comes or goes scales from (or to) this size.
-constexpr double kTransitionScale = 0.3;
-constexpr double kBreathMs = 900;
-constexpr double kBurstGrowMs = 420;
+constexpr double transitionScale = 0.3;
+constexpr double breathMs = 900;
+constexpr double burstGrowMs = 420;
 
 QFont counterFont()
 {
@@ -164,7 +164,7 @@ public:
             m_lastTargets[target.id] = target;
     }
 
-    design::SpringParameters nextSpring = kClickSpring;
+    design::SpringParameters nextSpring = clickSpring;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -175,7 +175,7 @@ protected:
         }
         event->accept();
         const QPointer<Field> alive(this);
-        nextSpring = kClickSpring;
+        nextSpring = clickSpring;
         const AimRound::Shot shot = m_view.m_mission->shoot({event->position().x(), event->position().y()});
         if (alive && shot.kind == AimRound::Shot::Kind::done)
             setCursor(Qt::ArrowCursor);
@@ -204,7 +204,7 @@ protected:
             const double s = springFromZero((now - gone.since) / 1000.0, gone.spring);
             const double shown = std::clamp(1.0 - s, 0.0, 1.0);
             paintTarget(painter, {gone.target.point.x, gone.target.point.y}, level.diameter, gone.left,
-                        breath(now - gone.since) * (kTransitionScale + (1 - kTransitionScale) * shown), shown);
+                        breath(now - gone.since) * (transitionScale + (1 - transitionScale) * shown), shown);
         }
         for (const AimRound::Target& target : m_view.m_mission->round().targets()) {
             const auto born = m_born.find(target.id);
@@ -213,7 +213,7 @@ protected:
             if (birth.transition)
                 shown = springFromZero((now - birth.at) / 1000.0, birth.spring);
             paintTarget(painter, {target.point.x, target.point.y}, level.diameter, lifeLeft(birth, now),
-                        breath(now - birth.at) * (kTransitionScale + (1 - kTransitionScale) * shown),
+                        breath(now - birth.at) * (transitionScale + (1 - transitionScale) * shown),
                         std::clamp(shown, 0.0, 1.0));
         }
     }
@@ -222,7 +222,7 @@ private:
     struct Birth {
         double at = 0;
         bool transition = false;
-        design::SpringParameters spring = kClickSpring;
+        design::SpringParameters spring = clickSpring;
     };
     struct Leaving {
         AimRound::Target target;
@@ -237,7 +237,7 @@ private:
     static double breath(double sinceMs)
     {
         static const QEasingCurve curve = easeInOut();
-        const double cycles = std::max(0.0, sinceMs) / kBreathMs;
+        const double cycles = std::max(0.0, sinceMs) / breathMs;
         const double eased = curve.valueForProgress(cycles - std::floor(cycles));
         const bool swelling = static_cast<long long>(std::floor(cycles)) % 2 == 0;
         return swelling ? 0.97 + 0.08 * eased : 1.05 - 0.08 * eased;
@@ -254,7 +254,7 @@ private:
     void paintBurst(QPainter& painter, const AimMission::Mark& mark, double diameter, double now)
     {
         static const QEasingCurve curve = easeOut();
-        const double t = curve.valueForProgress(runShare(now - markBorn(mark.id, now), kBurstGrowMs));
+        const double t = curve.valueForProgress(runShare(now - markBorn(mark.id, now), burstGrowMs));
         const QPointF centre(mark.point.x, mark.point.y);
         painter.save();
         const double ring = (0.8 + (1.9 - 0.8) * t) * diameter;
@@ -329,7 +329,7 @@ public:
     Row(AimMissionView& view) : m_view(view)
     {
         setAttribute(Qt::WA_TranslucentBackground);
-        setFixedHeight(kAimRowHeight);
+        setFixedHeight(aimRowHeight);
         m_bar.setDuration(200);
         m_bar.setEasingCurve(easeOut());
         connect(&m_bar, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -354,8 +354,8 @@ public:
     void place()
     {
         if (m_view.m_companion)
-            m_view.m_companion->setGeometry(static_cast<int>(std::lround(m_view.rowOffset())), 0, kAimRowHeight,
-                                            kAimRowHeight);
+            m_view.m_companion->setGeometry(static_cast<int>(std::lround(m_view.rowOffset())), 0, aimRowHeight,
+                                            aimRowHeight);
     }
 
 protected:
@@ -369,10 +369,10 @@ protected:
         const AimRound& round = m_view.m_mission->round();
         const QString counter =
             QString::number(round.hits()) + QStringLiteral(" / ") + QString::number(round.level().goal);
-        const qreal counterWidth = std::max<qreal>(kCounterMinWidth, tabularWidth(counterFont(), counter));
+        const qreal counterWidth = std::max<qreal>(counterMinWidth, tabularWidth(counterFont(), counter));
         const QRectF counterRect(width() - counterWidth, 0, counterWidth, height());
-        const qreal barLeft = kAimRowHeight + kRowSpacing;
-        const QRectF bar(barLeft, (height() - 8) / 2.0, counterRect.left() - kRowSpacing - barLeft, 8);
+        const qreal barLeft = aimRowHeight + rowSpacing;
+        const QRectF bar(barLeft, (height() - 8) / 2.0, counterRect.left() - rowSpacing - barLeft, 8);
         paintProgressBar(painter, bar, m_shown);
         painter.setPen(DOV::C::fg1);
         drawTabularText(painter, counterRect, Qt::AlignRight | Qt::AlignVCenter, counterFont(), counter);
@@ -398,14 +398,14 @@ AimMissionView::AimMissionView(const MissionServices& services, std::function<vo
 
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
-    m_content->setMinimumSize(fieldWidth, fieldHeight + kAimSpacing + kAimRowHeight);
+    m_content->setMinimumSize(fieldWidth, fieldHeight + aimSpacing + aimRowHeight);
     m_field = new Field(*this);
     m_field->setParent(m_content);
     m_field->move(0, 0);
     m_field->setObjectName(QStringLiteral("aimField"));
     m_row = new Row(*this);
     m_row->setParent(m_content);
-    m_row->setGeometry(0, fieldHeight + kAimSpacing, fieldWidth, kAimRowHeight);
+    m_row->setGeometry(0, fieldHeight + aimSpacing, fieldWidth, aimRowHeight);
     m_companion = makeCompanion(
         services.companion,
         [this] {
@@ -415,7 +415,7 @@ AimMissionView::AimMissionView(const MissionServices& services, std::function<vo
     onResize(m_content, [this] {
         const int left = (m_content->width() - fieldWidth) / 2;
         m_field->move(left, 0);
-        m_row->setGeometry(left, fieldHeight + kAimSpacing, fieldWidth, kAimRowHeight);
+        m_row->setGeometry(left, fieldHeight + aimSpacing, fieldWidth, aimRowHeight);
     });
     m_row->place();
 
@@ -451,7 +451,7 @@ void AimMissionView::changed()
 {
     m_field->follow(m_field->nextSpring);
     // A change that no click made is a target's time running out.
-    m_field->nextSpring = kExpireSpring;
+    m_field->nextSpring = expireSpring;
     m_row->follow(m_mission->progress());
     if (m_mission->shake() != m_shakeShown) {
         m_shakeShown = m_mission->shake();

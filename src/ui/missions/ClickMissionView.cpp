@@ -2,11 +2,11 @@
 
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/MissionCompanion.h"
 #include "ui/missions/MissionMotion.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/design/QtText.h"
 #include "ui/missions/ResizeHook.h"
 #include "ui/missions/TabularText.h"
 
@@ -21,9 +21,9 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kClickSpacing = 22;
+constexpr int clickSpacing = 22;
 // The ring's stroke straddles the frame's edge: room for its outer half.
-constexpr int kBleed = 6;
+constexpr int paintBleed = 6;
 
 QFont clickCounterFont()
 {
@@ -38,11 +38,11 @@ public:
     Ring(ClickMissionView& view) : m_view(view)
     {
         setAttribute(Qt::WA_TranslucentBackground);
-        setFixedSize(ringSide + 2 * kBleed, ringSide + 2 * kBleed);
+        setFixedSize(ringSide + 2 * paintBleed, ringSide + 2 * paintBleed);
         setCursor(Qt::PointingHandCursor);
     }
 
-    QRectF frame() const { return QRectF(kBleed, kBleed, ringSide, ringSide); }
+    QRectF frame() const { return QRectF(paintBleed, paintBleed, ringSide, ringSide); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -93,8 +93,8 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
     m_content = new QWidget;
     m_content->setAttribute(Qt::WA_TranslucentBackground);
     const int counterHeight = QFontMetrics(clickCounterFont()).height();
-    m_content->setMinimumHeight(ringSide + kClickSpacing + counterHeight + 2 * kBleed);
-    m_content->setMinimumWidth(ringSide + 2 * kBleed);
+    m_content->setMinimumHeight(ringSide + clickSpacing + counterHeight + 2 * paintBleed);
+    m_content->setMinimumWidth(ringSide + 2 * paintBleed);
     m_ring = new Ring(*this);
     m_ring->setParent(m_content);
     m_companion = makeCompanion(
@@ -147,11 +147,11 @@ ClickMissionView::ClickMissionView(int difficulty, const MissionServices& servic
 
     m_scaffold = new MissionScaffold(qtText(ClickMission::title), qtText(m_mission.instruction()), std::nullopt, 480,
                                      m_content, this);
-    m_scaffold->setContentBleed(kBleed);
+    m_scaffold->setContentBleed(paintBleed);
 
     onResize(m_content, [this, counter, counterHeight] {
         m_ring->move((m_content->width() - m_ring->width()) / 2, 0);
-        counter->setGeometry(0, m_ring->height() - kBleed + kClickSpacing, m_content->width(), counterHeight);
+        counter->setGeometry(0, m_ring->height() - paintBleed + clickSpacing, m_content->width(), counterHeight);
     });
     follow();
 }

@@ -3,10 +3,10 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/MissionColours.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/design/QtText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -173,7 +173,7 @@ QColor ColorTilesMissionView::fillColour(ColorTilesMission::TileFill fill)
 {
     switch (fill) {
     case ColorTilesMission::TileFill::lit:
-        return Theme::accent;
+        return DOV::C::accent;
     case ColorTilesMission::TileFill::wrong:
         return withOpacity(systemRed, 0.7);
     case ColorTilesMission::TileFill::dark:

@@ -3,11 +3,11 @@
 #include "core/missions/SplitMix64Draw.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/DovKeypad.h"
 #include "ui/missions/MissionFonts.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/design/QtText.h"
 #include "ui/missions/ShakeEffect.h"
 
 #include <QKeyEvent>
@@ -19,8 +19,8 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kMathSpacing = 18;
-constexpr int kEntryHeight = 42;
+constexpr int mathSpacing = 18;
+constexpr int entryHeight = 42;
 
 QFont promptFont()
 {
@@ -41,13 +41,13 @@ public:
     QSize sizeHint() const override
     {
         const QSize pad = m_view.m_keypad ? m_view.m_keypad->sizeHint() : QSize();
-        return {pad.width(), promptHeight() + kMathSpacing + kEntryHeight + kMathSpacing + pad.height()};
+        return {pad.width(), promptHeight() + mathSpacing + entryHeight + mathSpacing + pad.height()};
     }
 
     void place()
     {
         const QSize pad = m_view.m_keypad->sizeHint();
-        m_view.m_keypad->setGeometry((width() - pad.width()) / 2, promptHeight() + 2 * kMathSpacing + kEntryHeight,
+        m_view.m_keypad->setGeometry((width() - pad.width()) / 2, promptHeight() + 2 * mathSpacing + entryHeight,
                                      pad.width(), pad.height());
     }
 
@@ -69,7 +69,7 @@ protected:
         const bool empty = m_view.m_mission->entry().empty();
         painter.setPen(empty ? DOV::C::fg4 : DOV::C::dawnSun);
         painter.setFont(monospacedFont(32, QFont::DemiBold));
-        painter.drawText(QRectF(0, promptHeight() + kMathSpacing, width(), kEntryHeight), Qt::AlignCenter,
+        painter.drawText(QRectF(0, promptHeight() + mathSpacing, width(), entryHeight), Qt::AlignCenter,
                          qtText(m_view.m_mission->entryLine()));
     }
 

@@ -3,11 +3,11 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/QtText.h"
 #include "ui/missions/MissionButton.h"
 #include "ui/missions/MissionColours.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/missions/MissionServices.h"
-#include "ui/design/QtText.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -18,9 +18,9 @@ namespace quellora::ui {
 namespace {
 
 constexpr int optionRowSpacing = 22;
-constexpr int kItemSpacing = 12;
-constexpr int kSlotSide = 54;
-constexpr QSize kOptionSize(72, 64);
+constexpr int itemSpacing = 12;
+constexpr int slotSide = 54;
+constexpr QSize optionSize(72, 64);
 
 QFont equationFont()
 {
@@ -29,7 +29,7 @@ QFont equationFont()
 
 int equationHeight()
 {
-    return std::max(kSlotSide, QFontMetrics(equationFont()).height());
+    return std::max(slotSide, QFontMetrics(equationFont()).height());
 }
 
 } // namespace
@@ -43,18 +43,18 @@ public:
     {
         if (!m_view.m_mission.current())
             return {0, 0};
-        return {4 * kOptionSize.width() + 3 * kItemSpacing, equationHeight() + optionRowSpacing + kOptionSize.height()};
+        return {4 * optionSize.width() + 3 * itemSpacing, equationHeight() + optionRowSpacing + optionSize.height()};
     }
 
     void placeOptions()
     {
         const auto& options = m_view.m_options;
         const int count = static_cast<int>(options.size());
-        const int rowWidth = count * kOptionSize.width() + std::max(0, count - 1) * kItemSpacing;
+        const int rowWidth = count * optionSize.width() + std::max(0, count - 1) * itemSpacing;
         int x = (width() - rowWidth) / 2;
         for (MissionButton* option : options) {
             option->move(x, equationHeight() + optionRowSpacing);
-            x += kOptionSize.width() + kItemSpacing;
+            x += optionSize.width() + itemSpacing;
         }
     }
 
@@ -75,23 +75,23 @@ protected:
         const QString right = QString::number(round->b) + QStringLiteral(" = ") + QString::number(round->result);
         const qreal leftWidth = metrics.horizontalAdvance(left);
         const qreal rightWidth = metrics.horizontalAdvance(right);
-        const qreal rowWidth = leftWidth + kItemSpacing + kSlotSide + kItemSpacing + rightWidth;
+        const qreal rowWidth = leftWidth + itemSpacing + slotSide + itemSpacing + rightWidth;
         const qreal height = equationHeight();
         qreal x = (width() - rowWidth) / 2;
 
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(QRectF(x, 0, leftWidth, height), Qt::AlignCenter, left);
-        x += leftWidth + kItemSpacing;
+        x += leftWidth + itemSpacing;
 
-        const QRectF slot(x, (height - kSlotSide) / 2, kSlotSide, kSlotSide);
+        const QRectF slot(x, (height - slotSide) / 2, slotSide, slotSide);
         painter.setPen(Qt::NoPen);
         painter.setBrush(whiteAt(0.1));
         painter.drawPath(continuousRoundedRect(slot, 12));
-        painter.setPen(Theme::dawnSun);
+        painter.setPen(DOV::C::symbolDawnSun);
         painter.setFont(roundedFont(34, QFont::Black));
         painter.drawText(slot, Qt::AlignCenter, QStringLiteral("?"));
-        x += kSlotSide + kItemSpacing;
+        x += slotSide + itemSpacing;
 
         painter.setFont(font);
         painter.setPen(Qt::white);
@@ -150,7 +150,7 @@ void MissingSymbolMissionView::rebuildOptions()
         return;
     for (const std::string& symbol : round->options) {
         auto* option = new MissionButton(
-            kOptionSize,
+            optionSize,
             [this, symbol](QPainter& painter, const QRectF& rect, bool down) {
                 const bool wrong = m_mission.wrongPick() && *m_mission.wrongPick() == symbol;
                 painter.setOpacity(down ? 0.7 : 1.0);

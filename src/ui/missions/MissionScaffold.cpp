@@ -14,7 +14,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kTextFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+constexpr int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 QFont titleFont()
 {
@@ -29,7 +29,7 @@ qreal wrappedHeight(const QFont& font, const QString& text, qreal width)
 {
     if (text.isEmpty())
         return 0;
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), kTextFlags, text).height();
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), textFlags, text).height();
 }
 
 } // namespace
@@ -178,10 +178,10 @@ void MissionScaffold::paintEvent(QPaintEvent*)
 
     painter.setPen(Qt::white);
     painter.setFont(titleFont());
-    painter.drawText(layout.title, kTextFlags, m_title);
+    painter.drawText(layout.title, textFlags, m_title);
     painter.setPen(DOV::C::fg2);
     painter.setFont(instructionFont());
-    painter.drawText(layout.instruction, kTextFlags, m_instruction);
+    painter.drawText(layout.instruction, textFlags, m_instruction);
 
     if (showsDots()) {
         painter.setPen(Qt::NoPen);

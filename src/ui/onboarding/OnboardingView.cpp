@@ -9,6 +9,7 @@
 #include "ui/design/GlassCard.h"
 #include "ui/design/HomeSky.h"
 #include "ui/design/NoWayOutExplainer.h"
+#include "ui/design/QtText.h"
 #include "ui/design/SkyChoice.h"
 #include "ui/design/SkyGlass.h"
 #include "ui/design/SymbolView.h"
@@ -16,7 +17,6 @@
 #include "ui/design/TextStyle.h"
 #include "ui/onboarding/QuickSetupPage.h"
 #include "ui/onboarding/SettingRow.h"
-#include "ui/design/QtText.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -38,13 +38,13 @@ using onboarding::OnboardingFlow;
 
 namespace {
 
-constexpr int kSkyMs = 1200;
-constexpr int kPageMs = 350;
-constexpr int kAppearMs = 700;
-constexpr qreal kPageTravel = 60;
-constexpr qreal kAppearBlur = 8;
-constexpr int kColumnWidth = 620;
-constexpr int kCardWidth = 460;
+constexpr int skyMs = 1200;
+constexpr int pageMs = 350;
+constexpr int appearMs = 700;
+constexpr qreal pageTravel = 60;
+constexpr qreal appearBlur = 8;
+constexpr int contentColumnWidth = 620;
+constexpr int cardWidth = 460;
 // Text and dots over the pale daytime sky: the sky glass's dark violet.
 const QColor daylightInk = colorFromHex(0x120C22);
 
@@ -153,33 +153,37 @@ private:
 };
 
 OnboardingView::OnboardingView(Services services, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)), m_flow(m_services.hasLid),
-      m_skyAnimation(new QVariantAnimation(this)), m_pageAnimation(new QVariantAnimation(this)),
-      m_appearAnimation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_flow(m_services.hasLid)
+    , m_skyAnimation(new QVariantAnimation(this))
+    , m_pageAnimation(new QVariantAnimation(this))
+    , m_appearAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("onboarding"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSkyCards(this, true);
     const auto levels = OnboardingFlow::skyLevels(0);
     m_sky = m_skyFrom = m_skyTo = HomeClock::Sky{levels.glow, levels.day};
-    m_skyAnimation->setDuration(kSkyMs);
+    m_skyAnimation->setDuration(skyMs);
     m_skyAnimation->setStartValue(0.0);
     m_skyAnimation->setEndValue(1.0);
     m_skyAnimation->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_skyAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         const double t = value.toDouble();
-        m_sky = {m_skyFrom.glow + (m_skyTo.glow - m_skyFrom.glow) * t, m_skyFrom.day + (m_skyTo.day - m_skyFrom.day) * t};
+        m_sky = {m_skyFrom.glow + (m_skyTo.glow - m_skyFrom.glow) * t,
+                 m_skyFrom.day + (m_skyTo.day - m_skyFrom.day) * t};
         update();
     });
 
-    m_pageAnimation->setDuration(kPageMs);
+    m_pageAnimation->setDuration(pageMs);
     m_pageAnimation->setStartValue(0.0);
     m_pageAnimation->setEndValue(1.0);
     m_pageAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_pageAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { stepPageTransition(value.toDouble()); });
     connect(m_pageAnimation, &QVariantAnimation::finished, this, [this] { stepPageTransition(1.0); });
-    m_appearAnimation->setDuration(kAppearMs);
+    m_appearAnimation->setDuration(appearMs);
     m_appearAnimation->setStartValue(0.0);
     m_appearAnimation->setEndValue(1.0);
     // Close to a spring of 0.7 s at 0.82 damping: quick, then a soft landing.
@@ -201,7 +205,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("onboardingColumn"));
-    column->setMaximumWidth(kColumnWidth);
+    column->setMaximumWidth(contentColumnWidth);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(40, 40, 40, 40);
     stack->setSpacing(26);
@@ -212,7 +216,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     stack->addStretch(1);
 
     auto* controls = new QWidget;
-    controls->setMaximumWidth(kCardWidth);
+    controls->setMaximumWidth(cardWidth);
     auto* controlColumn = new QVBoxLayout(controls);
     controlColumn->setContentsMargins(0, 0, 0, 0);
     controlColumn->setSpacing(16);
@@ -245,7 +249,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     m_later = later;
     controlColumn->addWidget(later, 0, Qt::AlignHCenter);
     stack->addWidget(controls, 0, Qt::AlignHCenter);
-    controls->setMinimumWidth(kCardWidth);
+    controls->setMinimumWidth(cardWidth);
 
     outer->addWidget(column);
     showStep();
@@ -269,7 +273,7 @@ void OnboardingView::startAppear()
     if (!column || column->width() <= 0)
         return;
     m_appearStill = stillOf(column);
-    m_appearBlurred = blurred(m_appearStill, kAppearBlur * m_appearStill.devicePixelRatio() / 2);
+    m_appearBlurred = blurred(m_appearStill, appearBlur * m_appearStill.devicePixelRatio() / 2);
     m_appearAt = column->pos();
     auto* hidden = new QGraphicsOpacityEffect(column);
     hidden->setOpacity(0.0);
@@ -281,7 +285,7 @@ void OnboardingView::startAppear()
 void OnboardingView::stepPageTransition(double progress)
 {
     m_pageProgress = progress;
-    const int shift = static_cast<int>(std::lround(kPageTravel * (1.0 - progress)));
+    const int shift = static_cast<int>(std::lround(pageTravel * (1.0 - progress)));
     // A left margin of twice the shift moves the centred page by the shift.
     m_pageSlot->setContentsMargins(2 * shift, 0, 0, 0);
     if (m_page) {
@@ -447,12 +451,12 @@ QWidget* OnboardingView::noWayOutArt()
                                    new NoWayOutExplainer(m_flow.hasLid() ? NoWayOutExplainer::LidStep::shown
                                                                          : NoWayOutExplainer::LidStep::omitted));
     explainer->setObjectName(QStringLiteral("noWayOutCard"));
-    explainer->setFixedWidth(kCardWidth);
+    explainer->setFixedWidth(cardWidth);
     column->addWidget(explainer, 0, Qt::AlignHCenter);
     if (m_flow.offersEscapeChoice()) {
         auto* choice = new DOVGlass(20, GlassWeight::regular, escapeChoice());
         choice->setObjectName(QStringLiteral("escapeCard"));
-        choice->setFixedWidth(kCardWidth);
+        choice->setFixedWidth(cardWidth);
         column->addWidget(choice, 0, Qt::AlignHCenter);
     }
     return art;
@@ -466,18 +470,18 @@ QWidget* OnboardingView::escapeChoice()
     column->setSpacing(12);
     column->addWidget(new OnboardingSettingRow(QStringLiteral("lock.laptopcomputer"), QStringLiteral("Razu-Rodaru"),
                                                QStringLiteral("Asks for your password once"), nullptr));
-    auto* caption = label(qtText(onboarding::escapeLevelCaption(m_flow.escapeLevel)), uiFont(12.5, QFont::Medium),
-                          whiteAt(0.8));
+    auto* caption =
+        label(qtText(onboarding::escapeLevelCaption(m_flow.escapeLevel)), uiFont(12.5, QFont::Medium), whiteAt(0.8));
     caption->setObjectName(QStringLiteral("escapeCaption"));
     caption->setWordWrap(true);
     SkyChoice<AntiEscapeLevel>::Options options;
     for (const AntiEscapeLevel level : allAntiEscapeLevels)
         options.emplace_back(level, qtText(onboarding::escapeLevelTitle(level)));
-    auto* levels = new SkyChoice<AntiEscapeLevel>(options, m_flow.escapeLevel,
-                                                  [this, caption](const AntiEscapeLevel& level) {
-                                                      m_flow.escapeLevel = level;
-                                                      caption->setText(qtText(onboarding::escapeLevelCaption(level)));
-                                                  });
+    auto* levels =
+        new SkyChoice<AntiEscapeLevel>(options, m_flow.escapeLevel, [this, caption](const AntiEscapeLevel& level) {
+            m_flow.escapeLevel = level;
+            caption->setText(qtText(onboarding::escapeLevelCaption(level)));
+        });
     levels->setObjectName(QStringLiteral("escapeChoice"));
     column->addWidget(levels);
     column->addWidget(caption);
@@ -523,7 +527,7 @@ void OnboardingView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_outgoing.isNull() && m_pageProgress < 1.0) {
         painter.setOpacity(1.0 - m_pageProgress);
-        painter.drawImage(m_outgoingAt - QPointF(kPageTravel * m_pageProgress, 0), m_outgoing);
+        painter.drawImage(m_outgoingAt - QPointF(pageTravel * m_pageProgress, 0), m_outgoing);
     }
     if (!m_appearStill.isNull() && m_appearProgress < 1.0) {
         const qreal shown = std::clamp(m_appearProgress, 0.0, 1.0);

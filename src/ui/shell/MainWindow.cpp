@@ -15,16 +15,16 @@ namespace quellora::ui {
 namespace {
 
 // Moves and resizes come in bursts; the frame is written once they settle.
-constexpr int kSaveDelayMs = 500;
+constexpr int saveDelayMs = 500;
 
-const QColor kWindowBackground = colorFromUnit(0.055, 0.043, 0.102);
+const QColor windowBackground = colorFromUnit(0.055, 0.043, 0.102);
 
 } // namespace
 
 QPalette darkPalette()
 {
     QPalette palette;
-    palette.setColor(QPalette::Window, kWindowBackground);
+    palette.setColor(QPalette::Window, windowBackground);
     palette.setColor(QPalette::Base, DOV::C::bgWindow);
     palette.setColor(QPalette::AlternateBase, colorFromHex(0x1A1528));
     palette.setColor(QPalette::Button, colorFromHex(0x1A1528));
@@ -52,7 +52,7 @@ MainWindow::MainWindow(RootView* root, WindowManager& registry, QSettings& memor
     setAutoFillBackground(true);
     setCentralWidget(m_root);
     m_saveDelay->setSingleShot(true);
-    m_saveDelay->setInterval(kSaveDelayMs);
+    m_saveDelay->setInterval(saveDelayMs);
     connect(m_saveDelay, &QTimer::timeout, this, &MainWindow::saveFrame);
 }
 
@@ -61,15 +61,15 @@ MainWindow::~MainWindow() = default;
 void MainWindow::placeOnScreen()
 {
     // The content is 1080 x 700; a menu bar inside the window adds its height.
-    resize(kContentSize.width(), kContentSize.height() + (menuWidget() && menuWidget()->isVisibleTo(this)
-                                                               ? menuWidget()->sizeHint().height()
-                                                               : 0));
+    resize(contentSize.width(),
+           contentSize.height()
+               + (menuWidget() && menuWidget()->isVisibleTo(this) ? menuWidget()->sizeHint().height() : 0));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    const QByteArray saved = m_memory.value(QString::fromLatin1(kFrameKey)).toByteArray();
+    const QByteArray saved = m_memory.value(QString::fromLatin1(frameKey)).toByteArray();
     if (!saved.isEmpty())
         restoreGeometry(saved);
     m_placed = true;
@@ -80,7 +80,7 @@ void MainWindow::saveFrame()
     if (!m_placed)
         return;
     m_saveDelay->stop();
-    m_memory.setValue(QString::fromLatin1(kFrameKey), saveGeometry());
+    m_memory.setValue(QString::fromLatin1(frameKey), saveGeometry());
 }
 
 void MainWindow::scheduleSave()

@@ -16,8 +16,8 @@ class WindowManager;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr QSize kContentSize{1080, 700};
-    static constexpr const char* kFrameKey = "Dovrel.main";
+    static constexpr QSize contentSize{1080, 700};
+    static constexpr const char* frameKey = "Dovrel.main";
 
     MainWindow(RootView* root, WindowManager& registry, QSettings& memory, QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -15,17 +15,17 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kTitleSize = 15;
-constexpr int kBackSize = 13;
-constexpr int kBackPadX = 12;
-constexpr int kBackPadY = 7;
-constexpr int kBackSpacing = 4;
-constexpr int kHeaderPadX = 24;
-constexpr int kHeaderPadY = 16;
+constexpr int titleSize = 15;
+constexpr int backSize = 13;
+constexpr int backPadX = 12;
+constexpr int backPadY = 7;
+constexpr int backSpacing = 4;
+constexpr int headerPadX = 24;
+constexpr int headerPadY = 16;
 
 QFont chevronFont()
 {
-    return interfaceFont(kBackSize, QFont::DemiBold);
+    return interfaceFont(backSize, QFont::DemiBold);
 }
 
 // The chevron is drawn as a stroke about as wide as a semibold glyph.
@@ -56,11 +56,11 @@ BackButton::BackButton(QWidget* parent) : QAbstractButton(parent)
 
 QSize BackButton::sizeHint() const
 {
-    const QFontMetrics metrics(interfaceFont(kBackSize, QFont::Normal));
+    const QFontMetrics metrics(interfaceFont(backSize, QFont::Normal));
     const auto chevron = chevronSize();
-    const int width = kBackPadX * 2 + static_cast<int>(std::ceil(chevron.width())) + kBackSpacing
-        + metrics.horizontalAdvance(text());
-    return {width, kBackPadY * 2 + metrics.height()};
+    const int width =
+        backPadX * 2 + static_cast<int>(std::ceil(chevron.width())) + backSpacing + metrics.horizontalAdvance(text());
+    return {width, backPadY * 2 + metrics.height()};
 }
 
 void BackButton::paintEvent(QPaintEvent*)
@@ -75,16 +75,16 @@ void BackButton::paintEvent(QPaintEvent*)
     const auto chevron = chevronSize();
     const double midY = bounds.center().y();
     QPainterPath path;
-    path.moveTo(kBackPadX + chevron.width(), midY - chevron.height() / 2);
-    path.lineTo(kBackPadX, midY);
-    path.lineTo(kBackPadX + chevron.width(), midY + chevron.height() / 2);
+    path.moveTo(backPadX + chevron.width(), midY - chevron.height() / 2);
+    path.lineTo(backPadX, midY);
+    path.lineTo(backPadX + chevron.width(), midY + chevron.height() / 2);
     QPen pen(DOV::C::fg2, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 
-    painter.setFont(interfaceFont(kBackSize, QFont::Normal));
-    const QRectF textRect(kBackPadX + chevron.width() + kBackSpacing, 0, bounds.width(), bounds.height());
+    painter.setFont(interfaceFont(backSize, QFont::Normal));
+    const QRectF textRect(backPadX + chevron.width() + backSpacing, 0, bounds.width(), bounds.height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
     if (hasFocus()) {
         painter.setPen(QPen(DOV::C::fg3, 1));
@@ -98,7 +98,7 @@ NavHeader::NavHeader(const QString& title, Router& router, QWidget* trailing, QW
 {
     setObjectName(QStringLiteral("navHeader"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kHeaderPadX, kHeaderPadY, kHeaderPadX, kHeaderPadY);
+    row->setContentsMargins(headerPadX, headerPadY, headerPadX, headerPadY);
     row->addWidget(m_back, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (m_trailing)
@@ -117,20 +117,20 @@ void NavHeader::setTitle(const QString& title)
 
 QSize NavHeader::sizeHint() const
 {
-    const QFontMetrics title(interfaceFont(kTitleSize, QFont::DemiBold));
+    const QFontMetrics title(interfaceFont(titleSize, QFont::DemiBold));
     int height = std::max(title.height(), m_back->sizeHint().height());
     if (m_trailing)
         height = std::max(height, m_trailing->sizeHint().height());
-    return {QWidget::sizeHint().width(), height + kHeaderPadY * 2};
+    return {QWidget::sizeHint().width(), height + headerPadY * 2};
 }
 
 void NavHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(interfaceFont(kTitleSize, QFont::DemiBold));
+    painter.setFont(interfaceFont(titleSize, QFont::DemiBold));
     painter.setPen(DOV::C::fg1);
-    painter.drawText(QRectF(rect()).adjusted(kHeaderPadX, kHeaderPadY, -kHeaderPadX, -kHeaderPadY), Qt::AlignCenter,
+    painter.drawText(QRectF(rect()).adjusted(headerPadX, headerPadY, -headerPadX, -headerPadY), Qt::AlignCenter,
                      m_title);
 }
 

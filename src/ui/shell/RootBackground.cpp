@@ -22,8 +22,8 @@ void paintGlow(QPainter& painter, const QRectF& rect, QPointF centre, double rad
 void paintRootBackground(QPainter& painter, const QRectF& rect)
 {
     painter.fillRect(rect, DOV::C::bgWindow);
-    paintGlow(painter, rect, rect.topRight(), kUpperGlowRadius, DOV::C::orange);
-    paintGlow(painter, rect, rect.bottomLeft(), kLowerGlowRadius, DOV::C::violet);
+    paintGlow(painter, rect, rect.topRight(), upperGlowRadius, DOV::C::orange);
+    paintGlow(painter, rect, rect.bottomLeft(), lowerGlowRadius, DOV::C::violet);
 }
 
 } // namespace quellora::ui

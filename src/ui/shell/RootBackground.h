@@ -10,7 +10,7 @@ namespace quellora::ui {
 void paintRootBackground(QPainter& painter, const QRectF& rect);
 
 // Radii of the two glows, in points.
-inline constexpr double kUpperGlowRadius = 720.0;
-inline constexpr double kLowerGlowRadius = 640.0;
+inline constexpr double upperGlowRadius = 720.0;
+inline constexpr double lowerGlowRadius = 640.0;
 
 } // namespace quellora::ui

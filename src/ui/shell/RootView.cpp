@@ -17,11 +17,11 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kOnboardingFadeMs = 250;
+constexpr int onboardingFadeMs = 250;
 // Every screen change moves on this spring.
-constexpr design::SpringParameters kRouteSpring{0.4, 0.86};
+constexpr design::SpringParameters routeSpring{0.4, 0.86};
 // The onboarding sits above every other layer.
-constexpr int kOnboardingZ = 10;
+constexpr int onboardingZ = 10;
 
 // A still of a screen without a background of its own: the root view paints
 // the backdrop under it.
@@ -49,7 +49,7 @@ public:
         setObjectName(QStringLiteral("leavingOnboarding"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* fade = new QVariantAnimation(this);
-        fade->setDuration(kOnboardingFadeMs);
+        fade->setDuration(onboardingFadeMs);
         fade->setStartValue(1.0);
         fade->setEndValue(0.0);
         connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -76,11 +76,14 @@ private:
 } // namespace
 
 RootView::RootView(Router& router, ScreenFactory screens, QWidget* parent)
-    : QWidget(parent), m_router(router), m_screens(std::move(screens)), m_spring(new SpringAnimator(kRouteSpring, 1.0, this))
+    : QWidget(parent)
+    , m_router(router)
+    , m_screens(std::move(screens))
+    , m_spring(new SpringAnimator(routeSpring, 1.0, this))
 {
     connect(m_spring, &SpringAnimator::valueChanged, this, &RootView::stepTransition);
     setObjectName(QStringLiteral("rootView"));
-    setMinimumSize(kMinimumSize);
+    setMinimumSize(minimumWindowSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_key = m_router.route().key();
     m_screen = m_screens(m_router.route(), this);
@@ -113,13 +116,12 @@ void RootView::setOnboardingShown(bool shown)
             auto* effect = new QGraphicsOpacityEffect(m_onboarding);
             m_onboarding->setGraphicsEffect(effect);
             auto* fade = new QPropertyAnimation(effect, "opacity", m_onboarding);
-            fade->setDuration(kOnboardingFadeMs);
+            fade->setDuration(onboardingFadeMs);
             fade->setStartValue(0.0);
             fade->setEndValue(1.0);
             // The effect is only for the fade: drawing through it costs.
-            connect(fade, &QPropertyAnimation::finished, m_onboarding, [overlay = m_onboarding] {
-                overlay->setGraphicsEffect(nullptr);
-            });
+            connect(fade, &QPropertyAnimation::finished, m_onboarding,
+                    [overlay = m_onboarding] { overlay->setGraphicsEffect(nullptr); });
             fade->start(QAbstractAnimation::DeleteWhenStopped);
         }
         return;

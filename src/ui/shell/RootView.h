@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-
 namespace quellora {
 class Router;
 }
@@ -29,7 +28,7 @@ public:
     using ScreenFactory = std::function<QWidget*(const AppRoute& route, QWidget* parent)>;
     using OverlayFactory = std::function<QWidget*(QWidget* parent)>;
 
-    static constexpr QSize kMinimumSize{900, 620};
+    static constexpr QSize minimumWindowSize{900, 620};
 
     RootView(Router& router, ScreenFactory screens, QWidget* parent = nullptr);
     ~RootView() override;

@@ -21,7 +21,7 @@ void WindowManager::hide(const QString& id)
 
 bool WindowManager::shouldClose(QWidget* closing)
 {
-    if (closing && closing == window(QString::fromLatin1(kMain)) && onMainCloseRequested) {
+    if (closing && closing == window(QString::fromLatin1(mainWindowId)) && onMainCloseRequested) {
         onMainCloseRequested();
         return false;
     }

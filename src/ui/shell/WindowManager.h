@@ -14,7 +14,7 @@ namespace quellora::ui {
 // program to the tray when `onMainCloseRequested` is set.
 class WindowManager {
 public:
-    static constexpr const char* kMain = "main";
+    static constexpr const char* mainWindowId = "main";
 
     void registerWindow(const QString& id, QWidget* window);
     QWidget* window(const QString& id) const;

@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-
 namespace quellora::ui {
 
 namespace {
@@ -15,9 +14,12 @@ using stats::HistoryDay;
 using stats::HistoryRange;
 using stats::StatsModel;
 
-constexpr qreal kTodayRing = 1.5;
+constexpr qreal todayRing = 1.5;
 
-int rowsFor(int cells) { return (cells + 6) / 7; }
+int rowsFor(int cells)
+{
+    return (cells + 6) / 7;
+}
 
 qreal gridHeight(int rows, qreal rowHeight)
 {
@@ -41,9 +43,9 @@ void paintDayCell(QPainter& painter, const HistoryDay& day, const QRectF& cell)
     painter.setBrush(day.woke ? DOV::C::orange : DOV::C::glass2);
     painter.drawPath(continuousRoundedRect(cell, 6));
     if (day.isToday) {
-        const qreal inset = kTodayRing / 2;
+        const qreal inset = todayRing / 2;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(DOV::C::dawnSun, kTodayRing));
+        painter.setPen(QPen(DOV::C::dawnSun, todayRing));
         painter.drawPath(continuousRoundedRect(cell.adjusted(inset, inset, -inset, -inset), 6 - inset));
     }
     painter.setFont(uiFont(11, QFont::Medium));
@@ -58,8 +60,8 @@ void paintDays(QPainter& painter, const std::vector<HistoryDay>& days, int first
 {
     for (std::size_t i = 0; i < days.size(); ++i) {
         const int index = firstColumn + static_cast<int>(i);
-        const qreal top = rect.top() + HistoryLayout::headerHeight + HistoryLayout::rowSpacing +
-                          (index / 7) * (cellHeight + HistoryLayout::rowSpacing);
+        const qreal top = rect.top() + HistoryLayout::headerHeight + HistoryLayout::rowSpacing
+                          + (index / 7) * (cellHeight + HistoryLayout::rowSpacing);
         const QRectF column = gridColumn(rect.width(), index % 7);
         if (days[i].isFuture)
             continue;
@@ -93,7 +95,10 @@ void paintYear(QPainter& painter, const StatsModel& model, TimePoint anchor, con
 
 } // namespace
 
-QColor wokeDayNumberColour() { return QColor(58, 26, 6); }
+QColor wokeDayNumberColour()
+{
+    return QColor(58, 26, 6);
+}
 
 QRectF gridColumn(qreal width, int column)
 {

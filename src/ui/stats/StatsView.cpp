@@ -1,5 +1,5 @@
-#include "ui/design/SkyScrollArea.h"
 #include "ui/stats/StatsView.h"
+#include "ui/design/SkyScrollArea.h"
 
 #include "ui/companion/SunMark.h"
 #include "ui/design/Dov.h"
@@ -22,7 +22,7 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr int kColumnWidth = 760;
+constexpr int contentColumnWidth = 760;
 
 QLabel* label(const QString& text, const QFont& font, const QColor& colour)
 {
@@ -49,7 +49,7 @@ StatsView::StatsView(Router& router, const Clock& clock, Source source, Signal<>
     auto* centring = new QHBoxLayout(holder);
     centring->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
-    content->setMaximumWidth(kColumnWidth);
+    content->setMaximumWidth(contentColumnWidth);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);

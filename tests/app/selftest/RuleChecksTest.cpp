@@ -19,7 +19,7 @@ namespace quellora::app::selftest {
 namespace {
 
 // Every line the rule checks print when all pass, in order.
-const std::vector<std::string> kAllPassing = {
+const std::vector<std::string> allPassing = {
     "✅ one-shot fires in the future",
     "✅ one-shot keeps requested time",
     "✅ monday alarm lands on Monday",
@@ -161,7 +161,7 @@ TEST_F(RuleChecksTest, EveryCheckPassesInOrderAndLeavesNothingBehind)
 {
     const RuleChecksRun run = runRuleChecks(platform::installedEffectSoundsFolder());
 
-    EXPECT_EQ(run.lines, withSummary(kAllPassing, "All checks passed."));
+    EXPECT_EQ(run.lines, withSummary(allPassing, "All checks passed."));
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(leftInTemp(), QStringList()) << "the import folder is removed at the end";
     EXPECT_FALSE(QDir(scratch.filePath(QStringLiteral("data/Dovrel"))).exists())
@@ -171,7 +171,7 @@ TEST_F(RuleChecksTest, EveryCheckPassesInOrderAndLeavesNothingBehind)
 TEST_F(RuleChecksTest, AnImportFixtureThatIsMissingOrBrokenFailsItsOneLineAndTheRun)
 {
     std::vector<std::string> expected;
-    for (const auto& line : kAllPassing) {
+    for (const auto& line : allPassing) {
         if (line == "✅ custom sound is copied into the private library")
             expected.push_back("❌ custom sound import fixture is available");
         else if (line != "✅ unreferenced custom sound can be removed")

@@ -14,7 +14,7 @@
 namespace quellora::app::selftest {
 namespace {
 
-const std::vector<std::string> kRuleDescriptions{
+const std::vector<std::string> ruleDescriptions{
     "the self test itself is never heard",
     "right answers climb one note at a time and stay at the top after the fifth",
     "a new ring starts again from the bottom note",
@@ -49,7 +49,7 @@ TEST_F(SoundChecksCarriedSounds, TenLinesAllPassingWhenEverySoundIsCarried)
 {
     checklines::CapturedCheckLines captured;
     soundChecks(captured.check(), folder());
-    auto expected = kRuleDescriptions;
+    auto expected = ruleDescriptions;
     expected.push_back("the app carries every one of its sounds");
     EXPECT_EQ(captured.descriptions(), expected);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{});
@@ -75,7 +75,7 @@ TEST(SoundChecksTest, ABareExecutableLeavesTheCarriedSoundsOut)
 {
     checklines::CapturedCheckLines captured;
     soundChecks(captured.check(), std::nullopt);
-    EXPECT_EQ(captured.descriptions(), kRuleDescriptions);
+    EXPECT_EQ(captured.descriptions(), ruleDescriptions);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{});
 }
 

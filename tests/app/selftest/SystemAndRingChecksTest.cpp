@@ -53,7 +53,7 @@ public:
 };
 
 // Every line of steps 18 to 27, in order, on a machine with built-in speakers.
-const std::vector<std::string> kSystemDescriptions = {
+const std::vector<std::string> systemDescriptions = {
     "evolution flickers speed up",
     "evolution flickers stay before the flash",
     "evolution music matches the picture",
@@ -84,13 +84,13 @@ const std::vector<std::string> kSystemDescriptions = {
     "a double click doesn't skip the next mission",
     "the last mission solves the ring exactly once",
 };
-const std::string kTwinLine = "the speakers' twin is bound to the computer's speakers";
-const std::string kSetVolumeLine = "system volume can be set (to its current level)";
+const std::string twinLine = "the speakers' twin is bound to the computer's speakers";
+const std::string setVolumeLine = "system volume can be set (to its current level)";
 
 std::vector<std::string> withoutTwin()
 {
-    std::vector<std::string> descriptions = kSystemDescriptions;
-    std::erase(descriptions, kTwinLine);
+    std::vector<std::string> descriptions = systemDescriptions;
+    std::erase(descriptions, twinLine);
     return descriptions;
 }
 
@@ -131,7 +131,7 @@ protected:
 TEST_F(SystemAndRingChecksTest, EveryCheckPassesInOrderOnAMachineWithSpeakers)
 {
     const Lines lines = run();
-    EXPECT_EQ(descriptions(lines), kSystemDescriptions);
+    EXPECT_EQ(descriptions(lines), systemDescriptions);
     EXPECT_EQ(failed(lines), std::vector<std::string>());
     // The volume is written back at the level it had, mute never; not a
     // stream opened.
@@ -161,7 +161,7 @@ TEST_F(SystemAndRingChecksTest, AMachineWithoutReadingsFailsOnlyItsReadings)
     outputs.speakers.reset();
     const Lines lines = run();
     std::vector<std::string> expected = withoutTwin();
-    std::erase(expected, kSetVolumeLine);
+    std::erase(expected, setVolumeLine);
     EXPECT_EQ(descriptions(lines), expected) << "no volume to write back";
     EXPECT_EQ(failed(lines),
               (std::vector<std::string>{"keyboard/mouse idle time is readable", "system volume is readable"}));
@@ -204,13 +204,14 @@ TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
     // run's own server always has one, and built-in speakers too.
     const auto defaultOutput = server.defaultOutput();
     const bool volumeReadable = defaultOutput && volume.readVolume(*defaultOutput);
-    std::vector<std::string> expected = server.builtInSpeakers() ? kSystemDescriptions : withoutTwin();
+    std::vector<std::string> expected = server.builtInSpeakers() ? systemDescriptions : withoutTwin();
     if (!volumeReadable)
-        std::erase(expected, kSetVolumeLine);
+        std::erase(expected, setVolumeLine);
     std::vector<std::string> printed;
     for (const auto& [description, passed] : lines) {
         printed.push_back(description);
-        EXPECT_EQ(passed, (description != "system volume is readable" && description != kSetVolumeLine) || volumeReadable)
+        EXPECT_EQ(passed,
+                  (description != "system volume is readable" && description != setVolumeLine) || volumeReadable)
             << description;
     }
     EXPECT_EQ(printed, expected);

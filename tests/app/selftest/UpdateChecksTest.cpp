@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::vector<std::string> kUpdateDescriptions{
+const std::vector<std::string> updateDescriptions{
     "a newer build on the site is announced, with its version and its download",
     "the site is not asked again within a day",
     "the site is asked again the next day",
@@ -29,7 +29,7 @@ TEST(UpdateChecksTest, ElevenLinesInOrderAllPassing)
 {
     checklines::CapturedCheckLines captured;
     updateChecks(captured.check(), standardUpdateCheckSetup());
-    EXPECT_EQ(captured.descriptions(), kUpdateDescriptions);
+    EXPECT_EQ(captured.descriptions(), updateDescriptions);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{});
 }
 
@@ -39,7 +39,7 @@ TEST(UpdateChecksTest, AFeedOtherThanOursFailsTheLastLine)
     setup.ourFeed = "https://elsewhere.test/version.json";
     checklines::CapturedCheckLines captured;
     updateChecks(captured.check(), setup);
-    EXPECT_EQ(captured.descriptions(), kUpdateDescriptions);
+    EXPECT_EQ(captured.descriptions(), updateDescriptions);
     EXPECT_EQ(captured.failed(), std::vector<std::string>{"the update check asks our own site"});
 }
 
@@ -52,7 +52,7 @@ TEST(UpdateChecksTest, ASiteThatNeverAnswersFailsWithinTheTimeLimitAndTheGroupGo
     const auto started = std::chrono::steady_clock::now();
     updateChecks(captured.check(), setup);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
-    EXPECT_EQ(captured.descriptions(), kUpdateDescriptions);
+    EXPECT_EQ(captured.descriptions(), updateDescriptions);
     ASSERT_FALSE(captured.lines.empty());
     EXPECT_FALSE(captured.lines.front().passed);
 }

@@ -13,7 +13,7 @@
 namespace quellora::app::selftest {
 namespace {
 
-const std::vector<std::string> kWeatherDescriptions{
+const std::vector<std::string> weatherDescriptions{
     "the forecast reads three days, today's moments stay today's",
     "the next alarm's morning is found in tomorrow's hours, with what to wear",
     "late at night the next hours run on past midnight",
@@ -58,7 +58,7 @@ TEST(WeatherChecksTest, TwelveLinesInOrderAllPassingWhateverTheComputersZone)
         ZoneOverride zoneOverride(zone);
         checklines::CapturedCheckLines captured;
         weatherChecks(captured.check());
-        EXPECT_EQ(captured.descriptions(), kWeatherDescriptions);
+        EXPECT_EQ(captured.descriptions(), weatherDescriptions);
         EXPECT_EQ(captured.failed(), std::vector<std::string>{});
     }
 }
@@ -95,7 +95,7 @@ TEST(WeatherChecksTest, ABrokenForecastFailsOnlyTheChecksThatReadIt)
         c.breakIt(fixtures);
         checklines::CapturedCheckLines captured;
         weatherChecks(captured.check(), fixtures);
-        EXPECT_EQ(captured.descriptions(), kWeatherDescriptions);
+        EXPECT_EQ(captured.descriptions(), weatherDescriptions);
         EXPECT_EQ(captured.failed(), c.failed);
     }
 }

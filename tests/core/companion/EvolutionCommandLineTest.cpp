@@ -93,7 +93,7 @@ TEST(EvolutionMoviePlan, StillsAndTheirNames)
 {
     const std::vector<int> frames = {27, 72, 132, 198, 225, 244, 294};
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(EvolutionMoviePlan::stillFrame(EvolutionMoviePlan::kStillMoments[i]), frames[i]);
+        EXPECT_EQ(EvolutionMoviePlan::stillFrame(EvolutionMoviePlan::stillMoments[i]), frames[i]);
         EXPECT_TRUE(EvolutionMoviePlan::isStillFrame(frames[i]));
     }
     EXPECT_FALSE(EvolutionMoviePlan::isStillFrame(245));
@@ -117,11 +117,11 @@ TEST(EvolutionMoviePlan, ALimitedMovieIsSmallerAndItsRateFitsTheBudget)
     // with room for the encoder's overshoot.
     const auto rate = EvolutionMoviePlan::videoBitRateWithin(5'000'000, 11.5);
     ASSERT_TRUE(rate);
-    const double bytes = (*rate + EvolutionMoviePlan::kAudioBitRate) / 8.0 * 11.5;
+    const double bytes = (*rate + EvolutionMoviePlan::movieAudioBitRate) / 8.0 * 11.5;
     EXPECT_LT(bytes, 5'000'000 * 0.92);
     EXPECT_GT(bytes, 5'000'000 * 0.8);
     // A large budget never goes past the full rate; a tiny one is refused.
-    EXPECT_EQ(EvolutionMoviePlan::videoBitRateWithin(1'000'000'000, 11.5), EvolutionMoviePlan::kVideoBitRate);
+    EXPECT_EQ(EvolutionMoviePlan::videoBitRateWithin(1'000'000'000, 11.5), EvolutionMoviePlan::movieVideoBitRate);
     EXPECT_FALSE(EvolutionMoviePlan::videoBitRateWithin(100'000, 11.5));
 
     // A movie that came out too large is tried again lower, by at least a

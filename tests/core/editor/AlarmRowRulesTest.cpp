@@ -10,7 +10,7 @@ using namespace quellora::testing;
 
 namespace {
 
-const WeekdaySet kEveryDay(allWeekdays.begin(), allWeekdays.end());
+const WeekdaySet allDays(allWeekdays.begin(), allWeekdays.end());
 
 std::vector<std::string> texts(const std::vector<MetaItem>& items)
 {
@@ -23,7 +23,8 @@ std::vector<std::string> texts(const std::vector<MetaItem>& items)
 TEST(AlarmRowRulesTest, MetaItemsSummariseTheOptions)
 {
     Alarm alarm = alarmAt(7, 0);
-    EXPECT_EQ(metaItems(alarm, true), (std::vector<MetaItem>{{"hand.tap", "Tap to Stop"}, {"speaker.wave.2.fill", "Radar"}}));
+    EXPECT_EQ(metaItems(alarm, true),
+              (std::vector<MetaItem>{{"hand.tap", "Tap to Stop"}, {"speaker.wave.2.fill", "Radar"}}));
     EXPECT_EQ(metaItems(alarm, false), (std::vector<MetaItem>{{"hand.tap", "Tap to Stop"}}));
 
     alarm.missions = std::vector<MissionType>{MissionType::math, MissionType::typing, MissionType::aim};
@@ -56,7 +57,7 @@ std::vector<RowAction> actions(const Alarm& alarm, TimePoint now)
 
 TEST(AlarmRowRulesTest, MenuOffersTheRightSkip)
 {
-    const Alarm daily = alarmAt(7, 0, kEveryDay);
+    const Alarm daily = alarmAt(7, 0, allDays);
     using A = RowAction;
     struct Case {
         const char* at;
@@ -68,10 +69,11 @@ TEST(AlarmRowRulesTest, MenuOffersTheRightSkip)
         {"2025-03-03T05:00:00Z", A::skipToday},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(actions(daily, utc(c.at)), (std::vector<A>{A::edit, A::preview, A::duplicate, c.skip, A::remove})) << c.at;
+        EXPECT_EQ(actions(daily, utc(c.at)), (std::vector<A>{A::edit, A::preview, A::duplicate, c.skip, A::remove}))
+            << c.at;
 
     // Within two hours but on the next calendar day.
-    EXPECT_EQ(actions(alarmAt(0, 30, kEveryDay), utc("2025-03-03T23:00:00Z"))[3], A::skipNext);
+    EXPECT_EQ(actions(alarmAt(0, 30, allDays), utc("2025-03-03T23:00:00Z"))[3], A::skipNext);
 
     Alarm skipped = daily;
     const TimePoint now = utc("2025-03-03T12:00:00Z");

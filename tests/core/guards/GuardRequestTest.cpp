@@ -8,15 +8,16 @@
 namespace quellora::testing {
 namespace {
 
-const GuardRequest kRequest{.pid = 4242,
-                            .uid = 1000,
-                            .heartbeat = TimePoint(Millis(1781596800250)),
-                            .sessionID = "0B5A7C3E-2F1D-4E8A-9C6B-7D4E3F2A1B0C"};
+const GuardRequest sampleRequest{.pid = 4242,
+                                 .uid = 1000,
+                                 .heartbeat = TimePoint(Millis(1781596800250)),
+                                 .sessionID = "0B5A7C3E-2F1D-4E8A-9C6B-7D4E3F2A1B0C"};
 
 TEST(GuardRequestTest, IsOneCompactObjectOfTheFourMembers)
 {
-    EXPECT_EQ(encodeGuardRequest(kRequest),
-              R"({"pid":4242,"uid":1000,"heartbeat":1781596800.25,"sessionID":"0B5A7C3E-2F1D-4E8A-9C6B-7D4E3F2A1B0C"})");
+    EXPECT_EQ(
+        encodeGuardRequest(sampleRequest),
+        R"({"pid":4242,"uid":1000,"heartbeat":1781596800.25,"sessionID":"0B5A7C3E-2F1D-4E8A-9C6B-7D4E3F2A1B0C"})");
 }
 
 // The helper's tests read the same example: what the program writes must be
@@ -35,10 +36,8 @@ TEST(GuardRequestTest, MatchesTheSharedExampleRequest)
 
 TEST(GuardRequestTest, KeepsTheHeartbeatsFractionAndTheFullRangeOfIds)
 {
-    const GuardRequest request{.pid = 2147483647,
-                               .uid = 4294967294u,
-                               .heartbeat = TimePoint(Millis(1781596800001)),
-                               .sessionID = "X"};
+    const GuardRequest request{
+        .pid = 2147483647, .uid = 4294967294u, .heartbeat = TimePoint(Millis(1781596800001)), .sessionID = "X"};
     const auto parsed = nlohmann::json::parse(encodeGuardRequest(request));
     EXPECT_EQ(parsed["pid"].get<std::int64_t>(), 2147483647);
     EXPECT_EQ(parsed["uid"].get<std::int64_t>(), 4294967294LL);

@@ -23,8 +23,8 @@ using Reason = ZezIzozaZoduvav::ProtectionReason;
 using Phase = ZezIzozaZoduvav::InstallPhase;
 using Activity = LidGuardHelperActivity;
 
-constexpr const char* kOn = "Razu-Rodaru is on. Closing the lid can't silence this alarm.";
-constexpr const char* kReady = "Ready. It only turns on during alarms, snoozes and wake checks, never all day.";
+constexpr const char* onText = "Razu-Rodaru is on. Closing the lid can't silence this alarm.";
+constexpr const char* readyText = "Ready. It only turns on during alarms, snoozes and wake checks, never all day.";
 
 class RecordingRequestFile final : public LidGuardRequestFile {
 public:
@@ -327,7 +327,7 @@ TEST(ZezIzozaZoduvavTest, TheStatusFollowsWhatTheHelperReallyDoes)
         const char* status;
     };
     const std::vector<Case> cases{
-        {Activity::holding, kOn},
+        {Activity::holding, onText},
         {Activity::notHolding, "Razu-Rodaru is not keeping the computer awake right now. Keep the lid open."},
         {Activity::stoppedLowBattery, "Razu-Rodaru stopped because the battery is low. Keep the lid open."},
         {Activity::stoppedHot, "Razu-Rodaru stopped because the computer is running hot. Keep the lid open."},
@@ -345,7 +345,7 @@ TEST(ZezIzozaZoduvavTest, TheStatusFollowsWhatTheHelperReallyDoes)
     // Without a ring the helper's state does not matter to the main status.
     LidRig idle;
     idle.helper.current = Activity::stoppedLowBattery;
-    EXPECT_EQ(idle.guard->statusText(), kReady);
+    EXPECT_EQ(idle.guard->statusText(), readyText);
 }
 
 TEST(ZezIzozaZoduvavTest, AHelperThatLetsGoIsNoticedOnTheNextBeat)
@@ -367,7 +367,7 @@ TEST(ZezIzozaZoduvavTest, AHelperThatLetsGoIsNoticedOnTheNextBeat)
 
     rig.helper.current = Activity::holding;
     rig.time.advance(secs(2));
-    EXPECT_EQ(rig.guard->statusText(), kOn);
+    EXPECT_EQ(rig.guard->statusText(), onText);
     EXPECT_EQ(rig.guard->overnightStatusText(), "Active until the next alarm. Higher battery consumption.");
 }
 
@@ -405,7 +405,7 @@ TEST(ZezIzozaZoduvavTest, InstallPhasesAndTheirTexts)
     EXPECT_EQ(rig.guard->installPhase(), Phase::of(Phase::Kind::ready));
     EXPECT_EQ(rig.store.prefs.lidGuardEnabled, true);
     EXPECT_TRUE(rig.guard->protectionReasons().contains(Reason::alarm)) << "a ring in progress is protected at once";
-    EXPECT_EQ(rig.guard->statusText(), kOn);
+    EXPECT_EQ(rig.guard->statusText(), onText);
 }
 
 TEST(ZezIzozaZoduvavTest, SwitchingOffWithdrawsEverythingAndKeepsTheHelper)

@@ -1,5 +1,5 @@
-#include "core/home/HomeActions.h"
 #include "core/home/Readiness.h"
+#include "core/home/HomeActions.h"
 #include "core/store/AppState.h"
 #include "support/Calendars.h"
 #include "support/InMemoryStateStorage.h"
@@ -18,12 +18,16 @@ namespace {
 
 using Level = ReadinessItem::Level;
 
-const TimePoint kNow = utc("2025-03-03T18:00:00Z");
+const TimePoint fixedNow = utc("2025-03-03T18:00:00Z");
 
 ReadinessInputs inputs(Settings settings)
 {
-    return {.settings = std::move(settings), .now = kNow, .awakeHoldStart = kNow, .onBattery = false,
-            .lidGuardInstalled = true, .awakeHoldTime = "19:00"};
+    return {.settings = std::move(settings),
+            .now = fixedNow,
+            .awakeHoldStart = fixedNow,
+            .onBattery = false,
+            .lidGuardInstalled = true,
+            .awakeHoldTime = "19:00"};
 }
 
 const ReadinessItem& byId(const std::vector<ReadinessItem>& items, const std::string& id)
@@ -50,8 +54,8 @@ TEST(ReadinessTest, ListOrderAndTheLoginCheck)
     settings.launchAtLogin = false;
     items = readinessItems(inputs(settings));
     ASSERT_EQ(items.size(), 5U);
-    EXPECT_EQ(items[4], (ReadinessItem{"login", Level::warn, "power", "Won't run after a restart",
-                                       ReadinessFix::openAtLogin}));
+    EXPECT_EQ(items[4],
+              (ReadinessItem{"login", Level::warn, "power", "Won't run after a restart", ReadinessFix::openAtLogin}));
 }
 
 TEST(ReadinessTest, EachCheckByItsConditions)
@@ -69,32 +73,70 @@ TEST(ReadinessTest, EachCheckByItsConditions)
         {"no hold", [](ReadinessInputs& in) { in.awakeHoldStart.reset(); }, "awake", Level::warn, "moon.zzz.fill",
          "May fall asleep before it rings", ReadinessFix::keepAwake},
         {"hold starts now", [](ReadinessInputs&) {}, "awake", Level::ok, "checkmark", "Stays awake until it rings", {}},
-        {"hold starts later", [](ReadinessInputs& in) { in.awakeHoldStart = kNow + Millis(3600000); }, "awake",
-         Level::ok, "checkmark", "Stays awake from 19:00", {}},
-        {"on battery", [](ReadinessInputs& in) { in.onBattery = true; }, "power", Level::warn, "battery.25percent",
-         "On battery: plug in for the night", {}},
+        {"hold starts later",
+         [](ReadinessInputs& in) { in.awakeHoldStart = fixedNow + Millis(3600000); },
+         "awake",
+         Level::ok,
+         "checkmark",
+         "Stays awake from 19:00",
+         {}},
+        {"on battery",
+         [](ReadinessInputs& in) { in.onBattery = true; },
+         "power",
+         Level::warn,
+         "battery.25percent",
+         "On battery: plug in for the night",
+         {}},
         {"plugged in", [](ReadinessInputs&) {}, "power", Level::ok, "checkmark", "Plugged in", {}},
         {"both lid switches, installed",
          [](ReadinessInputs& in) {
              in.settings.lidGuardEnabled = true;
              in.settings.overnightGuardEnabled = true;
          },
-         "lid", Level::ok, "checkmark", "Razu-Rodaru Hard: the lid can close", {}},
+         "lid",
+         Level::ok,
+         "checkmark",
+         "Razu-Rodaru Hard: the lid can close",
+         {}},
         {"both lid switches, not installed",
          [](ReadinessInputs& in) {
              in.settings.lidGuardEnabled = true;
              in.settings.overnightGuardEnabled = true;
              in.lidGuardInstalled = false;
          },
-         "lid", Level::info, "laptopcomputer", "Leave the lid open", {}},
-        {"overnight absent", [](ReadinessInputs& in) { in.settings.lidGuardEnabled = true; }, "lid", Level::info,
-         "laptopcomputer", "Leave the lid open", {}},
-        {"floor", [](ReadinessInputs& in) { in.settings.unmuteOnAlarm = false; }, "volume", Level::ok, "checkmark",
-         "Volume at least 60%", {}},
-        {"floor truncates", [](ReadinessInputs& in) { in.settings.volumeFloor = 0.555; }, "volume", Level::ok,
-         "checkmark", "Volume at least 55%", {}},
-        {"floor keeps typed tenths", [](ReadinessInputs& in) { in.settings.volumeFloor = 0.29; }, "volume", Level::ok,
-         "checkmark", "Volume at least 29%", {}},
+         "lid",
+         Level::info,
+         "laptopcomputer",
+         "Leave the lid open",
+         {}},
+        {"overnight absent",
+         [](ReadinessInputs& in) { in.settings.lidGuardEnabled = true; },
+         "lid",
+         Level::info,
+         "laptopcomputer",
+         "Leave the lid open",
+         {}},
+        {"floor",
+         [](ReadinessInputs& in) { in.settings.unmuteOnAlarm = false; },
+         "volume",
+         Level::ok,
+         "checkmark",
+         "Volume at least 60%",
+         {}},
+        {"floor truncates",
+         [](ReadinessInputs& in) { in.settings.volumeFloor = 0.555; },
+         "volume",
+         Level::ok,
+         "checkmark",
+         "Volume at least 55%",
+         {}},
+        {"floor keeps typed tenths",
+         [](ReadinessInputs& in) { in.settings.volumeFloor = 0.29; },
+         "volume",
+         Level::ok,
+         "checkmark",
+         "Volume at least 29%",
+         {}},
         {"unmute only", [](ReadinessInputs& in) { in.settings.enforceVolumeFloor = false; }, "volume", Level::info,
          "speaker.wave.1.fill", "Rings at your computer's volume", ReadinessFix::raiseVolume},
         {"neither",
@@ -133,8 +175,11 @@ TEST(ReadinessTest, PillTexts)
 
 class HomeActionsTest : public ::testing::Test {
 protected:
-    HomeActionsTest() : time(utc("2025-03-03T06:00:00Z")), state(time, [] { return Calendar::utc(); }, storage),
-        actions(state, engine, sounds)
+    HomeActionsTest()
+        : time(utc("2025-03-03T06:00:00Z"))
+        , state(
+              time, [] { return Calendar::utc(); }, storage)
+        , actions(state, engine, sounds)
     {
     }
 

@@ -75,8 +75,8 @@ private:
     std::mt19937_64 m_engine;
 };
 
-const std::string kMinus = "\u2212";
-const std::string kTimes = "\u00D7";
+const std::string minusSign = "\u2212";
+const std::string timesSign = "\u00D7";
 
 struct FormCase {
     const char* name;
@@ -93,36 +93,36 @@ TEST(MathProblem, EachLevelDrawsItsRangesAndBuildsItsForm)
     const std::vector<FormCase> cases = {
         {"sum", 1, {4, 9}, {}, {{1, 9}, {1, 9}}, "4 + 9", 13},
         {"small sum", 2, {30, 30}, {true}, {{10, 30}, {1, 30}}, "30 + 30", 60},
-        {"small difference", 2, {12, 12}, {false}, {{10, 30}, {1, 12}}, "12 " + kMinus + " 12", 0},
-        {"product", 3, {13, 3}, {}, {{3, 13}, {3, 13}}, "13 " + kTimes + " 3", 39},
-        {"product plus", 4, {29, 9, 40}, {true}, {{13, 29}, {4, 9}, {6, 40}}, "29 " + kTimes + " 9 + 40", 301},
+        {"small difference", 2, {12, 12}, {false}, {{10, 30}, {1, 12}}, "12 " + minusSign + " 12", 0},
+        {"product", 3, {13, 3}, {}, {{3, 13}, {3, 13}}, "13 " + timesSign + " 3", 39},
+        {"product plus", 4, {29, 9, 40}, {true}, {{13, 29}, {4, 9}, {6, 40}}, "29 " + timesSign + " 9 + 40", 301},
         {"product minus",
          4,
          {13, 4, 40},
          {false},
          {{13, 29}, {4, 9}, {6, 40}},
-         "13 " + kTimes + " 4 " + kMinus + " 40",
+         "13 " + timesSign + " 4 " + minusSign + " 40",
          12},
         {"two products added",
          5,
          {29, 12, 19, 9},
          {true},
          {{12, 29}, {4, 12}, {6, 19}, {3, 9}},
-         "29 " + kTimes + " 12 + 19 " + kTimes + " 9",
+         "29 " + timesSign + " 12 + 19 " + timesSign + " 9",
          519},
         {"larger product first",
          5,
          {12, 4, 19, 9},
          {false},
          {{12, 29}, {4, 12}, {6, 19}, {3, 9}},
-         "19 " + kTimes + " 9 " + kMinus + " 12 " + kTimes + " 4",
+         "19 " + timesSign + " 9 " + minusSign + " 12 " + timesSign + " 4",
          123},
         {"equal products keep their order",
          5,
          {12, 4, 8, 6},
          {false},
          {{12, 29}, {4, 12}, {6, 19}, {3, 9}},
-         "12 " + kTimes + " 4 " + kMinus + " 8 " + kTimes + " 6",
+         "12 " + timesSign + " 4 " + minusSign + " 8 " + timesSign + " 6",
          0},
         {"below 1 is the easiest level", 0, {4, 9}, {}, {{1, 9}, {1, 9}}, "4 + 9", 13},
         {"above 5 is the hardest level",
@@ -130,7 +130,7 @@ TEST(MathProblem, EachLevelDrawsItsRangesAndBuildsItsForm)
          {20, 5, 6, 3},
          {true},
          {{12, 29}, {4, 12}, {6, 19}, {3, 9}},
-         "20 " + kTimes + " 5 + 6 " + kTimes + " 3",
+         "20 " + timesSign + " 5 + 6 " + timesSign + " 3",
          118},
     };
     for (const FormCase& c : cases) {
@@ -192,27 +192,27 @@ TEST(MathProblem, ManySeedsStayInsideEachLevelsFormsAndRanges)
                 ASSERT_EQ(t.size(), 3u);
                 EXPECT_TRUE(within(t[0], 10, 30) && within(t[2], 1, n(0)));
                 EXPECT_EQ(p.answer, t[1] == plus ? n(0) + n(2) : n(0) - n(2));
-                EXPECT_TRUE(t[1] == plus || t[1] == kMinus);
+                EXPECT_TRUE(t[1] == plus || t[1] == minusSign);
                 formsSeen.insert(t[1]);
                 break;
             case 3:
                 ASSERT_EQ(t.size(), 3u);
-                EXPECT_EQ(t[1], kTimes);
+                EXPECT_EQ(t[1], timesSign);
                 EXPECT_TRUE(within(t[0], 3, 13) && within(t[2], 3, 13));
                 EXPECT_EQ(p.answer, n(0) * n(2));
                 formsSeen.insert(t[1]);
                 break;
             case 4:
                 ASSERT_EQ(t.size(), 5u);
-                EXPECT_EQ(t[1], kTimes);
+                EXPECT_EQ(t[1], timesSign);
                 EXPECT_TRUE(within(t[0], 13, 29) && within(t[2], 4, 9) && within(t[4], 6, 40));
                 EXPECT_EQ(p.answer, t[3] == plus ? n(0) * n(2) + n(4) : n(0) * n(2) - n(4));
                 formsSeen.insert(t[3]);
                 break;
             default: {
                 ASSERT_EQ(t.size(), 7u);
-                EXPECT_EQ(t[1], kTimes);
-                EXPECT_EQ(t[5], kTimes);
+                EXPECT_EQ(t[1], timesSign);
+                EXPECT_EQ(t[5], timesSign);
                 const int first = n(0) * n(2);
                 const int second = n(4) * n(6);
                 if (t[3] == plus) {

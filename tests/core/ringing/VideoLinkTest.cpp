@@ -11,12 +11,12 @@
 namespace quellora::testing {
 namespace {
 
-constexpr const char* kId = "dQw4w9WgXcQ";
+constexpr const char* linkVideoId = "dQw4w9WgXcQ";
 
 TEST(VideoLink, AcceptedForms)
 {
     for (const std::string_view link : videoLinkExamples::linksToTheVideo)
-        EXPECT_EQ(videoIdFromLink(link), std::optional<std::string>(kId)) << link;
+        EXPECT_EQ(videoIdFromLink(link), std::optional<std::string>(linkVideoId)) << link;
     EXPECT_EQ(videoIdFromLink("https://youtu.be/a-b_C-d_E12"), std::optional<std::string>("a-b_C-d_E12"));
 }
 
@@ -28,7 +28,7 @@ TEST(VideoLink, RejectedForms)
 
 TEST(VideoLink, VideoIdRule)
 {
-    EXPECT_TRUE(isVideoId(kId));
+    EXPECT_TRUE(isVideoId(linkVideoId));
     EXPECT_TRUE(isVideoId("___________"));
     EXPECT_FALSE(isVideoId("dQw4w9WgXc"));
     EXPECT_FALSE(isVideoId("dQw4w9WgXcQQ"));
@@ -38,12 +38,13 @@ TEST(VideoLink, VideoIdRule)
 
 TEST(VideoService, TitleQueryCarriesTheWatchLinkOrNothing)
 {
-    const auto query = VideoService::titleQuery(kId);
+    const auto query = VideoService::titleQuery(linkVideoId);
     ASSERT_TRUE(query);
     EXPECT_EQ(query->path, "/oembed");
     ASSERT_EQ(query->parameters.size(), 2u);
     EXPECT_EQ(query->parameters[0].first, "url");
-    EXPECT_EQ(query->parameters[0].second, "https://" + std::string(VideoService::webHost()) + "/watch?v=" + kId);
+    EXPECT_EQ(query->parameters[0].second,
+              "https://" + std::string(VideoService::webHost()) + "/watch?v=" + linkVideoId);
     EXPECT_EQ(query->parameters[1], (std::pair<std::string, std::string>{"format", "json"}));
     EXPECT_EQ(VideoService::titleQuery("dQw4w9WgXcQ&x=1"), std::nullopt);
     EXPECT_EQ(VideoService::termsUrl(), "https://" + std::string(VideoService::webHost()) + "/t/terms");
@@ -53,8 +54,8 @@ TEST(VideoService, TitleOnlyFromAnObjectWithAStringTitle)
 {
     EXPECT_EQ(VideoService::titleFromAnswer(R"({"title":"Morning <b>song</b>","author_name":"x"})"),
               std::optional<std::string>("Morning <b>song</b>"));
-    for (const char* body : {"", "not json", R"(["title"])", R"({"title":7})", R"({"name":"x"})", R"({"title":null})",
-                             R"({"title":"cut)"})
+    for (const char* body :
+         {"", "not json", R"(["title"])", R"({"title":7})", R"({"name":"x"})", R"({"title":null})", R"({"title":"cut)"})
         EXPECT_EQ(VideoService::titleFromAnswer(body), std::nullopt) << body;
 }
 

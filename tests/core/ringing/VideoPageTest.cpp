@@ -7,8 +7,8 @@
 namespace quellora::testing {
 namespace {
 
-const VideoPageSettings kSettings{"https://player.example/iframe_api", "https://nocookie.example",
-                                  "https://app.example"};
+const VideoPageSettings pageSettings{"https://player.example/iframe_api", "https://nocookie.example",
+                                     "https://app.example"};
 
 std::size_t count(const std::string& text, std::string_view piece)
 {
@@ -27,7 +27,7 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 
 TEST(VideoPage, CarriesTheIdTheSettingsAndTheMuteWish)
 {
-    const auto page = videoPlayerPage("dQw4w9WgXcQ", true, kSettings);
+    const auto page = videoPlayerPage("dQw4w9WgXcQ", true, pageSettings);
     ASSERT_TRUE(page);
     EXPECT_EQ(count(*page, "'dQw4w9WgXcQ'"), 2u);
     EXPECT_NE(page->find("var wantMuted = true;"), std::string::npos);
@@ -39,13 +39,13 @@ TEST(VideoPage, CarriesTheIdTheSettingsAndTheMuteWish)
     EXPECT_NE(page->find("<style>html,body{margin:0;height:100%;background:#000;overflow:hidden}#p{width:100%;"
                          "height:100%}</style>"),
               std::string::npos);
-    EXPECT_NE(videoPlayerPage("dQw4w9WgXcQ", false, kSettings)->find("var wantMuted = false;"), std::string::npos);
+    EXPECT_NE(videoPlayerPage("dQw4w9WgXcQ", false, pageSettings)->find("var wantMuted = false;"), std::string::npos);
 }
 
 TEST(VideoPage, RefusesAnythingButAVideoId)
 {
     for (const char* id : {"", "dQw4w9WgXc", "dQw4w9WgXcQQ", "dQw4w9Wg'cQ", "</script><x", "dQw4w9WgX\nQ"})
-        EXPECT_EQ(videoPlayerPage(id, false, kSettings), std::nullopt) << id;
+        EXPECT_EQ(videoPlayerPage(id, false, pageSettings), std::nullopt) << id;
 }
 
 // Whatever the id holds, the page is the benign page with the escaped id in
@@ -54,19 +54,13 @@ TEST(VideoPage, RefusesAnythingButAVideoId)
 TEST(VideoPage, AHostileIdLeavesOnlyThePagesOwnScripts)
 {
     const std::string placeholder = "PLACEHOLDER";
-    const std::string benign = videoPlayerPageText(placeholder, false, kSettings);
+    const std::string benign = videoPlayerPageText(placeholder, false, pageSettings);
     ASSERT_EQ(count(benign, "<script"), 1u);
     ASSERT_EQ(count(benign, "</script"), 1u);
     const std::string hostile[] = {
-        "'); alert(1); ('",
-        "\"); alert(1); (\"",
-        "</script><script>alert(1)</script>",
-        "<!--<script>",
-        "\\'; alert(1); //",
-        "a\nb\rc\u2028d\u2029e",
-        "`${alert(1)}`",
-        "&lt;/script&gt;",
-        std::string("nul\0here", 8),
+        "'); alert(1); ('",      "\"); alert(1); (\"", "</script><script>alert(1)</script>",
+        "<!--<script>",          "\\'; alert(1); //",  "a\nb\rc\u2028d\u2029e",
+        "`${alert(1)}`",         "&lt;/script&gt;",    std::string("nul\0here", 8),
         "\" onerror=\"alert(1)",
     };
     for (const auto& id : hostile) {
@@ -74,7 +68,7 @@ TEST(VideoPage, AHostileIdLeavesOnlyThePagesOwnScripts)
         for (const char unsafe : std::string_view("'\"<>&\n\r`/\0", 10))
             EXPECT_EQ(escaped.find(unsafe), std::string::npos) << id;
         EXPECT_EQ(escaped.find("\xe2\x80\xa8"), std::string::npos);
-        const std::string page = videoPlayerPageText(id, false, kSettings);
+        const std::string page = videoPlayerPageText(id, false, pageSettings);
         EXPECT_EQ(page, replaced(benign, placeholder, escaped)) << id;
         EXPECT_EQ(count(page, "<script"), 1u) << id;
         EXPECT_EQ(count(page, "</script"), 1u) << id;

@@ -11,16 +11,16 @@ using namespace quellora::testing;
 namespace {
 
 // Wednesday 18 March 2026, mid-morning in Berlin.
-const Calendar kBerlin = berlin();
+const Calendar berlinCalendar = berlin();
 TimePoint at(int year, int month, int day, int hour = 0, int minute = 0)
 {
-    return local(kBerlin, year, month, day, hour, minute);
+    return local(berlinCalendar, year, month, day, hour, minute);
 }
-const TimePoint kNow = at(2026, 3, 18, 10, 0);
+const TimePoint fixedNow = at(2026, 3, 18, 10, 0);
 
-StatsModel model(const std::vector<TimePoint>& history, TimePoint now = kNow)
+StatsModel model(const std::vector<TimePoint>& history, TimePoint now = fixedNow)
 {
-    return StatsModel(kBerlin, history, now);
+    return StatsModel(berlinCalendar, history, now);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ TEST(StatsModel, EmptyHistoryHasNoAverageAndCountsNothing)
     EXPECT_EQ(stats.averagedWakeCount(), 0);
     EXPECT_EQ(stats.averageCaption(), "no wake-ups yet");
     for (const HistoryRange range : allHistoryRanges)
-        EXPECT_EQ(stats.rangeCount(range, kNow), 0);
+        EXPECT_EQ(stats.rangeCount(range, fixedNow), 0);
 }
 
 TEST(StatsModel, SeveralWakesOnOneDayCountOnceWithTheEarliest)
@@ -52,8 +52,8 @@ TEST(StatsModel, AverageCoversTheLatestSixtyDaysOnly)
     // 15 old days at 05:00, then 60 days at 08:00: the old ones drop out.
     std::vector<TimePoint> history;
     for (int day = 0; day < 75; ++day) {
-        const TimePoint dayStart = *kBerlin.addingDays(at(2025, 12, 1), day);
-        const auto parts = kBerlin.components(dayStart);
+        const TimePoint dayStart = *berlinCalendar.addingDays(at(2025, 12, 1), day);
+        const auto parts = berlinCalendar.components(dayStart);
         history.push_back(at(parts.year, parts.month, parts.day, day < 15 ? 5 : 8, 0));
     }
     const auto stats = model(history);
@@ -77,9 +77,9 @@ TEST(StatsModel, MinuteOfDayFormats)
         bool use24;
         const char* text;
     };
-    for (const Case& c : {Case{30, true, "00:30"}, Case{30, false, "12:30 AM"}, Case{725, false, "12:05 PM"},
-                          Case{425, true, "07:05"}, Case{425, false, "7:05 AM"}, Case{780, false, "1:00 PM"},
-                          Case{1439, true, "23:59"}})
+    for (const Case& c :
+         {Case{30, true, "00:30"}, Case{30, false, "12:30 AM"}, Case{725, false, "12:05 PM"}, Case{425, true, "07:05"},
+          Case{425, false, "7:05 AM"}, Case{780, false, "1:00 PM"}, Case{1439, true, "23:59"}})
         EXPECT_EQ(StatsModel::formatMinuteOfDay(c.minute, c.use24), c.text) << c.minute << " " << c.use24;
 }
 
@@ -91,7 +91,7 @@ TEST(StatsModel, WeeksWindowStartsOnTheMondayFourWeeksBack)
     EXPECT_EQ(model({}, at(2026, 3, 22, 23, 59)).weeksStart(), at(2026, 2, 16));
 
     const auto stats = model({at(2026, 2, 15, 7), at(2026, 2, 16, 7)});
-    EXPECT_EQ(stats.rangeCount(HistoryRange::weeks, kNow), 1);
+    EXPECT_EQ(stats.rangeCount(HistoryRange::weeks, fixedNow), 1);
 }
 
 TEST(StatsModel, WeeksGridRunsMondayToSundayWithTheFutureEmpty)
@@ -113,22 +113,22 @@ TEST(StatsModel, LateAndEarlyWakesFallOnTheirOwnLocalDays)
 {
     const auto stats = model({at(2026, 3, 10, 23, 59), at(2026, 3, 11, 0, 1)});
     EXPECT_EQ(stats.wokeDays().size(), 2u);
-    EXPECT_EQ(stats.rangeCount(HistoryRange::month, kNow), 2);
+    EXPECT_EQ(stats.rangeCount(HistoryRange::month, fixedNow), 2);
 }
 
 TEST(StatsModel, MonthAndYearCountTheShownPeriodUnderItsOwnName)
 {
     const auto stats = model({at(2025, 12, 31, 7), at(2026, 2, 3, 7), at(2026, 2, 4, 7), at(2026, 3, 2, 7)});
-    EXPECT_EQ(stats.rangeCount(HistoryRange::month, kNow), 1);
-    EXPECT_EQ(stats.rangeLabel(HistoryRange::month, kNow), "This month");
+    EXPECT_EQ(stats.rangeCount(HistoryRange::month, fixedNow), 1);
+    EXPECT_EQ(stats.rangeLabel(HistoryRange::month, fixedNow), "This month");
 
-    const TimePoint february = stats.stepped(HistoryRange::month, kNow, -1);
+    const TimePoint february = stats.stepped(HistoryRange::month, fixedNow, -1);
     EXPECT_EQ(stats.rangeCount(HistoryRange::month, february), 2);
     EXPECT_EQ(stats.rangeLabel(HistoryRange::month, february), "February 2026");
 
-    EXPECT_EQ(stats.rangeCount(HistoryRange::year, kNow), 3);
-    EXPECT_EQ(stats.rangeLabel(HistoryRange::year, kNow), "This year");
-    const TimePoint lastYear = stats.stepped(HistoryRange::year, kNow, -1);
+    EXPECT_EQ(stats.rangeCount(HistoryRange::year, fixedNow), 3);
+    EXPECT_EQ(stats.rangeLabel(HistoryRange::year, fixedNow), "This year");
+    const TimePoint lastYear = stats.stepped(HistoryRange::year, fixedNow, -1);
     EXPECT_EQ(stats.rangeCount(HistoryRange::year, lastYear), 1);
     EXPECT_EQ(stats.rangeLabel(HistoryRange::year, lastYear), "2025");
     EXPECT_EQ(stats.rangeLabel(HistoryRange::weeks, lastYear), "Last 5 weeks");
@@ -160,7 +160,7 @@ TEST(StatsModel, MonthGridBlanksAndFutureDays)
     const auto stats = model({at(2026, 3, 17, 7)});
     // June 2026 begins on a Monday, March 2026 on a Sunday.
     EXPECT_EQ(stats.leadingBlanks(at(2026, 6, 10)), 0);
-    const MonthGrid march = stats.monthGrid(kNow);
+    const MonthGrid march = stats.monthGrid(fixedNow);
     EXPECT_EQ(march.leadingBlanks, 6);
     ASSERT_EQ(march.days.size(), 31u);
     EXPECT_TRUE(march.days[16].woke);
@@ -180,7 +180,7 @@ TEST(StatsModel, LeapFebruaryHasTwentyNineDaysInEveryView)
     EXPECT_EQ(rows[1].woke.size(), 29u);
     EXPECT_TRUE(rows[1].woke[28]);
     EXPECT_EQ(rows[0].woke.size(), 31u);
-    EXPECT_EQ(model({}).yearRows(kNow)[1].woke.size(), 28u);
+    EXPECT_EQ(model({}).yearRows(fixedNow)[1].woke.size(), 28u);
 }
 
 TEST(StatsModel, DaysAcrossTheSummerTimeChangeAreLocalMidnights)
@@ -189,7 +189,7 @@ TEST(StatsModel, DaysAcrossTheSummerTimeChangeAreLocalMidnights)
     const auto days = model({}, at(2026, 4, 2, 9)).daysIn(2026, 3);
     ASSERT_EQ(days.size(), 31u);
     for (std::size_t i = 0; i < days.size(); ++i) {
-        const auto parts = kBerlin.components(days[i]);
+        const auto parts = berlinCalendar.components(days[i]);
         EXPECT_EQ(parts.day, static_cast<int>(i) + 1);
         EXPECT_EQ(parts.hour, 0);
     }
@@ -200,11 +200,11 @@ TEST(StatsModel, NamesComeFromTheNamesGiven)
     CalendarNames names = CalendarNames::english();
     names.months[1] = "Februar";
     names.shortMonths[1] = "Feb.";
-    const StatsModel stats(kBerlin, {at(2026, 2, 4, 7)}, kNow, names);
+    const StatsModel stats(berlinCalendar, {at(2026, 2, 4, 7)}, fixedNow, names);
     const TimePoint february = at(2026, 2, 10);
     EXPECT_EQ(stats.monthTitle(february), "Februar 2026");
     EXPECT_EQ(stats.rangeLabel(HistoryRange::month, february), "Februar 2026");
-    EXPECT_EQ(stats.rangeLabel(HistoryRange::month, kNow), "This month");
+    EXPECT_EQ(stats.rangeLabel(HistoryRange::month, fixedNow), "This month");
     EXPECT_EQ(stats.monthAbbreviation(2), "Feb.");
     EXPECT_EQ(stats.weekdayLetter(1), "T") << "the weekday letters are fixed";
     // Out of range is clamped, never read past the names.

@@ -6,8 +6,8 @@
 namespace quellora::update {
 namespace {
 
-constexpr const char* kReleaseFeed = "https://dovrel.com/version.json";
-const std::string kSig(86, 'A');
+constexpr const char* releaseFeed = "https://dovrel.com/version.json";
+const std::string signatureText(86, 'A');
 
 TEST(ReleaseNoticeTest, DecodesRequiredAndOptionalKeys)
 {
@@ -61,7 +61,7 @@ TEST(ReleaseNoticeTest, OffersOnlyNewerHttpsBuildsOnTheFeedsHost)
              Case{INT64_MAX, "https://dovrel.com/q.tar", INT64_MAX, false},
          }) {
         const ReleaseNotice notice{"1.5", c.build, c.url, std::nullopt, std::nullopt};
-        EXPECT_EQ(isOffered(notice, c.running, kReleaseFeed), c.offered) << c.url << " " << c.build;
+        EXPECT_EQ(isOffered(notice, c.running, releaseFeed), c.offered) << c.url << " " << c.build;
     }
 }
 
@@ -76,7 +76,7 @@ TEST(ReleaseNoticeTest, ShowsTheBuildOnlyForTheRunningVersion)
 TEST(ReleaseNoticeTest, InstallableOnlyWithChecksumAndSignature)
 {
     const std::string sha(64, 'F');
-    const std::string sig = kSig + "==";
+    const std::string sig = signatureText + "==";
     EXPECT_TRUE((ReleaseNotice{"1", 2, "https://a/b", sha, sig}.isInstallable()));
     EXPECT_FALSE((ReleaseNotice{"1", 2, "https://a/b", std::nullopt, sig}.isInstallable()));
     EXPECT_FALSE((ReleaseNotice{"1", 2, "https://a/b", sha, std::nullopt}.isInstallable()));

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kFeed = "https://dovrel.com/version.json";
+constexpr const char* feedAddress = "https://dovrel.com/version.json";
 
 // A feed whose answers the test hands out when it likes.
 class FakeFeed final : public UpdateFeed {
@@ -37,14 +37,14 @@ std::string noticeJson(std::int64_t build, const std::string& url = "https://dov
     return R"({"version":"1.5","build":)" + std::to_string(build) + R"(,"url":")" + url + R"("})";
 }
 
-const TimePoint kT{std::chrono::hours(24 * 20000)};
+const TimePoint checkTime{std::chrono::hours(24 * 20000)};
 
 TEST(UpdateCheckerTest, WithoutAFeedNothingIsEverAsked)
 {
     FakeFeed feed;
     UpdateChecker checker(std::nullopt, 3, &feed);
     bool done = false;
-    checker.check(true, kT, [&] { done = true; });
+    checker.check(true, checkTime, [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(feed.requests, 0);
     EXPECT_FALSE(checker.available());
@@ -54,19 +54,19 @@ TEST(UpdateCheckerTest, WithoutAFeedNothingIsEverAsked)
 TEST(UpdateCheckerTest, UnforcedChecksGoOutAtMostDaily)
 {
     FakeFeed feed;
-    UpdateChecker checker(kFeed, 3, &feed);
-    checker.check(false, kT);
+    UpdateChecker checker(feedAddress, 3, &feed);
+    checker.check(false, checkTime);
     EXPECT_EQ(feed.requests, 1);
     feed.answer(std::nullopt); // no answer still counts for the throttle
-    checker.check(false, kT + 3600s);
+    checker.check(false, checkTime + 3600s);
     EXPECT_EQ(feed.requests, 1);
-    checker.check(false, kT + 90000s);
+    checker.check(false, checkTime + 90000s);
     EXPECT_EQ(feed.requests, 2);
     feed.answer(std::nullopt);
-    checker.check(true, kT + 90060s);
+    checker.check(true, checkTime + 90060s);
     EXPECT_EQ(feed.requests, 3);
     // A check in flight is not joined.
-    checker.check(true, kT + 90070s);
+    checker.check(true, checkTime + 90070s);
     EXPECT_EQ(feed.requests, 3);
     EXPECT_TRUE(checker.isChecking());
     feed.answer(std::nullopt);
@@ -76,10 +76,10 @@ TEST(UpdateCheckerTest, UnforcedChecksGoOutAtMostDaily)
 TEST(UpdateCheckerTest, OffersANewerBuildAndKeepsItWhenTheFeedFails)
 {
     FakeFeed feed;
-    UpdateChecker checker(kFeed, 3, &feed);
+    UpdateChecker checker(feedAddress, 3, &feed);
     std::vector<ReleaseNotice> news;
     checker.onNews = [&](const ReleaseNotice& notice) { news.push_back(notice); };
-    checker.check(true, kT);
+    checker.check(true, checkTime);
     feed.answer(noticeJson(4));
     ASSERT_TRUE(checker.available());
     EXPECT_EQ(checker.available()->build, 4);
@@ -87,13 +87,13 @@ TEST(UpdateCheckerTest, OffersANewerBuildAndKeepsItWhenTheFeedFails)
     ASSERT_EQ(news.size(), 1u);
     EXPECT_TRUE(checker.hasAnswer());
 
-    checker.check(true, kT + 60s);
+    checker.check(true, checkTime + 60s);
     feed.answer(std::nullopt);
     EXPECT_TRUE(checker.available());
-    checker.check(true, kT + 120s);
+    checker.check(true, checkTime + 120s);
     feed.answer("<html>not json</html>");
     EXPECT_TRUE(checker.available());
-    checker.check(true, kT + 180s);
+    checker.check(true, checkTime + 180s);
     feed.answer(noticeJson(4));
     EXPECT_EQ(news.size(), 2u) << "the listener hears a repeated offer too";
 }
@@ -103,11 +103,11 @@ TEST(UpdateCheckerTest, AnAnswerWithoutAnOfferClearsTheEarlierOne)
     for (const auto& body : {noticeJson(3), noticeJson(2), noticeJson(4, "http://dovrel.com/q.tar"),
                              noticeJson(4, "https://elsewhere.example/q.tar")}) {
         FakeFeed feed;
-        UpdateChecker checker(kFeed, 3, &feed);
-        checker.check(true, kT);
+        UpdateChecker checker(feedAddress, 3, &feed);
+        checker.check(true, checkTime);
         feed.answer(noticeJson(5));
         ASSERT_TRUE(checker.available());
-        checker.check(true, kT + 1s);
+        checker.check(true, checkTime + 1s);
         feed.answer(body);
         EXPECT_FALSE(checker.available()) << body;
         EXPECT_TRUE(checker.hasAnswer());
@@ -117,8 +117,8 @@ TEST(UpdateCheckerTest, AnAnswerWithoutAnOfferClearsTheEarlierOne)
 TEST(UpdateCheckerTest, AnInvalidAnswerLeavesHasAnswerFalse)
 {
     FakeFeed feed;
-    UpdateChecker checker(kFeed, 3, &feed);
-    checker.check(true, kT);
+    UpdateChecker checker(feedAddress, 3, &feed);
+    checker.check(true, checkTime);
     feed.answer("<html></html>");
     EXPECT_FALSE(checker.hasAnswer());
     EXPECT_FALSE(checker.available());
@@ -127,8 +127,8 @@ TEST(UpdateCheckerTest, AnInvalidAnswerLeavesHasAnswerFalse)
 TEST(UpdateCheckerTest, AnUnreadableRunningBuildNeverOffers)
 {
     FakeFeed feed;
-    UpdateChecker checker(kFeed, INT64_MAX, &feed);
-    checker.check(true, kT);
+    UpdateChecker checker(feedAddress, INT64_MAX, &feed);
+    checker.check(true, checkTime);
     feed.answer(noticeJson(INT64_MAX));
     EXPECT_FALSE(checker.available());
 }
@@ -136,9 +136,9 @@ TEST(UpdateCheckerTest, AnUnreadableRunningBuildNeverOffers)
 TEST(UpdateCheckerTest, AnAnswerAfterTheCheckerIsGoneIsDropped)
 {
     FakeFeed feed;
-    auto checker = std::make_unique<UpdateChecker>(kFeed, 3, &feed);
+    auto checker = std::make_unique<UpdateChecker>(feedAddress, 3, &feed);
     bool done = false;
-    checker->check(true, kT, [&] { done = true; });
+    checker->check(true, checkTime, [&] { done = true; });
     checker.reset();
     feed.answer(noticeJson(4));
     EXPECT_FALSE(done);

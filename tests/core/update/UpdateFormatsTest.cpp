@@ -1,26 +1,26 @@
+#include "core/update/UpdateFormats.h"
 #include "core/update/ArchiveRules.h"
 #include "core/update/UpdateFailure.h"
-#include "core/update/UpdateFormats.h"
 
 #include <gtest/gtest.h>
 
 namespace quellora::update {
 namespace {
 
-const std::string kSha(64, 'a');
+const std::string shaHex(64, 'a');
 
 std::string entry(const std::string& path, const std::string& type, int mode, bool withSha = true)
 {
     std::string text = R"({"path":")" + path + R"(","type":")" + type + R"(","mode":)" + std::to_string(mode);
     if (withSha)
-        text += R"(,"sha256":")" + kSha + "\"";
+        text += R"(,"sha256":")" + shaHex + "\"";
     return text + "}";
 }
 
 std::string manifest(const std::vector<std::string>& extra)
 {
     std::string text = R"({"entries":[)" + entry("bin", "dir", 0755, false) + "," + entry("bin/dovrel", "file", 0755)
-        + "," + entry("build.json", "file", 0644);
+                       + "," + entry("build.json", "file", 0644);
     for (const auto& e : extra)
         text += "," + e;
     return text + "]}";
@@ -89,10 +89,10 @@ TEST(UpdateFormatsTest, BuildRecordIsStrict)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->build, 7);
     EXPECT_EQ(BuildRecord::decode(record->encode())->version, "1.5");
-    for (const char* text : {"", "{}", R"({"appId":"com.dovrel.app","version":"1.5","build":"7"})",
-                             R"({"appId":"com.dovrel.app","version":"1.5","build":7.5})",
-                             R"({"appId":"com.dovrel.app","version":"1.5","build":7,"x":1})",
-                             R"({"appId":"com.dovrel.app","build":7})"})
+    for (const char* text :
+         {"", "{}", R"({"appId":"com.dovrel.app","version":"1.5","build":"7"})",
+          R"({"appId":"com.dovrel.app","version":"1.5","build":7.5})",
+          R"({"appId":"com.dovrel.app","version":"1.5","build":7,"x":1})", R"({"appId":"com.dovrel.app","build":7})"})
         EXPECT_FALSE(BuildRecord::decode(text)) << text;
 }
 
@@ -108,9 +108,9 @@ TEST(UpdateFormatsTest, BuildRecordMustMatchTheNoticeAndBeNewer)
 
 TEST(UpdateFormatsTest, ManifestAcceptsAWellFormedListAndRoundTrips)
 {
-    const auto parsed = Manifest::decode(manifest({entry("share", "dir", 0755, false),
-                                                   entry("share/dovrel", "dir", 0700, false),
-                                                   entry("share/dovrel/a.png", "file", 0444)}));
+    const auto parsed =
+        Manifest::decode(manifest({entry("share", "dir", 0755, false), entry("share/dovrel", "dir", 0700, false),
+                                   entry("share/dovrel/a.png", "file", 0444)}));
     ASSERT_TRUE(parsed) << parsed.message();
     EXPECT_EQ(parsed->entries.size(), 6u);
     const auto again = Manifest::decode(parsed->encode());
@@ -134,7 +134,7 @@ TEST(UpdateFormatsTest, ManifestRefusesWhatNoReleaseHolds)
              entry("x", "dir", 0644, false),
              entry("manifest.json", "file", 0644),
              std::string(R"({"path":"x","type":"file","mode":420,"sha256":")") + std::string(64, 'A') + "\"}",
-             std::string(R"({"path":"x","type":"file","mode":"0644","sha256":")") + kSha + "\"}",
+             std::string(R"({"path":"x","type":"file","mode":"0644","sha256":")") + shaHex + "\"}",
          })
         EXPECT_FALSE(Manifest::decode(manifest({extra}))) << extra;
     EXPECT_FALSE(Manifest::decode(R"({"entries":[]})")) << "no program and no build record";

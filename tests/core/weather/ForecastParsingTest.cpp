@@ -102,7 +102,8 @@ TEST(ForecastParsing, CurrentConditionsAloneAreAForecast)
 
 TEST(ForecastParsing, BodiesWithoutACurrentTemperatureGiveNoForecast)
 {
-    for (const auto* fixture : {"weather/missing-current.json", "weather/text-temperature.json", "weather/error-page.html"})
+    for (const auto* fixture :
+         {"weather/missing-current.json", "weather/text-temperature.json", "weather/error-page.html"})
         EXPECT_EQ(parseForecast(readFixture(fixture), "Paris"), std::nullopt) << fixture;
 
     const std::string bodies[] = {
@@ -126,7 +127,7 @@ TEST(ForecastParsing, BodiesWithoutACurrentTemperatureGiveNoForecast)
 TEST(ForecastParsing, OversizedBodyIsRefusedUnread)
 {
     const auto body = withCurrent(R"({"temperature_2m":12.0})");
-    const auto padding = kMaxForecastBodyBytes - body.size();
+    const auto padding = maxForecastBodyBytes - body.size();
     EXPECT_TRUE(parseForecast(body + std::string(padding, ' '), "").has_value());
     EXPECT_EQ(parseForecast(body + std::string(padding + 1, ' '), ""), std::nullopt);
 }
@@ -135,7 +136,7 @@ TEST(ForecastParsing, DeepNestingIsReadWithoutExhaustingTheStack)
 {
     const std::size_t depth = 200000;
     const auto nested = R"({"current":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
-    ASSERT_LE(nested.size(), kMaxForecastBodyBytes);
+    ASSERT_LE(nested.size(), maxForecastBodyBytes);
     EXPECT_EQ(parseForecast(nested, ""), std::nullopt);
 }
 
@@ -189,8 +190,8 @@ TEST(ForecastParsing, HourlyDatesNumberedByFirstAppearance)
         EXPECT_EQ(hours[i].day, static_cast<std::int64_t>(i / 24)) << i;
 
     // The first date met is day 0, whatever its place on the calendar.
-    const auto backwards = parseHourlyForecast(Json::parse(
-        R"({"time":["2026-10-17T00:00","2026-10-16T00:00","2026-10-17T01:00"],"temperature_2m":[1,2,3]})"));
+    const auto backwards = parseHourlyForecast(
+        Json::parse(R"({"time":["2026-10-17T00:00","2026-10-16T00:00","2026-10-17T01:00"],"temperature_2m":[1,2,3]})"));
     ASSERT_EQ(backwards.size(), 3u);
     EXPECT_EQ(backwards[0].day, 0);
     EXPECT_EQ(backwards[1].day, 1);
@@ -272,7 +273,7 @@ TEST(ForecastParsing, ListsAreReadUpToTheirCap)
             block["temperature_2m"].push_back(hour);
         }
     const auto hours = parseHourlyForecast(block);
-    ASSERT_EQ(hours.size(), kMaxForecastEntries);
+    ASSERT_EQ(hours.size(), maxForecastEntries);
     EXPECT_EQ(hours.back().day, 15);
 
     block["temperature_2m"].back() = nullptr; // still checked past the cap
@@ -307,7 +308,8 @@ TEST(ForecastParsing, DailyEntriesSkippedLeaveGaps)
 
     EXPECT_TRUE(parseDailyForecast(Json::parse(R"({"time":["2026-10-16"],"temperature_2m_max":[15]})")).empty());
     EXPECT_TRUE(parseDailyForecast(Json::parse(R"({"time":["2026-10-16"],"temperature_2m_max":[15],
-        "temperature_2m_min":[null]})")).empty());
+        "temperature_2m_min":[null]})"))
+                    .empty());
     EXPECT_TRUE(parseDailyForecast(Json()).empty());
 }
 

@@ -14,10 +14,10 @@ using namespace quellora;
 
 namespace {
 
-const std::string kTail = "&current=temperature_2m,weather_code,is_day"
-                          "&daily=weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"
-                          "&hourly=temperature_2m,weather_code,precipitation_probability,is_day"
-                          "&forecast_days=7&timezone=auto";
+const std::string tail = "&current=temperature_2m,weather_code,is_day"
+                         "&daily=weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max"
+                         "&hourly=temperature_2m,weather_code,precipitation_probability,is_day"
+                         "&forecast_days=7&timezone=auto";
 
 // A locale whose numbers use a decimal comma, for the C++ streams.
 struct CommaDecimal : std::numpunct<char> {
@@ -55,13 +55,13 @@ private:
 TEST(ForecastRequest, AddressCarriesTwoDecimalCoordinates)
 {
     EXPECT_EQ(forecastUrl(48.8566, 2.3522, "api.open-meteo.com"),
-        "https://api.open-meteo.com/v1/forecast?latitude=48.86&longitude=2.35" + kTail);
+              "https://api.open-meteo.com/v1/forecast?latitude=48.86&longitude=2.35" + tail);
     EXPECT_EQ(forecastUrl(-33.8688, 151.2093, "forecast.example.org"),
-        "https://forecast.example.org/v1/forecast?latitude=-33.87&longitude=151.21" + kTail);
+              "https://forecast.example.org/v1/forecast?latitude=-33.87&longitude=151.21" + tail);
     EXPECT_EQ(forecastUrl(0, -0.004, "api.open-meteo.com"),
-        "https://api.open-meteo.com/v1/forecast?latitude=0.00&longitude=-0.00" + kTail);
+              "https://api.open-meteo.com/v1/forecast?latitude=0.00&longitude=-0.00" + tail);
     EXPECT_EQ(forecastUrl(90, -180, "api.open-meteo.com"),
-        "https://api.open-meteo.com/v1/forecast?latitude=90.00&longitude=-180.00" + kTail);
+              "https://api.open-meteo.com/v1/forecast?latitude=90.00&longitude=-180.00" + tail);
     EXPECT_TRUE(forecastUrl(48.8566, 2.3522, forecastHost()).has_value());
 
     const auto query = forecastQuery(40.4168, -3.7038);
@@ -81,18 +81,19 @@ TEST(ForecastRequest, CoordinatesIgnoreTheLocale)
         EXPECT_STREQ(probe, "48,86"); // the locale is really in effect
     }
     EXPECT_EQ(forecastUrl(48.8566, 2.3522, "api.open-meteo.com"),
-        "https://api.open-meteo.com/v1/forecast?latitude=48.86&longitude=2.35" + kTail);
+              "https://api.open-meteo.com/v1/forecast?latitude=48.86&longitude=2.35" + tail);
 }
 
 TEST(ForecastRequest, RefusesWhatNoLocationIs)
 {
     const double nan = std::nan("");
     const double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, double> coordinates[] = {{nan, 2}, {48, nan}, {inf, 2}, {48, -inf}, {90.01, 2},
-        {-91, 2}, {48, 180.5}, {48, -1e300}};
+    const std::pair<double, double> coordinates[] = {{nan, 2},   {48, nan}, {inf, 2},    {48, -inf},
+                                                     {90.01, 2}, {-91, 2},  {48, 180.5}, {48, -1e300}};
     for (const auto& [latitude, longitude] : coordinates) {
         EXPECT_FALSE(forecastQuery(latitude, longitude).has_value()) << latitude << ", " << longitude;
-        EXPECT_EQ(forecastUrl(latitude, longitude, "api.open-meteo.com"), std::nullopt) << latitude << ", " << longitude;
+        EXPECT_EQ(forecastUrl(latitude, longitude, "api.open-meteo.com"), std::nullopt)
+            << latitude << ", " << longitude;
     }
     for (const auto* host : {"", "api.open-meteo.com/evil", "user@host", "a host", ".example.org", "host:443"})
         EXPECT_EQ(forecastUrl(48.8566, 2.3522, host), std::nullopt) << host;

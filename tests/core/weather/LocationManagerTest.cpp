@@ -16,8 +16,8 @@ using Authorization = LocationAuthorizationStatus;
 
 namespace {
 
-const Coordinate kLyon{45.76, 4.84};
-const Coordinate kParis{48.86, 2.35};
+const Coordinate lyon{45.76, 4.84};
+const Coordinate parisCoordinate{48.86, 2.35};
 
 // Each caller's answers, so a test sees both what came and how often.
 struct Caller {
@@ -58,9 +58,9 @@ TEST_F(LocationManagerTest, GrantedAccessAsksForOnePositionAndHandsOverTheFirst)
         Caller caller;
         manager.requestLocation(caller.done());
         EXPECT_EQ(source.locationRequests, before + 1);
-        source.located.notify({kLyon, kParis});
+        source.located.notify({lyon, parisCoordinate});
         ASSERT_EQ(caller.answers.size(), 1u);
-        EXPECT_EQ(caller.answers[0], kLyon);
+        EXPECT_EQ(caller.answers[0], lyon);
         EXPECT_FALSE(manager.isWaiting());
     }
     EXPECT_EQ(source.promptsShown, 0);
@@ -75,8 +75,8 @@ TEST_F(LocationManagerTest, PromptThenTheUsersAnswerDecides)
     EXPECT_EQ(source.locationRequests, 0);
     source.changeAuthorization(Authorization::authorizedWhenInUse);
     EXPECT_EQ(source.locationRequests, 1);
-    source.located.notify({kParis});
-    EXPECT_EQ(allowed.answers, (std::vector<std::optional<Coordinate>>{kParis}));
+    source.located.notify({parisCoordinate});
+    EXPECT_EQ(allowed.answers, (std::vector<std::optional<Coordinate>>{parisCoordinate}));
 
     // Refused at the prompt: nothing, at once.
     source.status = Authorization::notDetermined;
@@ -95,11 +95,11 @@ TEST_F(LocationManagerTest, EveryWaitingCallerGetsTheSameAnswerOnce)
     manager.requestLocation(onboarding.done());
     EXPECT_EQ(source.locationRequests, 1) << "one request serves all who wait";
 
-    source.located.notify({kLyon});
+    source.located.notify({lyon});
     source.failed.notify(); // a late failure finds nobody
-    source.located.notify({kParis});
+    source.located.notify({parisCoordinate});
     for (const Caller* caller : {&home, &morning, &onboarding})
-        EXPECT_EQ(caller->answers, (std::vector<std::optional<Coordinate>>{kLyon}));
+        EXPECT_EQ(caller->answers, (std::vector<std::optional<Coordinate>>{lyon}));
 }
 
 TEST_F(LocationManagerTest, FailureAndEmptyReportsGiveNothing)
@@ -117,7 +117,7 @@ TEST_F(LocationManagerTest, FailureAndEmptyReportsGiveNothing)
 TEST_F(LocationManagerTest, ReportsWhileNobodyWaitsChangeNothing)
 {
     source.changeAuthorization(Authorization::authorizedWhenInUse);
-    source.located.notify({kLyon});
+    source.located.notify({lyon});
     source.failed.notify();
     EXPECT_EQ(source.locationRequests, 0);
 
@@ -150,7 +150,7 @@ TEST_F(LocationManagerTest, AnAnswerDisarmsTheTimeLimit)
     source.status = Authorization::authorizedWhenInUse;
     Caller caller;
     manager.requestLocation(caller.done());
-    source.located.notify({kLyon});
+    source.located.notify({lyon});
     time.advance(60s);
     EXPECT_EQ(caller.answers.size(), 1u);
 }
@@ -163,10 +163,10 @@ TEST_F(LocationManagerTest, ACallerMayAskAgainFromItsAnswer)
         answers.push_back(answer);
         manager.requestLocation([&](std::optional<Coordinate> again) { answers.push_back(again); });
     });
-    source.located.notify({kLyon});
+    source.located.notify({lyon});
     EXPECT_EQ(source.locationRequests, 2);
-    source.located.notify({kParis});
-    EXPECT_EQ(answers, (std::vector<std::optional<Coordinate>>{kLyon, kParis}));
+    source.located.notify({parisCoordinate});
+    EXPECT_EQ(answers, (std::vector<std::optional<Coordinate>>{lyon, parisCoordinate}));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ namespace {
 using ui::RingingWindow;
 using ui::RingingWindowController;
 
-const QString kRebuilt = QStringLiteral("Dovrel: displays changed: alarm window rebuilt");
-const QString kKept = QStringLiteral("Dovrel: screen parameters changed, same displays: alarm window kept");
+const QString rebuilt = QStringLiteral("Dovrel: displays changed: alarm window rebuilt");
+const QString kept = QStringLiteral("Dovrel: screen parameters changed, same displays: alarm window kept");
 
 // A ring screen that counts what reaches it.
 class ProbeView final : public QWidget {
@@ -293,13 +293,13 @@ TEST_F(RingWindowsTest, DisplayChangesRebuildOnlyWhenTheDisplaysDiffer)
     const auto before = controller->windows();
     controller->displaysChanged();
     EXPECT_EQ(controller->windows(), before);
-    EXPECT_EQ(log.count(kKept.toStdString()), 1u);
+    EXPECT_EQ(log.count(kept.toStdString()), 1u);
 
     // A display comes, with the mouse on it: the new one is interactive.
     displays = {left(), right()};
     mouse = {2500, 500};
     controller->displaysChanged();
-    EXPECT_EQ(log.count(kRebuilt.toStdString()), 1u);
+    EXPECT_EQ(log.count(rebuilt.toStdString()), 1u);
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_EQ(controller->windows()[1]->geometry(), right()->geometry());
     EXPECT_EQ(controller->keyWindow(), controller->windows()[1]);
@@ -314,7 +314,7 @@ TEST_F(RingWindowsTest, DisplayChangesRebuildOnlyWhenTheDisplaysDiffer)
     emit qApp->screenRemoved(left());
     QTRY_COMPARE_WITH_TIMEOUT(controller->windows().size(), 1u, 10000);
     EXPECT_EQ(controller->windows()[0]->screen(), right());
-    EXPECT_EQ(log.count(kRebuilt.toStdString()), 2u);
+    EXPECT_EQ(log.count(rebuilt.toStdString()), 2u);
 }
 
 TEST_F(RingWindowsTest, ARingShownWithoutDisplaysAppearsWhenADisplayComes)
@@ -332,7 +332,7 @@ TEST_F(RingWindowsTest, ARingShownWithoutDisplaysAppearsWhenADisplayComes)
     LogCapture log;
     displays = {left(), right()};
     controller->displaysChanged();
-    EXPECT_EQ(log.count(kRebuilt.toStdString()), 1u);
+    EXPECT_EQ(log.count(rebuilt.toStdString()), 1u);
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_EQ(controller->session(), session);
     QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDeadlineMs = 15000;
-constexpr std::uint32_t kUser = 4242;
+constexpr int deadlineMs = 15000;
+constexpr std::uint32_t userId = 4242;
 
 void writeFile(const fs::path& path, const std::string& content, fs::perms mode)
 {
@@ -27,10 +27,10 @@ void writeFile(const fs::path& path, const std::string& content, fs::perms mode)
     fs::permissions(path, mode);
 }
 
-constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                             | fs::perms::others_read | fs::perms::others_exec;
-constexpr auto kReadable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
-                           | fs::perms::others_read;
+constexpr auto executable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                            | fs::perms::others_read | fs::perms::others_exec;
+constexpr auto readable =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 TEST(PkexecLidGuardInstallerTest, FindsItsPiecesInTheProgramsPrefix)
 {
@@ -57,19 +57,19 @@ TEST(PkexecLidGuardInstallerTest, RefusesToAskFromABuildTree)
 {
     testing::TempDir tree;
     auto layout = LidGuardInstallLayout::besideProgram((tree / "bin"));
-    PkexecLidGuardInstaller missing(layout, kUser);
+    PkexecLidGuardInstaller missing(layout, userId);
     EXPECT_EQ(missing.installBlocker(), std::string(lidGuardText::buildLacksHelper));
 
     // A build puts every program in bin/; the install program is found there.
-    writeFile(layout.builtInstallProgram, "#!/bin/sh\n", kExecutable);
-    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(),
+    writeFile(layout.builtInstallProgram, "#!/bin/sh\n", executable);
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, userId).installBlocker(),
               std::string(PkexecLidGuardInstaller::notAnInstalledCopy));
 
     // Where an installation puts it, but a file that this user could swap.
-    writeFile(layout.installProgram, "#!/bin/sh\n", kExecutable);
+    writeFile(layout.installProgram, "#!/bin/sh\n", executable);
     for (const std::uint32_t owner : {0u, static_cast<std::uint32_t>(::geteuid())}) {
         layout.trustedOwner = owner;
-        PkexecLidGuardInstaller fromBuildTree(layout, kUser);
+        PkexecLidGuardInstaller fromBuildTree(layout, userId);
         EXPECT_EQ(fromBuildTree.installBlocker(), std::string(PkexecLidGuardInstaller::notAnInstalledCopy)) << owner;
     }
 }
@@ -79,10 +79,10 @@ TEST(PkexecLidGuardInstallerTest, AsksFromARootOwnedTree)
     // Any root-owned program of the system stands in for the installed one.
     LidGuardInstallLayout layout{
         .installProgram = "/usr/bin/env", .helperProgram = {}, .builtInstallProgram = {}, .pkexec = "/usr/bin/env"};
-    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(), std::nullopt);
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, userId).installBlocker(), std::nullopt);
 
     layout.pkexec = "/nonexistent/pkexec";
-    EXPECT_EQ(PkexecLidGuardInstaller(layout, kUser).installBlocker(),
+    EXPECT_EQ(PkexecLidGuardInstaller(layout, userId).installBlocker(),
               "Could not request administrator approval: /nonexistent/pkexec is missing.");
 }
 
@@ -100,16 +100,16 @@ TEST(PkexecLidGuardInstallerTest, CountsAsInstalledOnlyWithTheSystemsFilesAndThi
                                  .trustedOwner = me};
     const fs::path pathUnit = tree / "units/com.dovrel.lidguard@.path";
     const fs::path enabled = tree / "units/paths.target.wants/com.dovrel.lidguard@4242.path";
-    const auto installed = [&] { return PkexecLidGuardInstaller(layout, kUser).isInstalled(); };
-    writeFile(layout.helperProgram, "#!/bin/sh\n", kExecutable);
-    writeFile(pathUnit, "[Path]\n", kReadable);
-    writeFile(tree / "units/com.dovrel.lidguard@.service", "[Service]\n", kReadable);
+    const auto installed = [&] { return PkexecLidGuardInstaller(layout, userId).isInstalled(); };
+    writeFile(layout.helperProgram, "#!/bin/sh\n", executable);
+    writeFile(pathUnit, "[Path]\n", readable);
+    writeFile(tree / "units/com.dovrel.lidguard@.service", "[Service]\n", readable);
     fs::create_directories(enabled.parent_path());
     EXPECT_FALSE(installed()) << "installed, but not enabled for this user";
 
     fs::create_symlink("../com.dovrel.lidguard@.path", enabled);
     EXPECT_TRUE(installed());
-    EXPECT_FALSE(PkexecLidGuardInstaller(layout, kUser + 1).isInstalled()) << "enabled for another user only";
+    EXPECT_FALSE(PkexecLidGuardInstaller(layout, userId + 1).isInstalled()) << "enabled for another user only";
 
     fs::permissions(layout.helperProgram, fs::perms::others_write, fs::perm_options::add);
     EXPECT_FALSE(installed()) << "a helper anyone may change";
@@ -122,7 +122,7 @@ TEST(PkexecLidGuardInstallerTest, CountsAsInstalledOnlyWithTheSystemsFilesAndThi
     // A link to some other unit, or a plain file where the link goes, is not
     // what systemctl leaves.
     fs::remove(enabled);
-    writeFile(tree / "units/other.path", "[Path]\n", kReadable);
+    writeFile(tree / "units/other.path", "[Path]\n", readable);
     fs::create_symlink("../other.path", enabled);
     EXPECT_FALSE(installed()) << "a link to another unit";
     fs::remove(enabled);
@@ -144,7 +144,7 @@ struct FakePkexec {
         writeFile(tree / "pkexec",
                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (tree / "arguments") + "'\nprintf '" + errorText
                       + "' >&2\nexit " + std::to_string(status) + "\n",
-                  kExecutable);
+                  executable);
     }
 
     // Runs the installation to its end; what it reported.
@@ -155,7 +155,7 @@ struct FakePkexec {
                                   .helperProgram = {},
                                   .builtInstallProgram = {},
                                   .pkexec = tree / "pkexec"},
-            kUser);
+            userId);
         bool done = false;
         std::optional<std::string> failure;
         installer.install([&](std::optional<std::string> reported) {
@@ -163,7 +163,7 @@ struct FakePkexec {
             failure = std::move(reported);
         });
         EXPECT_FALSE(done) << "never inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kDeadlineMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, deadlineMs));
         return failure;
     }
 

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kUid = 1000;
+constexpr std::uint32_t ownerUid = 1000;
 
 std::string contentOf(const std::string& path)
 {
@@ -59,7 +59,7 @@ struct RequestFolder {
     fs::path folder() const { return base.path() / "requests/1000"; }
 
     testing::TempDir base;
-    RequestFileWriter writer{kUid, base.path().string()};
+    RequestFileWriter writer{ownerUid, base.path().string()};
 };
 
 TEST(RequestFileWriterTest, WritesTheRequestAsTheUsersPrivateFileAndReplacesItWhole)
@@ -126,7 +126,7 @@ TEST(RequestFileWriterTest, AStartDeletesStaleTemporariesOfItsOwnNamingOnly)
     fs::create_directory(requests.folder() / ".request.json.Dir123");
     fs::last_write_time(requests.folder() / ".request.json.Dir123", fs::file_time_type::clock::now() - old);
 
-    RequestFileWriter restarted{kUid, requests.base.path().string()};
+    RequestFileWriter restarted{ownerUid, requests.base.path().string()};
 
     auto names = requests.namesInFolder();
     std::sort(names.begin(), names.end());
@@ -152,7 +152,7 @@ TEST(RequestFileWriterTest, TheGuardKeepsTheFileFreshEveryTwoSecondsAndDeletesIt
                                                     .installer = installer,
                                                     .formatMoment = [](TimePoint) { return std::string(); },
                                                     .processId = 4242,
-                                                    .userId = kUid},
+                                                    .userId = ownerUid},
                           ZezIzozaZoduvav::Engine{.isRingActive = [] { return true; },
                                                   .nextFireDate = [](TimePoint) { return std::nullopt; }});
     const auto heartbeat = [&] {

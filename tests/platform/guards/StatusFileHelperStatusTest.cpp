@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Activity = LidGuardHelperActivity;
 
-constexpr std::uint32_t kUser = 4242;
+constexpr std::uint32_t statusUserId = 4242;
 
 std::string currentBootId()
 {
@@ -63,7 +63,7 @@ struct StatusFileHelperStatusTest : ::testing::Test {
 
     Activity activity(std::uint32_t trustedOwner) const
     {
-        return StatusFileHelperStatus(kUser, base.path().string(), trustedOwner).activity();
+        return StatusFileHelperStatus(statusUserId, base.path().string(), trustedOwner).activity();
     }
     Activity activity() const { return activity(me); }
 };

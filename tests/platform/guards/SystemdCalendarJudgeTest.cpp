@@ -19,7 +19,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr std::int64_t kOvernightLeadHours = 12;
+constexpr std::int64_t expectedOvernightLeadHours = 12;
 
 // Every moment at which `systemd-analyze calendar` says one of the lines
 // elapses, read from its "(in UTC)" lines, in the time zone `zone`.
@@ -64,7 +64,7 @@ void addEngineStarts(const Alarm& alarm, TimePoint from, TimePoint until, const 
         out.insert(*occurrence);
         if (alarm.gentleWake)
             out.insert(AlarmScheduler::gentleStart(alarm, *occurrence));
-        out.insert(*occurrence - hours(kOvernightLeadHours));
+        out.insert(*occurrence - hours(expectedOvernightLeadHours));
     }
 }
 
@@ -111,8 +111,8 @@ TEST_P(SystemdCalendarJudge, EveryLineElapsesWhenTheEngineNeedsTheProgram)
     const platform::SystemClock clock;
     const auto before = clock.now();
     // The timer's lines: the weekly entries, then the clock-change ones.
-    auto entries = calendarEntries(alarms, kOvernightLeadHours);
-    const auto corrections = clockChangeEntries(alarms, kOvernightLeadHours, before, calendar);
+    auto entries = calendarEntries(alarms, expectedOvernightLeadHours);
+    const auto corrections = clockChangeEntries(alarms, expectedOvernightLeadHours, before, calendar);
     entries.insert(entries.end(), corrections.begin(), corrections.end());
     const auto elapses = systemdElapses(analyze, entries, zoneName, 60);
     const auto after = clock.now() + seconds(1);

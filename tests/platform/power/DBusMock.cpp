@@ -10,7 +10,7 @@ namespace quellora::testing {
 
 namespace {
 
-const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
 } // namespace
 
@@ -23,12 +23,12 @@ DBusMock::~DBusMock()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
-        m_process.waitForFinished(kBusDeadlineMs);
+        m_process.waitForFinished(busDeadlineMs);
         // The bus lets go of the name a moment after the process is gone; the
         // next mock of the same service must not find it still taken.
         if (m_bus.isConnected())
             (void)QTest::qWaitFor([&] { return !m_bus.interface()->isServiceRegistered(m_service).value(); },
-                                  kBusDeadlineMs);
+                                  busDeadlineMs);
     }
 }
 
@@ -53,10 +53,10 @@ QString DBusMock::start(const QStringList& arguments)
     m_process.start(QStringLiteral("/usr/bin/python3"),
                     QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session")}
                         + arguments);
-    if (!m_process.waitForStarted(kBusDeadlineMs))
+    if (!m_process.waitForStarted(busDeadlineMs))
         return QStringLiteral("the mock of ") + m_service + QStringLiteral(" did not start");
     const bool registered =
-        QTest::qWaitFor([&] { return m_bus.interface()->isServiceRegistered(m_service).value(); }, kBusDeadlineMs);
+        QTest::qWaitFor([&] { return m_bus.interface()->isServiceRegistered(m_service).value(); }, busDeadlineMs);
     return registered ? QString()
                       : QStringLiteral("the mock of ") + m_service + QStringLiteral(" did not take its name");
 }
@@ -64,14 +64,14 @@ QString DBusMock::start(const QStringList& arguments)
 bool DBusMock::addMethod(const QString& interface, const QString& name, const QString& inSignature,
                          const QString& outSignature, const QString& code) const
 {
-    auto call = QDBusMessage::createMethodCall(m_service, m_path, kMockInterface, QStringLiteral("AddMethod"));
+    auto call = QDBusMessage::createMethodCall(m_service, m_path, mockInterface, QStringLiteral("AddMethod"));
     call << interface << name << inSignature << outSignature << code;
     return m_bus.call(call).type() == QDBusMessage::ReplyMessage;
 }
 
 std::vector<QVariantList> DBusMock::callsOf(const QString& method, const QString& objectPath) const
 {
-    auto call = QDBusMessage::createMethodCall(m_service, objectPath.isEmpty() ? m_path : objectPath, kMockInterface,
+    auto call = QDBusMessage::createMethodCall(m_service, objectPath.isEmpty() ? m_path : objectPath, mockInterface,
                                                QStringLiteral("GetMethodCalls"));
     call << method;
     const QDBusMessage reply = m_bus.call(call);
@@ -96,7 +96,7 @@ std::vector<QVariantList> DBusMock::callsOf(const QString& method, const QString
 bool DBusMock::emitSignal(const QString& interface, const QString& name, const QString& signature,
                           const QVariantList& arguments) const
 {
-    auto call = QDBusMessage::createMethodCall(m_service, m_path, kMockInterface, QStringLiteral("EmitSignal"));
+    auto call = QDBusMessage::createMethodCall(m_service, m_path, mockInterface, QStringLiteral("EmitSignal"));
     call << interface << name << signature << QVariant::fromValue(arguments);
     return m_bus.call(call).type() == QDBusMessage::ReplyMessage;
 }

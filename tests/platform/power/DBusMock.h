@@ -49,6 +49,6 @@ private:
 
 // How long a test waits for a mock or the bus: far longer than they take on
 // a loaded machine, so only a fault runs it out.
-constexpr int kBusDeadlineMs = 15000;
+constexpr int busDeadlineMs = 15000;
 
 } // namespace quellora::testing

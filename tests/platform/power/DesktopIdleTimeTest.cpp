@@ -17,13 +17,13 @@
 namespace quellora::platform {
 namespace {
 
+using testing::busDeadlineMs;
 using testing::DBusMock;
-using testing::kBusDeadlineMs;
 
-const QString kMutterService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
-const QString kMutterPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
-const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString kScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString mutterService = QStringLiteral("org.gnome.Mutter.IdleMonitor");
+const QString mutterPath = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
+const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
 // The desktop's idle sources as python3-dbusmock plays them on the test
 // run's private session bus, which has neither of its own.
@@ -34,7 +34,7 @@ struct DesktopIdleTimeTest : ::testing::Test {
     {
         if (!bus.isConnected())
             GTEST_SKIP() << "no session bus (scripts/test.sh starts one)";
-        for (const QString& service : {kMutterService, kScreenSaverService})
+        for (const QString& service : {mutterService, screenSaverService})
             if (bus.interface()->isServiceRegistered(service).value())
                 GTEST_SKIP() << service.toStdString() << " runs on this bus: it is not the test run's private one";
     }
@@ -47,17 +47,17 @@ struct DesktopIdleTimeTest : ::testing::Test {
     {
         return QTest::qWaitFor(
             [&] {
-                return !bus.interface()->isServiceRegistered(kMutterService).value()
-                       && !bus.interface()->isServiceRegistered(kScreenSaverService).value();
+                return !bus.interface()->isServiceRegistered(mutterService).value()
+                       && !bus.interface()->isServiceRegistered(screenSaverService).value();
             },
-            kBusDeadlineMs);
+            busDeadlineMs);
     }
 
     // A Mutter idle monitor whose GetIdletime runs `code`; null (with the
     // test failed) when it cannot run.
     std::unique_ptr<DBusMock> startMutter(const QString& code)
     {
-        auto mock = std::make_unique<DBusMock>(bus, kMutterService, kMutterPath);
+        auto mock = std::make_unique<DBusMock>(bus, mutterService, mutterPath);
         const QString interface = QStringLiteral("org.gnome.Mutter.IdleMonitor");
         if (const QString failed = mock->startBare(interface); !failed.isEmpty()) {
             ADD_FAILURE() << failed.toStdString();
@@ -70,14 +70,14 @@ struct DesktopIdleTimeTest : ::testing::Test {
         return mock;
     }
 
-    std::unique_ptr<DBusMock> startScreenSaver(const QString& code, const QString& path = kScreenSaverPath)
+    std::unique_ptr<DBusMock> startScreenSaver(const QString& code, const QString& path = screenSaverPath)
     {
-        auto mock = std::make_unique<DBusMock>(bus, kScreenSaverService, path);
-        if (const QString failed = mock->startBare(kScreenSaverService); !failed.isEmpty()) {
+        auto mock = std::make_unique<DBusMock>(bus, screenSaverService, path);
+        if (const QString failed = mock->startBare(screenSaverService); !failed.isEmpty()) {
             ADD_FAILURE() << failed.toStdString();
             return nullptr;
         }
-        if (!mock->addMethod(kScreenSaverService, QStringLiteral("GetSessionIdleTime"), QString(), QStringLiteral("u"),
+        if (!mock->addMethod(screenSaverService, QStringLiteral("GetSessionIdleTime"), QString(), QStringLiteral("u"),
                              code)) {
             ADD_FAILURE() << "GetSessionIdleTime was not added";
             return nullptr;
@@ -105,8 +105,8 @@ TEST_F(DesktopIdleTimeTest, WithoutMutterTheScreenSaverAnswersInItsDesktopsUnitO
         double seconds;
     };
     for (const auto& [path, unit, expected] :
-         {Case{kScreenSaverPath, ScreenSaverIdleUnit::Seconds, 90.0},
-          Case{kScreenSaverPath, ScreenSaverIdleUnit::Milliseconds, 0.09},
+         {Case{screenSaverPath, ScreenSaverIdleUnit::Seconds, 90.0},
+          Case{screenSaverPath, ScreenSaverIdleUnit::Milliseconds, 0.09},
           Case{QStringLiteral("/ScreenSaver"), ScreenSaverIdleUnit::Seconds, 90.0}}) {
         SCOPED_TRACE(path.toStdString());
         auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"), path);
@@ -149,11 +149,11 @@ TEST_F(DesktopIdleTimeTest, ASourceThatAppearsLaterIsFound)
 
     const auto screenSaver = startScreenSaver(QStringLiteral("ret = 90"));
     ASSERT_TRUE(screenSaver);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 90.0; }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 90.0; }, busDeadlineMs));
 
     const auto mutter = startMutter(QStringLiteral("ret = 1500"));
     ASSERT_TRUE(mutter);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "Mutter comes first again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, busDeadlineMs)) << "Mutter comes first again";
 }
 
 // A private X server for the tests of the last source; why it cannot run,
@@ -171,9 +171,9 @@ struct PrivateXServer {
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                        QStringLiteral("320x240x24"), QStringLiteral("-noreset")});
-        if (!process.waitForStarted(kBusDeadlineMs))
+        if (!process.waitForStarted(busDeadlineMs))
             return QStringLiteral("Xvfb did not start");
-        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, kBusDeadlineMs))
+        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, busDeadlineMs))
             return QStringLiteral("Xvfb took no display");
         display = QLatin1Char(':') + QString::fromLatin1(process.readLine().trimmed());
         return {};
@@ -183,7 +183,7 @@ struct PrivateXServer {
     {
         if (process.state() != QProcess::NotRunning) {
             process.terminate();
-            process.waitForFinished(kBusDeadlineMs);
+            process.waitForFinished(busDeadlineMs);
         }
     }
 };
@@ -206,7 +206,7 @@ TEST_F(DesktopIdleTimeTest, WithNeitherOnTheBusTheXServerAnswers)
 
     const auto mutter = startMutter(QStringLiteral("ret = 1500"));
     ASSERT_TRUE(mutter);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, kBusDeadlineMs)) << "the desktop comes first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 1.5; }, busDeadlineMs)) << "the desktop comes first";
 }
 
 // Plasma's screen saver answers NotSupported on Wayland, sway and Hyprland
@@ -224,14 +224,14 @@ TEST_F(DesktopIdleTimeTest, OnWaylandTheCompositorAnswersAfterTheBusAndBeforeThe
 
     const DesktopIdleTime idle(bus, ScreenSaverIdleUnit::Milliseconds, server.display, compositor.socketPath());
     // The X server has been idle since it started: 0 is the compositor's word.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, busDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, busDeadlineMs));
     compositor.sendIdled();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() >= 1.0; }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() >= 1.0; }, busDeadlineMs));
 
     const auto mutter = startMutter(QStringLiteral("ret = 250"));
     ASSERT_TRUE(mutter);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.25; }, kBusDeadlineMs)) << "the desktop comes first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.25; }, busDeadlineMs)) << "the desktop comes first";
 }
 
 TEST(X11IdleTime, ADisplayThatCannotBeReachedOrIsNotNamedAnswersNothing)

@@ -12,8 +12,8 @@
 namespace quellora::platform {
 namespace {
 
+using testing::busDeadlineMs;
 using testing::DBusMock;
-using testing::kBusDeadlineMs;
 
 struct WakeService {
     const char* service;
@@ -67,7 +67,7 @@ struct DisplayWakeTest : ::testing::Test {
     // Every answer to the wakes so far has come.
     bool settled(const DisplayWake& wake) const
     {
-        return QTest::qWaitFor([&] { return !wake.isWaking(); }, kBusDeadlineMs);
+        return QTest::qWaitFor([&] { return !wake.isWaking(); }, busDeadlineMs);
     }
 };
 

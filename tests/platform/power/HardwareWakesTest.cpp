@@ -148,7 +148,7 @@ TEST_F(HardwareWakesTest, WhereKdesPowerDaemonRunsItHoldsEachWakeAndCancelsThemA
 
     wakes.cancelAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return powerDevil.callsOf(QStringLiteral("clearWakeup")).size() == 2; },
-                                testing::kBusDeadlineMs));
+                                testing::busDeadlineMs));
     const auto cleared = powerDevil.callsOf(QStringLiteral("clearWakeup"));
     EXPECT_EQ(cleared[0].value(0).toInt(), int(seconds(inAnHour) % 1000));
     EXPECT_EQ(cleared[1].value(0).toInt(), int(seconds(inAnHour + 7s) % 1000));

@@ -10,9 +10,9 @@
 namespace quellora::platform {
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString serviceName = QStringLiteral("org.freedesktop.login1");
+const QString loginPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 
 struct LogindLidStateTest : ::testing::Test {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -27,17 +27,17 @@ struct LogindLidStateTest : ::testing::Test {
     // The template knows no lid; a computer with one has the property.
     void addLid(bool closed)
     {
-        auto call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"),
+        auto call = QDBusMessage::createMethodCall(serviceName, loginPath, QStringLiteral("org.freedesktop.DBus.Mock"),
                                                    QStringLiteral("AddProperty"));
-        call << kManager << QStringLiteral("LidClosed") << QVariant::fromValue(QDBusVariant(closed));
+        call << managerInterface << QStringLiteral("LidClosed") << QVariant::fromValue(QDBusVariant(closed));
         ASSERT_EQ(bus.call(call).type(), QDBusMessage::ReplyMessage);
     }
 
     void setLid(bool closed)
     {
-        auto call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                   QStringLiteral("Set"));
-        call << kManager << QStringLiteral("LidClosed") << QVariant::fromValue(QDBusVariant(closed));
+        auto call = QDBusMessage::createMethodCall(
+            serviceName, loginPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        call << managerInterface << QStringLiteral("LidClosed") << QVariant::fromValue(QDBusVariant(closed));
         ASSERT_EQ(bus.call(call).type(), QDBusMessage::ReplyMessage);
     }
 };

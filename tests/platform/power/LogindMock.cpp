@@ -7,7 +7,7 @@ namespace quellora::testing {
 
 namespace {
 
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 
 } // namespace
 
@@ -18,8 +18,8 @@ LogindMock::LogindMock(QDBusConnection bus)
 
 std::optional<std::vector<LogindMock::Inhibitor>> LogindMock::inhibitors() const
 {
-    const QDBusMessage reply = m_mock.bus().call(
-        QDBusMessage::createMethodCall(m_mock.service(), m_mock.path(), kManager, QStringLiteral("ListInhibitors")));
+    const QDBusMessage reply = m_mock.bus().call(QDBusMessage::createMethodCall(
+        m_mock.service(), m_mock.path(), managerInterface, QStringLiteral("ListInhibitors")));
     if (reply.type() != QDBusMessage::ReplyMessage)
         return std::nullopt;
     // a(ssssuu)
@@ -40,7 +40,7 @@ std::optional<std::vector<LogindMock::Inhibitor>> LogindMock::inhibitors() const
 
 bool LogindMock::emitManagerSignal(const QString& name, const QString& signature, const QVariantList& arguments) const
 {
-    return m_mock.emitSignal(kManager, name, signature, arguments);
+    return m_mock.emitSignal(managerInterface, name, signature, arguments);
 }
 
 } // namespace quellora::testing

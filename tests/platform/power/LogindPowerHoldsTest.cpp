@@ -22,10 +22,10 @@ namespace quellora::platform {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::kBusDeadlineMs;
+using testing::busDeadlineMs;
 
-const QString kImminent = QStringLiteral("Quellora: alarm imminent");
-const QString kRinging = QStringLiteral("Quellora: alarm ringing");
+const QString imminentReason = QStringLiteral("Quellora: alarm imminent");
+const QString ringing = QStringLiteral("Quellora: alarm ringing");
 
 // The keep-awake holds against logind (the mock, on the test run's private
 // session bus, which has neither a desktop portal, a GNOME session nor a
@@ -76,17 +76,17 @@ TEST_F(LogindPowerHoldsTest, BeforeARingOnlySleepIsBlockedAndWhileRingingIdleToo
     power.holdAwakeForRinging();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return power.preFireHold().logindLock().isHeld() && power.ringingHold().logindLock().isHeld(); },
-        kBusDeadlineMs));
+        busDeadlineMs));
     idleGuard.take();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 3; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 3; }, busDeadlineMs));
 
     // The screen may blank and lock through the night before an alarm; a
     // ring on screen keeps it lit.
     const auto calls = logind.callsOf(QStringLiteral("Inhibit"));
     ASSERT_EQ(calls.size(), 3u);
     for (const auto& [call, what, why] :
-         {std::tuple{calls[0], QStringLiteral("sleep"), kImminent},
-          std::tuple{calls[1], QStringLiteral("sleep:idle"), kRinging},
+         {std::tuple{calls[0], QStringLiteral("sleep"), imminentReason},
+          std::tuple{calls[1], QStringLiteral("sleep:idle"), ringing},
           std::tuple{calls[2], QStringLiteral("sleep"), QStringLiteral("Quellora: idle guard watching")}}) {
         ASSERT_EQ(call.size(), 4);
         EXPECT_EQ(call[0].toString(), what) << why.toStdString();
@@ -94,8 +94,8 @@ TEST_F(LogindPowerHoldsTest, BeforeARingOnlySleepIsBlockedAndWhileRingingIdleToo
         EXPECT_EQ(call[2].toString(), why);
         EXPECT_EQ(call[3].toString(), QStringLiteral("block"));
     }
-    EXPECT_EQ(locksFor(kImminent), 1);
-    EXPECT_EQ(locksFor(kRinging), 1);
+    EXPECT_EQ(locksFor(imminentReason), 1);
+    EXPECT_EQ(locksFor(ringing), 1);
 
     // Without a portal, a GNOME session or a screen saver there is nothing
     // more to take, and that is no failure; the dark screen is told once.
@@ -104,7 +104,7 @@ TEST_F(LogindPowerHoldsTest, BeforeARingOnlySleepIsBlockedAndWhileRingingIdleToo
             return !power.preFireHold().desktopInhibit().isAsking() && !power.ringingHold().desktopInhibit().isAsking()
                    && !power.displayWake().isWaking();
         },
-        kBusDeadlineMs));
+        busDeadlineMs));
     settle();
     EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
     EXPECT_FALSE(power.ringingHold().desktopInhibit().isHeld());
@@ -117,30 +117,30 @@ TEST_F(LogindPowerHoldsTest, AHeldHoldIsTakenOnceAndAReleasedOneClosesItsLock)
     LinuxPowerManager power(bus, bus);
     power.preventSleepUntilAlarm();
     power.preventSleepUntilAlarm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, busDeadlineMs));
     power.preventSleepUntilAlarm();
     power.holdAwakeForRinging();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.ringingHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.ringingHold().logindLock().isHeld(); }, busDeadlineMs));
     power.holdAwakeForRinging();
     settle();
     EXPECT_EQ(inhibitCalls(), 2u) << "one request for each hold";
-    EXPECT_EQ(locksFor(kImminent), 1);
+    EXPECT_EQ(locksFor(imminentReason), 1);
 
     power.releasePreFireHold();
     EXPECT_FALSE(power.preFireHold().logindLock().isHeld());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kImminent) == 0; }, kBusDeadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(imminentReason) == 0; }, busDeadlineMs))
         << "its descriptor is closed";
-    EXPECT_EQ(locksFor(kRinging), 1) << "the other hold stays";
+    EXPECT_EQ(locksFor(ringing), 1) << "the other hold stays";
     power.releasePreFireHold();
 
     power.preventSleepUntilAlarm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, busDeadlineMs));
     EXPECT_EQ(inhibitCalls(), 3u) << "a release followed by a take makes a new hold";
-    EXPECT_EQ(locksFor(kImminent), 1);
+    EXPECT_EQ(locksFor(imminentReason), 1);
 
     power.releaseRingingHold();
     power.releasePreFireHold();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logind.inhibitors() && logind.inhibitors()->empty(); }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logind.inhibitors() && logind.inhibitors()->empty(); }, busDeadlineMs));
 }
 
 TEST_F(LogindPowerHoldsTest, AHoldReleasedBeforeLogindAnswersIsLetGoOnArrival)
@@ -149,8 +149,8 @@ TEST_F(LogindPowerHoldsTest, AHoldReleasedBeforeLogindAnswersIsLetGoOnArrival)
     power.holdAwakeForRinging();
     power.releaseRingingHold();
     // logind has granted the lock by the time it reports the call.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 1; }, kBusDeadlineMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kRinging) == 0; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 1; }, busDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(ringing) == 0; }, busDeadlineMs));
     EXPECT_FALSE(power.ringingHold().logindLock().isHeld());
 }
 
@@ -159,9 +159,9 @@ TEST_F(LogindPowerHoldsTest, HoldsEndWithTheProgram)
     {
         LinuxPowerManager power(bus, bus);
         power.preventSleepUntilAlarm();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, kBusDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().logindLock().isHeld(); }, busDeadlineMs));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(kImminent) == 0; }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locksFor(imminentReason) == 0; }, busDeadlineMs));
 }
 
 TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRingingHoldWakesTheDisplay)
@@ -185,8 +185,8 @@ TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRing
     LinuxPowerManager power(bus, bus);
     power.holdAwakeForRinging();
     power.holdAwakeForRinging();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.ringingHold().desktopInhibit().isHeld(); }, kBusDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activity() == 1; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.ringingHold().desktopInhibit().isHeld(); }, busDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activity() == 1; }, busDeadlineMs));
     power.holdAwakeForRinging();
     settle();
 
@@ -194,24 +194,23 @@ TEST_F(LogindPowerHoldsTest, WithoutAPortalTheGnomeSessionIsInhibitedAndANewRing
     ASSERT_EQ(inhibits.size(), 1u);
     ASSERT_EQ(inhibits[0].size(), 4);
     EXPECT_EQ(inhibits[0][0].toString(), QStringLiteral("Quellora"));
-    EXPECT_EQ(inhibits[0][2].toString(), kRinging);
+    EXPECT_EQ(inhibits[0][2].toString(), ringing);
     EXPECT_EQ(inhibits[0][3].toUInt(), 4u | 8u) << "suspend and idle";
     EXPECT_EQ(activity(), 1u) << "a held ring leaves the display alone";
 
     power.releaseRingingHold();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Uninhibit")).size() == 1; }, kBusDeadlineMs));
+        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Uninhibit")).size() == 1; }, busDeadlineMs));
     EXPECT_EQ(session.callsOf(QStringLiteral("Uninhibit"))[0].value(0).toUInt(), 7u);
 
     power.holdAwakeForRinging();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activity() == 2; }, kBusDeadlineMs)) << "a new hold wakes it again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activity() == 2; }, busDeadlineMs)) << "a new hold wakes it again";
     power.preventSleepUntilAlarm();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.callsOf(QStringLiteral("Inhibit")).size() == 3; }, busDeadlineMs));
     // The new ringing hold and the pre-fire hold ask apart: either may come first.
     const auto calls = session.callsOf(QStringLiteral("Inhibit"));
     const auto imminent = std::find_if(calls.begin(), calls.end(),
-                                       [](const auto& call) { return call.value(2).toString() == kImminent; });
+                                       [](const auto& call) { return call.value(2).toString() == imminentReason; });
     ASSERT_NE(imminent, calls.end());
     EXPECT_EQ(imminent->value(3).toUInt(), 4u) << "suspend only";
     settle();
@@ -242,7 +241,7 @@ TEST_F(LogindRefusingLocks, TheSchedulersPassesAddNoRequestAfterARefusalWhichIsT
 {
     LinuxPowerManager power(bus, bus);
     power.preventSleepUntilAlarm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, busDeadlineMs));
     for (int pass = 0; pass < 20; ++pass) {
         power.preventSleepUntilAlarm();
         QCoreApplication::processEvents();
@@ -269,7 +268,7 @@ TEST_F(LogindRefusingLocks, ARefusedHoldIsAskedAgainByItselfAfterWaitsThatGrow)
     LinuxPowerManager power(bus, bus, RetryDelays{first, 4 * first});
     power.preventSleepUntilAlarm();
     // Nothing but the wait asks again: 400 ms, then 800 ms.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 3; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitCalls() == 3; }, busDeadlineMs));
     // A timer may fire a little early, never by a fifth.
     EXPECT_GE(sinceTheFirstTake.elapsed(), (3 * first).count() * 8 / 10);
     EXPECT_EQ(log.lines.size(), 1u);
@@ -302,17 +301,17 @@ TEST_F(LogindPowerHoldsTest, TheDesktopPortalIsPreferredAndItsRequestClosedOnRel
 
     LinuxPowerManager power(bus, bus);
     power.preventSleepUntilAlarm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().desktopInhibit().isHeld(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.preFireHold().desktopInhibit().isHeld(); }, busDeadlineMs));
     const auto inhibits = portal.callsOf(QStringLiteral("Inhibit"));
     ASSERT_EQ(inhibits.size(), 1u);
     EXPECT_EQ(inhibits[0].value(0).toString(), QString()) << "no parent window";
     EXPECT_EQ(inhibits[0].value(1).toUInt(), 4u) << "suspend only, before a ring";
-    EXPECT_EQ(qdbus_cast<QVariantMap>(inhibits[0].value(2)).value(QStringLiteral("reason")).toString(), kImminent);
+    EXPECT_EQ(qdbus_cast<QVariantMap>(inhibits[0].value(2)).value(QStringLiteral("reason")).toString(), imminentReason);
     EXPECT_TRUE(session.callsOf(QStringLiteral("Inhibit")).empty());
 
     power.releasePreFireHold();
     EXPECT_TRUE(QTest::qWaitFor([&] { return portal.callsOf(QStringLiteral("Close"), requestPath).size() == 1; },
-                                kBusDeadlineMs));
+                                busDeadlineMs));
     EXPECT_FALSE(power.preFireHold().desktopInhibit().isHeld());
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
@@ -331,7 +330,7 @@ TEST_F(LogindPowerHoldsTest, ADesktopThatRefusesIsAskedAgainOnlyAfterAWaitAndTol
     {
         LinuxPowerManager power(bus, bus);
         power.preventSleepUntilAlarm();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, kBusDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.empty(); }, busDeadlineMs));
         for (int pass = 0; pass < 20; ++pass) {
             power.preventSleepUntilAlarm();
             QCoreApplication::processEvents();
@@ -345,7 +344,7 @@ TEST_F(LogindPowerHoldsTest, ADesktopThatRefusesIsAskedAgainOnlyAfterAWaitAndTol
 
     LinuxPowerManager power(bus, bus, RetryDelays{200ms, 400ms});
     power.preventSleepUntilAlarm();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return portalCalls() == 3; }, kBusDeadlineMs)) << "asked again by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portalCalls() == 3; }, busDeadlineMs)) << "asked again by itself";
     EXPECT_EQ(log.lines.size(), 2u) << "each hold tells once";
 }
 

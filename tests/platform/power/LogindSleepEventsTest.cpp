@@ -12,7 +12,7 @@
 namespace quellora::platform {
 namespace {
 
-using testing::kBusDeadlineMs;
+using testing::busDeadlineMs;
 
 struct LogindSleepEventsTest : ::testing::Test {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -45,7 +45,7 @@ struct LogindSleepEventsTest : ::testing::Test {
 TEST_F(LogindSleepEventsTest, ListenersRunBeforeSleepThenTheDelayLockIsLetGoAndRetakenOnWake)
 {
     LogindSleepEvents events(bus);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsDelayLock(); }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.holdsDelayLock(); }, busDeadlineMs));
     EXPECT_EQ(delayLocks(), 1);
 
     int sleeps = 0;
@@ -58,14 +58,14 @@ TEST_F(LogindSleepEventsTest, ListenersRunBeforeSleepThenTheDelayLockIsLetGoAndR
     auto onWake = events.didWake.connect([&] { ++wakes; });
 
     announce(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sleeps == 1; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sleeps == 1; }, busDeadlineMs));
     EXPECT_TRUE(lockHeldDuringListeners);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delayLocks() == 0; }, kBusDeadlineMs)) << "sleep may go on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delayLocks() == 0; }, busDeadlineMs)) << "sleep may go on";
     EXPECT_EQ(wakes, 0);
 
     announce(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wakes == 1; }, kBusDeadlineMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return delayLocks() == 1; }, kBusDeadlineMs)) << "ready for the next sleep";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wakes == 1; }, busDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delayLocks() == 1; }, busDeadlineMs)) << "ready for the next sleep";
 }
 
 } // namespace

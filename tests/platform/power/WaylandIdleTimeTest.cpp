@@ -11,7 +11,7 @@
 namespace quellora::platform {
 namespace {
 
-using testing::kBusDeadlineMs;
+using testing::busDeadlineMs;
 using testing::TestCompositor;
 
 using Kind = TestCompositor::Kind;
@@ -22,21 +22,21 @@ TEST(WaylandIdleTime, TheCompositorsIdleNotificationsGiveTheIdleTime)
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     WaylandIdleTime idle(compositor.socketPath());
     EXPECT_EQ(idle.seconds(), 0.0) << "the first question waits for the compositor to agree";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, busDeadlineMs));
     EXPECT_EQ(compositor.requestedTimeouts(), std::vector<std::uint32_t>{WaylandIdleTime::idleAfterMs});
 
     // Idle since a second before the compositor said so, and counting.
     QElapsedTimer sinceIdled;
     compositor.sendIdled();
     sinceIdled.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() > 0.0; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() > 0.0; }, busDeadlineMs));
     const double first = *idle.seconds();
     EXPECT_GE(first, 1.0);
     EXPECT_LE(first, 1.0 + static_cast<double>(sinceIdled.elapsed()) / 1000.0 + 0.01);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() >= first + 0.2; }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() >= first + 0.2; }, busDeadlineMs));
 
     compositor.sendResumed();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs)) << "input came";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, busDeadlineMs)) << "input came";
 }
 
 TEST(WaylandIdleTime, ItsNotificationEndsWithIt)
@@ -45,9 +45,9 @@ TEST(WaylandIdleTime, ItsNotificationEndsWithIt)
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     {
         WaylandIdleTime idle(compositor.socketPath());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, kBusDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, busDeadlineMs));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 0; }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 0; }, busDeadlineMs));
 }
 
 TEST(WaylandIdleTime, WithoutTheProtocolOrACompositorThereIsNoAnswer)
@@ -60,7 +60,7 @@ TEST(WaylandIdleTime, WithoutTheProtocolOrACompositorThereIsNoAnswer)
             EXPECT_EQ(idle.seconds(), std::nullopt);
             return !idle.isConnected();
         },
-        kBusDeadlineMs))
+        busDeadlineMs))
         << "it lets go of a compositor that will never answer";
 
     for (const QString& display : {QString(), compositor.socketPath() + QStringLiteral("-absent")}) {
@@ -91,9 +91,9 @@ TEST(WaylandIdleTime, ACompositorThatGoesAwayLeavesNoAnswer)
     auto compositor = std::make_unique<TestCompositor>(Kind::offeringIdleNotifications);
     ASSERT_FALSE(compositor->socketPath().isEmpty());
     WaylandIdleTime idle(compositor->socketPath());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, kBusDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, busDeadlineMs));
     compositor.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !idle.seconds() && !idle.isConnected(); }, kBusDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !idle.seconds() && !idle.isConnected(); }, busDeadlineMs));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ using testing::LocalHttpsServer;
 using testing::LocalHttpsServerTest;
 
 constexpr int titleWaitMs = 60000;
-const QByteArray kJson = "application/json";
+const QByteArray jsonContentType = "application/json";
 
 struct Outcome {
     int calls = 0;
@@ -52,15 +52,16 @@ protected:
 TEST_F(VideoTitleLookupTest, AsksTheOembedEndpointWithAnEncodedWatchLink)
 {
     m_server->setResponder([](QSslSocket& socket, const QByteArray&) {
-        LocalHttpsServer::answer(socket, 200, kJson, R"({"title":"Sunrise <i>mix</i>","type":"video"})");
+        LocalHttpsServer::answer(socket, 200, jsonContentType, R"({"title":"Sunrise <i>mix</i>","type":"video"})");
     });
     auto client = lookup();
     const auto outcome = lookUpAndWait(*client, "dQw4w9WgXcQ");
     EXPECT_EQ(outcome->title, std::optional<std::string>("Sunrise <i>mix</i>"));
     ASSERT_EQ(m_server->targets.size(), 1);
-    const QByteArray watch = "https://" + QByteArray::fromStdString(std::string(VideoService::webHost()))
-                             + "/watch?v=dQw4w9WgXcQ";
-    EXPECT_EQ(m_server->targets[0], "/oembed?url=" + QUrl::toPercentEncoding(QString::fromLatin1(watch)) + "&format=json");
+    const QByteArray watch =
+        "https://" + QByteArray::fromStdString(std::string(VideoService::webHost())) + "/watch?v=dQw4w9WgXcQ";
+    EXPECT_EQ(m_server->targets[0],
+              "/oembed?url=" + QUrl::toPercentEncoding(QString::fromLatin1(watch)) + "&format=json");
 }
 
 TEST_F(VideoTitleLookupTest, EveryFailureGivesNoTitle)
@@ -69,22 +70,27 @@ TEST_F(VideoTitleLookupTest, EveryFailureGivesNoTitle)
         const char* name;
         LocalHttpsServer::Responder respond;
         bool trusted = true;
-        std::chrono::milliseconds timeLimit = VideoTitleLookup::kDefaultTimeLimit;
+        std::chrono::milliseconds timeLimit = VideoTitleLookup::defaultTimeLimit;
     };
-    const QByteArray overCap(static_cast<qsizetype>(VideoService::kMaxTitleAnswerBytes) + 1, ' ');
+    const QByteArray overCap(static_cast<qsizetype>(VideoService::maxTitleAnswerBytes) + 1, ' ');
     const Case cases[] = {
         {"status 404",
-         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 404, kJson, R"({"title":"x"})"); }},
+         [](QSslSocket& s, const QByteArray&) {
+             LocalHttpsServer::answer(s, 404, jsonContentType, R"({"title":"x"})");
+         }},
         {"status 201",
-         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 201, kJson, R"({"title":"x"})"); }},
-        {"not JSON", [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, kJson, "<html>"); }},
+         [](QSslSocket& s, const QByteArray&) {
+             LocalHttpsServer::answer(s, 201, jsonContentType, R"({"title":"x"})");
+         }},
+        {"not JSON",
+         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, jsonContentType, "<html>"); }},
         {"a JSON array",
-         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, kJson, R"(["title"])"); }},
+         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, jsonContentType, R"(["title"])"); }},
         {"a title that is no string",
-         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, kJson, R"({"title":1})"); }},
+         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, jsonContentType, R"({"title":1})"); }},
         {"an answer over the cap",
          [&](QSslSocket& s, const QByteArray&) {
-             LocalHttpsServer::answer(s, 200, kJson, "{\"title\":\"x\"}" + overCap);
+             LocalHttpsServer::answer(s, 200, jsonContentType, "{\"title\":\"x\"}" + overCap);
          }},
         {"an answer over the cap, unannounced",
          [&](QSslSocket& s, const QByteArray&) {
@@ -101,7 +107,9 @@ TEST_F(VideoTitleLookupTest, EveryFailureGivesNoTitle)
          },
          true, std::chrono::milliseconds(1000)},
         {"a certificate that is not trusted",
-         [](QSslSocket& s, const QByteArray&) { LocalHttpsServer::answer(s, 200, kJson, R"({"title":"x"})"); },
+         [](QSslSocket& s, const QByteArray&) {
+             LocalHttpsServer::answer(s, 200, jsonContentType, R"({"title":"x"})");
+         },
          false},
     };
     for (const auto& test : cases) {

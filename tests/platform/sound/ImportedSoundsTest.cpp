@@ -193,7 +193,7 @@ TEST_F(ImportedSoundsTest, PlaylistsAndFileListsNamedAsSoundsAreRefused)
 TEST_F(ImportedSoundsTest, StoredNamesMustBeOnePlainFileName)
 {
     for (const std::string& name : {std::string(), std::string("a/b"), std::string("../x"), std::string("."),
-                                   std::string(".."), std::string("/etc/passwd"), std::string("a\0b", 3)})
+                                    std::string(".."), std::string("/etc/passwd"), std::string("a\0b", 3)})
         EXPECT_EQ(library::pathFor(name, "/data/Sounds"), std::nullopt) << name;
     EXPECT_EQ(library::pathFor("ABC.m4a", "/data/Sounds"), "/data/Sounds/ABC.m4a");
     EXPECT_EQ(library::pathFor("..x", "/data/Sounds"), "/data/Sounds/..x");
@@ -233,17 +233,17 @@ TEST_F(ImportedSoundsTest, CustomSoundsPlayTheirFileOrElseTheRadarTone)
     EXPECT_NEAR(static_cast<double>(mine->frames()), 44100.0, 64.0);
     EXPECT_EQ(mine->left, mine->right);
 
-    constexpr std::size_t kRadarFrames = 35279;
+    constexpr std::size_t radarFrames = 35279;
     for (const std::optional<std::string>& name :
-         {std::optional<std::string>(), std::optional<std::string>("GONE.wav"), std::optional<std::string>("../MINE.wav"),
-          std::optional<std::string>("..")}) {
+         {std::optional<std::string>(), std::optional<std::string>("GONE.wav"),
+          std::optional<std::string>("../MINE.wav"), std::optional<std::string>("..")}) {
         sound.managedFilename = name;
-        EXPECT_EQ(buffers.makeBuffer(sound)->frames(), kRadarFrames);
+        EXPECT_EQ(buffers.makeBuffer(sound)->frames(), radarFrames);
     }
     // The picked file's own path is never played.
     sound.managedFilename.reset();
     sound.customPath = (sounds / "MINE.wav").string();
-    EXPECT_EQ(buffers.makeBuffer(sound)->frames(), kRadarFrames);
+    EXPECT_EQ(buffers.makeBuffer(sound)->frames(), radarFrames);
 
     AlarmSound classic;
     classic.tone = SynthTone::classic;
@@ -267,7 +267,7 @@ TEST_F(ImportedSoundsTest, LengthIsLearntWithoutReadingFarPastTheLimit)
     writePcmWav(source, 8000, 1, 8, 2000u * 8000u);
     const auto info = decoder.probe(source.string());
     ASSERT_TRUE(info.ok()) << info.message();
-    EXPECT_GT(static_cast<double>(info->frames) / info->sampleRate, library::kMaxSeconds);
+    EXPECT_GT(static_cast<double>(info->frames) / info->sampleRate, library::maxSeconds);
     EXPECT_LT(static_cast<double>(info->frames) / info->sampleRate, 1000.0);
     EXPECT_EQ(expectFailure(source), library::describe(library::ImportError::audioTooLong));
 }

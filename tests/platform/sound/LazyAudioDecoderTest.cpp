@@ -1,5 +1,5 @@
-#include "core/sound/WavFile.h"
 #include "platform/sound/LazyAudioDecoder.h"
+#include "core/sound/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(LazyAudioDecoderTest, LoadsTheDecoderModuleOnTheFirstFileOnly)
 {
     QTemporaryDir folder;
     const std::string tone = writeTone(folder);
-    LazyAudioDecoder decoder({QUELLORA_BINARY_DIR "/lib/" + std::string(LazyAudioDecoder::kModuleName)});
+    LazyAudioDecoder decoder({QUELLORA_BINARY_DIR "/lib/" + std::string(LazyAudioDecoder::moduleFileName)});
     EXPECT_FALSE(decoder.loaded()) << "nothing is loaded before a file needs it";
     auto decoded = decoder.decode(tone);
     ASSERT_TRUE(decoded) << decoded.message();

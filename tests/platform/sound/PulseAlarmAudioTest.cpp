@@ -74,8 +74,8 @@ protected:
     }
     static void resetSinks()
     {
-        pactl({"set-default-sink", QString::fromStdString(kExternalSink)});
-        for (const auto& sink : {kExternalSink, kSpeakersSink}) {
+        pactl({"set-default-sink", QString::fromStdString(externalSink)});
+        for (const auto& sink : {externalSink, speakersSink}) {
             pactl({"set-sink-volume", QString::fromStdString(sink), "100%"});
             pactl({"set-sink-mute", QString::fromStdString(sink), "0"});
         }
@@ -95,10 +95,10 @@ private:
 
 TEST_F(PulseSoundTest, RingIsFirstHeardAtItsStartOnTheDefaultOutputAndTheBuiltInSpeakersAlike)
 {
-    ASSERT_EQ(outputs.defaultOutput(), kExternalSink);
-    ASSERT_EQ(outputs.builtInSpeakers(), kSpeakersSink);
-    MonitorRecording external(kExternalSink);
-    MonitorRecording speakers(kSpeakersSink);
+    ASSERT_EQ(outputs.defaultOutput(), externalSink);
+    ASSERT_EQ(outputs.builtInSpeakers(), speakersSink);
+    MonitorRecording external(externalSink);
+    MonitorRecording speakers(speakersSink);
     ASSERT_TRUE(external.waitUntilSettled());
     ASSERT_TRUE(speakers.waitUntilSettled());
 
@@ -108,8 +108,8 @@ TEST_F(PulseSoundTest, RingIsFirstHeardAtItsStartOnTheDefaultOutputAndTheBuiltIn
     const auto after = MonitorRecording::Clock::now();
     ASSERT_TRUE(engine.isHealthy());
     ASSERT_NE(engine.twin(), nullptr);
-    EXPECT_EQ(engine.boundDevice(), kExternalSink);
-    EXPECT_EQ(engine.twin()->boundDevice(), kSpeakersSink);
+    EXPECT_EQ(engine.boundDevice(), externalSink);
+    EXPECT_EQ(engine.twin()->boundDevice(), speakersSink);
     ASSERT_TRUE(external.waitUntilHeard(0.5));
     ASSERT_TRUE(speakers.waitUntilHeard(0.5));
 
@@ -159,13 +159,13 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
         if (attempt > 0) {
             // The last try's siren plays out of both queues first, so that
             // this try hears only its own start.
-            MonitorRecording drainExternal(kExternalSink);
-            MonitorRecording drainSpeakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
+            MonitorRecording drainExternal(externalSink);
+            MonitorRecording drainSpeakers(speakersSink, MonitorRecording::SinkLatency::leftAlone);
             ASSERT_TRUE(drainExternal.waitUntilSilent(2.5, 0));
             ASSERT_TRUE(drainSpeakers.waitUntilSilent(2.5, 0));
         }
-        MonitorRecording external(kExternalSink);
-        MonitorRecording speakers(kSpeakersSink, MonitorRecording::SinkLatency::leftAlone);
+        MonitorRecording external(externalSink);
+        MonitorRecording speakers(speakersSink, MonitorRecording::SinkLatency::leftAlone);
         ASSERT_TRUE(external.waitUntilSettled());
         ASSERT_TRUE(speakers.isRecording());
         ASSERT_TRUE(waitFor([&] { return speakers.queuedInSink() > 1.0; }));
@@ -201,9 +201,9 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
 
 TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
 {
-    pactl({"set-default-sink", QString::fromStdString(kSpeakersSink)});
-    MonitorRecording external(kExternalSink);
-    MonitorRecording speakers(kSpeakersSink);
+    pactl({"set-default-sink", QString::fromStdString(speakersSink)});
+    MonitorRecording external(externalSink);
+    MonitorRecording speakers(speakersSink);
     AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
     engine.startBuffer(siren(), false, 1.0f);
     EXPECT_TRUE(engine.isHealthy());
@@ -216,22 +216,22 @@ TEST_F(PulseSoundTest, NoTwinWhenTheSpeakersAreTheDefaultOutput)
 
 TEST_F(PulseSoundTest, GuardKeepsTheRingAudibleAndRestoresWhatWasSaved)
 {
-    pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "30%"});
-    pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "1"});
+    pactl({"set-sink-volume", QString::fromStdString(externalSink), "30%"});
+    pactl({"set-sink-mute", QString::fromStdString(externalSink), "1"});
     VolumeController guard(volumes);
-    ASSERT_EQ(guard.alarmOutputs(), (std::vector<AudioDeviceId>{kExternalSink, kSpeakersSink}));
+    ASSERT_EQ(guard.alarmOutputs(), (std::vector<AudioDeviceId>{externalSink, speakersSink}));
 
     const auto saved = guard.enforceAudibleEverywhere(0.6f, true);
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].device, kExternalSink);
+    EXPECT_EQ(saved[0].device, externalSink);
     EXPECT_NEAR(*saved[0].volume, 0.3f, 1e-4f);
     EXPECT_TRUE(saved[0].muted);
     EXPECT_NEAR(*saved[1].volume, 1.0f, 1e-6f);
     EXPECT_FALSE(saved[1].muted);
-    EXPECT_NEAR(*volumes.readVolume(kExternalSink), 0.6f, 1e-4f);
-    EXPECT_EQ(volumes.readMute(kExternalSink), false);
+    EXPECT_NEAR(*volumes.readVolume(externalSink), 0.6f, 1e-4f);
+    EXPECT_EQ(volumes.readMute(externalSink), false);
 
-    MonitorRecording external(kExternalSink);
+    MonitorRecording external(externalSink);
     AlarmAudioEngine engine(outputs, buffers, timers, std::nullopt, true);
     engine.startBuffer(siren(), false, 1.0f);
     // At 60 % the mixer's cubic curve leaves about a fifth of the amplitude.
@@ -240,21 +240,21 @@ TEST_F(PulseSoundTest, GuardKeepsTheRingAudibleAndRestoresWhatWasSaved)
 
     // The user mutes and lowers the output in the middle of the ring; then
     // the ring controller's once-a-second check comes.
-    pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "1"});
-    pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "10%"});
+    pactl({"set-sink-mute", QString::fromStdString(externalSink), "1"});
+    pactl({"set-sink-volume", QString::fromStdString(externalSink), "10%"});
     ASSERT_TRUE(external.waitUntilSilent(0.1, external.frames()));
     guard.holdAudible(0.6f, true);
     const std::size_t held = external.frames();
     ASSERT_TRUE(external.waitUntilHeard(0.3, held));
     EXPECT_GT(loudestSince(external, *external.firstAudibleFrame(held)), 0.08);
-    EXPECT_NEAR(*volumes.readVolume(kExternalSink), 0.6f, 1e-4f);
+    EXPECT_NEAR(*volumes.readVolume(externalSink), 0.6f, 1e-4f);
     engine.stop();
 
     guard.restore(saved);
-    EXPECT_NEAR(*volumes.readVolume(kExternalSink), *saved[0].volume, 1e-6f);
-    EXPECT_EQ(volumes.readMute(kExternalSink), true);
-    EXPECT_NEAR(*volumes.readVolume(kSpeakersSink), 1.0f, 1e-6f);
-    EXPECT_EQ(volumes.readMute(kSpeakersSink), false);
+    EXPECT_NEAR(*volumes.readVolume(externalSink), *saved[0].volume, 1e-6f);
+    EXPECT_EQ(volumes.readMute(externalSink), true);
+    EXPECT_NEAR(*volumes.readVolume(speakersSink), 1.0f, 1e-6f);
+    EXPECT_EQ(volumes.readMute(speakersSink), false);
 }
 
 TEST_F(PulseSoundTest, LostDeviceOrMovedDefaultMakesTheEngineUnhealthy)
@@ -269,14 +269,14 @@ TEST_F(PulseSoundTest, LostDeviceOrMovedDefaultMakesTheEngineUnhealthy)
     EXPECT_TRUE(following.isHealthy());
 
     pactl({"unload-module", module});
-    pactl({"set-default-sink", QString::fromStdString(kSpeakersSink)});
+    pactl({"set-default-sink", QString::fromStdString(speakersSink)});
     EXPECT_TRUE(waitFor([&] { return !bound.isHealthy() && !following.isHealthy(); }));
     EXPECT_TRUE(bound.isPlaying()); // still "playing" as far as it knows: the owner recovers it
 
     // Started again, it plays where the sound now goes.
     following.startBuffer(siren(), false, 0.5f);
     EXPECT_TRUE(following.isHealthy());
-    EXPECT_EQ(following.boundDevice(), kSpeakersSink);
+    EXPECT_EQ(following.boundDevice(), speakersSink);
 }
 
 TEST_F(PulseSoundTest, StreamsOpenedInTwoSessionsStillStartTogether)
@@ -285,9 +285,10 @@ TEST_F(PulseSoundTest, StreamsOpenedInTwoSessionsStillStartTogether)
     // streams in different sessions.
     PulseSoundServer otherServer;
     PulseAudioOutputs otherOutputs{otherServer};
-    auto ring = outputs.open(AudioDeviceId(kExternalSink), std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f));
+    auto ring =
+        outputs.open(AudioDeviceId(externalSink), std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f));
     auto twin =
-        otherOutputs.open(AudioDeviceId(kSpeakersSink), std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f));
+        otherOutputs.open(AudioDeviceId(speakersSink), std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f));
     ASSERT_TRUE(ring.ok()) << ring.message();
     ASSERT_TRUE(twin.ok()) << twin.message();
     outputs.startTogether({ring->get(), twin->get()});
@@ -305,13 +306,14 @@ TEST(PulseVolumeWrites, AFailedWriteIsLoggedWithTheReasonOnceUntilItSucceeds)
     EXPECT_FALSE(volumes.writeMute("quellora_gone", false));
     EXPECT_FALSE(volumes.writeMute("quellora_gone", false)); // the guard's next second
     EXPECT_FALSE(volumes.writeVolume("quellora_gone", 0.6f));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Dovrel: unmuting quellora_gone \u2014 No such entity",
-                                                   "Dovrel: setting the volume of quellora_gone \u2014 No such entity"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Dovrel: unmuting quellora_gone \u2014 No such entity",
+                                        "Dovrel: setting the volume of quellora_gone \u2014 No such entity"}));
 
     PulseSoundServer nowhere("unix:/nonexistent/quellora/native");
     PulseOutputVolume unreachable(nowhere);
-    EXPECT_FALSE(unreachable.writeMute(kExternalSink, true));
-    EXPECT_EQ(log.lines.back(), "Dovrel: muting " + kExternalSink + " \u2014 no sound server answers");
+    EXPECT_FALSE(unreachable.writeMute(externalSink, true));
+    EXPECT_EQ(log.lines.back(), "Dovrel: muting " + externalSink + " \u2014 no sound server answers");
 }
 
 TEST(PulseNoServer, WithoutASoundServerTheRingBeepsAndLogs)
@@ -408,6 +410,6 @@ TEST(PulseLostServer, AServerThatStopsAnsweringFreezesNothing)
     // The next ask does not wait on the silent session again: it tries a new
     // connection, which gives up in its own time.
     EXPECT_EQ(outputs.open(std::nullopt, std::make_shared<AlarmRenderer>(siren(), nullptr, false, 0.5f)).ok(), false);
-    EXPECT_LT(elapsed.elapsed(), 3 * platform::PulseSession::kAnswerTimeout.count());
+    EXPECT_LT(elapsed.elapsed(), 3 * platform::PulseSession::answerTimeout.count());
     daemon.resume();
 }

@@ -37,9 +37,9 @@ protected:
     {
         if (const QString reason = reasonNotToTouchTheServer(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
-        pactl({"set-default-sink", QString::fromStdString(kExternalSink)});
-        pactl({"set-sink-volume", QString::fromStdString(kExternalSink), "100%"});
-        pactl({"set-sink-mute", QString::fromStdString(kExternalSink), "0"});
+        pactl({"set-default-sink", QString::fromStdString(externalSink)});
+        pactl({"set-sink-volume", QString::fromStdString(externalSink), "100%"});
+        pactl({"set-sink-mute", QString::fromStdString(externalSink), "0"});
     }
 
     platform::PulseSoundServer server;
@@ -65,7 +65,7 @@ TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot
 {
     platform::PulseEffectSounds effects(outputs, decoder, timers);
     EXPECT_TRUE(effects.has(AppSound::welcome));
-    MonitorRecording external(kExternalSink);
+    MonitorRecording external(externalSink);
     EXPECT_TRUE(effects.play(AppSound::record, 1.0f));
     ASSERT_TRUE(external.waitUntilHeard(0.2));
     EXPECT_GT(loudestShortWindow(external.finish()), 0.05);
@@ -81,7 +81,7 @@ TEST_F(PulseEffectsTest, EffectSoundIsHeardOnTheDefaultOutputAndAMissingOneIsNot
 TEST_F(PulseEffectsTest, AFileOfTheProgramIsHeardThroughTheDecoder)
 {
     platform::PulseEffectSounds effects(outputs, decoder, timers);
-    MonitorRecording external(kExternalSink);
+    MonitorRecording external(externalSink);
     EXPECT_TRUE(effects.playFile(platform::installedEffectSoundsFolder() + "/dov-record.wav", 1.0f));
     ASSERT_TRUE(external.waitUntilHeard(0.2));
     EXPECT_EQ(platform::installedResourcesFolder() + "/Sounds", platform::installedEffectSoundsFolder());
@@ -89,7 +89,7 @@ TEST_F(PulseEffectsTest, AFileOfTheProgramIsHeardThroughTheDecoder)
 
 TEST_F(PulseEffectsTest, FallbackBeepIsHeardWhileTheServerAnswers)
 {
-    MonitorRecording external(kExternalSink);
+    MonitorRecording external(externalSink);
     outputs.beep();
     ASSERT_TRUE(external.waitUntilHeard(0.1));
     EXPECT_GT(loudestShortWindow(external.finish()), 0.05);
@@ -98,7 +98,7 @@ TEST_F(PulseEffectsTest, FallbackBeepIsHeardWhileTheServerAnswers)
 TEST_F(PulseEffectsTest, JingleStartedFourSecondsAgoIsHeardAndStopsWhenAsked)
 {
     platform::EvolutionJingle jingle(outputs, clock, timers);
-    MonitorRecording external(kExternalSink);
+    MonitorRecording external(externalSink);
     // Four seconds in, the pad and the rising sweep sound.
     const TimePoint start = clock.now() - Millis(4000);
     jingle.play(start);

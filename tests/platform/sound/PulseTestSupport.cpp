@@ -17,7 +17,7 @@ namespace quellora::testing {
 
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double rate = 44100.0;
 
 QString runPactl(const QStringList& arguments, const QString& server)
 {
@@ -28,18 +28,21 @@ QString runPactl(const QStringList& arguments, const QString& server)
         process.setProcessEnvironment(environment);
     }
     process.start("pactl", arguments);
-    process.waitForFinished(kDeadlineMs);
+    process.waitForFinished(deadlineMs);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 } // namespace
 
-bool pulseServerConfigured() { return !qEnvironmentVariableIsEmpty("PULSE_SERVER"); }
+bool pulseServerConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("PULSE_SERVER");
+}
 
 bool isPrivateTestServer()
 {
     const QString sinks = pactl({"list", "short", "sinks"});
-    return sinks.contains(QString::fromStdString(kExternalSink)) && sinks.contains(QString::fromStdString(kSpeakersSink));
+    return sinks.contains(QString::fromStdString(externalSink)) && sinks.contains(QString::fromStdString(speakersSink));
 }
 
 QString reasonNotToTouchTheServer()
@@ -52,9 +55,15 @@ QString reasonNotToTouchTheServer()
     return {};
 }
 
-QString pactl(const QStringList& arguments) { return runPactl(arguments, {}); }
+QString pactl(const QStringList& arguments)
+{
+    return runPactl(arguments, {});
+}
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
 
 struct MonitorRecording::Capture {
     std::string sink;
@@ -90,12 +99,12 @@ MonitorRecording::MonitorRecording(const std::string& sink, SinkLatency latency)
     : m_capture(std::make_unique<Capture>())
 {
     m_capture->sink = sink;
-    m_capture->session = platform::PulseSession::connect({}, std::chrono::milliseconds(kDeadlineMs));
+    m_capture->session = platform::PulseSession::connect({}, std::chrono::milliseconds(deadlineMs));
     if (!m_capture->session)
         return;
     auto& session = *m_capture->session;
     platform::PulseSession::Lock lock(session);
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(kRate), 2};
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 2};
     m_capture->stream = pa_stream_new(session.context(), "Monitor", &spec, nullptr);
     if (!m_capture->stream)
         return;
@@ -119,7 +128,10 @@ MonitorRecording::MonitorRecording(const std::string& sink, SinkLatency latency)
     });
 }
 
-MonitorRecording::~MonitorRecording() { finish(); }
+MonitorRecording::~MonitorRecording()
+{
+    finish();
+}
 
 bool MonitorRecording::isRecording() const
 {
@@ -149,7 +161,7 @@ std::optional<std::size_t> MonitorRecording::firstAudibleFrame(std::size_t from)
 {
     const std::vector<float> recorded = samples();
     for (std::size_t i = 2 * from; i < recorded.size(); ++i)
-        if (std::abs(recorded[i]) > kAudible)
+        if (std::abs(recorded[i]) > audible)
             return i / 2;
     return std::nullopt;
 }
@@ -163,11 +175,11 @@ MonitorRecording::Clock::time_point MonitorRecording::timeOfFrame(std::size_t fr
     for (const auto& [count, arrived] : m_capture->arrivals) {
         if (count <= frame)
             continue;
-        const auto recorded = std::chrono::duration<double>(static_cast<double>(count) / kRate);
+        const auto recorded = std::chrono::duration<double>(static_cast<double>(count) / rate);
         const auto start = arrived - std::chrono::duration_cast<Clock::duration>(recorded);
         origin = origin ? std::min(*origin, start) : start;
     }
-    const auto offset = std::chrono::duration<double>(static_cast<double>(frame) / kRate);
+    const auto offset = std::chrono::duration<double>(static_cast<double>(frame) / rate);
     return origin.value_or(Clock::now()) + std::chrono::duration_cast<Clock::duration>(offset);
 }
 
@@ -186,7 +198,7 @@ bool MonitorRecording::waitUntilSettled()
 
 bool MonitorRecording::waitUntilHeard(double seconds, std::size_t from)
 {
-    const auto needed = static_cast<std::size_t>(seconds * kRate);
+    const auto needed = static_cast<std::size_t>(seconds * rate);
     return waitFor([&] {
         const auto first = firstAudibleFrame(from);
         return first && frames() >= *first + needed;
@@ -195,14 +207,14 @@ bool MonitorRecording::waitUntilHeard(double seconds, std::size_t from)
 
 bool MonitorRecording::waitUntilSilent(double seconds, std::size_t from)
 {
-    const auto needed = static_cast<std::size_t>(seconds * kRate);
+    const auto needed = static_cast<std::size_t>(seconds * rate);
     return waitFor([&] {
         const std::vector<float> recorded = samples();
         const std::size_t count = recorded.size() / 2;
         if (count < from + needed)
             return false;
         return std::all_of(recorded.end() - static_cast<std::ptrdiff_t>(2 * needed), recorded.end(),
-                           [](float sample) { return std::abs(sample) <= kAudible; });
+                           [](float sample) { return std::abs(sample) <= audible; });
     });
 }
 
@@ -242,13 +254,16 @@ PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process
     environment.insert("XDG_CONFIG_HOME", root + "/home/.config");
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments{"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+    QStringList arguments{"--daemonize=no",
+                          "--exit-idle-time=-1",
+                          "-n",
+                          "--use-pid-file=no",
                           "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
                           "--load=module-null-sink sink_name=quellora_private"};
     for (const auto& sink : moreSinks)
         arguments << "--load=module-null-sink " + sink;
     m_process->start("pulseaudio", arguments);
-    if (!m_process->waitForStarted(kDeadlineMs))
+    if (!m_process->waitForStarted(deadlineMs))
         return;
     const auto answers = [&] {
         QProcess probe;
@@ -260,7 +275,7 @@ PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process
     };
     bool answered = false;
     (void)QTest::qWaitFor([&] { return m_process->state() != QProcess::Running || (answered = answers()); },
-                          kDeadlineMs);
+                          deadlineMs);
     if (answered)
         m_address = "unix:" + socket.toStdString();
 }
@@ -281,7 +296,7 @@ void PrivatePulseDaemon::kill()
     resume();
     if (m_process->state() != QProcess::NotRunning) {
         m_process->kill();
-        m_process->waitForFinished(kDeadlineMs);
+        m_process->waitForFinished(deadlineMs);
     }
 }
 
@@ -300,8 +315,8 @@ void PrivatePulseDaemon::resume()
 double rms(const std::vector<float>& interleaved, double fromSeconds, double toSeconds)
 {
     const std::size_t frames = interleaved.size() / 2;
-    const auto from = std::min(frames, static_cast<std::size_t>(fromSeconds * kRate));
-    const auto to = std::min(frames, static_cast<std::size_t>(toSeconds * kRate));
+    const auto from = std::min(frames, static_cast<std::size_t>(fromSeconds * rate));
+    const auto to = std::min(frames, static_cast<std::size_t>(toSeconds * rate));
     if (to <= from)
         return 0.0;
     double sum = 0.0;
@@ -318,7 +333,9 @@ double loudest(const std::vector<float>& interleaved)
     return peak;
 }
 
-double seconds(const std::vector<float>& interleaved) { return static_cast<double>(interleaved.size()) / 2.0 / kRate; }
+double seconds(const std::vector<float>& interleaved)
+{
+    return static_cast<double>(interleaved.size()) / 2.0 / rate;
+}
 
 } // namespace quellora::testing
-

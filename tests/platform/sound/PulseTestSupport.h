@@ -17,12 +17,12 @@ namespace quellora::testing {
 
 // The private sound server of the test run: its two sinks, the default
 // output "quellora_external" and the built-in "quellora_speakers".
-inline const std::string kExternalSink = "quellora_external";
-inline const std::string kSpeakersSink = "quellora_speakers";
+inline const std::string externalSink = "quellora_external";
+inline const std::string speakersSink = "quellora_speakers";
 
 // How long a test waits for something the sound server or a daemon does: far
 // longer than it takes on a loaded machine, so only a fault runs it out.
-constexpr int kDeadlineMs = 15000;
+constexpr int deadlineMs = 15000;
 
 bool pulseServerConfigured();
 // The configured server is the test run's own (it has both test sinks), so
@@ -38,7 +38,7 @@ QString pactl(const QStringList& arguments);
 
 // Keeps the event loop running until `done` holds or `timeoutMs` passes;
 // whether it held.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = kDeadlineMs);
+bool waitFor(const std::function<bool()>& done, int timeoutMs = deadlineMs);
 
 // Records a sink's monitor (what a listener hears: after the sink's volume
 // and mute) as 44.1 kHz stereo float, on a connection of its own, stamping
@@ -47,7 +47,7 @@ class MonitorRecording {
 public:
     using Clock = std::chrono::steady_clock;
     // Louder than this is sound; a null sink's silence is exactly 0.
-    static constexpr float kAudible = 1e-3f;
+    static constexpr float audible = 1e-3f;
 
     // Whether the recording asks the sink for a short latency, as a player
     // or a hardware sink would: an idle null sink otherwise holds up to 2 s

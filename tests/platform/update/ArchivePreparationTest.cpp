@@ -22,7 +22,7 @@ using testing::TarWriter;
 using update::UpdateFailure;
 namespace fs = std::filesystem;
 
-constexpr const char* kUrl = "https://dovrel.com/dovrel-7.tar";
+constexpr const char* archiveUrl = "https://dovrel.com/dovrel-7.tar";
 
 // A running install of build 6 under base/apps/dovrel, a release of build 7
 // signed with the shipped key, and a second key that is not shipped.
@@ -45,7 +45,7 @@ protected:
                                                           const std::string& version = "1.5")
     {
         const auto out = m_base / ("out-" + std::to_string(build));
-        const auto text = testing::makeRelease(folder, version, build, kUrl, m_key, out);
+        const auto text = testing::makeRelease(folder, version, build, archiveUrl, m_key, out);
         EXPECT_TRUE(text);
         auto notice = update::ReleaseNotice::decode(text.value_or(""));
         EXPECT_TRUE(notice);
@@ -58,7 +58,7 @@ protected:
     {
         const auto path = m_base / "crafted.tar";
         testing::writeBytes(path, bytes);
-        update::ReleaseNotice notice{"1.5", 7, kUrl, testing::opensslSha256(path),
+        update::ReleaseNotice notice{"1.5", 7, archiveUrl, testing::opensslSha256(path),
                                      testing::opensslSignature(key ? *key : m_key, path)};
         return {path, notice};
     }
@@ -93,7 +93,7 @@ TEST_F(ArchivePreparationTest, AGoodReleaseUnpacksChecksAndSwapsIn)
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << update::failureName(std::get<UpdateFailure>(result));
     const auto unpacked = std::get<std::string>(result);
     EXPECT_EQ(fs::path(unpacked).parent_path(), fs::path(m_apps));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(unpacked.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "private until it is swapped in";
     EXPECT_FALSE(checkStagedTree(unpacked, notice, 6, std::chrono::steady_clock::now() + std::chrono::minutes(1)));
@@ -127,7 +127,13 @@ TEST_F(ArchivePreparationTest, RefusedReleasesLeaveNothingBehind)
             return std::make_pair(good, notice);
         };
     };
-    const auto crafted = [&](auto build) { return [&, build] { TarWriter tar; build(tar); return signedArchive(tar.finish()); }; };
+    const auto crafted = [&](auto build) {
+        return [&, build] {
+            TarWriter tar;
+            build(tar);
+            return signedArchive(tar.finish());
+        };
+    };
     const auto release7 = [&](auto build) {
         return [&, build] {
             TarWriter tar;
@@ -142,27 +148,55 @@ TEST_F(ArchivePreparationTest, RefusedReleasesLeaveNothingBehind)
         {"no checksum", withNotice([](auto& n) { n.sha256.reset(); }), UpdateFailure::checksum},
         {"no signature", withNotice([](auto& n) { n.signature.reset(); }), UpdateFailure::signature},
         {"signed by another key",
-         [&] { return std::make_pair(good, update::ReleaseNotice{goodNotice.version, 7, kUrl, goodNotice.sha256,
-                                                                 testing::opensslSignature(m_stranger, good)}); },
+         [&] {
+             return std::make_pair(good, update::ReleaseNotice{goodNotice.version, 7, archiveUrl, goodNotice.sha256,
+                                                               testing::opensslSignature(m_stranger, good)});
+         },
          UpdateFailure::signature},
         {"absolute path", crafted([](TarWriter& t) { t.file("/tmp/evil", "x"); }), UpdateFailure::unpack},
         {"dot-dot", crafted([](TarWriter& t) { t.file("../evil", "x"); }), UpdateFailure::unpack},
-        {"nested dot-dot", crafted([](TarWriter& t) { t.folder("bin"); t.file("bin/../../evil", "x"); }),
+        {"nested dot-dot", crafted([](TarWriter& t) {
+             t.folder("bin");
+             t.file("bin/../../evil", "x");
+         }),
          UpdateFailure::unpack},
-        {"symlink out", crafted([](TarWriter& t) { t.special("bin", '2', "/tmp"); t.file("bin/evil", "x"); }),
+        {"symlink out", crafted([](TarWriter& t) {
+             t.special("bin", '2', "/tmp");
+             t.file("bin/evil", "x");
+         }),
          UpdateFailure::unpack},
         {"hard link", crafted([](TarWriter& t) { t.special("passwd", '1', "/etc/passwd"); }), UpdateFailure::unpack},
         {"device", crafted([](TarWriter& t) { t.special("null", '3'); }), UpdateFailure::unpack},
         {"fifo", crafted([](TarWriter& t) { t.special("pipe", '6'); }), UpdateFailure::unpack},
-        {"setuid", crafted([](TarWriter& t) { t.folder("bin"); t.file("bin/dovrel", "x", 04755); }),
+        {"setuid", crafted([](TarWriter& t) {
+             t.folder("bin");
+             t.file("bin/dovrel", "x", 04755);
+         }),
          UpdateFailure::unpack},
         {"world-writable", crafted([](TarWriter& t) { t.file("x", "x", 0666); }), UpdateFailure::unpack},
-        {"duplicate", crafted([](TarWriter& t) { t.file("x", "a"); t.file("x", "b"); }), UpdateFailure::unpack},
-        {"truncated", [&] { TarWriter t; t.file("x", QByteArray(2000, 'a')); return signedArchive(t.withoutEnd().left(1024)); },
+        {"duplicate", crafted([](TarWriter& t) {
+             t.file("x", "a");
+             t.file("x", "b");
+         }),
          UpdateFailure::unpack},
-        {"no end marker", [&] { TarWriter t; t.file("x", "a"); return signedArchive(t.withoutEnd()); },
+        {"truncated",
+         [&] {
+             TarWriter t;
+             t.file("x", QByteArray(2000, 'a'));
+             return signedArchive(t.withoutEnd().left(1024));
+         },
          UpdateFailure::unpack},
-        {"no manifest", release7([](TarWriter& t) { t.folder("bin"); t.file("bin/dovrel", "x", 0755); }),
+        {"no end marker",
+         [&] {
+             TarWriter t;
+             t.file("x", "a");
+             return signedArchive(t.withoutEnd());
+         },
+         UpdateFailure::unpack},
+        {"no manifest", release7([](TarWriter& t) {
+             t.folder("bin");
+             t.file("bin/dovrel", "x", 0755);
+         }),
          UpdateFailure::missing},
         {"stray file", release7([](TarWriter& t) {
              const auto sha = [](const QByteArray& bytes) {

@@ -24,7 +24,7 @@ using testing::LocalHttpsServer;
 using testing::TestCertificate;
 namespace fs = std::filesystem;
 
-constexpr int kWait = 60000;
+constexpr int wait = 60000;
 
 // A local update site serving a release of build 7 to an install of build 6
 // in a temporary folder; the program's start and exit are recorded, and its
@@ -48,7 +48,8 @@ protected:
         fs::create_directories(m_base / "apps");
         testing::makeInstallFolder(m_install, 6, m_marker);
         testing::makeInstallFolder(m_base / "new", 7, m_marker);
-        const auto notice = testing::makeRelease(m_base / "new", "1.5", 7, site + "/dovrel-7.tar", m_key, m_base / "out");
+        const auto notice =
+            testing::makeRelease(m_base / "new", "1.5", 7, site + "/dovrel-7.tar", m_key, m_base / "out");
         ASSERT_TRUE(notice);
         m_noticeText = QByteArray::fromStdString(*notice);
         QFile archive(QString::fromStdString(m_base / "out/dovrel-7.tar"));
@@ -101,7 +102,7 @@ protected:
         checker.onNews = [&](const update::ReleaseNotice& notice) { install.prefetch(notice); };
         bool done = false;
         checker.check(true, TimePoint{}, [&] { done = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, wait));
         EXPECT_TRUE(checker.available());
         return checker.available().value_or(update::ReleaseNotice{});
     }
@@ -136,7 +137,7 @@ TEST_F(UpdateInstallTest, CheckDownloadVerifySwapAndRelaunch)
     ASSERT_EQ(notice.build, 7);
     install->install(notice);
     install->install(notice); // a second request while working does nothing
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, wait));
     EXPECT_EQ(m_quits, 1);
     EXPECT_EQ(downloads(), 1);
     EXPECT_EQ(m_guardsStopped, 1);
@@ -146,7 +147,7 @@ TEST_F(UpdateInstallTest, CheckDownloadVerifySwapAndRelaunch)
     ASSERT_EQ(m_started.size(), 1u);
     EXPECT_EQ(m_started.front().toStdString(), m_install + "/bin/dovrel");
     // The new program runs, told which process to wait for.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::readText(m_marker).starts_with("build 7"); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::readText(m_marker).starts_with("build 7"); }, wait));
     EXPECT_EQ(testing::readText(m_marker), "build 7 --after-update " + std::to_string(::getpid()) + "\n");
 }
 
@@ -156,11 +157,12 @@ TEST_F(UpdateInstallTest, AnAlarmThatStartsBeforeTheSwapStopsTheInstallQuietly)
     const auto notice = checkFeed(*install);
     install->install(notice);
     m_ringing = true; // starts while the preparation is awaited
-    ASSERT_TRUE(QTest::qWaitFor([&] { return install->phase() == UpdateInstall::Phase::idle; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return install->phase() == UpdateInstall::Phase::idle; }, wait));
     EXPECT_EQ(readBuildRecord(m_install)->build, 6);
     EXPECT_EQ(m_quits, 0);
     EXPECT_TRUE(m_opened.empty());
-    EXPECT_NE(testing::listing(m_base / "apps").find(".dovrel.incoming-"), std::string::npos) << "the staged copy stays";
+    EXPECT_NE(testing::listing(m_base / "apps").find(".dovrel.incoming-"), std::string::npos)
+        << "the staged copy stays";
 
     // A pending snooze holds it too; once nothing holds, the staged copy goes in without a second download.
     m_ringing = false;
@@ -169,7 +171,7 @@ TEST_F(UpdateInstallTest, AnAlarmThatStartsBeforeTheSwapStopsTheInstallQuietly)
     EXPECT_EQ(install->phase(), UpdateInstall::Phase::idle);
     m_snoozing = false;
     install->install(notice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, wait));
     EXPECT_EQ(downloads(), 1);
     EXPECT_EQ(readBuildRecord(m_install)->build, 7);
 }
@@ -180,20 +182,20 @@ TEST_F(UpdateInstallTest, ARedirectWithinTheSiteIsFollowed)
     auto notice = checkFeed(*install);
     notice.url = m_site + "/moved.tar";
     install->install(notice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits > 0; }, wait));
     EXPECT_EQ(readBuildRecord(m_install)->build, 7);
 }
 
 TEST_F(UpdateInstallTest, AFeedAnswerOverItsCapIsNoAnswer)
 {
     m_noticeText.chop(2);
-    m_noticeText += ",\"pad\":\"" + QByteArray(HttpsUpdateFeed::kMaxFeedBytes, 'x') + "\"}";
+    m_noticeText += ",\"pad\":\"" + QByteArray(HttpsUpdateFeed::maxFeedBytes, 'x') + "\"}";
     HttpsUpdateFeed feed(QUrl(QString::fromStdString(m_feedUrl)), updateUserAgent("1.4"));
     feed.transfer().addTrustedCertificates({s_identity->certificate});
     update::UpdateChecker checker(m_feedUrl, 6, &feed);
     bool done = false;
     checker.check(true, TimePoint{}, [&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, wait));
     EXPECT_FALSE(checker.hasAnswer());
     EXPECT_FALSE(checker.available());
 }
@@ -205,7 +207,7 @@ TEST_F(UpdateInstallTest, AStagedTreeChangedBeforeTheSwapIsRefusedWithItsReason)
     const auto notice = checkFeed(*install);
     install->install(notice);
     m_ringing = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return install->phase() == UpdateInstall::Phase::idle; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return install->phase() == UpdateInstall::Phase::idle; }, wait));
     const auto names = testing::listing(m_base / "apps");
     const auto start = names.find(".dovrel.incoming-");
     ASSERT_NE(start, std::string::npos);
@@ -215,7 +217,7 @@ TEST_F(UpdateInstallTest, AStagedTreeChangedBeforeTheSwapIsRefusedWithItsReason)
 
     m_ringing = false;
     install->install(notice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, wait));
     EXPECT_EQ(log.count("Dovrel: update not installed (notOurs); opening the download page"), 1u);
     EXPECT_EQ(readBuildRecord(m_install)->build, 6);
     EXPECT_EQ(testing::listing(m_base / "apps"), "dovrel ");
@@ -228,10 +230,10 @@ TEST_F(UpdateInstallTest, APreparationOverItsTimeFallsBackToThePage)
     auto install = makeInstall();
     install->setPrepareTimeLimit(std::chrono::milliseconds(0));
     install->install(checkFeed(*install));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, wait));
     EXPECT_EQ(log.count("Dovrel: update not installed (unpack); opening the download page"), 1u);
     EXPECT_EQ(readBuildRecord(m_install)->build, 6);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::listing(m_base / "apps") == "dovrel "; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::listing(m_base / "apps") == "dovrel "; }, wait));
 }
 
 TEST_F(UpdateInstallTest, NoExitWhenTheNewProgramCannotStart)
@@ -240,7 +242,7 @@ TEST_F(UpdateInstallTest, NoExitWhenTheNewProgramCannotStart)
     m_canStart = false;
     auto install = makeInstall();
     install->install(checkFeed(*install));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_started.empty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_started.empty(); }, wait));
     EXPECT_EQ(m_quits, 0);
     EXPECT_EQ(m_guardsStopped, 0);
     EXPECT_EQ(install->phase(), UpdateInstall::Phase::idle);
@@ -263,7 +265,7 @@ TEST_F(UpdateInstallTest, AFailedDownloadOpensThePageWithItsReason)
         auto install = makeInstall();
         const auto notice = checkFeed(*install);
         install->install(notice);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, kWait)) << c.status;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_opened.empty(); }, wait)) << c.status;
         EXPECT_EQ(m_opened.front(), notice.url);
         EXPECT_EQ(log.count("Dovrel: update not installed (download); opening the download page"), 1u) << c.status;
         EXPECT_EQ(install->phase(), UpdateInstall::Phase::idle);

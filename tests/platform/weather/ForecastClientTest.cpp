@@ -29,7 +29,7 @@ using testing::LogCapture;
 using testing::readFixture;
 
 constexpr int forecastWaitMs = 60000;
-const QByteArray kJson = "application/json; charset=utf-8";
+const QByteArray jsonContentType = "application/json; charset=utf-8";
 
 struct Outcome {
     int calls = 0;
@@ -77,7 +77,7 @@ TEST_F(ForecastClientTest, SendsTheForecastQueryAndReadsTheAnswer)
 {
     const QByteArray week = fixture("weather/week.json");
     m_server->setResponder(
-        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, kJson, week); });
+        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, jsonContentType, week); });
     LogCapture log;
     auto client = trustingClient();
 
@@ -105,7 +105,7 @@ TEST_F(ForecastClientTest, AGermanUserStillSendsDecimalPoints)
     EXPECT_STREQ(probe, "-33,87"); // the locale is really in effect
 
     m_server->setResponder([](QSslSocket& socket, const QByteArray&) {
-        LocalHttpsServer::answer(socket, 200, kJson, fixture("weather/week.json"));
+        LocalHttpsServer::answer(socket, 200, jsonContentType, fixture("weather/week.json"));
     });
     auto client = trustingClient();
     const auto outcome = fetch(*client, -33.8688, 151.2093, "Sydney");
@@ -123,7 +123,7 @@ TEST_F(ForecastClientTest, AForecastUnderAnHttpErrorStatusIsStillUsed)
 {
     const QByteArray week = fixture("weather/week.json");
     m_server->setResponder(
-        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 503, kJson, week); });
+        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 503, jsonContentType, week); });
     auto client = trustingClient();
 
     const auto outcome = fetchAndWait(*client);
@@ -139,7 +139,7 @@ TEST_F(ForecastClientTest, ARedirectThatStaysOnHttpsIsFollowed)
             LocalHttpsServer::answer(socket, 302, "text/plain", "moved",
                                      "Location: " + httpsAddress("/moved/forecast") + "\r\n");
         else
-            LocalHttpsServer::answer(socket, 200, kJson, week);
+            LocalHttpsServer::answer(socket, 200, jsonContentType, week);
     });
     auto client = trustingClient();
 
@@ -156,13 +156,13 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
     QTcpServer plainServer;
     ASSERT_TRUE(plainServer.listen(QHostAddress::LocalHost));
     const QByteArray plainAddress = "http://127.0.0.1:" + QByteArray::number(plainServer.serverPort());
-    const QByteArray overCap(static_cast<qsizetype>(kMaxForecastBodyBytes) + 1, ' ');
+    const QByteArray overCap(static_cast<qsizetype>(maxForecastBodyBytes) + 1, ' ');
     // Another server, trusted and with a forecast ready: a redirect there
     // would hand it the user's coordinates.
     LocalHttpsServer elsewhere(*s_identity);
     ASSERT_TRUE(elsewhere.start());
     elsewhere.setResponder([&](QSslSocket& socket, const QByteArray&) {
-        LocalHttpsServer::answer(socket, 200, kJson, fixture("weather/week.json"));
+        LocalHttpsServer::answer(socket, 200, jsonContentType, fixture("weather/week.json"));
     });
     const QByteArray elsewhereAddress = "https://127.0.0.1:" + QByteArray::number(elsewhere.serverPort());
 
@@ -171,7 +171,7 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
         LocalHttpsServer::Responder respond;
         std::string reason; // a part of the client's reason
         bool trusted = true;
-        std::chrono::milliseconds timeLimit = ForecastClient::kDefaultTimeLimit;
+        std::chrono::milliseconds timeLimit = ForecastClient::defaultTimeLimit;
     };
     const std::vector<Case> cases = {
         {"an HTML error page",
@@ -180,7 +180,9 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
          },
          "(HTTP 500, 159 bytes) is not a forecast"},
         {"a body over the cap, announced",
-         [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, kJson, overCap); },
+         [&](QSslSocket& socket, const QByteArray&) {
+             LocalHttpsServer::answer(socket, 200, jsonContentType, overCap);
+         },
          "announces more than 2097152 bytes"},
         {"a body over the cap, unannounced",
          [&](QSslSocket& socket, const QByteArray&) {
@@ -215,8 +217,8 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
          },
          "another server"},
         {"a certificate that is not trusted",
-         [](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, kJson, "{}"); }, "SSL",
-         false},
+         [](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, jsonContentType, "{}"); },
+         "SSL", false},
     };
 
     for (const auto& test : cases) {
@@ -251,7 +253,7 @@ TEST_F(ForecastClientTest, OverlappingFetchesEachGetTheirOwnAnswer)
             return;
         for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
             if (*it)
-                LocalHttpsServer::answer(**it, 200, kJson, week);
+                LocalHttpsServer::answer(**it, 200, jsonContentType, week);
     });
     auto client = trustingClient();
 
@@ -318,7 +320,7 @@ TEST_F(ForecastClientTest, AClientDestroyedWhileReadingAnAnswerNeverCallsBackAft
 {
     const QByteArray week = fixture("weather/week.json");
     m_server->setResponder(
-        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, kJson, week); });
+        [&](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, jsonContentType, week); });
     // Each round lets go of the client at a slightly later point of the same
     // exchange: while the answer is on its way, being read, or delivered.
     for (int round = 0; round < 5; ++round) {

@@ -29,7 +29,7 @@ namespace {
 
 using Status = LocationAuthorizationStatus;
 constexpr int geoClueWaitMs = 60000;
-const QString kService = QStringLiteral("org.freedesktop.GeoClue2");
+const QString serviceName = QStringLiteral("org.freedesktop.GeoClue2");
 
 class CountingForecasts final : public ForecastSource {
 public:
@@ -89,7 +89,7 @@ protected:
                       QStringLiteral(R"({"answer": "%1", "latitude": 48.137, "longitude": 11.575})")
                           .arg(QLatin1String(answer))});
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return QDBusConnection::systemBus().interface()->isServiceRegistered(kService).value(); },
+            [] { return QDBusConnection::systemBus().interface()->isServiceRegistered(serviceName).value(); },
             geoClueWaitMs))
             << "the GeoClue mock did not take its name on the private system bus";
     }
@@ -137,7 +137,7 @@ TEST_F(GeoClueServiceTest, APositionArrivesAndTheGrantIsRemembered)
     EXPECT_EQ(source->authorizationStatus(), Status::authorizedWhenInUse);
 
     // The agent knows the program by its desktop entry.
-    QDBusInterface client(kService, QStringLiteral("/org/freedesktop/GeoClue2/Client/1"),
+    QDBusInterface client(serviceName, QStringLiteral("/org/freedesktop/GeoClue2/Client/1"),
                           QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::systemBus());
     const QDBusReply<QVariant> desktopId = client.call(
         QStringLiteral("Get"), QStringLiteral("org.freedesktop.GeoClue2.Client"), QStringLiteral("DesktopId"));

@@ -133,7 +133,7 @@ TEST_F(GeoPositioningSourceTest, TheAgentsYesGrantsAccessAndIsRemembered)
 
         source.requestWhenInUseAuthorization();
         EXPECT_EQ(backend->requests, 1);
-        EXPECT_EQ(backend->lastTimeout, GeoPositioningSource::kUpdateTimeoutMs);
+        EXPECT_EQ(backend->lastTimeout, GeoPositioningSource::updateTimeoutMs);
         backend->answer(45.76, 4.84);
         EXPECT_EQ(source.authorizationStatus(), Status::authorizedWhenInUse);
         EXPECT_EQ(heard.authorizationChanges, 1);

@@ -17,7 +17,7 @@ namespace quellora::testing {
 // while the program under test connects.
 class OwnXServer {
 public:
-    static constexpr int kDeadlineMs = 30000;
+    static constexpr int deadlineMs = 30000;
 
     OwnXServer()
     {
@@ -44,7 +44,7 @@ private:
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        QDeadlineTimer deadline(kDeadlineMs);
+        QDeadlineTimer deadline(deadlineMs);
         while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(200);
         const QByteArray number = m_process.readLine().trimmed();
@@ -69,9 +69,9 @@ private:
         // killed server leaves them behind, and servers that start together
         // later can both take the stale display for theirs.
         m_process.terminate();
-        if (!m_process.waitForFinished(kDeadlineMs)) {
+        if (!m_process.waitForFinished(deadlineMs)) {
             m_process.kill();
-            m_process.waitForFinished(kDeadlineMs);
+            m_process.waitForFinished(deadlineMs);
         }
         m_errors += m_process.readAllStandardError();
     }

@@ -158,7 +158,7 @@ TEST(Symbols, ContactSheet)
         const QPointF origin((i % columns) * cell.width() + 8, (i / columns) * cell.height() + 8);
         paintSymbol(painter, name, QRectF(origin, QSizeF(48, 48)), DOV::C::fg1);
         paintSymbol(painter, name, QRectF(origin + QPointF(56, 12), QSizeF(24, 24)), DOV::C::fg1);
-        paintSymbol(painter, name, QRectF(origin + QPointF(88, 17), QSizeF(14, 14)), Theme::accent);
+        paintSymbol(painter, name, QRectF(origin + QPointF(88, 17), QSizeF(14, 14)), DOV::C::accent);
         painter.setPen(DOV::C::fg2);
         painter.drawText(QRectF(origin + QPointF(110, 0), QSizeF(cell.width() - 118, 48)),
                          Qt::AlignVCenter | Qt::AlignLeft, name);

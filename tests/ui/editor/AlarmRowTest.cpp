@@ -14,7 +14,7 @@ namespace quellora::ui {
 namespace {
 
 // 2026-03-02 05:30 UTC, a Monday.
-constexpr TimePoint kNow{Millis(1'772'429'400'000)};
+constexpr TimePoint fixedNow{Millis(1'772'429'400'000)};
 
 struct RowList {
     AlarmRow* add(Alarm alarm, bool use24Hour)
@@ -27,7 +27,7 @@ struct RowList {
         layout->addWidget(row);
         return row;
     }
-    const quellora::testing::VirtualTime time{kNow};
+    const quellora::testing::VirtualTime time{fixedNow};
     QWidget list;
     QVBoxLayout* layout = new QVBoxLayout(&list);
     int taps = 0;
@@ -59,7 +59,7 @@ TEST(AlarmRow, AListOfRowsDrawsEachStateAndClicksReachOnlyTheirTarget)
     busy.awakeCheck = true;
     busy.sound.kind = AlarmSound::Kind::custom;
     busy.sound.customDisplayName = "Morning Song";
-    busy.skipNextDate = kNow + std::chrono::hours(24);
+    busy.skipNextDate = fixedNow + std::chrono::hours(24);
     AlarmRow* full = rows.add(busy, false);
     Alarm unnamed;
     unnamed.hour = 23;

@@ -1,7 +1,7 @@
 #include "HomeFixture.h"
 #include "ui/companion/HomeCompanion.h"
-#include "ui/editor/AlarmRow.h"
 #include "ui/design/Toggle.h"
+#include "ui/editor/AlarmRow.h"
 #include "ui/home/AlarmListPanel.h"
 #include "ui/home/CompanionCard.h"
 #include "ui/home/HomeDock.h"
@@ -33,7 +33,7 @@ namespace {
 
 using Panel = DashboardView::Panel;
 
-const WeekdaySet kEveryDay(allWeekdays.begin(), allWeekdays.end());
+const WeekdaySet allDays(allWeekdays.begin(), allWeekdays.end());
 
 void click(QWidget* widget, QPoint at = {})
 {
@@ -111,7 +111,7 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
     EXPECT_FALSE(dock->pill()->isVisible());
     EXPECT_EQ(view.readinessPanel()->items().size(), 4U); // launch at login is on by default
 
-    home.add(7, 0, kEveryDay, "Gym");
+    home.add(7, 0, allDays, "Gym");
     Alarm& other = home.add(8, 0);
     home.state.setEnabled(false, other.id);
     home.engine.next = std::pair{*home.state.alarm(home.state.alarms().front().id), utc("2025-03-04T07:00:00Z")};
@@ -140,7 +140,7 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
 TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
 {
     HomeFixture home;
-    home.add(7, 30, kEveryDay, "Run");
+    home.add(7, 30, allDays, "Run");
     DashboardView& view = home.shown(Panel::alarms);
     auto rows = view.alarmPanel()->rows();
     ASSERT_EQ(rows.size(), 1U);
@@ -226,8 +226,9 @@ TEST(DashboardViewTest, CompanionPressIsATapBelowSixPointsAndADragFromThere)
 
     home.router.home();
     QTest::mousePress(companion, Qt::LeftButton, {}, centre);
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(6, 0)), companion->mapToGlobal(QPointF(centre + QPoint(6, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(6, 0)),
+                     companion->mapToGlobal(QPointF(centre + QPoint(6, 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(companion, &move);
     QTest::mouseRelease(companion, Qt::LeftButton, {}, centre + QPoint(6, 0));
     EXPECT_EQ(hooks, (std::vector<std::string>{"drag", "end"}));
@@ -292,8 +293,9 @@ TEST(DashboardViewTest, PressingTheCompanionShrinksItAndHoveringLiftsIt)
     QTest::mousePress(companion, Qt::LeftButton, {}, centre);
     EXPECT_TRUE(settles(near(CompanionButton::liftedScale * CompanionButton::pressedScale)));
     // A drag takes over from the press: the press lets go of its shrink.
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(8, 0)), companion->mapToGlobal(QPointF(centre + QPoint(8, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(8, 0)),
+                     companion->mapToGlobal(QPointF(centre + QPoint(8, 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(companion, &move);
     EXPECT_FALSE(companion->isPressed());
     EXPECT_TRUE(settles(near(CompanionButton::liftedScale)));
@@ -436,7 +438,7 @@ TEST(DashboardViewTest, NothingTicksWhileHiddenOrMinimised)
     // with riders, so every pacer the screen has would run.
     HomeFixture home;
     home.companion = homeCompanionHooks();
-    home.add(7, 0, kEveryDay);
+    home.add(7, 0, allDays);
     home.state.recordSuccessfulWake(500);
     DashboardView& view = home.shown();
     TimerEvents timers;
@@ -526,7 +528,7 @@ TEST(DashboardViewTest, TheEyesStopAskingForThePointerWhileItRests)
 TEST(DashboardViewTest, WiltSoundsPlayOncePerEpisode)
 {
     HomeFixture home;
-    home.add(7, 0, kEveryDay);
+    home.add(7, 0, allDays);
     home.state.recordSuccessfulWake(0);
     // Days without a wake-up wilt the companion.
     home.time.jumpTo(home.time.now() + std::chrono::hours(24 * 4));

@@ -16,11 +16,11 @@ using namespace quellora::ui::uitest;
 
 namespace {
 
-const WeekdaySet kWeekdays{Weekday::monday, Weekday::tuesday, Weekday::wednesday, Weekday::thursday, Weekday::friday};
+const WeekdaySet weekdays{Weekday::monday, Weekday::tuesday, Weekday::wednesday, Weekday::thursday, Weekday::friday};
 
 void withAlarms(HomeFixture& home)
 {
-    home.add(6, 45, kWeekdays, "Morning run");
+    home.add(6, 45, weekdays, "Morning run");
     home.add(9, 30, {}, "Dentist");
     home.state.recordSuccessfulWake(0);
     home.nextIsFirstEnabled();
@@ -59,8 +59,8 @@ TEST(HomeGallery, DayAndNightWithAndWithoutAlarms)
         int hour;
         bool alarms;
     };
-    for (const Shot shot : {Shot{"day-empty", 12, false}, Shot{"day-alarms", 12, true},
-                            Shot{"night-empty", 23, false}, Shot{"night-alarms", 23, true}}) {
+    for (const Shot shot : {Shot{"day-empty", 12, false}, Shot{"day-alarms", 12, true}, Shot{"night-empty", 23, false},
+                            Shot{"night-alarms", 23, true}}) {
         HomeFixture home(shot.hour);
         if (shot.alarms)
             withAlarms(home);

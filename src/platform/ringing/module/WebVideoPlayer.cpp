@@ -118,7 +118,7 @@ WebVideoPlayer::~WebVideoPlayer()
                 tearDownLive();
         });
     }
-    current.takeOver->start(kTakeOverWindowMs);
+    current.takeOver->start(takeOverWindowMs);
 }
 
 } // namespace quellora::platform

@@ -21,7 +21,7 @@ public:
     ~WebVideoPlayer() override;
 
     // How long a view set aside waits for the next player.
-    static constexpr int kTakeOverWindowMs = 1000;
+    static constexpr int takeOverWindowMs = 1000;
 
 private:
     std::shared_ptr<const RingingSession> m_session;
