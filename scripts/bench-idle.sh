@@ -136,19 +136,27 @@ heavy_maps() {
 # and tray host; appends "first shown_cpu shown_x shown_wakeups hidden_cpu
 # hidden_x hidden_wakeups rss_kb" to $work/<label>.figures and the mapped
 # heavy libraries to $work/<label>.maps.
+# An X server of its own on a display it picks itself (sets display and
+# xvfb_pid). It never resets: a probe that leaves must not turn away the
+# program as it connects.
+start_display() {
+    local fd_file="$1/display"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    for _ in $(seq 1 200); do
+        [ -s "$fd_file" ] && break
+        sleep 0.05
+    done
+    display=":$(tr -d '\n' <"$fd_file")"
+}
+
 launch() {
     local label=$1 binary=$2 home="$work/$1-home" display address bus_pid xvfb_pid pid start_ns first
     rm -rf "$home" && mkdir -p "$home/data" "$home/config" "$home/runtime" && chmod 700 "$home/runtime"
     seed_state "$home/data"
 
-    display=":$((100 + RANDOM % 400))"
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    pids+=("$xvfb_pid")
-    for _ in $(seq 1 200); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.05
-    done
+    start_display "$home"
     read -r address bus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
     pids+=("$bus_pid")
     # A tray host, so that Ctrl+W hides into the tray as on a desktop.
@@ -217,14 +225,7 @@ launch() {
 launch_page() {
     local home="$work/page-home" display xvfb_pid pid
     rm -rf "$home" && mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
-    display=":$((100 + RANDOM % 400))"
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    pids+=("$xvfb_pid")
-    for _ in $(seq 1 200); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.05
-    done
+    start_display "$home"
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" XDG_RUNTIME_DIR="$home/runtime" \
         "$page" >"$home/log" 2>&1 &
     pid=$!
