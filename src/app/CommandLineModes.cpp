@@ -5,6 +5,7 @@
 #include "app/HardcoreCheckPreview.h"
 #include "app/MissionPreview.h"
 #include "app/Program.h"
+#include "app/UpdateFeedCheck.h"
 #include "app/selftest/SelfTest.h"
 
 #include <cstdio>
@@ -37,6 +38,8 @@ int runCommandLineMode(CommandLineMode mode, int argc, char** argv)
         return runEvolutionPreview(argc, argv);
     case CommandLineMode::selfTest:
         return selftest::run(argc, argv, std::cout);
+    case CommandLineMode::checkUpdateFeed:
+        return runUpdateFeedCheck(argc, argv);
     }
     return unavailable(mode);
 }

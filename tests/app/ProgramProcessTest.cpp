@@ -177,6 +177,16 @@ TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
     ASSERT_TRUE(hud.waitForFinished(20000));
     EXPECT_EQ(hud.exitCode(), 0);
     EXPECT_TRUE(hud.readAllStandardOutput().startsWith("HUD frame ("));
+    // The day's update check, as the running clock starts it: no display, and
+    // the feed's answer on its output only when one came (here, most likely
+    // none: the test machine does not reach the maker's site).
+    QProcess& feedCheck = start({QStringLiteral("--check-update-feed")}, false);
+    ASSERT_TRUE(feedCheck.waitForFinished(60000));
+    EXPECT_EQ(feedCheck.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(feedCheck.exitCode() == 0 || feedCheck.exitCode() == 1) << feedCheck.exitCode();
+    if (feedCheck.exitCode() == 1) {
+        EXPECT_TRUE(feedCheck.readAllStandardOutput().isEmpty());
+    }
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

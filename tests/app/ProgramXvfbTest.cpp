@@ -14,8 +14,9 @@ struct ProgramXvfbTest : XvfbProgramFixture {};
 
 // Heavy libraries wait until a feature needs them: the GL driver and the web
 // engine for a video alarm, Qt Positioning and its plugin for the weather,
-// the image plugins for a picture in one of their formats. (TLS comes with
-// the day's update check, after the first frame.)
+// the image plugins for a picture in one of their formats. TLS never loads
+// into the clock: the day's update check, which starts after the first
+// frame, runs in a child process.
 TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
 {
     auto firstPaint = startFirstPaintProbe();
@@ -33,9 +34,8 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program->processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library :
-         {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "Positioning", "/position/", "libquellora_location",
-          "/imageformats/"})
+    for (const char* library : {"_dri.so", "libGLX_mesa", "libLLVM", "WebEngine", "Positioning", "/position/",
+                                "libquellora_location", "/imageformats/", "libssl", "/tls/"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
     program->terminate();
     EXPECT_TRUE(program->waitForFinished(10000));

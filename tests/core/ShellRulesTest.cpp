@@ -23,6 +23,8 @@ TEST(CommandLineModeTest, FirstModeInTableOrderWinsAnywhereInTheList)
         {{"dovrel", "--preview-evolution", "--render-evolution", "out"}, CommandLineMode::renderEvolution},
         {{"dovrel", "--preview-evolution", "--from", "2"}, CommandLineMode::previewEvolution},
         {{"dovrel", "--preview-hardcore-check", "--progress", "0.5"}, CommandLineMode::previewHardcoreCheck},
+        {{"dovrel", "--check-update-feed"}, CommandLineMode::checkUpdateFeed},
+        {{"dovrel", "--check-update-feed", "--selftest"}, CommandLineMode::selfTest},
         // Not modes: another letter case, a value glued on, a prefix.
         {{"dovrel", "--SelfTest"}, std::nullopt},
         {{"dovrel", "--selftest=1"}, std::nullopt},
@@ -60,6 +62,7 @@ TEST(CommandLineModeTest, HelpAndVersionAreExactFlagsThatComeBeforeEveryMode)
          {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution", "--preview-evolution",
           "--progress", "--seconds", "--idle", "--screen", "--dark", "--difficulty", "--from", "--to", "--max-bytes"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    EXPECT_EQ(usage.find("--check-update-feed"), std::string::npos) << "the program's own, not for people";
     EXPECT_EQ(versionText("1.4"), "Quellora 1.4\n");
     EXPECT_EQ(versionText(std::nullopt), "Quellora dev\n");
 }

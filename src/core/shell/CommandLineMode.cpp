@@ -7,9 +7,9 @@ namespace quellora {
 
 namespace {
 
-constexpr std::array<CommandLineMode, 5> modesInOrder = {
+constexpr std::array<CommandLineMode, 6> modesInOrder = {
     CommandLineMode::selfTest,        CommandLineMode::previewHardcoreCheck, CommandLineMode::previewMission,
-    CommandLineMode::renderEvolution, CommandLineMode::previewEvolution,
+    CommandLineMode::renderEvolution, CommandLineMode::previewEvolution,     CommandLineMode::checkUpdateFeed,
 };
 
 } // namespace
@@ -27,6 +27,8 @@ std::string_view commandLineFlag(CommandLineMode mode)
         return "--render-evolution";
     case CommandLineMode::previewEvolution:
         return "--preview-evolution";
+    case CommandLineMode::checkUpdateFeed:
+        return "--check-update-feed";
     }
     return {};
 }

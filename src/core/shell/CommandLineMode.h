@@ -15,6 +15,9 @@ enum class CommandLineMode {
     previewMission,
     renderEvolution,
     previewEvolution,
+    // The day's update check, run by the program itself in a child process;
+    // not for people, so "--help" leaves it out.
+    checkUpdateFeed,
 };
 
 // The flag that selects a mode, e.g. "--selftest".

@@ -2,6 +2,8 @@
 
 #include "core/shell/AppLinks.h"
 #include "core/shell/BuildInfo.h"
+#include "core/shell/CommandLineMode.h"
+#include "platform/update/HttpsUpdateFeed.h"
 #include "platform/update/InstallFolder.h"
 #include "platform/update/UpdateCrypto.h"
 
@@ -22,13 +24,19 @@ std::string runningInstallFolder()
     return folder.canonicalPath().toStdString();
 }
 
-std::unique_ptr<HttpsUpdateFeed> makeFeed()
+// The check runs in a child of this very program ("--check-update-feed"),
+// which asks the build's feed with HttpsUpdateFeed, so TLS never loads into
+// the program that stays in the tray all day. The child has the feed's own
+// time limit and some room to start on a busy machine.
+std::unique_ptr<ChildProcessUpdateFeed> makeFeed()
 {
-    const auto& feed = links::updateFeed();
-    if (!feed)
+    if (!links::updateFeed())
         return nullptr;
-    return std::make_unique<HttpsUpdateFeed>(QUrl(QString::fromStdString(*feed), QUrl::StrictMode),
-                                             updateUserAgent(build::shortVersion().value_or("dev")));
+    const QString flag = QString::fromLatin1(commandLineFlag(CommandLineMode::checkUpdateFeed));
+    return std::make_unique<ChildProcessUpdateFeed>(
+        QCoreApplication::applicationFilePath(), QStringList{flag},
+        ChildProcessUpdateFeed::Limits{HttpsUpdateFeed::maxFeedBytes,
+                                       HttpsUpdateFeed::feedTimeLimit + std::chrono::seconds(20)});
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/ports/Clock.h"
 #include "core/update/UpdateChecker.h"
 #include "core/update/UpdateStatus.h"
-#include "platform/update/HttpsUpdateFeed.h"
+#include "platform/update/ChildProcessUpdateFeed.h"
 #include "platform/update/UpdateInstall.h"
 
 #include <QObject>
@@ -48,7 +48,7 @@ public:
 
 private:
     std::string m_installFolder;
-    std::unique_ptr<HttpsUpdateFeed> m_feed;
+    std::unique_ptr<ChildProcessUpdateFeed> m_feed;
     update::UpdateChecker m_checker;
     UpdateInstall m_install;
     Connection m_checkerChanged;
