@@ -14,9 +14,9 @@ struct ProgramXvfbTest : XvfbProgramFixture {};
 
 // Heavy libraries wait until a feature needs them: the GL driver and the web
 // engine for a video alarm, Qt Positioning and its plugin for the weather,
-// the image plugins for a picture in one of their formats. TLS never loads
-// into the clock: the day's update check, which starts after the first
-// frame, runs in a child process.
+// the image plugins for a picture in one of their formats, OpenSSL for an
+// update to prepare. TLS never loads into the clock: the day's update check,
+// which starts after the first frame, runs in a child process.
 TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
 {
     auto firstPaint = startFirstPaintProbe();

@@ -1,10 +1,12 @@
 #include "platform/update/UpdateCrypto.h"
 
+#include "core/util/Log.h"
+#include "platform/update/UpdateCryptoFunctions.h"
+#include "platform/util/ModulePaths.h"
+
 #include <QFile>
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include <utility>
 
 #ifndef QUELLORA_UPDATE_KEYS
 #define QUELLORA_UPDATE_KEYS ""
@@ -18,21 +20,30 @@ constexpr qint64 readSize = 1024 * 1024;
 constexpr qsizetype keySize = 32;
 constexpr qsizetype signatureSize = 64;
 
-struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
+// Loaded on the first hash or signature and kept; null when the module is
+// missing (said once in the log): every hash then fails and no signature
+// holds, so nothing is ever installed unchecked.
+const UpdateCryptoFunctions* crypto()
+{
+    static const UpdateCryptoFunctions* const functions = [] {
+        using Entry = const UpdateCryptoFunctions* (*)();
+        const ModuleSymbol found =
+            findModuleSymbol(modulePaths(updateCryptoModuleName), updateCryptoSymbol, "no update checks inside");
+        if (!found.address) {
+            log::failure("loading the update checks", "the update crypto module is missing (" + found.reasons + ")");
+            return static_cast<const UpdateCryptoFunctions*>(nullptr);
+        }
+        return reinterpret_cast<Entry>(found.address)();
+    }();
+    return functions;
+}
 
-std::string hex(const unsigned char* bytes, unsigned int size)
+std::string hex(const unsigned char* bytes, std::size_t size)
 {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         out += digits[bytes[i] >> 4];
         out += digits[bytes[i] & 0x0F];
     }
@@ -41,23 +52,34 @@ std::string hex(const unsigned char* bytes, unsigned int size)
 
 class Sha256 {
 public:
-    Sha256() : m_context(EVP_MD_CTX_new())
+    Sha256() : m_functions(crypto()), m_hash(m_functions ? m_functions->sha256Begin() : nullptr) {}
+    ~Sha256()
     {
-        m_ok = m_context && EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr) == 1;
+        if (m_hash)
+            m_functions->sha256End(m_hash, nullptr);
     }
-    void add(const char* data, std::size_t size) { m_ok = m_ok && EVP_DigestUpdate(m_context.get(), data, size) == 1; }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(const char* data, std::size_t size)
+    {
+        m_ok = m_ok && m_hash && m_functions->sha256Add(m_hash, data, size);
+    }
     std::optional<std::string> finish()
     {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        if (!m_ok || EVP_DigestFinal_ex(m_context.get(), digest, &size) != 1)
+        if (!m_hash)
             return std::nullopt;
-        return hex(digest, size);
+        unsigned char digest[sha256Size];
+        const bool ended = m_functions->sha256End(std::exchange(m_hash, nullptr), digest);
+        if (!m_ok || !ended)
+            return std::nullopt;
+        return hex(digest, sha256Size);
     }
 
 private:
-    DigestContext m_context;
-    bool m_ok = false;
+    const UpdateCryptoFunctions* m_functions;
+    void* m_hash;
+    bool m_ok = true;
 };
 
 } // namespace
@@ -88,21 +110,16 @@ std::optional<std::string> sha256HexOfFile(const QString& path)
 
 bool verifyEd25519(const QList<QByteArray>& publicKeys, QByteArrayView message, QByteArrayView signature)
 {
-    if (signature.size() != signatureSize)
+    const UpdateCryptoFunctions* functions = crypto();
+    if (!functions || signature.size() != signatureSize)
         return false;
     for (const QByteArray& raw : publicKeys) {
         if (raw.size() != keySize)
             continue;
-        Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                            reinterpret_cast<const unsigned char*>(raw.constData()), keySize));
-        DigestContext context(EVP_MD_CTX_new());
-        if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-            continue;
-        if (EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                             static_cast<std::size_t>(signature.size()),
-                             reinterpret_cast<const unsigned char*>(message.data()),
-                             static_cast<std::size_t>(message.size()))
-            == 1)
+        if (functions->verifyEd25519(reinterpret_cast<const unsigned char*>(raw.constData()),
+                                     reinterpret_cast<const unsigned char*>(message.data()),
+                                     static_cast<std::size_t>(message.size()),
+                                     reinterpret_cast<const unsigned char*>(signature.data())))
             return true;
     }
     return false;
