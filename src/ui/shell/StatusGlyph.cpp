@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quellora::ui {
@@ -57,6 +58,72 @@ private:
     MenuBarMood m_mood;
 };
 
+// The window's icon, drawn when asked: a window manager takes its large
+// pictures once, when the window is made, and a program hidden in the tray
+// should not keep a quarter of a megabyte of them. What it gives at any size
+// is what an icon of the four fixed pictures gave: the smallest that is at
+// least as large, smoothly scaled down. Only the last small picture is kept,
+// for a screen that draws the logo with every frame.
+class ApplicationIconEngine final : public QIconEngine {
+public:
+    explicit ApplicationIconEngine(bool wilted) : m_wilted(wilted) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        if (!m_kept.isNull() && m_kept.width() == side)
+            return m_kept;
+        const int drawn = drawnSide(side);
+        QPixmap picture = applicationIconPicture(m_wilted, drawn);
+        if (drawn > side)
+            picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (picture.width() <= keptSide)
+            m_kept = picture;
+        return picture;
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap drawn = pixmap(size * scale, mode, state);
+        drawn.setDevicePixelRatio(scale);
+        return drawn;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), sides.back()});
+        return QSize(side, side);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : sides)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ApplicationIconEngine(m_wilted); }
+    QString key() const override { return QStringLiteral("QuelloraApplicationIcon"); }
+    bool isNull() override { return false; }
+
+private:
+    static constexpr std::array<int, 4> sides{32, 64, 128, 256};
+    static constexpr int keptSide = 64;
+
+    static int drawnSide(int side)
+    {
+        const auto larger = std::find_if(sides.begin(), sides.end(), [side](int fixed) { return fixed >= side; });
+        return larger != sides.end() ? *larger : sides.back();
+    }
+
+    bool m_wilted;
+    QPixmap m_kept;
+};
+
 QImage tinted(const QImage& mask, const QColor& colour)
 {
     QImage image = mask;
@@ -73,27 +140,28 @@ double luma(const QColor& colour)
 
 } // namespace
 
-QIcon applicationIcon(bool wilted)
+QPixmap applicationIconPicture(bool wilted, int side)
 {
     Duzav companion;
     companion.stage = 4;
     companion.wilted = wilted;
     companion.fills = true;
     companion.bare = true;
-    QIcon icon;
-    for (const int size : {32, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(DOV::C::bgWindow);
-        painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
-        paintDuzav(painter, companion, QRectF(size * 0.04, size * 0.04, size * 0.92, size * 0.92), 0);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(DOV::C::bgWindow);
+    painter.drawRoundedRect(QRectF(0, 0, side, side), side * 0.22, side * 0.22);
+    paintDuzav(painter, companion, QRectF(side * 0.04, side * 0.04, side * 0.92, side * 0.92), 0);
+    painter.end();
+    return pixmap;
+}
+
+QIcon applicationIcon(bool wilted)
+{
+    return QIcon(new ApplicationIconEngine(wilted));
 }
 
 QIcon trayIcon(int stage, MenuBarMood mood)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 
 namespace quellora::ui {
@@ -12,6 +13,9 @@ namespace quellora::ui {
 // The program's window and taskbar icon: the companion on the window's dark
 // plate; `wilted` shows it neglected, for the taskbar while the garden wilts.
 QIcon applicationIcon(bool wilted = false);
+
+// The icon's picture drawn at one size, `side` pixels square.
+QPixmap applicationIconPicture(bool wilted, int side);
 
 // The tray's picture of the companion at a stage and mood: its menu-bar
 // glyph in the companion's gold inside a dark rim. Tray hosts on Linux ignore

@@ -68,5 +68,28 @@ TEST(StatusGlyph, TrayIconOffersTheGlyphsThreeScales)
     EXPECT_NE(awake, trayGlyphImage(4, MenuBarMood::wilted, QSize(22, 22)));
 }
 
+// The window's icon draws its pictures when asked instead of keeping four of
+// them, and gives at every size what the icon of the four fixed pictures gave.
+TEST(StatusGlyph, ApplicationIconDrawsWhatTheFourFixedPicturesGaveAndKeepsOnlyASmallOne)
+{
+    for (const bool wilted : {false, true}) {
+        QIcon fixed;
+        for (const int side : {32, 64, 128, 256})
+            fixed.addPixmap(applicationIconPicture(wilted, side));
+        const QIcon drawn = applicationIcon(wilted);
+        EXPECT_EQ(drawn.availableSizes(), fixed.availableSizes());
+        for (const int side : {16, 28, 32, 48, 64, 100, 256, 300}) {
+            const QImage expected = fixed.pixmap(QSize(side, side)).toImage();
+            const QImage actual = drawn.pixmap(QSize(side, side)).toImage();
+            EXPECT_EQ(actual.size(), expected.size()) << side << (wilted ? " wilted" : "");
+            EXPECT_TRUE(actual.convertToFormat(expected.format()) == expected) << side << (wilted ? " wilted" : "");
+        }
+        // The logo a screen draws with every frame is kept; a window
+        // manager's large pictures are drawn afresh each time.
+        EXPECT_EQ(drawn.pixmap(QSize(28, 28)).cacheKey(), drawn.pixmap(QSize(28, 28)).cacheKey());
+        EXPECT_NE(drawn.pixmap(QSize(256, 256)).cacheKey(), drawn.pixmap(QSize(256, 256)).cacheKey());
+    }
+}
+
 } // namespace
 } // namespace quellora::ui
