@@ -249,6 +249,8 @@ void CompanionButton::hideEvent(QHideEvent*)
     // Hidden mid-press: the gesture is cancelled, and a drag still throws.
     if (m_pressed)
         endDrag();
+    // A window hidden in the tray keeps none of its pictures.
+    m_cache.clear();
 }
 
 void CompanionButton::enterEvent(QEnterEvent*)

@@ -37,6 +37,12 @@ void CompanionLines::setContent(const Garden& garden, bool dayTone)
     update();
 }
 
+void CompanionLines::hideEvent(QHideEvent*)
+{
+    // A window hidden in the tray keeps none of its pictures.
+    m_cache.clear();
+}
+
 void CompanionLines::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

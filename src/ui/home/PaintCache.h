@@ -30,6 +30,13 @@ public:
         painter.drawImage(QPointF(0, 0), m_image);
     }
 
+    // For a widget that is hidden: the next paint draws afresh.
+    void clear()
+    {
+        m_key.clear();
+        m_image = QImage();
+    }
+
 private:
     std::vector<double> m_key;
     QImage m_image;

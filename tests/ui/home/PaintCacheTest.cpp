@@ -1,0 +1,59 @@
+#include "ui/home/PaintCache.h"
+#include "ui/home/CompanionLines.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace quellora::ui {
+namespace {
+
+// What a widget drew once is drawn from the kept picture until its key
+// changes or it is cleared; cleared, it is drawn afresh and the same.
+TEST(PaintCache, KeepsTheDrawingUntilTheKeyChangesOrItIsCleared)
+{
+    QWidget widget;
+    widget.resize(40, 20);
+    PaintCache cache;
+    int paints = 0;
+    const auto paint = [&paints](QPainter& painter) {
+        ++paints;
+        painter.fillRect(QRect(5, 5, 10, 10), Qt::red);
+    };
+    const auto drawn = [&](double key) {
+        QImage target(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        cache.draw(painter, &widget, {key}, paint);
+        return target;
+    };
+    const QImage first = drawn(1);
+    EXPECT_TRUE(drawn(1) == first);
+    EXPECT_EQ(paints, 1);
+    drawn(2);
+    EXPECT_EQ(paints, 2);
+    cache.clear();
+    EXPECT_TRUE(drawn(1) == first);
+    EXPECT_EQ(paints, 3);
+}
+
+// Hidden with its window, the lines let go of their picture and draw the
+// same when the window comes back.
+TEST(PaintCache, LinesHiddenWithTheirWindowDrawTheSameWhenShownAgain)
+{
+    QWidget window;
+    window.resize(320, 120);
+    auto* lines = new CompanionLines(&window);
+    lines->setGeometry(0, 0, 320, static_cast<int>(CompanionLines::totalHeight));
+    Garden garden;
+    garden.growthPoints = 120;
+    lines->setContent(garden, true);
+    window.show();
+    const QImage before = lines->grab().toImage();
+    window.hide();
+    window.show();
+    EXPECT_TRUE(lines->grab().toImage() == before);
+}
+
+} // namespace
+} // namespace quellora::ui
