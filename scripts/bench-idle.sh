@@ -10,7 +10,8 @@
 #     of its X server, and wakeups (context switches of all its threads);
 #   - after Ctrl+W, hidden in the tray: CPU, wakeups and RSS;
 #   - which heavy libraries are mapped while hidden (GL driver, web engine,
-#     positioning, TLS, image plugins): none should be before a feature asks;
+#     positioning, TLS, OpenSSL, image plugins): none should be before a
+#     feature asks;
 #   - the companion page shown on its own (build/bin/bench_companion_page, a
 #     1280x800 window, since nothing opens the page from outside the
 #     program): CPU of the program and of its X server, and wakeups.
@@ -120,6 +121,7 @@ heavy_maps() {
         /WebEngine/ { web = 1 }
         /Positioning|\/position\// { pos = 1 }
         /libssl|\/tls\// { tls = 1 }
+        /libcrypto/ { crypto = 1 }
         /imageformats\// { img = 1 }
         END {
             out = ""
@@ -127,6 +129,7 @@ heavy_maps() {
             if (web) out = out " web-engine"
             if (pos) out = out " positioning"
             if (tls) out = out " TLS"
+            if (crypto) out = out " OpenSSL"
             if (img) out = out " image-plugins"
             print out == "" ? "none" : substr(out, 2)
         }'
