@@ -6,6 +6,7 @@
 #include "core/sound/WavFile.h"
 #include "platform/companion/MovieEncoder.h"
 #include "platform/companion/MovieModule.h"
+#include "ui/companion/EvolutionFramePainting.h"
 #include "ui/companion/EvolutionMoviePicture.h"
 
 #include <QFile>
@@ -105,7 +106,7 @@ Status encodeMovie(const Encoding& job, platform::MovieTools& tools, const platf
     if (auto status = encoder->open(job.moviePath.string(), format, job.sound); !status)
         return status;
     const EvolutionStages stages = job.request.stages;
-    FramesInOrder frames(job.settings.frameCount, workerCount(job.settings), [&job, stages, writeStills](int n) {
+    const auto draw = [&job, stages, writeStills](int n) {
         DrawnFrame drawn;
         drawn.image = job.picture.render({stages.from, stages.to, Plan::frameTime(n)});
         if (drawn.image.isNull()) {
@@ -118,7 +119,9 @@ Status encodeMovie(const Encoding& job, platform::MovieTools& tools, const platf
                 drawn.failure = "cannot write the still " + still.string();
         }
         return drawn;
-    });
+    };
+    // Each drawing thread lets go of what it kept between frames as it stops.
+    FramesInOrder frames(job.settings.frameCount, workerCount(job.settings), draw, ui::releaseEvolutionFrameScratch);
     for (int n = 0; n < job.settings.frameCount; ++n) {
         DrawnFrame frame = frames.next();
         if (!frame.failure.empty())

@@ -1,25 +1,37 @@
 #include "app/FramesInOrder.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace quellora::app {
 
-FramesInOrder::FramesInOrder(int count, int workers, Draw draw)
-    : m_count(count), m_ahead(2 * std::max(1, workers)), m_draw(std::move(draw))
+FramesInOrder::FramesInOrder(int count, int workers, Draw draw, Leave leave)
+    : m_count(count)
+    , m_ahead(2 * std::max(1, workers))
+    , m_draw(std::move(draw))
+    , m_leave(std::move(leave))
+    , m_workersLeft(std::max(1, workers))
 {
-    for (int i = 0; i < std::max(1, workers); ++i)
-        m_workers.emplace_back([this] { work(); });
+    // More workers than the pool has threads wait for one; the drawing goes
+    // on with those that run.
+    for (int i = 0; i < m_workersLeft; ++i)
+        QThreadPool::globalInstance()->start([this] {
+            work();
+            if (m_leave)
+                m_leave();
+            std::lock_guard lock(m_mutex);
+            --m_workersLeft;
+            m_changed.notify_all();
+        });
 }
 
 FramesInOrder::~FramesInOrder()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
+    std::unique_lock lock(m_mutex);
+    m_stopping = true;
     m_changed.notify_all();
-    for (auto& worker : m_workers)
-        worker.join();
+    m_changed.wait(lock, [this] { return m_workersLeft == 0; });
 }
 
 void FramesInOrder::work()
