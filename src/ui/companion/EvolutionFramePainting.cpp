@@ -95,9 +95,11 @@ void brighten(QImage& image, double amount)
     if (amount <= 0)
         return;
     const int add = static_cast<int>(std::lround(std::clamp(amount, 0.0, 1.0) * 255));
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             const int a = qAlpha(p);
             if (a == 0)

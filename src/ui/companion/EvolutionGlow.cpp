@@ -13,10 +13,30 @@ int boxRadius(double sigma)
     return std::max(0, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
 }
 
+// The mean of a box of `window` bytes from its sum. Every pixel of every pass
+// divides by the box's width, and a division instruction per pixel cost most
+// of the glow; a multiplication and a shift give the same quotient for every
+// sum below 255 × window as long as 255 × window² stays under 2^32.
+class BoxMean {
+public:
+    static constexpr int largestWindow = 4096;
+
+    explicit BoxMean(int window) : m_factor((std::uint64_t{1} << 32) / static_cast<std::uint64_t>(window) + 1) {}
+
+    std::uint8_t operator()(int sum) const
+    {
+        return static_cast<std::uint8_t>((static_cast<std::uint64_t>(sum) * m_factor) >> 32);
+    }
+
+private:
+    std::uint64_t m_factor;
+};
+
 // One horizontal box pass over each row; nothing outside the image.
 void boxRows(const std::uint8_t* in, std::uint8_t* out, int width, int height, int radius)
 {
     const int window = 2 * radius + 1;
+    const BoxMean mean(window);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * width;
         std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * width;
@@ -28,7 +48,7 @@ void boxRows(const std::uint8_t* in, std::uint8_t* out, int width, int height, i
                 sum += row[x + radius];
             if (x - radius - 1 >= 0)
                 sum -= row[x - radius - 1];
-            to[x] = static_cast<std::uint8_t>(sum / window);
+            to[x] = mean(sum);
         }
     }
 }
@@ -37,7 +57,7 @@ void boxRows(const std::uint8_t* in, std::uint8_t* out, int width, int height, i
 // memory is read in order.
 void boxColumns(const std::uint8_t* in, std::uint8_t* out, int width, int height, int radius, std::vector<int>& sums)
 {
-    const int window = 2 * radius + 1;
+    const BoxMean mean(2 * radius + 1);
     sums.assign(static_cast<std::size_t>(width), 0);
     auto row = [&](int y) { return in + static_cast<std::ptrdiff_t>(y) * width; };
     for (int y = 0; y < std::min(radius, height); ++y)
@@ -56,14 +76,15 @@ void boxColumns(const std::uint8_t* in, std::uint8_t* out, int width, int height
         }
         std::uint8_t* to = out + static_cast<std::ptrdiff_t>(y) * width;
         for (int x = 0; x < width; ++x)
-            to[x] = static_cast<std::uint8_t>(sums[static_cast<std::size_t>(x)] / window);
+            to[x] = mean(sums[static_cast<std::size_t>(x)]);
     }
 }
 
 void blur(std::vector<std::uint8_t>& values, std::vector<std::uint8_t>& work, std::vector<int>& sums, int width,
           int height, double sigma)
 {
-    const int radius = boxRadius(sigma);
+    // A glow wider than a few hundred pixels is never asked for.
+    const int radius = std::min(boxRadius(sigma), (BoxMean::largestWindow - 1) / 2);
     if (radius <= 0)
         return;
     work.resize(values.size());
@@ -77,29 +98,29 @@ void blur(std::vector<std::uint8_t>& values, std::vector<std::uint8_t>& work, st
 
 EvolutionGlow::Made EvolutionGlow::make(const QImage& layer, qreal scale, const Shadow& inner, const Shadow& outer)
 {
-    const int halfWidth = std::max(1, (layer.width() + 1) / 2);
-    const int halfHeight = std::max(1, (layer.height() + 1) / 2);
+    const int layerWidth = layer.width();
+    const int layerHeight = layer.height();
+    const int halfWidth = std::max(1, (layerWidth + 1) / 2);
+    const int halfHeight = std::max(1, (layerHeight + 1) / 2);
 
     // The layer's coverage, averaged over blocks of 2 × 2 pixels, and the
     // blocks that hold any.
     m_sums.assign(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight), 0);
     QRect shape;
-    for (int y = 0; y < layer.height(); ++y) {
+    for (int y = 0; y < layerHeight; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        int first = 0;
+        while (first < layerWidth && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == layerWidth)
+            continue;
+        int last = layerWidth - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
         int* block = m_sums.data() + static_cast<std::ptrdiff_t>(y / 2) * halfWidth;
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < layer.width(); ++x) {
-            const int alpha = qAlpha(line[x]);
-            if (alpha == 0)
-                continue;
-            block[x / 2] += alpha;
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-        if (first >= 0)
-            shape |= QRect(first, y, last - first + 1, 1);
+        for (int x = first; x <= last; ++x)
+            block[x / 2] += qAlpha(line[x]);
+        shape |= QRect(first, y, last - first + 1, 1);
     }
     if (shape.isEmpty())
         return {};

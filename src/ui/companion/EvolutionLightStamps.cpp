@@ -7,14 +7,21 @@ namespace quellora::ui {
 
 namespace {
 
+// A colour's channels, read once per stamp rather than at every pixel.
+struct Channels {
+    int red = 0, green = 0, blue = 0;
+
+    explicit Channels(const QColor& colour) : red(colour.red()), green(colour.green()), blue(colour.blue()) {}
+};
+
 // `colour` at `amount` (0...1) added to the pixel, each channel saturating.
-inline void addLight(QRgb& pixel, const QColor& colour, double amount)
+inline void addLight(QRgb& pixel, const Channels& colour, double amount)
 {
     const int level = static_cast<int>(amount * 255 + 0.5);
     if (level <= 0)
         return;
     const auto add = [level](int present, int channel) { return std::min(255, present + channel * level / 255); };
-    pixel = qRgba(add(qRed(pixel), colour.red()), add(qGreen(pixel), colour.green()), add(qBlue(pixel), colour.blue()),
+    pixel = qRgba(add(qRed(pixel), colour.red), add(qGreen(pixel), colour.green), add(qBlue(pixel), colour.blue),
                   add(qAlpha(pixel), 255));
 }
 
@@ -43,6 +50,7 @@ void addRing(QImage& layer, QPointF centre, double radius, double width, const Q
     const double reachOut = outer + 0.5;
     const double reachIn = std::max(0.0, inner - 0.5);
     const Box box = around(layer, centre, reachOut);
+    const Channels light(colour);
     for (int y = box.top; y <= box.bottom; ++y) {
         const double dy = y + 0.5 - centre.y();
         if (std::abs(dy) > reachOut)
@@ -58,7 +66,7 @@ void addRing(QImage& layer, QPointF centre, double radius, double width, const Q
                 const double d = std::sqrt(dx * dx + dy * dy);
                 const double cover = std::min(d + 0.5, outer) - std::max(d - 0.5, inner);
                 if (cover > 0)
-                    addLight(line[x], colour, std::min(cover, 1.0) * opacity);
+                    addLight(line[x], light, std::min(cover, 1.0) * opacity);
             }
         };
         if (halfIn < 0) {
@@ -77,19 +85,24 @@ void addGlowDot(QImage& layer, QPointF centre, double glowRadius, double glowOpa
         return;
     const double reach = std::max(glowRadius, coreRadius + 0.5);
     const Box box = around(layer, centre, reach);
+    const Channels light(colour);
     for (int y = box.top; y <= box.bottom; ++y) {
         auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
         const double dy = y + 0.5 - centre.y();
         for (int x = box.left; x <= box.right; ++x) {
             const double dx = x + 0.5 - centre.x();
-            const double d = std::sqrt(dx * dx + dy * dy);
+            // Beyond the reach neither the glow nor the core adds anything.
+            const double squared = dx * dx + dy * dy;
+            if (squared >= reach * reach)
+                continue;
+            const double d = std::sqrt(squared);
             double amount = 0;
             if (glowRadius > 0 && d < glowRadius)
                 amount += glowOpacity * (1 - d / glowRadius);
             amount += coreOpacity * std::clamp(coreRadius + 0.5 - d, 0.0, 1.0);
             // Glow and core add up like two shapes added one after the other.
             if (amount > 0)
-                addLight(line[x], colour, amount);
+                addLight(line[x], light, amount);
         }
     }
 }

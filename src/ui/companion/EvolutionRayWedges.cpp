@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quellora::ui {
@@ -49,6 +50,33 @@ inline std::uint32_t addScaled(std::uint32_t dst, std::uint32_t src, std::uint32
     return addPair(dst & lanes, src & lanes) | (addPair((dst >> 8) & lanes, (src >> 8) & lanes) << 8);
 }
 
+// The same on a run of pixels, four at a time in the lanes of a vector:
+// the light of a wedge covers about a quarter of the screen at every frame.
+void addScaledRun(std::uint32_t* to, const std::uint32_t* from, int count, std::uint32_t factor)
+{
+    using Lanes = std::uint32_t __attribute__((vector_size(16)));
+    constexpr Lanes lanes = {0x00ff00ffu, 0x00ff00ffu, 0x00ff00ffu, 0x00ff00ffu};
+    constexpr Lanes ninth = {0x00010001u, 0x00010001u, 0x00010001u, 0x00010001u};
+    constexpr Lanes carry = {0x01000100u, 0x01000100u, 0x01000100u, 0x01000100u};
+    const Lanes scale = {factor, factor, factor, factor};
+    const auto addPair = [&](Lanes present, Lanes added) {
+        Lanes sum = present + (((added * scale) >> 8) & lanes);
+        sum |= carry - ((sum >> 8) & ninth);
+        return sum & lanes;
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Lanes dst;
+        Lanes src;
+        std::memcpy(&dst, to + x, sizeof dst);
+        std::memcpy(&src, from + x, sizeof src);
+        const Lanes sum = addPair(dst & lanes, src & lanes) | (addPair((dst >> 8) & lanes, (src >> 8) & lanes) << 8);
+        std::memcpy(to + x, &sum, sizeof sum);
+    }
+    for (; x < count; ++x)
+        to[x] = addScaled(to[x], from[x], factor);
+}
+
 } // namespace
 
 void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std::vector<RayWedge>& wedges)
@@ -57,6 +85,11 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
         || light.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const int width = layer.width();
+    const int height = layer.height();
+    uchar* const layerBits = layer.bits();
+    const uchar* const lightBits = light.constBits();
+    const qsizetype layerStride = layer.bytesPerLine();
+    const qsizetype lightStride = light.bytesPerLine();
     for (const auto& wedge : wedges) {
         const int strength = static_cast<int>(std::lround(std::clamp(wedge.opacity, 0.0, 1.0) * 256));
         if (strength <= 0)
@@ -64,7 +97,7 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
         // Inwards from the edge at `from` is turning towards `to`, and back.
         const Edge first{-std::sin(wedge.from), std::cos(wedge.from)};
         const Edge second{std::sin(wedge.to), -std::cos(wedge.to)};
-        for (int y = 0; y < layer.height(); ++y) {
+        for (int y = 0; y < height; ++y) {
             const double py = y + 0.5;
             double low = 0;
             double high = width - 1;
@@ -78,13 +111,13 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
             double innerHigh = high;
             narrow(first, py, centre, 0.5, innerLow, innerHigh);
             narrow(second, py, centre, 0.5, innerLow, innerHigh);
-            auto* to = reinterpret_cast<std::uint32_t*>(layer.scanLine(y));
-            const auto* from = reinterpret_cast<const std::uint32_t*>(light.constScanLine(y));
+            auto* to = reinterpret_cast<std::uint32_t*>(layerBits + y * layerStride);
+            const auto* from = reinterpret_cast<const std::uint32_t*>(lightBits + y * lightStride);
             for (int x = static_cast<int>(low); x <= static_cast<int>(high); ++x) {
                 if (x >= innerLow && x <= innerHigh) {
-                    for (; x <= static_cast<int>(innerHigh); ++x)
-                        to[x] = addScaled(to[x], from[x], static_cast<std::uint32_t>(strength));
-                    --x;
+                    const int end = static_cast<int>(innerHigh) + 1;
+                    addScaledRun(to + x, from + x, end - x, static_cast<std::uint32_t>(strength));
+                    x = end - 1;
                     continue;
                 }
                 const double px = x + 0.5;
