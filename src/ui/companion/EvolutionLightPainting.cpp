@@ -63,32 +63,76 @@ const QImage& rayLight(QSize pixels, qreal scale, design::Point centre, double r
     return cached.image;
 }
 
-// Adds the rays to `layer` (`scale` pixels a point) straight into its pixels.
-void addRays(QImage& layer, const EvolutionFrame& frame, design::Point centre, design::Size size, qreal scale)
+QRectF around(design::Point centre, double reach)
 {
-    const auto light = EvolutionLight::rays(frame.t, centre, size);
-    if (light.rays.empty())
-        return;
-    std::vector<RayWedge> wedges;
-    wedges.reserve(light.rays.size());
-    for (const auto& ray : light.rays) {
-        const double from = std::atan2(ray.tip1.y - centre.y, ray.tip1.x - centre.x);
-        const double turn =
-            std::remainder(std::atan2(ray.tip2.y - centre.y, ray.tip2.x - centre.x) - from, 2 * std::numbers::pi);
-        wedges.push_back(turn >= 0 ? RayWedge{from, from + turn, ray.alpha} : RayWedge{from + turn, from, ray.alpha});
-    }
-    addRayWedges(layer, rayLight(layer.size(), scale, centre, light.gradientRadius),
-                 QPointF(centre.x * scale, centre.y * scale), wedges);
+    return {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
 }
 
-void addMotes(QImage& layer, const EvolutionFrame& frame, design::Point centre, design::Size size, qreal scale)
-{
-    for (const auto& mote : EvolutionLight::motes(frame.t, centre, size)) {
-        const QPointF at(mote.position.x * scale, mote.position.y * scale);
-        addGlowDot(layer, at, 3 * mote.radius * scale, std::clamp(0.45 * mote.alpha, 0.0, 1.0), mote.radius / 2 * scale,
-                   std::clamp(mote.alpha, 0.0, 1.0), lightColour(mote.white));
+// The rays and motes of one frame, worked out once and then added to the
+// layer a band of rows at a time: a band stays in the processor's cache from
+// being cleared to being laid over the frame, where the whole layer would go
+// out to memory and back three times a frame.
+class BackLight {
+public:
+    // For a frame of `size` points drawn at `scale` pixels a point into a
+    // picture of `pixels`.
+    BackLight(const EvolutionFrame& frame, QSizeF size, qreal scale, QSize pixels)
+    {
+        const design::Size points{size.width(), size.height()};
+        const auto centre = EvolutionFrame::layout(points).centre;
+        const auto rays = EvolutionLight::rays(frame.t, centre, points);
+        if (!rays.rays.empty()) {
+            m_wedges.reserve(rays.rays.size());
+            for (const auto& ray : rays.rays) {
+                const double from = std::atan2(ray.tip1.y - centre.y, ray.tip1.x - centre.x);
+                const double turn = std::remainder(std::atan2(ray.tip2.y - centre.y, ray.tip2.x - centre.x) - from,
+                                                   2 * std::numbers::pi);
+                m_wedges.push_back(turn >= 0 ? RayWedge{from, from + turn, ray.alpha}
+                                             : RayWedge{from + turn, from, ray.alpha});
+            }
+            m_light = &rayLight(pixels, scale, centre, rays.gradientRadius);
+            m_centre = QPointF(centre.x * scale, centre.y * scale);
+            m_bounds = QRectF(QPointF(0, 0), size);
+        }
+        for (const auto& mote : EvolutionLight::motes(frame.t, centre, points)) {
+            m_motes.push_back({QPointF(mote.position.x * scale, mote.position.y * scale), 3 * mote.radius * scale,
+                               std::clamp(0.45 * mote.alpha, 0.0, 1.0), mote.radius / 2 * scale,
+                               std::clamp(mote.alpha, 0.0, 1.0), lightColour(mote.white)});
+            if (m_wedges.empty())
+                m_bounds |= around(mote.position, 3 * mote.radius);
+        }
     }
-}
+
+    // Where the light falls, in points; empty when nowhere.
+    QRectF bounds() const { return m_bounds; }
+
+    // Adds the rays, then the motes, to `layer`, which holds the picture's
+    // rows from `top` on.
+    void addTo(QImage& layer, int top) const
+    {
+        if (m_light)
+            addRayWedges(layer, top, *m_light, m_centre, m_wedges);
+        for (const auto& mote : m_motes)
+            addGlowDot(layer, top, mote.at, mote.glowRadius, mote.glowOpacity, mote.coreRadius, mote.coreOpacity,
+                       mote.colour);
+    }
+
+private:
+    struct Mote {
+        QPointF at;
+        double glowRadius = 0;
+        double glowOpacity = 0;
+        double coreRadius = 0;
+        double coreOpacity = 0;
+        QColor colour;
+    };
+
+    std::vector<RayWedge> m_wedges;
+    const QImage* m_light = nullptr;
+    QPointF m_centre;
+    std::vector<Mote> m_motes;
+    QRectF m_bounds;
+};
 
 void addRings(QImage& layer, const EvolutionFrame& frame, design::Size size, qreal scale)
 {
@@ -124,14 +168,6 @@ void additive(QPainter& painter)
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
 }
 
-// The rays, then the motes, added straight into the layer's pixels.
-void paintBackLightInto(QImage& layer, const EvolutionFrame& frame, QSizeF size, qreal scale)
-{
-    const auto place = EvolutionFrame::layout(toSize(size));
-    addRays(layer, frame, place.centre, toSize(size), scale);
-    addMotes(layer, frame, place.centre, toSize(size), scale);
-}
-
 // The ripples and the shock ring into the pixels, then the sparks.
 void paintFrontLightInto(QImage& layer, const QRect& area, const EvolutionFrame& frame, QSizeF size, qreal scale)
 {
@@ -143,23 +179,7 @@ void paintFrontLightInto(QImage& layer, const QRect& area, const EvolutionFrame&
     paintSparks(painter, frame, toSize(size));
 }
 
-QRectF around(design::Point centre, double reach)
-{
-    return {centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
-}
-
-// Where each layer draws anything at t, in points; empty when nowhere.
-QRectF backLightBounds(const EvolutionFrame& frame, QSizeF size)
-{
-    const auto place = EvolutionFrame::layout(toSize(size));
-    if (!EvolutionLight::rays(frame.t, place.centre, toSize(size)).rays.empty())
-        return {QPointF(0, 0), size};
-    QRectF bounds;
-    for (const auto& mote : EvolutionLight::motes(frame.t, place.centre, toSize(size)))
-        bounds |= around(mote.position, 3 * mote.radius);
-    return bounds;
-}
-
+// Where the front layer draws anything at t, in points; empty when nowhere.
 QRectF frontLightBounds(const EvolutionFrame& frame, QSizeF size)
 {
     const auto place = EvolutionFrame::layout(toSize(size));
@@ -195,7 +215,7 @@ QPainterPath evolutionStar(QPointF centre, qreal radius, qreal spin)
 QImage evolutionBackLightLayer(const EvolutionFrame& frame, QSize pixels, qreal scale)
 {
     QImage layer = freshLayer(pixels);
-    paintBackLightInto(layer, frame, QSizeF(pixels) / scale, scale);
+    BackLight(frame, QSizeF(pixels) / scale, scale, pixels).addTo(layer, 0);
     return layer;
 }
 
@@ -229,27 +249,42 @@ QImage& scratchLayer(int slot, QSize pixels)
     return layer;
 }
 
+// The pixels of a layer that `bounds` (in points) covers; antialiased edges
+// reach a pixel past the shapes.
+QRect layerArea(QRectF bounds, qreal scale, QSize pixels)
+{
+    if (bounds.isEmpty())
+        return {};
+    return QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect().adjusted(-2, -2, 2, 2)
+           & QRect(QPoint(0, 0), pixels);
+}
+
+void clear(QImage& layer, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(layer.scanLine(y)) + area.left(), area.width(), QRgb(0));
+}
+
 // Paints a layer into the part of its scratch image that `bounds` covers,
 // then lays that part over the frame.
 template <typename Paint>
 void paintLayer(QPainter& painter, int slot, QSizeF size, QRectF bounds, Paint paint)
 {
-    if (bounds.isEmpty())
-        return;
     const qreal scale = pixelScale(painter);
     const QSize pixels = layerPixels(size, scale);
-    QImage& layer = scratchLayer(slot, pixels);
-    // Antialiased edges reach a pixel past the shapes.
-    const QRect area =
-        QRectF(bounds.topLeft() * scale, bounds.size() * scale).toAlignedRect().adjusted(-2, -2, 2, 2) & layer.rect();
+    const QRect area = layerArea(bounds, scale, pixels);
     if (area.isEmpty())
         return;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(layer.scanLine(y)) + area.left(), area.width(), QRgb(0));
+    QImage& layer = scratchLayer(slot, pixels);
+    clear(layer, area);
     paint(layer, area, scale);
     const QRectF target(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale);
     painter.drawImage(target, layer, area);
 }
+
+// Rows of the back light laid over the frame at once: few enough for the
+// band to stay in the cache, and for Qt to blend them on this thread.
+constexpr int backLightBandRows = 32;
 
 } // namespace
 
@@ -260,8 +295,21 @@ void releaseEvolutionLightScratch()
 
 void paintEvolutionBackLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
-    paintLayer(painter, 0, size, backLightBounds(frame, size),
-               [&](QImage& layer, const QRect&, qreal scale) { paintBackLightInto(layer, frame, size, scale); });
+    const qreal scale = pixelScale(painter);
+    const QSize pixels = layerPixels(size, scale);
+    const BackLight light(frame, size, scale, pixels);
+    const QRect area = layerArea(light.bounds(), scale, pixels);
+    if (area.isEmpty())
+        return;
+    QImage& scratch = scratchLayer(0, QSize(pixels.width(), backLightBandRows));
+    for (int top = area.top(); top <= area.bottom(); top += backLightBandRows) {
+        const int rows = std::min(backLightBandRows, area.bottom() + 1 - top);
+        QImage band(scratch.bits(), scratch.width(), rows, scratch.bytesPerLine(), scratch.format());
+        const QRect inBand(area.left(), 0, area.width(), rows);
+        clear(band, inBand);
+        light.addTo(band, top);
+        painter.drawImage(QRectF(QPointF(area.left(), top) / scale, QSizeF(inBand.size()) / scale), band, inBand);
+    }
 }
 
 void paintEvolutionFrontLight(QPainter& painter, const EvolutionFrame& frame, QSizeF size)

@@ -25,14 +25,15 @@ inline void addLight(QRgb& pixel, const Channels& colour, double amount)
                   add(qAlpha(pixel), 255));
 }
 
-// The rows and columns of the layer within `reach` of `centre`.
+// The rows and columns of the layer within `reach` of `centre`, rows counted
+// in the picture whose rows from `top` on the layer holds.
 struct Box {
     int top = 0, bottom = -1, left = 0, right = -1;
 };
-Box around(const QImage& layer, QPointF centre, double reach)
+Box around(const QImage& layer, int top, QPointF centre, double reach)
 {
-    return {std::max(0, static_cast<int>(std::floor(centre.y() - reach))),
-            std::min(layer.height() - 1, static_cast<int>(std::ceil(centre.y() + reach))),
+    return {std::max(top, static_cast<int>(std::floor(centre.y() - reach))),
+            std::min(top + layer.height() - 1, static_cast<int>(std::ceil(centre.y() + reach))),
             std::max(0, static_cast<int>(std::floor(centre.x() - reach))),
             std::min(layer.width() - 1, static_cast<int>(std::ceil(centre.x() + reach)))};
 }
@@ -49,7 +50,7 @@ void addRing(QImage& layer, QPointF centre, double radius, double width, const Q
     // by as much of it as lies within the outline.
     const double reachOut = outer + 0.5;
     const double reachIn = std::max(0.0, inner - 0.5);
-    const Box box = around(layer, centre, reachOut);
+    const Box box = around(layer, 0, centre, reachOut);
     const Channels light(colour);
     for (int y = box.top; y <= box.bottom; ++y) {
         const double dy = y + 0.5 - centre.y();
@@ -78,16 +79,16 @@ void addRing(QImage& layer, QPointF centre, double radius, double width, const Q
     }
 }
 
-void addGlowDot(QImage& layer, QPointF centre, double glowRadius, double glowOpacity, double coreRadius,
+void addGlowDot(QImage& layer, int top, QPointF centre, double glowRadius, double glowOpacity, double coreRadius,
                 double coreOpacity, const QColor& colour)
 {
     if (layer.format() != QImage::Format_ARGB32_Premultiplied || !(glowRadius > 0 || coreRadius > 0))
         return;
     const double reach = std::max(glowRadius, coreRadius + 0.5);
-    const Box box = around(layer, centre, reach);
+    const Box box = around(layer, top, centre, reach);
     const Channels light(colour);
     for (int y = box.top; y <= box.bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y - top));
         const double dy = y + 0.5 - centre.y();
         for (int x = box.left; x <= box.right; ++x) {
             const double dx = x + 0.5 - centre.x();

@@ -16,8 +16,9 @@ void addRing(QImage& layer, QPointF centre, double radius, double width, const Q
 
 // A mote: a soft glow fading linearly from `glowOpacity` at the centre to
 // nothing at `glowRadius`, and over it a solid core of `coreRadius` at
-// `coreOpacity`, both in `colour`.
-void addGlowDot(QImage& layer, QPointF centre, double glowRadius, double glowOpacity, double coreRadius,
+// `coreOpacity`, both in `colour`. `layer` holds the picture's rows from
+// `top` on, and `centre` is in the picture's pixels.
+void addGlowDot(QImage& layer, int top, QPointF centre, double glowRadius, double glowOpacity, double coreRadius,
                 double coreOpacity, const QColor& colour);
 
 } // namespace quellora::ui

@@ -79,13 +79,14 @@ void addScaledRun(std::uint32_t* to, const std::uint32_t* from, int count, std::
 
 } // namespace
 
-void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std::vector<RayWedge>& wedges)
+void addRayWedges(QImage& layer, int top, const QImage& light, QPointF centre, const std::vector<RayWedge>& wedges)
 {
-    if (layer.isNull() || layer.size() != light.size() || layer.format() != QImage::Format_ARGB32_Premultiplied
+    if (layer.isNull() || layer.width() != light.width() || top < 0 || top + layer.height() > light.height()
+        || layer.format() != QImage::Format_ARGB32_Premultiplied
         || light.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const int width = layer.width();
-    const int height = layer.height();
+    const int bottom = top + layer.height();
     uchar* const layerBits = layer.bits();
     const uchar* const lightBits = light.constBits();
     const qsizetype layerStride = layer.bytesPerLine();
@@ -97,7 +98,7 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
         // Inwards from the edge at `from` is turning towards `to`, and back.
         const Edge first{-std::sin(wedge.from), std::cos(wedge.from)};
         const Edge second{std::sin(wedge.to), -std::cos(wedge.to)};
-        for (int y = 0; y < height; ++y) {
+        for (int y = top; y < bottom; ++y) {
             const double py = y + 0.5;
             double low = 0;
             double high = width - 1;
@@ -111,7 +112,7 @@ void addRayWedges(QImage& layer, const QImage& light, QPointF centre, const std:
             double innerHigh = high;
             narrow(first, py, centre, 0.5, innerLow, innerHigh);
             narrow(second, py, centre, 0.5, innerLow, innerHigh);
-            auto* to = reinterpret_cast<std::uint32_t*>(layerBits + y * layerStride);
+            auto* to = reinterpret_cast<std::uint32_t*>(layerBits + (y - top) * layerStride);
             const auto* from = reinterpret_cast<const std::uint32_t*>(lightBits + y * lightStride);
             for (int x = static_cast<int>(low); x <= static_cast<int>(high); ++x) {
                 if (x >= innerLow && x <= innerHigh) {
