@@ -300,12 +300,27 @@ void fillWith(QPainter& painter, QSizeF size, QColor colour, double opacity)
 
 void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
 {
+    paintEvolutionDimmer(painter, frame, size);
+    paintEvolutionFrameAboveDimmer(painter, frame, size);
+}
+
+void paintEvolutionDimmer(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
+{
+    if (size.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillWith(painter, size, Qt::black, frame.dimmer());
+    painter.restore();
+}
+
+void paintEvolutionFrameAboveDimmer(QPainter& painter, const EvolutionFrame& frame, QSizeF size)
+{
     if (size.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const auto place = EvolutionFrame::layout({size.width(), size.height()});
-    fillWith(painter, size, Qt::black, frame.dimmer());
     paintEvolutionBackLight(painter, frame, size);
     paintCompanion(painter, frame, place);
     paintEvolutionFrontLight(painter, frame, size);

@@ -15,6 +15,12 @@ namespace quellora::ui {
 // The live view and the offline render both draw through here.
 void paintEvolutionFrame(QPainter& painter, const EvolutionFrame& frame, QSizeF size);
 
+// The two steps of that picture: the dimmer alone, and everything above it.
+// The movie keeps its backdrop under the dimmer, which holds still through
+// most of the scene, and paints only what is above.
+void paintEvolutionDimmer(QPainter& painter, const EvolutionFrame& frame, QSizeF size);
+void paintEvolutionFrameAboveDimmer(QPainter& painter, const EvolutionFrame& frame, QSizeF size);
+
 // Each thread that paints frames keeps images from one frame to the next
 // (tens of megabytes at full screen); this lets the calling thread's go
 // once its scene is over.

@@ -36,9 +36,40 @@ EvolutionMoviePicture::EvolutionMoviePicture(QSize pixels) : m_backdrop(paintBac
 
 QImage EvolutionMoviePicture::render(const EvolutionFrame& frame) const
 {
-    QImage image = m_backdrop.copy();
+    QImage image = dimmedBackdrop(frame);
     QPainter painter(&image);
-    paintEvolutionFrame(painter, frame, QSizeF(image.size()));
+    paintEvolutionFrameAboveDimmer(painter, frame, QSizeF(image.size()));
+    return image;
+}
+
+QImage EvolutionMoviePicture::dimmedBackdrop(const EvolutionFrame& frame) const
+{
+    const double dimmer = frame.dimmer();
+    QImage kept;
+    bool keep = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_dimmed.dimmer == dimmer) {
+            kept = m_dimmed.picture;
+        } else {
+            // A dimmer asked for twice in a row is likely to hold for a while.
+            keep = m_dimmed.lastAsked == dimmer;
+            m_dimmed.lastAsked = dimmer;
+        }
+    }
+    if (!kept.isNull())
+        return kept.copy();
+    QImage image = m_backdrop.copy();
+    {
+        QPainter painter(&image);
+        paintEvolutionDimmer(painter, frame, QSizeF(image.size()));
+    }
+    if (keep) {
+        const QImage picture = image.copy();
+        std::lock_guard lock(m_mutex);
+        m_dimmed.dimmer = dimmer;
+        m_dimmed.picture = picture;
+    }
     return image;
 }
 
