@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -95,6 +96,37 @@ struct Encoding {
     fs::path folder;
 };
 
+// Writes stills beside the encoding: a still takes as long to write as
+// several frames take to draw, and written on a drawing thread it held up
+// the frame it came with while the encoder ran out of frames.
+class StillWriter {
+public:
+    void write(const QImage& image, fs::path path)
+    {
+        m_writes.push_back(std::async(std::launch::async, [image, path = std::move(path)]() -> std::string {
+            if (!image.save(toQt(path), "PNG"))
+                return "cannot write the still " + path.string();
+            return {};
+        }));
+    }
+
+    // Waits for every still; the first that could not be written.
+    Status finish()
+    {
+        std::string failure;
+        for (auto& written : m_writes)
+            if (std::string reason = written.get(); failure.empty() && !reason.empty())
+                failure = std::move(reason);
+        m_writes.clear();
+        return failure.empty() ? Status::success() : Status::failure(failure);
+    }
+
+private:
+    // Each waits for its write when dropped, so a render that stops early
+    // leaves no write behind.
+    std::vector<std::future<std::string>> m_writes;
+};
+
 // One pass over every frame into a new movie; the stills are written on
 // the way when asked.
 Status encodeMovie(const Encoding& job, platform::MovieTools& tools, const platform::MovieFormat& format,
@@ -106,30 +138,28 @@ Status encodeMovie(const Encoding& job, platform::MovieTools& tools, const platf
     if (auto status = encoder->open(job.moviePath.string(), format, job.sound); !status)
         return status;
     const EvolutionStages stages = job.request.stages;
-    const auto draw = [&job, stages, writeStills](int n) {
+    const auto draw = [&job, stages](int n) {
         DrawnFrame drawn;
         drawn.image = job.picture.render({stages.from, stages.to, Plan::frameTime(n)});
-        if (drawn.image.isNull()) {
+        if (drawn.image.isNull())
             drawn.failure = "frame " + std::to_string(n) + " could not be drawn";
-            return drawn;
-        }
-        if (writeStills && Plan::isStillFrame(n)) {
-            const fs::path still = job.folder / Plan::stillFileName(n);
-            if (!drawn.image.save(toQt(still), "PNG"))
-                drawn.failure = "cannot write the still " + still.string();
-        }
         return drawn;
     };
+    StillWriter stills;
     // Each drawing thread lets go of what it kept between frames as it stops.
     FramesInOrder frames(job.settings.frameCount, workerCount(job.settings), draw, ui::releaseEvolutionFrameScratch);
     for (int n = 0; n < job.settings.frameCount; ++n) {
         DrawnFrame frame = frames.next();
         if (!frame.failure.empty())
             return Status::failure(frame.failure);
+        if (writeStills && Plan::isStillFrame(n))
+            stills.write(frame.image, job.folder / Plan::stillFileName(n));
         if (auto status = encoder->addFrame(frame.image.constBits(), static_cast<int>(frame.image.bytesPerLine()));
             !status)
             return status;
     }
+    if (auto status = stills.finish(); !status)
+        return status;
     return encoder->finish();
 }
 
