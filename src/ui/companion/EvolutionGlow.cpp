@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace quellora::ui {
 
@@ -94,6 +96,40 @@ void blur(std::vector<std::uint8_t>& values, std::vector<std::uint8_t>& work, st
     }
 }
 
+// Whether any of four pixels has alpha, eight bytes at a time: most of the
+// layer is the empty room around the figure, left for its glow.
+bool anyCovered(const QRgb* pixels)
+{
+    constexpr std::uint64_t alphas = 0xff000000ff000000ull;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, pixels, sizeof first);
+    std::memcpy(&second, pixels + 2, sizeof second);
+    return ((first | second) & alphas) != 0;
+}
+
+// The first pixel of the row with any alpha, `width` when none.
+int firstCovered(const QRgb* line, int width)
+{
+    int x = 0;
+    while (x + 4 <= width && !anyCovered(line + x))
+        x += 4;
+    while (x < width && qAlpha(line[x]) == 0)
+        ++x;
+    return x;
+}
+
+// The last pixel of the row with any alpha, given that one has.
+int lastCovered(const QRgb* line, int width)
+{
+    int x = width;
+    while (x >= 4 && !anyCovered(line + x - 4))
+        x -= 4;
+    while (qAlpha(line[x - 1]) == 0)
+        --x;
+    return x - 1;
+}
+
 } // namespace
 
 EvolutionGlow::Made EvolutionGlow::make(const QImage& layer, qreal scale, const Shadow& inner, const Shadow& outer)
@@ -109,14 +145,10 @@ EvolutionGlow::Made EvolutionGlow::make(const QImage& layer, qreal scale, const 
     QRect shape;
     for (int y = 0; y < layerHeight; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        int first = 0;
-        while (first < layerWidth && qAlpha(line[first]) == 0)
-            ++first;
+        const int first = firstCovered(line, layerWidth);
         if (first == layerWidth)
             continue;
-        int last = layerWidth - 1;
-        while (qAlpha(line[last]) == 0)
-            --last;
+        const int last = lastCovered(line, layerWidth);
         int* block = m_sums.data() + static_cast<std::ptrdiff_t>(y / 2) * halfWidth;
         for (int x = first; x <= last; ++x)
             block[x / 2] += qAlpha(line[x]);
