@@ -16,9 +16,9 @@ int boxRadius(double sigma)
 }
 
 // The mean of a box of `window` bytes from its sum. Every pixel of every pass
-// divides by the box's width, and a division instruction per pixel cost most
-// of the glow; a multiplication and a shift give the same quotient for every
-// sum below 255 × window as long as 255 × window² stays under 2^32.
+// divides by the box's width, and a division instruction per pixel cost a
+// fifth of the glow; a multiplication and a shift give the same quotient for
+// every sum up to 255 × window as long as 255 × window² stays under 2^32.
 class BoxMean {
 public:
     static constexpr int largestWindow = 4096;
