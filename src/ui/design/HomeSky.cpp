@@ -242,7 +242,9 @@ const QImage& HomeSky::kept(QImage& image, const std::function<void(QPainter&, c
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (image.size() != pixels || image.devicePixelRatio() != dpr) {
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // The sky is opaque: kept without alpha, each frame copies its rows
+        // instead of blending them.
+        image = QImage(pixels, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
         QPainter painter(&image);
         paint(painter, QRectF(QPointF(0, 0), QSizeF(size())));

@@ -72,7 +72,9 @@ void SkyScreen::paintEvent(QPaintEvent* event)
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (m_cache.size() != pixels || m_cachedSky != m_sky) {
-        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, so that the frames of animations above it copy its rows
+        // rather than blend them.
+        m_cache = QImage(pixels, QImage::Format_RGB32);
         m_cache.setDevicePixelRatio(dpr);
         QPainter cachePainter(&m_cache);
         paintSkyBackdrop(cachePainter, m_sky, QRectF(QPointF(0, 0), QSizeF(size())));
