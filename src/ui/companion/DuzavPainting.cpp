@@ -424,6 +424,35 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
     painter.restore();
 }
 
+QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    Duzav still = duzav;
+    // Reading the gaze would step the eyes; the reach does not depend on it.
+    still.gaze = nullptr;
+    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
+    const Scene s = sceneFor(still, look, t);
+    QRectF reach;
+    if (s.R > 0 && !duzav.silhouette) {
+        // The face stays within the body, however the gaze turns it.
+        reach = square(s.c, 1.5 * s.R);
+        const int count = std::min<int>(look.form->twinkles, static_cast<int>(Duzav::twinkleSpots.size()));
+        for (int k = 0; !look.dormant && k < count; ++k) {
+            const auto& spot = Duzav::twinkleSpots[static_cast<std::size_t>(k)];
+            reach |= square(s.c + QPointF(spot.x * s.R, spot.y * s.R), spot.size * s.R);
+        }
+    }
+    if (look.sleepLetters && !duzav.bare && !duzav.silhouette) {
+        for (int j = 0; j < 2; ++j) {
+            const auto letter = companion::sleepLetter(j, t, look.moving);
+            const double size = std::max(letter.size * s.R, 6.0);
+            reach |= square(s.c + QPointF(letter.dx * s.R, letter.dy * s.R), size * 2);
+        }
+    }
+    return reach.translated(rect.topLeft());
+}
+
 std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t)
 {
     if (!std::isfinite(t))

@@ -30,6 +30,9 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
 // twinkles, sleep letters). Together they paint what `front` paints.
 enum class FrontSlice { behindBody, body, halo, onBody };
 void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t, FrontSlice slice);
+// Where the slice on the body may paint at t (face, twinkles, sleep
+// letters), so that a layer can clear and repaint only that much.
+QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t);
 
 // Only the flare and glow behind the body (nothing with silhouette or bare):
 // the part of the back layer whose opacity pulses.

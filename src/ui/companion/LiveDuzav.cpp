@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quellora::ui {
 
@@ -60,6 +61,47 @@ void paintInBands(QPainter& painter, const QTransform& place, int deviceRows, qr
 QRect devicePixels(const QRectF& rect, qreal scale)
 {
     return QRectF(rect.topLeft() * scale, rect.size() * scale).toAlignedRect();
+}
+
+// The logical pixels that cover `pixels` (device) at `scale`.
+QRect logicalPixels(const QRect& pixels, qreal scale)
+{
+    return QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale).toAlignedRect();
+}
+
+// The smallest rectangle holding every pixel of `image` that is not fully
+// transparent; empty when none is.
+QRect paintedPixels(const QImage& image)
+{
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Only `pixels` of `image` made transparent again.
+void clearPixels(QImage& image, const QRect& pixels)
+{
+    const QRect rows = pixels.intersected(image.rect());
+    for (int y = rows.top(); y <= rows.bottom(); ++y)
+        std::memset(image.scanLine(y) + static_cast<std::ptrdiff_t>(rows.left()) * 4, 0,
+                    static_cast<std::size_t>(rows.width()) * 4);
 }
 
 } // namespace
@@ -168,6 +210,17 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
         const QTransform place = breathe * QTransform::fromTranslate(-origin.x(), -origin.y());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         paintInBands(painter, place, glowPixels.height(), scale, [&] { painter.drawImage(QPointF(0, 0), m_restGlow); });
+        painter.end();
+        // The glow fades out inside its square: only what it paints is kept,
+        // faded and placed each frame.
+        const QRect painted = paintedPixels(back.glow.image);
+        if (painted.isEmpty()) {
+            back.glow = {};
+        } else {
+            QImage content = back.glow.image.copy(painted);
+            content.setDevicePixelRatio(scale);
+            back.glow = {std::move(content), back.glow.topLeft + painted.topLeft()};
+        }
     }
     QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
@@ -223,7 +276,7 @@ const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const FrontShape& shape, Shap
     return m_shapes.emplace(key, std::move(picture)).first->second;
 }
 
-void LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const
+QRect LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const
 {
     // From where the shape was drawn to where it is: along its direction by
     // its new length, across it with the body's breathing. Petals pulse by a
@@ -248,9 +301,10 @@ void LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const Fr
         painter.drawImage(drawn.topLeft(), kept.picture.image);
         painter.restore();
     }
+    return rows;
 }
 
-void LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre)
+QRect LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre)
 {
     // The ring and its glow only bob and breathe with the body: drawn once
     // (the glow is a blur, the dearest thing to draw) and moved.
@@ -261,13 +315,13 @@ void LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, 
         const QRectF reach(middle.x() - 1.1 * radius, middle.y() - 0.6 * radius, 2.2 * radius, 1.2 * radius);
         const QRect pixels = devicePixels(reach, scale);
         if (pixels.isEmpty())
-            return;
+            return {};
         m_halo = ShapePicture{{clearImage(pixels.size(), scale), pixels.topLeft()}, middle, 0, radius, radius};
         QPainter sprite(&m_halo->picture.image);
         sprite.translate(-QPointF(pixels.topLeft()) / scale);
         paintDuzavFrontSlice(sprite, moving, QRectF(rect()), m_slowTime, FrontSlice::halo);
     }
-    placeShape(painter, *m_halo, now);
+    return placeShape(painter, *m_halo, now);
 }
 
 void LiveDuzav::drawFront(const Duzav& moving)
@@ -276,12 +330,14 @@ void LiveDuzav::drawFront(const Duzav& moving)
     const QRect pixels = devicePixels(QRectF(rect()), scale);
     if (pixels.isEmpty()) {
         m_front = QImage();
+        m_frontArea = QRect();
         return;
     }
     if (m_front.size() != pixels.size() || m_front.devicePixelRatio() != scale)
         m_front = clearImage(pixels.size(), scale);
     else
-        m_front.fill(Qt::transparent);
+        clearPixels(m_front, m_frontArea);
+    QRect drawn;
     const QRectF canvas(rect());
     QPainter painter(&m_front);
     const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
@@ -293,7 +349,7 @@ void LiveDuzav::drawFront(const Duzav& moving)
         // of a pixel of its tip apart.
         const bool sways = shapes[i].anchor == centre;
         const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
-        placeShape(painter, shapeFor(shapes[i], {i, droop}), shapes[i]);
+        drawn |= placeShape(painter, shapeFor(shapes[i], {i, droop}), shapes[i]);
     }
     if (look.R > 0) {
         const Body& body = bodyFor(moving, look.R, centre);
@@ -303,11 +359,27 @@ void LiveDuzav::drawFront(const Duzav& moving)
                 body.picture.topLeft
                 + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
             drawImageInBands(painter, QPointF(place) / scale, body.picture.image, QRegion(m_front.rect()));
+            drawn |= QRect(place, body.picture.image.size());
         }
     }
     if (look.R > 0 && moving.stage == 2)
-        drawHalo(painter, moving, look.R, centre);
+        drawn |= drawHalo(painter, moving, look.R, centre);
     paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::onBody);
+    // Antialiasing and smooth placing reach a pixel past the shapes.
+    drawn |= devicePixels(duzavOnBodyReach(moving, canvas, m_slowTime), scale);
+    m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(m_front.rect());
+}
+
+QRegion LiveDuzav::slowLayersArea() const
+{
+    const qreal scale = devicePixelRatioF();
+    QRegion area = logicalPixels(m_frontArea, scale);
+    if (m_back) {
+        for (const Placed* placed : {&m_back->glow, &m_back->orbits})
+            if (!placed->image.isNull())
+                area += logicalPixels(QRect(placed->topLeft + m_backShift, placed->image.size()), scale);
+    }
+    return area.intersected(rect());
 }
 
 void LiveDuzav::drawSlow()
@@ -344,7 +416,12 @@ void LiveDuzav::drawSlow()
         m_glowOpacity = companion::flarePulse(m_slowTime, true);
     }
     drawFront(moving);
-    update();
+    // Only where the slow layers showed or show now; lifted, the pictures
+    // are scaled about the centre, so all of it.
+    const QRegion shown = slowLayersArea();
+    m_lastSlowArea = liftScale() != 1.0 ? QRegion(rect()) : m_slowArea + shown;
+    m_slowArea = shown;
+    update(m_lastSlowArea);
 }
 
 QRegion LiveDuzav::riderArea() const
@@ -427,7 +504,8 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
             painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
         painter.restore();
     }
-    drawImageInBands(painter, QPointF(0, 0), m_front, area);
+    drawImageInBands(painter, QPointF(0, 0), m_front,
+                     area.intersected(logicalPixels(m_frontArea, devicePixelRatioF())));
 }
 
 void LiveDuzav::resizeEvent(QResizeEvent* event)
@@ -459,6 +537,8 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     m_shapes.clear();
     m_halo.reset();
     m_front = QImage();
+    m_frontArea = QRect();
+    m_slowArea = QRegion();
     m_restGlow = QImage();
     m_restKey.reset();
 }

@@ -63,7 +63,8 @@ public:
     // How many frames of each pace have been drawn so far.
     int slowFrames() const { return m_slowFrames; }
     int fastFrames() const { return m_fastFrames; }
-    // What the last fast frame asked to repaint.
+    // What the last slow and fast frame asked to repaint.
+    QRegion lastSlowArea() const { return m_lastSlowArea; }
     QRegion lastFastArea() const { return m_lastFastArea; }
     // How many pictures are kept for the breathing sizes (back and body).
     int keptPictures() const { return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size()); }
@@ -132,9 +133,11 @@ private:
     const Back& backFor(double breathing);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const FrontShape& shape, ShapeKey key);
-    void placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
-    void drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre);
+    // Each returns the device pixels it may have painted.
+    QRect placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
+    QRect drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre);
     void drawFront(const Duzav& moving);
+    QRegion slowLayersArea() const;
 
     const Clock& m_clock;
     AnimationDriver& m_animation;
@@ -160,8 +163,13 @@ private:
     const Back* m_back = nullptr;
     QPoint m_backShift;
     double m_glowOpacity = 1;
-    // The front of the last slow frame, placed whole by every paint.
+    // The front of the last slow frame, and the device pixels of it that
+    // were drawn: only they are cleared, placed and repainted.
     QImage m_front;
+    QRect m_frontArea;
+    // Where the slow layers show now, and what the last slow frame repainted.
+    QRegion m_slowArea;
+    QRegion m_lastSlowArea;
     std::vector<RiderShape> m_riders;
     QRegion m_lastFastArea;
     SpringAnimator* m_lift = nullptr;

@@ -241,6 +241,60 @@ TEST_F(LiveFixture, KeptPicturesFollowEverythingTheyAreDrawnFrom)
     EXPECT_EQ(worstDifference(layered(*live), layered(fresh)), 0);
 }
 
+// A frame asks to repaint only where its layers showed or show now, and
+// clears and places only what its front drew; whatever lies around keeps the
+// last frame's pixels. Repainting just the asked area over the last frame
+// gives what a new companion paints whole, through the breathing, blinks,
+// twinkles, sleep letters and riders, at the home screen's and the page's
+// sizes.
+TEST_F(LiveFixture, AFrameRepaintedOnlyWhereItAskedShowsWhatANewCompanionPaintsWhole)
+{
+    struct Case {
+        int stage;
+        DuzavMood mood;
+        bool fills;
+    };
+    for (const Case c :
+         {Case{0, DuzavMood::natural, true}, Case{2, DuzavMood::asleep, true}, Case{5, DuzavMood::happy, true},
+          Case{7, DuzavMood::natural, true}, Case{2, DuzavMood::natural, false}}) {
+        SCOPED_TRACE(::testing::Message() << "stage " << c.stage);
+        Duzav look = companionAt(c.stage, 15);
+        look.mood = c.mood;
+        look.fills = c.fills;
+        look.lively = true;
+        at(500);
+        // The page's hero draws the body at its own size in a larger canvas.
+        live->resize(c.fills ? QSize(240, 240) : QSize(380, 380));
+        live->setDuzav(look);
+        QImage shown = layered(*live);
+        for (int frame = 1; frame <= 30; ++frame) {
+            SCOPED_TRACE(frame);
+            at(500 + 0.37 * frame);
+            live->drawSlow();
+            live->drawFast();
+            const QRegion asked = live->lastSlowArea() + live->lastFastArea();
+            {
+                QPainter painter(&shown);
+                painter.setClipRegion(asked);
+                painter.fillRect(shown.rect(), Qt::black);
+            }
+            // Rendered where the area lies, as a repaint would.
+            live->render(&shown, asked.boundingRect().topLeft(), asked);
+            QImage whole(live->size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::black);
+            live->render(&whole);
+            ASSERT_EQ(worstDifference(shown, whole), 0);
+            LiveDuzav fresh(clock, animation, look, &window);
+            fresh.resize(live->size());
+            // Kept pictures are a fraction of a pixel from a new companion's;
+            // anything left behind differs by far more.
+            const QImage fromNew = layered(fresh);
+            ASSERT_LE(worstDifference(whole, fromNew), 96);
+            ASSERT_LT(shareBeyond(whole, fromNew, 8), 0.03);
+        }
+    }
+}
+
 TEST_F(LiveFixture, LiftSpringsToFivePercentAndBack)
 {
     show();
