@@ -34,7 +34,9 @@ class SpringAnimator;
 // now. Pictures
 // are placed in bands of fewer rows than the raster engine shares out to
 // its helper threads, so no frame wakes them. Face, twinkles and riders,
-// small solid shapes, are drawn every frame.
+// small solid shapes, are drawn every frame. A frame clears, places and
+// repaints only where its layers drew: the rest of the canvas, and what lies
+// under it, is left as it was.
 class LiveDuzav : public QWidget {
     Q_OBJECT
 public:
