@@ -10,6 +10,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quellora::ui {
 
@@ -124,6 +125,7 @@ void HomeSky::setSky(HomeClock::Sky sky)
     m_sky = sky;
     m_still = QImage();
     m_beforeDay = QImage();
+    m_stale = rect();
     syncCloudField();
     update();
 }
@@ -133,6 +135,7 @@ void HomeSky::setClouds(bool clouds)
     if (clouds == m_clouds)
         return;
     m_clouds = clouds;
+    m_stale = rect();
     syncCloudField();
     update();
 }
@@ -178,6 +181,7 @@ void HomeSky::layOutClouds()
     m_cloudField->rebuild(size(), devicePixelRatioF());
     m_drift.start();
     m_lastPainted = 0;
+    m_stale = rect();
     if (isVisible())
         driftClouds();
 }
@@ -212,6 +216,7 @@ void HomeSky::hideEvent(QHideEvent* event)
     // A window hidden in the tray may stay so all day: its sky is painted
     // again, once, when it shows.
     m_still = QImage();
+    m_composed = QImage();
 }
 
 void HomeSky::advanceClouds()
@@ -233,8 +238,10 @@ void HomeSky::advanceClouds()
         dirty += after.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
     // Nothing to show before a cloud reaches its next pixel.
-    if (moved)
+    if (moved) {
+        m_stale += dirty;
         update(dirty);
+    }
 }
 
 const QImage& HomeSky::kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint)
@@ -259,30 +266,65 @@ const QImage& HomeSky::still()
 
 void HomeSky::paintEvent(QPaintEvent* event)
 {
+    compose();
     QPainter painter(this);
+    drawImageInBands(painter, QPointF(0, 0), m_composed, event->region());
+}
+
+void HomeSky::compose()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_composed.size() != pixels || m_composed.devicePixelRatio() != dpr) {
+        m_composed = QImage(pixels, QImage::Format_RGB32);
+        m_composed.setDevicePixelRatio(dpr);
+        m_stale = rect();
+    }
+    m_stale &= rect();
+    if (m_stale.isEmpty())
+        return;
+    // One moment for all of it, so the clouds line up across the bands.
+    m_lastPainted = driftSeconds();
+    QPainter painter(&m_composed);
+    // Rectangle by rectangle, in bands of fewer rows than the raster engine
+    // shares out to its helper threads (it does so for 96 rows, and for any
+    // blend clipped to more than a rectangle), so that no frame of the
+    // clouds wakes them.
+    const int rows = std::max(1, static_cast<int>(std::floor(95 / dpr)));
+    for (const QRect& part : m_stale) {
+        for (int top = part.top(); top <= part.bottom(); top += rows) {
+            const QRect band(part.left(), top, part.width(), std::min(rows, part.bottom() + 1 - top));
+            painter.save();
+            painter.setClipRect(band);
+            paintSky(painter, QRegion(band));
+            painter.restore();
+        }
+    }
+    m_stale = QRegion();
+}
+
+void HomeSky::paintSky(QPainter& painter, const QRegion& area)
+{
     const double day = std::min(m_sky.day, 1.0);
     if (!m_cloudField || day <= 0 || day >= 1) {
-        drawImageInBands(painter, QPointF(0, 0), still(), event->region());
-        if (m_cloudField && day > 0) {
-            m_lastPainted = driftSeconds();
+        drawImageInBands(painter, QPointF(0, 0), still(), area);
+        if (m_cloudField && day > 0)
             m_cloudField->paint(painter, QPointF(0, 0), m_lastPainted);
-        }
         return;
     }
     // Part way into the day the clouds fade with the day's blue as one
     // layer, made afresh over the strips they cross.
-    m_lastPainted = driftSeconds();
     drawImageInBands(painter, QPointF(0, 0),
                      kept(m_beforeDay,
                           [this](QPainter& p, const QRectF& rect) {
                               paintHomeSkyStill(p, HomeClock::Sky{m_sky.glow, 0}, rect);
                           }),
-                     event->region());
+                     area);
     const QImage& dayStill = kept(m_dayStill, [](QPainter& p, const QRectF& rect) {
         paintHomeSkyStill(p, HomeClock::Sky{0, 1}, rect);
     });
-    const QRectF dirty = event->region().boundingRect();
-    painter.setClipRegion(event->region());
+    const QRectF dirty = area.boundingRect();
+    painter.setClipRegion(area, Qt::IntersectClip);
     paintFaded(painter, dirty, day, [&](QPainter& layer) {
         layer.drawImage(
             dirty, dayStill,

@@ -28,7 +28,10 @@ void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect
 // The painted sky behind the sky-backed screens. The still layers are cached
 // per size and light levels; by day, with clouds on, the clouds drift on the
 // screen's animation driver, and only the strips they cross are repainted,
-// only when one of them has moved a device pixel.
+// only when one of them has moved a device pixel. The sky as shown, clouds
+// and all, is kept while the widget shows, so that animations above it (the
+// companion, fifteen or thirty times a second) copy it back rather than
+// compose the clouds and the fading day again.
 class HomeSky : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +62,10 @@ private:
     void driftClouds();
     void advanceClouds();
     const QImage& still();
+    // Paints the sky as it is now where `area` asks.
+    void paintSky(QPainter& painter, const QRegion& area);
+    // Brings the kept sky up to date where it is stale.
+    void compose();
     // `image`, painted by `paint` when it does not have the widget's pixels.
     const QImage& kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint);
 
@@ -73,6 +80,9 @@ private:
     AnimationDriver& m_animation;
     AnimationDriver::Ride m_frames;
     double m_lastPainted = 0;
+    // The sky as shown, and where it no longer is.
+    QImage m_composed;
+    QRegion m_stale;
 };
 
 } // namespace quellora::ui
