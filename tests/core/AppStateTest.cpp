@@ -9,6 +9,7 @@
 #include "support/fakes/FakeIdleGuardControl.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -157,6 +158,43 @@ TEST_F(AppStateTest, LoadingKeepsTheFilesOrderAppliesDecayAndCleansSounds)
     EXPECT_EQ(cleanups[0].second, "/data/Dovrel/Sounds");
     EXPECT_EQ(storage.writes.size(), 1u);
     EXPECT_EQ(written().garden, store.garden());
+}
+
+TEST_F(AppStateTest, AStartRewritesTheFileOnlyWhenItDoesNotHoldTheStoreAlready)
+{
+    // A file this program wrote, its garden already decayed to today.
+    storage.file = readFixture("state/good/full.json");
+    start();
+    const std::string canonical = storage.file.value();
+    const std::string compact = nlohmann::json::parse(canonical).dump();
+
+    struct Case {
+        std::string name;
+        std::string file;
+        bool rewritten;
+    };
+    const std::vector<Case> cases{
+        {"as this program wrote it", canonical, false},
+        {"the same document laid out otherwise", compact, false},
+        {"the defaults", readFixture("state/golden/defaults.json"), false},
+        {"values out of range", readFixture("state/good/edited-beyond-ranges.json"), true},
+        {"optional keys missing", readFixture("state/good/legacy-without-optional-keys.json"), true},
+        {"another version with unknown keys", readFixture("state/good/future-version-and-unknown-keys.json"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.file = c.file;
+        storage.writes.clear();
+        auto& store = start();
+        EXPECT_EQ(storage.writes.size(), c.rewritten ? 1u : 0u);
+        // The file holds the store either way.
+        EXPECT_EQ(written().alarms, store.alarms());
+        EXPECT_EQ(written().garden, store.garden());
+        EXPECT_EQ(written().settings, store.settings());
+        // Later changes are written as always.
+        store.persist();
+        EXPECT_EQ(storage.writes.size(), c.rewritten ? 2u : 1u);
+    }
 }
 
 TEST_F(AppStateTest, AddingSortsStablyByTime)

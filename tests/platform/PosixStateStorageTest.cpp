@@ -130,9 +130,11 @@ std::string runStoreOnReadOnlyFolder(const fs::path& folder, const std::string& 
     LogCapture logs;
     VirtualTime time(utc("2025-06-02T10:00:00Z"));
     AppState store(time, [] { return berlin(); }, storage);
+    // The start leaves the file alone, since it holds the defaults already:
+    // the two changes are the two writes.
     store.addAlarm(Alarm());
     store.recordSuccessfulWake(0);
-    if (logs.count("Dovrel: failed to persist state \u2014 ") != 3)
+    if (logs.count("Dovrel: failed to persist state \u2014 ") != 2)
         return "expected one persist failure per write, got " + std::to_string(logs.lines.size()) + " lines";
     if (store.alarms().size() != 1 || store.wakeHistory().size() != 1)
         return "the store lost its changes";

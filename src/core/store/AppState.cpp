@@ -24,7 +24,10 @@ AppState::AppState(const Clock& clock, CalendarSource calendar, StateStorage& st
     m_holdImportedSounds = loaded.unreadableDocumentKept;
     if (loaded.fromFile)
         cleanupUnusedManagedSounds();
-    write();
+    // A missing file is created with the defaults, and what loading changed
+    // (decay, values brought into range, a key the file lacked) is written
+    // back; a file that already holds the store is left as it is.
+    m_persistence.saveUnlessLoaded(persisted());
 }
 
 AppState::Batch::~Batch()
@@ -80,7 +83,7 @@ void AppState::persist()
         write();
 }
 
-void AppState::write()
+PersistedState AppState::persisted() const
 {
     PersistedState state;
     state.version = PersistedState::currentVersion;
@@ -88,7 +91,12 @@ void AppState::write()
     state.garden = m_garden;
     state.settings = m_settings;
     state.wakeHistory = m_wakeHistory;
-    m_persistence.save(state);
+    return state;
+}
+
+void AppState::write()
+{
+    m_persistence.save(persisted());
 }
 
 void AppState::sortAlarms()

@@ -128,6 +128,7 @@ private:
     void touch(unsigned fields) { m_dirty |= fields; }
     void bumpSchedule() { ++m_scheduleRevision; m_scheduleDirty = true; }
     void publish();
+    PersistedState persisted() const;
     void write();
     void sortAlarms();
     void cleanupUnusedManagedSounds();

@@ -2,6 +2,10 @@
 
 #include "core/util/Log.h"
 
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
 namespace quellora {
 
 namespace {
@@ -40,8 +44,10 @@ Persistence::Loaded Persistence::read(TimePoint now)
         break;
     case StateFileContents::Outcome::read: {
         auto decoded = decodeStateDocument(contents.bytes);
-        if (decoded)
+        if (decoded) {
+            m_loadedText = std::move(contents.bytes);
             return {std::move(decoded.value()), true};
+        }
         problem = "the state file cannot be decoded: " + decoded.message();
         break;
     }
@@ -70,6 +76,19 @@ void Persistence::save(const PersistedState& state)
     }
     if (auto status = m_storage.writeStateFile(encodeStateDocument(state)); !status)
         log::failure(persistFailed, status.message());
+}
+
+void Persistence::saveUnlessLoaded(const PersistedState& state)
+{
+    const std::string loaded = std::exchange(m_loadedText, {});
+    if (!loaded.empty()) {
+        // Parsed again rather than compared as text: a file written by hand
+        // or by another version may lay out the same document differently.
+        const auto document = nlohmann::json::parse(loaded, nullptr, false);
+        if (!document.is_discarded() && document == toJson(state))
+            return;
+    }
+    save(state);
 }
 
 } // namespace quellora

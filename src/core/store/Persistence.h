@@ -32,6 +32,10 @@ public:
 
     // Encodes and writes the document; logs "failed to persist state" on failure.
     void save(const PersistedState& state);
+    // Writes the document unless the file read by `load` holds it already,
+    // key for key and value for value (its layout aside). Only the first
+    // call may skip: the file as read is forgotten then.
+    void saveUnlessLoaded(const PersistedState& state);
 
     // The data folder and its "Sounds" folder of imported sounds.
     std::string directory() const { return m_storage.directory(); }
@@ -42,6 +46,8 @@ private:
 
     StateStorage& m_storage;
     bool m_writable = true;
+    // The file's text as `load` read and decoded it; empty otherwise.
+    std::string m_loadedText;
 };
 
 } // namespace quellora
