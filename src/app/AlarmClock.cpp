@@ -50,9 +50,6 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         m_activation->listen(QString::fromStdString(activationSocket));
     }
 
-    // Before the delegate, which asks it whether hiding has a tray to go to.
-    m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
-
     m_environment = std::make_unique<EngineEnvironment>(m_clock, m_timers);
     m_screens = std::make_unique<Screens>(Screens::Wiring{
         .router = m_router,
@@ -75,7 +72,8 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         .newAlarmRoute = newAlarmEditorRoute,
         .fractionalHour = [](TimePoint moment) { return HomeClock::hour(moment); },
         .listInTaskbar = {},
-        .trayHostPresent = [trayHosts = m_trayHosts.get()] { return trayPresent(*trayHosts); },
+        .trayHostPresent = [this] { return trayPresent(trayHosts()); },
+        .afterStatusItem = [this] { trayHosts(); },
     });
     m_environment->attachShell(m_delegate.get());
 
@@ -104,18 +102,26 @@ AlarmClock::~AlarmClock()
     m_signals.reset();
 }
 
+platform::TrayHostWatcher& AlarmClock::trayHosts()
+{
+    if (m_trayHosts)
+        return *m_trayHosts;
+    m_trayHosts = std::make_unique<platform::TrayHostWatcher>();
+    // The tray host may come (again) after start-up: the panel starts late or
+    // restarts. A new icon finds it.
+    QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, m_delegate.get(), [this] {
+        if (auto* item = m_delegate->statusItem())
+            item->create();
+    });
+    QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostPresenceChanged, m_delegate.get(),
+                     [this] { m_delegate->trayHostChanged(); });
+    return *m_trayHosts;
+}
+
 int AlarmClock::run()
 {
     QTimer::singleShot(0, m_delegate.get(), [this] {
         m_delegate->launch();
-        // The tray host may come (again) after start-up: the panel starts
-        // late or restarts. A new icon finds it.
-        QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostAppeared, m_delegate.get(), [this] {
-            if (auto* item = m_delegate->statusItem())
-                item->create();
-        });
-        QObject::connect(m_trayHosts.get(), &platform::TrayHostWatcher::hostPresenceChanged, m_delegate.get(),
-                         [this] { m_delegate->trayHostChanged(); });
         QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_delegate.get(),
                          [this](Qt::ApplicationState state) {
                              if (state == Qt::ApplicationActive)

@@ -34,6 +34,10 @@ public:
     int run();
 
 private:
+    // The tray host is first asked about when the program needs the answer:
+    // at the latest once the tray item is up, after the window's first frame.
+    platform::TrayHostWatcher& trayHosts();
+
     platform::SystemClock m_clock;
     platform::QtTimerService m_timers;
     QSettings m_memory;

@@ -94,19 +94,6 @@ void AppDelegate::launch()
             hideToMenuBar();
     };
 
-    createStatusItem();
-    refreshStatusTitle();
-    m_statusTimer = m_deps.timers.repeating(
-        statusInterval,
-        [this, alive = m_lifetime.weak()] {
-            if (alive.expired())
-                return;
-            refreshStatusTitle();
-            refreshMenuBarSymbolIfNeeded();
-            m_deps.environment.checkForUpdates(ShellEnvironment::UpdateCheck::whenDue, [] {});
-        },
-        Millis(2000));
-    refreshMoodIcons();
     m_decayTimer = m_deps.timers.repeating(
         decayInterval,
         [this, alive = m_lifetime.weak()] {
@@ -121,6 +108,31 @@ void AppDelegate::launch()
             m_mainWindow->rootView()->setOnboardingShown(!m_deps.environment.onboardingComplete());
     });
     openMainWindow();
+    // A window that waits for a screen paints nothing yet: the tray item
+    // cannot wait for its frame.
+    if (!m_mainWindow)
+        startStatusItem();
+}
+
+void AppDelegate::startStatusItem()
+{
+    if (m_statusItem)
+        return;
+    createStatusItem();
+    refreshStatusTitle();
+    m_statusTimer = m_deps.timers.repeating(
+        statusInterval,
+        [this, alive = m_lifetime.weak()] {
+            if (alive.expired())
+                return;
+            refreshStatusTitle();
+            refreshMenuBarSymbolIfNeeded();
+            m_deps.environment.checkForUpdates(ShellEnvironment::UpdateCheck::whenDue, [] {});
+        },
+        Millis(2000));
+    refreshMoodIcons();
+    if (m_deps.afterStatusItem)
+        m_deps.afterStatusItem();
 }
 
 bool AppDelegate::requestTerminate()
@@ -295,20 +307,23 @@ void AppDelegate::showMainWindow()
     m_windows.registerWindow(QString::fromLatin1(ui::WindowManager::mainWindowId), window);
     m_mainWindow = window;
     m_deps.listInTaskbar(*window, listedInTaskbar());
-    startUpdatesOncePainted(*window);
+    finishLaunchOncePainted(*window);
     bringForward(window);
 }
 
-void AppDelegate::startUpdatesOncePainted(QWidget& window)
+void AppDelegate::finishLaunchOncePainted(QWidget& window)
 {
-    // The day's update check sets up TLS, starts network threads and looks up
-    // names: none of it is what a person waits for at start, so it follows
-    // the first frame of the main window.
-    if (std::exchange(m_updatesStarted, true))
+    // The tray item registers on the session bus and draws its icon; the
+    // day's update check sets up TLS, starts network threads and looks up
+    // names. None of it is what a person waits for at start, so it follows
+    // the first frame of the main window (or its hiding before one).
+    if (std::exchange(m_launchFinishing, true))
         return;
     new AfterFirstPaint(window, [this, alive = m_lifetime.weak()] {
-        if (!alive.expired() && !m_terminating)
-            m_deps.environment.startUpdates();
+        if (alive.expired() || m_terminating)
+            return;
+        startStatusItem();
+        m_deps.environment.startUpdates();
     });
 }
 

@@ -58,6 +58,8 @@ public:
         // Runs an action once there is a screen to show windows on (at once
         // when there is); empty: the application's screens.
         std::function<void(QObject* context, std::function<void()> action)> whenScreenAvailable;
+        // Runs once the tray item is up, after the main window's first frame.
+        std::function<void()> afterStatusItem;
     };
 
     static constexpr Millis statusInterval{30'000};
@@ -66,8 +68,9 @@ public:
     explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence: menus, engine, guards, updates, tray item, timers,
-    // and finally the main window.
+    // The launch sequence: engine, guards, timers and the main window; the
+    // tray item, its timer and the update check follow the window's first
+    // frame.
     void launch();
 
     // Requests from outside the program.
@@ -123,7 +126,8 @@ private:
     bool listedInTaskbar() const;
     void minimizeToTaskbar();
     void showMainWindow();
-    void startUpdatesOncePainted(QWidget& window);
+    void finishLaunchOncePainted(QWidget& window);
+    void startStatusItem();
     void createStatusItem();
     void addAlarmFromMenu();
     void openCompanionFromMenu();
@@ -147,7 +151,7 @@ private:
     Connection m_stateConnection;
     bool m_terminating = false;
     bool m_mainWindowWaitsForScreen = false;
-    bool m_updatesStarted = false;
+    bool m_launchFinishing = false;
     std::optional<bool> m_taskbarIconSad; // which icon the taskbar shows; absent: not set yet
 };
 

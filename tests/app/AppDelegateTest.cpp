@@ -61,6 +61,8 @@ struct AppDelegateTest : ::testing::Test {
     std::vector<bool> taskbarListings; // what the window was last asked, in order
     bool trayPresent = true;
     std::function<void(QObject*, std::function<void()>)> screenWait; // empty: the offscreen screen
+    // Calls of the hook that follows the tray item.
+    int statusItemsUp = 0;
     std::unique_ptr<AppDelegate> delegate;
 
     AppDelegate::Dependencies dependencies()
@@ -83,10 +85,21 @@ struct AppDelegateTest : ::testing::Test {
             .listInTaskbar = [this](QWidget&, bool listed) { taskbarListings.push_back(listed); },
             .trayHostPresent = [this] { return trayPresent; },
             .whenScreenAvailable = screenWait,
+            .afterStatusItem = [this] { ++statusItemsUp; },
         };
     }
 
+    // Launches and waits for the main window's first frame, after which the
+    // tray item is up.
     void launch()
+    {
+        launchWithoutWaiting();
+        if (window()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->statusItem() != nullptr; }, 30000));
+        }
+    }
+
+    void launchWithoutWaiting()
     {
         delegate = std::make_unique<AppDelegate>(dependencies());
         delegate->launch();
@@ -97,11 +110,30 @@ struct AppDelegateTest : ::testing::Test {
 
 TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
 {
-    launch();
+    launchWithoutWaiting();
     EXPECT_EQ(environment.calls, (std::vector<std::string>{"startEngine", "startIdleGuard", "syncLaunchAgent"}));
     ASSERT_NE(window(), nullptr);
-    // The update check follows the window's first frame, once.
+    // The tray item and the update check follow the window's first frame,
+    // once; the window was shown, and is painted, without them.
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    bool paintedWithoutTray = false;
+    struct FirstPaint final : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && seen)
+                std::exchange(seen, {})();
+            return false;
+        }
+    } firstPaint;
+    firstPaint.seen = [&] {
+        paintedWithoutTray = !delegate->statusItem() && count(environment.calls, "startUpdates") == 0;
+    };
+    window()->installEventFilter(&firstPaint);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(environment.calls, "startUpdates") == 1; }, 30000));
+    EXPECT_TRUE(paintedWithoutTray);
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_EQ(statusItemsUp, 1);
     window()->hide();
     window()->show();
     QApplication::processEvents();
@@ -214,7 +246,8 @@ TEST_F(AppDelegateTest, WithoutAScreenTheMainWindowWaitsForTheFirstOne)
     screenWait = [&waiting](QObject*, std::function<void()> action) { waiting.push_back(std::move(action)); };
     launch();
     EXPECT_EQ(window(), nullptr) << "no window while the screen list is empty";
-    ASSERT_NE(delegate->statusItem(), nullptr) << "the rest of the launch went on";
+    ui::StatusItem* item = delegate->statusItem();
+    ASSERT_NE(item, nullptr) << "the rest of the launch went on, the tray item at once";
     time.advance(Millis(1000));
     delegate->handleReopen();
     delegate->openMainWindow();
@@ -224,6 +257,10 @@ TEST_F(AppDelegateTest, WithoutAScreenTheMainWindowWaitsForTheFirstOne)
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_FALSE(delegate->rules().hiddenToMenuBar());
+    // Its first frame starts the update check and leaves the tray item be.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(environment.calls, "startUpdates") == 1; }, 30000));
+    EXPECT_EQ(delegate->statusItem(), item);
+    EXPECT_EQ(statusItemsUp, 1);
 }
 
 TEST_F(AppDelegateTest, TaskbarSettingReachesTheOpenWindowAtOnceAndEachTimeItOpens)
