@@ -59,6 +59,9 @@ stop_launch() {
 # A state file with four alarms, none due while the benchmark runs (the
 # scheduler catches up on alarms of the last six hours, which would ring):
 # two repeating and one one-shot alarm a few hours ahead, one switched off.
+# Its values are the ones the program writes (weekdays in its order, Monday
+# first), as at every start after the first: the clock leaves such a file as
+# it is.
 alarm_json() { # id hour label enabled repeat-days tone
     printf '{"id":"%s","hour":%d,"minute":%d,"label":"%s","isEnabled":%s,"repeatDays":[%s],' "$1" "$2" 15 "$3" "$4" "$5"
     printf '"sound":{"kind":"synth","tone":"%s"},"volume":0.85,"extraLoud":false,"gentleWake":false,' "$6"
@@ -71,9 +74,9 @@ seed_state() {
     mkdir -p "$data"
     {
         printf '{"version":1,"alarms":['
-        alarm_json 2B9C7E10-4F3A-4C55-9D21-6A7B8C9D0E1F $(((hour + 2) % 24)) Work true "1,2,3,4,5,6,7" classic
+        alarm_json 2B9C7E10-4F3A-4C55-9D21-6A7B8C9D0E1F $(((hour + 2) % 24)) Work true "2,3,4,5,6,7,1" classic
         printf ','
-        alarm_json 5D1E2F30-6A4B-4C7D-8E9F-0A1B2C3D4E5F $(((hour + 5) % 24)) Weekend true "1,7" chimes
+        alarm_json 5D1E2F30-6A4B-4C7D-8E9F-0A1B2C3D4E5F $(((hour + 5) % 24)) Weekend true "7,1" chimes
         printf ','
         alarm_json 7E8F9A0B-1C2D-4E3F-8A5B-6C7D8E9F0A1B $(((hour + 9) % 24)) Nap true "" radar
         printf ','
