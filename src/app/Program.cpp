@@ -6,6 +6,7 @@
 #include "core/shell/CommandLineMode.h"
 #include "platform/shell/DisplayWait.h"
 #include "platform/shell/InstanceGate.h"
+#include "platform/shell/StartupWarmUp.h"
 #include "platform/update/ProcessWait.h"
 #include "ui/shell/DeferredIconStyle.h"
 
@@ -106,6 +107,9 @@ int runProgram(int argc, char** argv)
         return noDisplay;
     }
 
+    // From here on a window opens: what it will read from files loads
+    // beside the display's set-up.
+    const platform::StartupWarmUp warmUp;
     // No GL share context here: the video alarm's player asks for one when
     // it loads (VideoPlayerModule), so a run without a video alarm never maps
     // the GL driver.
