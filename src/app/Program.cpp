@@ -107,13 +107,13 @@ int runProgram(int argc, char** argv)
         return noDisplay;
     }
 
-    // From here on a window opens: what it will read from files loads
-    // beside the display's set-up.
-    const platform::StartupWarmUp warmUp;
     // No GL share context here: the video alarm's player asks for one when
     // it loads (VideoPlayerModule), so a run without a video alarm never maps
     // the GL driver.
     QApplication application(argc, argv);
+    // What the window will read from files loads while the program sets up
+    // its engine and builds the window.
+    const platform::StartupWarmUp warmUp;
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
     QApplication::setOrganizationName(QStringLiteral("Dovrel"));

@@ -7,10 +7,10 @@ namespace quellora::platform {
 // Loads, on a thread of its own, what the first window needs from files and
 // what its own start-up does not touch: the time-zone database (a walk over
 // every folder of zoneinfo) and the font configuration (dozens of XML files).
-// Meanwhile the main thread connects to the display and builds the window;
-// a first use there waits for the load under way rather than starting its
-// own. Made once the program knows it will open a window; waits for the
-// thread when destroyed.
+// Meanwhile the main thread sets up the engine and builds the window; a first
+// use of the database there waits for the load under way. Made once the
+// display is open, so that it does not compete with the display's own
+// set-up; waits for the thread when destroyed.
 class StartupWarmUp {
 public:
     StartupWarmUp();
