@@ -10,7 +10,6 @@
 #include "platform/shell/TerminationSignals.h"
 #include "platform/shell/TrayHostWatcher.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/StatusGlyph.h"
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
@@ -35,7 +34,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
     : m_memory(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Dovrel"), QStringLiteral("Quellora"))
 {
     platform::installSyslogSink();
-    QApplication::setWindowIcon(ui::applicationIcon());
+    // The window icon is set with the tray item's mood icons, after the main
+    // window's first frame: drawing its sizes for the window and sending them
+    // to the display is nothing a person waits for.
 
     // Stop requests that cannot be refused are caught first, so that even a
     // start-up cut short leaves the state file whole.

@@ -134,6 +134,7 @@ TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
     EXPECT_TRUE(paintedWithoutTray);
     ASSERT_NE(delegate->statusItem(), nullptr);
     EXPECT_EQ(statusItemsUp, 1);
+    EXPECT_FALSE(window()->windowIcon().isNull()) << "the window's icon comes with the tray item's";
     window()->hide();
     window()->show();
     QApplication::processEvents();
