@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/AfterFirstPaint.h"
+
 #include "core/design/Formatting.h"
 #include "core/shell/Router.h"
 #include "core/shell/StatusItemRules.h"
@@ -14,7 +16,6 @@
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -23,31 +24,6 @@
 namespace quellora::app {
 
 namespace {
-
-// Calls `then` on the turn of the loop after the watched widget's first
-// paint, when that frame has gone to the display, or after it was hidden
-// before it was ever painted.
-class AfterFirstPaint final : public QObject {
-public:
-    AfterFirstPaint(QWidget& widget, std::function<void()> then) : QObject(&widget), m_then(std::move(then))
-    {
-        widget.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint || event->type() == QEvent::Hide) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, parent(), std::move(m_then));
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
 
 // The icon of a wilted companion, drawn once on first use.
 const std::optional<QIcon>& sadTaskbarIcon()
@@ -316,7 +292,8 @@ void AppDelegate::finishLaunchOncePainted(QWidget& window)
     // The tray item registers on the session bus and draws its icon; the
     // day's update check sets up TLS, starts network threads and looks up
     // names. None of it is what a person waits for at start, so it follows
-    // the first frame of the main window (or its hiding before one).
+    // the first frame of the main window (or its hiding before one, or a
+    // moment later if the window is never painted).
     if (std::exchange(m_launchFinishing, true))
         return;
     new AfterFirstPaint(window, [this, alive = m_lifetime.weak()] {
