@@ -74,6 +74,31 @@ TEST(HomeSky, CloudsRideTheScreensTickOnlyWhileTheyShow)
     EXPECT_EQ(animation.tickPace(), 0);
 }
 
+// A window hidden in the tray may stay so all day: the sky keeps none of its
+// pictures meanwhile, at any hour, and draws the same when it shows again.
+TEST(HomeSky, AHiddenSkyKeepsNoPictureAndDrawsTheSameWhenShownAgain)
+{
+    for (const double hour : {3.0, 6.8, 7.2, 12.0}) {
+        SCOPED_TRACE(hour);
+        AnimationDriver animation;
+        HomeSky home(animation, HomeClock::sky(hour), true);
+        home.resize(400, 300);
+        home.setAttribute(Qt::WA_DontShowOnScreen);
+        home.show();
+        const QImage before = home.grab().toImage();
+        EXPECT_GT(home.keptPictureBytes(), 0);
+        home.hide();
+        EXPECT_EQ(home.keptPictureBytes(), 0);
+        home.show();
+        // The clouds drifted meanwhile: only a sky without them stays still.
+        if (!home.cloudField())
+            EXPECT_EQ(home.grab().toImage(), before);
+        else
+            EXPECT_EQ(home.grab().toImage().size(), before.size());
+        EXPECT_GT(home.keptPictureBytes(), 0);
+    }
+}
+
 TEST(HomeClouds, SpritesFollowTheScale)
 {
     const QImage one = HomeClouds::picture(1.0, 1.0, 1);

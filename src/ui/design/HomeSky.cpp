@@ -216,7 +216,14 @@ void HomeSky::hideEvent(QHideEvent* event)
     // A window hidden in the tray may stay so all day: its sky is painted
     // again, once, when it shows.
     m_still = QImage();
+    m_beforeDay = QImage();
+    m_dayStill = QImage();
     m_composed = QImage();
+}
+
+qsizetype HomeSky::keptPictureBytes() const
+{
+    return m_still.sizeInBytes() + m_beforeDay.sizeInBytes() + m_dayStill.sizeInBytes() + m_composed.sizeInBytes();
 }
 
 void HomeSky::advanceClouds()

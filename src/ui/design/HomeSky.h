@@ -48,6 +48,8 @@ public:
     const HomeClouds* cloudField() const { return m_cloudField.get(); }
     // Seconds the clouds have drifted since they were last laid out.
     double driftSeconds() const;
+    // What the kept pictures hold; nothing while hidden.
+    qsizetype keptPictureBytes() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
