@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace quellora::ui {
@@ -348,7 +349,7 @@ void paintHalo(QPainter& p, const Scene& s)
     paintHaloRing(p, s);
 }
 
-void paintOnBody(QPainter& p, const Scene& s)
+void paintFace(QPainter& p, const Scene& s)
 {
     const Duzav& duzav = s.duzav;
     const Form& form = *s.look.form;
@@ -357,23 +358,27 @@ void paintOnBody(QPainter& p, const Scene& s)
     const QPointF faceCentre(s.c.x(), s.c.y() + (duzav.stage == 0 ? 0.08 * s.R : 0) - 0.25 * (1 - form.face) * s.R);
     paintDuzavFace(p, s.look.face, QPointF(s.look.look.x, s.look.look.y), faceCentre, form.face * s.R, form.cheeks,
                    s.look.moving ? std::optional<double>(s.t) : std::nullopt);
-    if (!s.look.dormant)
-        paintTwinkles(p, s);
 }
 
 // The front slices in the order the whole drawing paints them; the sleep
 // letters close the last one.
-void paintFrontSlices(QPainter& p, const Scene& s, bool room, bool behind, bool body, bool halo, bool onBody)
+void paintFrontSlices(QPainter& p, const Scene& s, bool room, std::initializer_list<FrontSlice> slices)
 {
-    if (room && behind)
+    const auto has = [slices](FrontSlice slice) {
+        return std::find(slices.begin(), slices.end(), slice) != slices.end();
+    };
+    if (room && has(FrontSlice::behindBody))
         paintBehindBody(p, s);
-    if (room && body)
+    if (room && has(FrontSlice::body))
         paintBodyStack(p, s);
-    if (room && halo)
+    if (room && has(FrontSlice::halo))
         paintHalo(p, s);
-    if (room && onBody)
-        paintOnBody(p, s);
-    if (onBody && s.look.sleepLetters && !s.duzav.bare && !s.duzav.silhouette)
+    if (room && has(FrontSlice::face))
+        paintFace(p, s);
+    const bool overFace = has(FrontSlice::overFace);
+    if (room && overFace && !s.duzav.silhouette && !s.look.dormant)
+        paintTwinkles(p, s);
+    if (overFace && s.look.sleepLetters && !s.duzav.bare && !s.duzav.silhouette)
         paintSleepLetters(p, s);
 }
 
@@ -405,7 +410,9 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
     if (room && riders && !duzav.wilted)
         paintRiders(painter, scene);
     if (front)
-        paintFrontSlices(painter, scene, room, true, true, true, true);
+        paintFrontSlices(
+            painter, scene, room,
+            {FrontSlice::behindBody, FrontSlice::body, FrontSlice::halo, FrontSlice::face, FrontSlice::overFace});
     painter.restore();
 }
 
@@ -419,8 +426,7 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
     painter.translate(rect.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    paintFrontSlices(painter, scene, scene.R > 0, slice == FrontSlice::behindBody, slice == FrontSlice::body,
-                     slice == FrontSlice::halo, slice == FrontSlice::onBody);
+    paintFrontSlices(painter, scene, scene.R > 0, {slice});
     painter.restore();
 }
 

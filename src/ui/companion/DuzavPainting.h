@@ -26,9 +26,10 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
 // in this order: what lies behind the body (petals, rays, side petals and
 // the swaying crest), the body itself (body and highlight: its picture
 // changes only with the body's size and place), the stage-2 halo ring with
-// its glow (it only bobs and breathes), and what lies on the body (face,
-// twinkles, sleep letters). Together they paint what `front` paints.
-enum class FrontSlice { behindBody, body, halo, onBody };
+// its glow (it only bobs and breathes), and what lies on the body: the face,
+// then the twinkles and sleep letters over it. Together they paint what
+// `front` paints.
+enum class FrontSlice { behindBody, body, halo, face, overFace };
 void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t, FrontSlice slice);
 // Where the slice on the body may paint at t (face, twinkles, sleep
 // letters), so that a layer can clear and repaint only that much.

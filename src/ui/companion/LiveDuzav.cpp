@@ -29,6 +29,12 @@ constexpr double backSteps = 2;
 // The breathing spans a few pixels at most; more kept pictures than this
 // mean sizes that no longer occur (a resize keeps none).
 constexpr std::size_t mostKept = 160;
+// Faces of a moving gaze come and go; the ones of a resting gaze through a
+// breath are far fewer than this.
+constexpr std::size_t mostFaces = 64;
+// The gaze is kept in steps this fine: the eyes move by a hundredth of a
+// pixel between them, and a gaze easing to rest reaches a step it keeps.
+constexpr double gazeSteps = 64;
 // The raster engine shares a fill out to its helper threads once it spans
 // 96 rows or more.
 constexpr int rowsPerBand = 95;
@@ -166,6 +172,7 @@ void LiveDuzav::keepRestPictures()
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
+    m_faces.clear();
     m_halo.reset();
     const QRectF canvas(0, 0, width(), height());
     m_restOrbits = duzavOrbitLines(m_duzav, canvas, 0);
@@ -260,6 +267,47 @@ const LiveDuzav::Body& LiveDuzav::bodyFor(const Duzav& moving, double radius, QP
     return m_bodies.emplace(key, std::move(body)).first->second;
 }
 
+const LiveDuzav::Body& LiveDuzav::faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre)
+{
+    const qreal scale = devicePixelRatioF();
+    const FaceKey key{std::lround(look.R * scale * bodySteps), static_cast<int>(look.face), look.look.x, look.look.y};
+    if (const auto kept = m_faces.find(key); kept != m_faces.end())
+        return kept->second;
+    if (m_faces.size() >= mostFaces)
+        m_faces.clear();
+    Body face{{}, centre * scale};
+    const QRect pixels =
+        devicePixels(QRectF(centre.x() - 1.5 * look.R, centre.y() - 1.5 * look.R, 3 * look.R, 3 * look.R), scale)
+            .intersected(devicePixels(QRectF(rect()), scale));
+    if (!pixels.isEmpty()) {
+        QImage drawn = clearImage(pixels.size(), scale);
+        QPainter painter(&drawn);
+        painter.translate(-QPointF(pixels.topLeft()) / scale);
+        paintDuzavFrontSlice(painter, moving, QRectF(rect()), m_slowTime, FrontSlice::face);
+        painter.end();
+        // Placed every frame: only what it paints is kept.
+        const QRect painted = paintedPixels(drawn);
+        if (!painted.isEmpty()) {
+            QImage content = drawn.copy(painted);
+            content.setDevicePixelRatio(scale);
+            face.picture = {std::move(content), pixels.topLeft() + painted.topLeft()};
+        }
+    }
+    return m_faces.emplace(key, std::move(face)).first->second;
+}
+
+QRect LiveDuzav::placeOnBody(QPainter& painter, const Body& kept, QPointF centre) const
+{
+    if (kept.picture.image.isNull())
+        return {};
+    // By whole pixels from where it was drawn, as the body moves.
+    const QPointF shift = centre * devicePixelRatioF() - kept.centre;
+    const QPoint place = kept.picture.topLeft
+                         + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
+    drawImageInBands(painter, QPointF(place) / devicePixelRatioF(), kept.picture.image, QRegion(m_front.rect()));
+    return QRect(place, kept.picture.image.size());
+}
+
 const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const FrontShape& shape, ShapeKey key)
 {
     if (const auto kept = m_shapes.find(key); kept != m_shapes.end())
@@ -351,20 +399,17 @@ void LiveDuzav::drawFront(const Duzav& moving)
         const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
         drawn |= placeShape(painter, shapeFor(shapes[i], {i, droop}), shapes[i]);
     }
-    if (look.R > 0) {
-        const Body& body = bodyFor(moving, look.R, centre);
-        if (!body.picture.image.isNull()) {
-            const QPointF shift = centre * scale - body.centre;
-            const QPoint place =
-                body.picture.topLeft
-                + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
-            drawImageInBands(painter, QPointF(place) / scale, body.picture.image, QRegion(m_front.rect()));
-            drawn |= QRect(place, body.picture.image.size());
-        }
-    }
+    if (look.R > 0)
+        drawn |= placeOnBody(painter, bodyFor(moving, look.R, centre), centre);
     if (look.R > 0 && moving.stage == 2)
         drawn |= drawHalo(painter, moving, look.R, centre);
-    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::onBody);
+    // A blink lasts two frames or so: its face is drawn as it is, not kept.
+    const bool blinks = look.moving && companion::eyeOpenness(m_slowTime) < 1;
+    if (look.R > 0 && !moving.silhouette && !blinks)
+        drawn |= placeOnBody(painter, faceFor(moving, look, centre), centre);
+    if (blinks)
+        paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::face);
+    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::overFace);
     // Antialiasing and smooth placing reach a pixel past the shapes.
     drawn |= devicePixels(duzavOnBodyReach(moving, canvas, m_slowTime), scale);
     m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(m_front.rect());
@@ -399,8 +444,10 @@ void LiveDuzav::drawSlow()
         asking.gaze = [&gaze, &moving] { return *(gaze = moving.gaze()); };
         companion::deriveLook(asking, canvas.width(), canvas.height(), m_slowTime);
         moving.gaze = nullptr;
-        if (gaze)
-            moving.gaze = [seen = *gaze] { return seen; };
+        if (gaze) {
+            const auto step = [](double value) { return std::round(value * gazeSteps) / gazeSteps; };
+            moving.gaze = [seen = design::Point{step(gaze->x), step(gaze->y)}] { return seen; };
+        }
     }
 
     m_back = nullptr;
@@ -535,6 +582,7 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
+    m_faces.clear();
     m_halo.reset();
     m_front = QImage();
     m_frontArea = QRect();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/companion/Duzav.h"
+#include "core/companion/DuzavLook.h"
 #include "core/ports/Clock.h"
 #include "ui/companion/DuzavPainting.h"
 #include "ui/design/AnimationDriver.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,10 +33,11 @@ class SpringAnimator;
 // size the breathing gives them (a quarter of a pixel apart for the body,
 // half a pixel for the back) and then only placed, as plain copies; each
 // petal, the crest and the halo ring is drawn once and moved to where it is
-// now. Pictures
-// are placed in bands of fewer rows than the raster engine shares out to
-// its helper threads, so no frame wakes them. Face, twinkles and riders,
-// small solid shapes, are drawn every frame. A frame clears, places and
+// now. The face, eyes open, is kept like the body, for each size and gaze
+// it shows, and moves with it. Pictures are placed in bands of fewer rows than
+// the raster engine shares out to its helper threads, so no frame wakes
+// them. Twinkles, sleep letters and riders, small solid shapes, are drawn
+// every frame. A frame clears, places and
 // repaints only where its layers drew: the rest of the canvas, and what lies
 // under it, is left as it was.
 class LiveDuzav : public QWidget {
@@ -69,7 +72,10 @@ public:
     QRegion lastSlowArea() const { return m_lastSlowArea; }
     QRegion lastFastArea() const { return m_lastFastArea; }
     // How many pictures are kept for the breathing sizes (back and body).
-    int keptPictures() const { return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size()); }
+    int keptPictures() const
+    {
+        return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size() + m_faces.size());
+    }
 
     QSize sizeHint() const override { return {200, 200}; }
 
@@ -125,6 +131,8 @@ private:
     };
     // Which shape, and for the crest which step of its sway.
     using ShapeKey = std::pair<std::size_t, long>;
+    // The body's size step, the face and its gaze, eyes open.
+    using FaceKey = std::tuple<long, int, double, double>;
 
     void run();
     void stop();
@@ -135,9 +143,11 @@ private:
     const Back& backFor(double breathing);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const FrontShape& shape, ShapeKey key);
+    const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
     // Each returns the device pixels it may have painted.
     QRect placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
     QRect drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre);
+    QRect placeOnBody(QPainter& painter, const Body& kept, QPointF centre) const;
     void drawFront(const Duzav& moving);
     QRegion slowLayersArea() const;
 
@@ -159,6 +169,7 @@ private:
     std::map<long, Back> m_backs;
     std::map<long, Body> m_bodies;
     std::map<ShapeKey, ShapePicture> m_shapes;
+    std::map<FaceKey, Body> m_faces;
     std::optional<ShapePicture> m_halo;
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.

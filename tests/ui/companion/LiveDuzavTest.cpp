@@ -241,6 +241,34 @@ TEST_F(LiveFixture, KeptPicturesFollowEverythingTheyAreDrawnFrom)
     EXPECT_EQ(worstDifference(layered(*live), layered(fresh)), 0);
 }
 
+TEST_F(LiveFixture, AKeptFaceFollowsTheGazeAndComesBackWithIt)
+{
+    // The face is kept for each gaze it shows: a turn of the eyes shows what
+    // a new companion looking there draws, and turning back shows the first
+    // look again.
+    at(42.5); // eyes open
+    design::Point gaze{0, 0};
+    Duzav watching = companionAt(5);
+    watching.mood = DuzavMood::watching;
+    watching.gaze = [&gaze] { return gaze; };
+    live->setDuzav(watching);
+    const auto freshLooking = [&](design::Point towards) {
+        Duzav look = watching;
+        look.gaze = [towards] { return towards; };
+        LiveDuzav fresh(clock, animation, look, &window);
+        fresh.resize(live->size());
+        return layered(fresh);
+    };
+    const QImage ahead = layered(*live);
+    EXPECT_EQ(worstDifference(ahead, freshLooking({0, 0})), 0);
+    gaze = {0.6, -0.4};
+    const QImage turned = layered(*live);
+    EXPECT_GT(worstDifference(turned, ahead), 96);
+    EXPECT_EQ(worstDifference(turned, freshLooking({0.6, -0.4})), 0);
+    gaze = {0, 0};
+    EXPECT_EQ(worstDifference(layered(*live), ahead), 0);
+}
+
 // A frame asks to repaint only where its layers showed or show now, and
 // clears and places only what its front drew; whatever lies around keeps the
 // last frame's pixels. Repainting just the asked area over the last frame
