@@ -32,9 +32,10 @@ constexpr std::size_t mostKept = 160;
 // Faces of a moving gaze come and go; the ones of a resting gaze through a
 // breath are far fewer than this.
 constexpr std::size_t mostFaces = 64;
-// The gaze is kept in steps this fine: the eyes move by a hundredth of a
-// pixel between them, and a gaze easing to rest reaches a step it keeps.
-constexpr double gazeSteps = 64;
+// The gaze is read in steps this fine: the eyes of the home screen's
+// companion, watching, move by a twentieth of a pixel from one to the next,
+// and a gaze easing to rest comes to a step it keeps, and so to a kept face.
+constexpr double gazeSteps = 256;
 // The raster engine shares a fill out to its helper threads once it spans
 // 96 rows or more.
 constexpr int rowsPerBand = 95;
