@@ -4,53 +4,110 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace quellora::ui {
 
 namespace {
 
-// One box pass of radius `radius` over `count` pixels spaced `stride` apart,
-// on the four premultiplied channels. Edges clamp to the nearest pixel.
-void boxPass(QRgb* line, int count, int stride, int radius, std::vector<QRgb>& scratch)
+// The mean of a box of `window` pixels from a channel's sum: a
+// multiplication and a shift give the same quotient as the division for
+// every sum up to 255 x window while 255 x window^2 stays under 2^32, and a
+// division per channel per pixel was most of a blur's cost.
+class BoxMean {
+public:
+    explicit BoxMean(int window) : m_factor((std::uint64_t{1} << 32) / static_cast<std::uint64_t>(window) + 1) {}
+    unsigned operator()(unsigned sum) const { return static_cast<unsigned>((sum * m_factor) >> 32); }
+
+private:
+    std::uint64_t m_factor;
+};
+
+// One horizontal box pass of radius `radius` over each row, on the four
+// premultiplied channels. Edges clamp to the nearest pixel: the row is copied
+// with its end pixels repeated, so the loop itself never clamps.
+void boxRows(QImage& image, int radius, std::vector<QRgb>& padded)
 {
-    if (radius <= 0 || count <= 1)
-        return;
-    scratch.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        scratch[static_cast<std::size_t>(i)] = line[i * stride];
+    const int w = image.width();
     const int window = 2 * radius + 1;
-    auto at = [&](int i) { return scratch[static_cast<std::size_t>(std::clamp(i, 0, count - 1))]; };
-    int a = 0, r = 0, g = 0, b = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        const QRgb p = at(i);
-        a += qAlpha(p);
-        r += qRed(p);
-        g += qGreen(p);
-        b += qBlue(p);
+    const BoxMean mean(window);
+    padded.resize(static_cast<std::size_t>(w + 2 * radius + 1));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill_n(padded.begin(), radius, line[0]);
+        std::copy_n(line, w, padded.begin() + radius);
+        std::fill_n(padded.begin() + radius + w, radius + 1, line[w - 1]);
+        unsigned a = 0, r = 0, g = 0, b = 0;
+        for (int i = 0; i < window; ++i) {
+            const QRgb p = padded[static_cast<std::size_t>(i)];
+            a += qAlpha(p);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+        for (int x = 0; x < w; ++x) {
+            line[x] = qRgba(static_cast<int>(mean(r)), static_cast<int>(mean(g)), static_cast<int>(mean(b)),
+                            static_cast<int>(mean(a)));
+            const QRgb out = padded[static_cast<std::size_t>(x)];
+            const QRgb in = padded[static_cast<std::size_t>(x + window)];
+            a += qAlpha(in) - qAlpha(out);
+            r += qRed(in) - qRed(out);
+            g += qGreen(in) - qGreen(out);
+            b += qBlue(in) - qBlue(out);
+        }
     }
-    for (int i = 0; i < count; ++i) {
-        line[i * stride] = qRgba(r / window, g / window, b / window, a / window);
-        const QRgb out = at(i - radius);
-        const QRgb in = at(i + radius + 1);
-        a += qAlpha(in) - qAlpha(out);
-        r += qRed(in) - qRed(out);
-        g += qGreen(in) - qGreen(out);
-        b += qBlue(in) - qBlue(out);
+}
+
+// One vertical box pass, row after row with running sums per column, so
+// memory is read in order instead of one column at a time; rows past the
+// edges are the edge rows again.
+void boxColumns(QImage& image, int radius, std::vector<QRgb>& source, std::vector<unsigned>& sums)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int window = 2 * radius + 1;
+    const BoxMean mean(window);
+    source.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w,
+                    source.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    auto row = [&](int y) { return source.data() + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
+    auto add = [&](const QRgb* line, int sign) {
+        for (int x = 0; x < w; ++x) {
+            unsigned* s = sums.data() + 4 * static_cast<std::ptrdiff_t>(x);
+            const QRgb p = line[x];
+            s[0] += static_cast<unsigned>(sign * qAlpha(p));
+            s[1] += static_cast<unsigned>(sign * qRed(p));
+            s[2] += static_cast<unsigned>(sign * qGreen(p));
+            s[3] += static_cast<unsigned>(sign * qBlue(p));
+        }
+    };
+    sums.assign(4 * static_cast<std::size_t>(w), 0);
+    for (int i = -radius; i <= radius; ++i)
+        add(row(i), 1);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const unsigned* s = sums.data() + 4 * static_cast<std::ptrdiff_t>(x);
+            line[x] = qRgba(static_cast<int>(mean(s[1])), static_cast<int>(mean(s[2])), static_cast<int>(mean(s[3])),
+                            static_cast<int>(mean(s[0])));
+        }
+        add(row(y + radius + 1), 1);
+        add(row(y - radius), -1);
     }
 }
 
 void boxBlur(QImage& image, int radius)
 {
+    if (radius <= 0 || image.isNull())
+        return;
     std::vector<QRgb> scratch;
-    const int w = image.width();
-    const int h = image.height();
-    auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    const int stride = static_cast<int>(image.bytesPerLine() / 4);
-    for (int y = 0; y < h; ++y)
-        boxPass(bits + y * stride, w, 1, radius, scratch);
-    for (int x = 0; x < w; ++x)
-        boxPass(bits + x, h, stride, radius, scratch);
+    std::vector<unsigned> sums;
+    if (image.width() > 1)
+        boxRows(image, radius, scratch);
+    if (image.height() > 1)
+        boxColumns(image, radius, scratch, sums);
 }
 
 } // namespace

@@ -1,0 +1,100 @@
+#include "ui/design/Blur.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace quellora::ui {
+namespace {
+
+// The blur as first written: every pixel clamps its neighbours and divides,
+// and columns are walked one at a time. The fast passes must give exactly
+// these pixels.
+void referenceBoxPass(QRgb* line, int count, int stride, int radius)
+{
+    if (radius <= 0 || count <= 1)
+        return;
+    std::vector<QRgb> copy(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        copy[static_cast<std::size_t>(i)] = line[i * stride];
+    const int window = 2 * radius + 1;
+    auto at = [&](int i) { return copy[static_cast<std::size_t>(std::clamp(i, 0, count - 1))]; };
+    for (int i = 0; i < count; ++i) {
+        int a = 0, r = 0, g = 0, b = 0;
+        for (int j = i - radius; j <= i + radius; ++j) {
+            a += qAlpha(at(j));
+            r += qRed(at(j));
+            g += qGreen(at(j));
+            b += qBlue(at(j));
+        }
+        line[i * stride] = qRgba(r / window, g / window, b / window, a / window);
+    }
+}
+
+QImage referenceBlurred(const QImage& source, qreal sigma)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (sigma <= 0.3)
+        return image;
+    const qreal factor = sigma > 6 ? 3 / sigma : 1.0;
+    QImage work = factor < 1.0 ? image.scaled(std::max(1, static_cast<int>(std::ceil(image.width() * factor))),
+                                              std::max(1, static_cast<int>(std::ceil(image.height() * factor))),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               : image;
+    const qreal s = sigma * factor;
+    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * s * s + 1) - 1) / 2)));
+    auto* bits = reinterpret_cast<QRgb*>(work.bits());
+    const int stride = static_cast<int>(work.bytesPerLine() / 4);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < work.height(); ++y)
+            referenceBoxPass(bits + y * stride, work.width(), 1, radius);
+        for (int x = 0; x < work.width(); ++x)
+            referenceBoxPass(bits + x, work.height(), stride, radius);
+    }
+    if (factor < 1.0)
+        work = work.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return work;
+}
+
+// Premultiplied noise with opaque and clear stretches, so sums reach both
+// ends of their range.
+QImage noise(QSize size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int alpha = (x / 5 + y / 3) % 3 == 0 ? 255 : (x / 5 + y / 3) % 3 == 1 ? 0 : byte(random);
+            image.setPixel(x, y, qPremultiply(qRgba(byte(random), byte(random), byte(random), alpha)));
+        }
+    return image;
+}
+
+TEST(Blur, GivesExactlyThePixelsOfTheStraightforwardBoxPasses)
+{
+    struct Case {
+        QSize size;
+        qreal sigma;
+    };
+    // Single rows and columns, sizes smaller than the box, every radius the
+    // blur uses on its own, and blurs that work on a smaller copy.
+    const Case cases[] = {
+        {{1, 1}, 2},   {{1, 40}, 2.5},  {{40, 1}, 4},  {{3, 2}, 6},    {{17, 9}, 0.8},   {{64, 48}, 1.5},
+        {{64, 48}, 3}, {{64, 48}, 4.5}, {{64, 48}, 6}, {{90, 70}, 11}, {{211, 106}, 20}, {{5, 300}, 40},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        const QImage source = noise(c.size, seed++);
+        EXPECT_EQ(blurred(source, c.sigma), referenceBlurred(source, c.sigma))
+            << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma;
+    }
+}
+
+} // namespace
+} // namespace quellora::ui
