@@ -52,6 +52,21 @@ TEST(HomeSky, OnlyASizeChangeLaysTheCloudsOutAgain)
     EXPECT_EQ(home.cloudField()->laidOut(), QSizeF(800, 520));
 }
 
+// The sprites depend on the scale alone: a new size lays the clouds out again
+// with the sprites already made, another scale makes them anew.
+TEST(HomeClouds, ANewSizeKeepsTheSpritesAndANewScaleRemakesThem)
+{
+    HomeClouds clouds;
+    clouds.rebuild(QSizeF(800, 500), 1);
+    const qint64 made = clouds.sprite(0).cacheKey();
+    clouds.rebuild(QSizeF(1920, 1080), 1);
+    EXPECT_EQ(clouds.sprite(0).cacheKey(), made);
+    EXPECT_EQ(clouds.laidOut(), QSizeF(1920, 1080));
+    clouds.rebuild(QSizeF(1920, 1080), 2);
+    EXPECT_NE(clouds.sprite(0).cacheKey(), made);
+    EXPECT_EQ(clouds.sprite(0).size(), HomeClouds::picture(design::cloudTable[0].unit, 1.0, 2).size());
+}
+
 // The clouds ride the screen's one tick while they show, at the pace of their
 // fastest cloud's pixels, and leave it when they are hidden or the day ends.
 TEST(HomeSky, CloudsRideTheScreensTickOnlyWhileTheyShow)

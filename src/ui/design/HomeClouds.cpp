@@ -50,13 +50,20 @@ QImage HomeClouds::picture(double unit, double strength, qreal scale)
 
 void HomeClouds::rebuild(QSizeF size, qreal scale)
 {
+    // The sprites depend on the scale alone: a window that settles into its
+    // size at start, or is resized, keeps them instead of blurring all six
+    // again before its next frame.
+    const bool sameSprites = m_spritesMade && scale == m_scale;
     m_size = size;
     m_scale = scale;
     m_built = size.width() > 0;
+    if (!m_built || sameSprites)
+        return;
     for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
         const auto& row = design::cloudTable[i];
-        m_sprites[i] = m_built ? picture(row.unit, row.strength, scale) : QImage();
+        m_sprites[i] = picture(row.unit, row.strength, scale);
     }
+    m_spritesMade = true;
 }
 
 QRectF HomeClouds::frame(std::size_t index, double elapsed) const

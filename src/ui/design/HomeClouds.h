@@ -18,7 +18,8 @@ namespace quellora::ui {
 class HomeClouds {
 public:
     // Lays the clouds out afresh for a view of `size` points drawn at `scale`
-    // pixels per point; the drift starts again from the table positions.
+    // pixels per point; the drift starts again from the table positions. The
+    // sprites are made again only for another scale.
     void rebuild(QSizeF size, qreal scale);
     QSizeF laidOut() const { return m_size; }
     qreal scale() const { return m_scale; }
@@ -26,6 +27,8 @@ public:
 
     // The frame of cloud `index` (0 = back) after `elapsed` seconds of drift.
     QRectF frame(std::size_t index, double elapsed) const;
+    // The sprite of cloud `index`, for a view that keeps or checks it.
+    const QImage& sprite(std::size_t index) const { return m_sprites.at(index); }
     // Draws the clouds, offset to `origin`, at the painter's current opacity.
     void paint(QPainter& painter, QPointF origin, double elapsed) const;
 
@@ -37,6 +40,7 @@ private:
     QSizeF m_size;
     qreal m_scale = 1;
     bool m_built = false;
+    bool m_spritesMade = false;
     std::array<QImage, design::cloudTable.size()> m_sprites;
 };
 
