@@ -152,18 +152,27 @@ QImage softShadowOf(const QImage& picture, const QColor& colour, qreal blurRadiu
     return shadow;
 }
 
-void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius,
-                 QPointF offset)
-{
-    if (shape.isEmpty() || colour.alpha() == 0)
-        return;
-    // The platform's shadow radius is about twice the Gaussian's sigma.
-    const qreal sigma = blurRadius / 2;
-    const qreal margin = std::ceil(sigma * 3 + 1);
-    const QRectF bounds = shape.boundingRect().adjusted(-margin, -margin, margin, margin);
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const qreal scale = dpr * std::sqrt(std::abs(painter.transform().determinant()));
+namespace {
 
+// Where a shadow's picture covers, in the painter's points before its
+// offset: the shape's bounds grown by three deviations of the blur.
+QRectF shadowBounds(const QPainterPath& shape, qreal blurRadius)
+{
+    const qreal margin = std::ceil(blurRadius / 2 * 3 + 1);
+    return shape.boundingRect().adjusted(-margin, -margin, margin, margin);
+}
+
+// Device pixels per point of what the painter draws.
+qreal shadowScale(const QPainter& painter)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return dpr * std::sqrt(std::abs(painter.transform().determinant()));
+}
+
+// The blurred coverage of `shape` over `bounds` at `scale` pixels per point.
+QImage shadowPicture(const QPainterPath& shape, const QRectF& bounds, const QColor& colour, qreal blurRadius,
+                     qreal scale)
+{
     QImage mask(std::max(1, static_cast<int>(std::ceil(bounds.width() * scale))),
                 std::max(1, static_cast<int>(std::ceil(bounds.height() * scale))),
                 QImage::Format_ARGB32_Premultiplied);
@@ -175,11 +184,51 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& col
         p.translate(-bounds.topLeft());
         p.fillPath(shape, colour);
     }
-    const QImage soft = blurred(mask, sigma * scale);
+    // The platform's shadow radius is about twice the Gaussian's sigma.
+    return blurred(mask, blurRadius / 2 * scale);
+}
+
+void drawShadow(QPainter& painter, const QRectF& bounds, QPointF offset, const QImage& picture)
+{
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(bounds.topLeft() + offset, bounds.size()), soft);
+    painter.drawImage(QRectF(bounds.topLeft() + offset, bounds.size()), picture);
     painter.restore();
+}
+
+} // namespace
+
+void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius, QPointF offset)
+{
+    if (shape.isEmpty() || colour.alpha() == 0)
+        return;
+    const QRectF bounds = shadowBounds(shape, blurRadius);
+    drawShadow(painter, bounds, offset, shadowPicture(shape, bounds, colour, blurRadius, shadowScale(painter)));
+}
+
+void KeptShadow::paint(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius,
+                       QPointF offset)
+{
+    if (shape.isEmpty() || colour.alpha() == 0)
+        return;
+    const QRectF bounds = shadowBounds(shape, blurRadius);
+    const qreal scale = shadowScale(painter);
+    // The picture does not depend on where the shape sits, only on its form.
+    const QPainterPath form = shape.translated(-bounds.topLeft());
+    if (m_picture.isNull() || form != m_form || colour != m_colour || blurRadius != m_blurRadius || scale != m_scale) {
+        m_picture = shadowPicture(shape, bounds, colour, blurRadius, scale);
+        m_form = form;
+        m_colour = colour;
+        m_blurRadius = blurRadius;
+        m_scale = scale;
+    }
+    drawShadow(painter, bounds, offset, m_picture);
+}
+
+void KeptShadow::clear()
+{
+    m_picture = QImage();
+    m_form = QPainterPath();
 }
 
 } // namespace quellora::ui

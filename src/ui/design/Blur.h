@@ -25,4 +25,23 @@ QImage softShadowOf(const QImage& picture, const QColor& colour, qreal blurRadiu
 void paintShadow(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius,
                  QPointF offset);
 
+// A soft shadow as `paintShadow` paints it, its picture kept between paints:
+// it is blurred again only when the shape's form (not where it sits), the
+// colour, the blur or the painter's pixels per point change. For a widget
+// that paints the same shadow each time it repaints.
+class KeptShadow {
+public:
+    void paint(QPainter& painter, const QPainterPath& shape, const QColor& colour, qreal blurRadius, QPointF offset);
+    // For a widget that is hidden: the next paint blurs afresh.
+    void clear();
+    bool isKept() const { return !m_picture.isNull(); }
+
+private:
+    QPainterPath m_form;
+    QColor m_colour;
+    qreal m_blurRadius = 0;
+    qreal m_scale = 0;
+    QImage m_picture;
+};
+
 } // namespace quellora::ui

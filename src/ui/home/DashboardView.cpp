@@ -69,8 +69,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), withOpacity(QColor(Qt::black), 0.42));
         if (!m_panelRect.isEmpty())
-            paintHomePanelShadow(painter, QRectF(m_panelRect));
+            paintHomePanelShadow(painter, QRectF(m_panelRect), m_shadow);
     }
+    // Hidden when no panel is open, and with the window.
+    void hideEvent(QHideEvent*) override { m_shadow.clear(); }
     void mousePressEvent(QMouseEvent* event) override { m_pressed = event->button() == Qt::LeftButton; }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -83,6 +85,7 @@ private:
     std::function<void()> m_tapped;
     bool m_pressed = false;
     QRect m_panelRect;
+    KeptShadow m_shadow;
 };
 
 // The panel card behind the readiness checks.

@@ -182,12 +182,19 @@ void HomeDock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintHomeGlass(painter, QRectF(capsuleRect()));
+    paintHomeGlass(painter, QRectF(capsuleRect()), m_glassShadow);
     // The orange button's glow sits on the glass.
     const QRectF button = QRectF(m_new->geometry());
     QPainterPath circle;
     circle.addEllipse(button);
-    paintShadow(painter, circle, withOpacity(DOV::C::coral, 0.45), 10, QPointF(0, 4));
+    m_buttonGlow.paint(painter, circle, withOpacity(DOV::C::coral, 0.45), 10, QPointF(0, 4));
+}
+
+void HomeDock::hideEvent(QHideEvent*)
+{
+    // A window hidden in the tray may stay so all day.
+    m_glassShadow.clear();
+    m_buttonGlow.clear();
 }
 
 IdleGuardChip::IdleGuardChip(QWidget* parent) : QAbstractButton(parent)

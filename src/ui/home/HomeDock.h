@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/home/Readiness.h"
+#include "ui/design/Blur.h"
 #include "ui/design/SpringAnimator.h"
 
 #include <QAbstractButton>
@@ -73,6 +74,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void layOut();
@@ -80,6 +82,10 @@ private:
     NextAlarmButton* m_next;
     ReadinessPill* m_pill;
     NewAlarmButton* m_new;
+    // The dock repaints whenever its text or hover changes; its two shadows
+    // stay the same.
+    KeptShadow m_glassShadow;
+    KeptShadow m_buttonGlow;
 };
 
 // The Idle Guard's state above the dock.

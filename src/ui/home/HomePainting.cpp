@@ -17,10 +17,10 @@ QColor homeGlassFill(double opacity)
     return withOpacity(colorFromHex(0x120C22), opacity);
 }
 
-void paintHomeGlass(QPainter& painter, const QRectF& rect)
+void paintHomeGlass(QPainter& painter, const QRectF& rect, KeptShadow& shadow)
 {
     const QPainterPath shape = capsule(rect);
-    paintShadow(painter, shape, withOpacity(QColor(Qt::black), 0.42), 22, QPointF(0, 10));
+    shadow.paint(painter, shape, withOpacity(QColor(Qt::black), 0.42), 22, QPointF(0, 10));
     painter.fillPath(shape, homeGlassFill(0.84));
     QLinearGradient rim(rect.topLeft(), rect.bottomLeft());
     rim.setColorAt(0, whiteAt(0.22));
@@ -41,9 +41,9 @@ void paintHomePanel(QPainter& painter, const QRectF& rect)
     painter.drawPath(continuousRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), 26));
 }
 
-void paintHomePanelShadow(QPainter& painter, const QRectF& rect)
+void paintHomePanelShadow(QPainter& painter, const QRectF& rect, KeptShadow& shadow)
 {
-    paintShadow(painter, continuousRoundedRect(rect, 26), withOpacity(QColor(Qt::black), 0.45), 30, QPointF(0, 14));
+    shadow.paint(painter, continuousRoundedRect(rect, 26), withOpacity(QColor(Qt::black), 0.45), 30, QPointF(0, 14));
 }
 
 void paintEyebrow(QPainter& painter, const QString& text, const QRectF& rect, const QColor& colour,

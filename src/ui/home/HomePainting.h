@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/Blur.h"
 #include "ui/design/Fonts.h"
 
 #include <QColor>
@@ -13,12 +14,13 @@ namespace quellora::ui {
 
 // The dark fill every glass surface of the home screen shares.
 QColor homeGlassFill(double opacity);
-// The dock's capsule: dark glass, a deep shadow and a rim fading downwards.
-void paintHomeGlass(QPainter& painter, const QRectF& rect);
+// The dock's capsule: dark glass, a deep shadow (kept in `shadow` between
+// paints) and a rim fading downwards.
+void paintHomeGlass(QPainter& painter, const QRectF& rect, KeptShadow& shadow);
 // The card that frames a slide-up panel, and its shadow, which the layer
 // beneath paints since it falls outside the card.
 void paintHomePanel(QPainter& painter, const QRectF& rect);
-void paintHomePanelShadow(QPainter& painter, const QRectF& rect);
+void paintHomePanelShadow(QPainter& painter, const QRectF& rect, KeptShadow& shadow);
 void paintEyebrow(QPainter& painter, const QString& text, const QRectF& rect, const QColor& colour,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // Text that fits its box on one line, cut with an ellipsis.

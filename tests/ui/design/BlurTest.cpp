@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -94,6 +97,69 @@ TEST(Blur, GivesExactlyThePixelsOfTheStraightforwardBoxPasses)
         EXPECT_EQ(blurred(source, c.sigma), referenceBlurred(source, c.sigma))
             << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma;
     }
+}
+
+QPainterPath roundedBox(QRectF rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, 12, 12);
+    return path;
+}
+
+struct ShadowCall {
+    const char* name;
+    QPainterPath shape;
+    QColor colour;
+    qreal blurRadius;
+    QPointF offset;
+    qreal ratio; // the device's pixels per point
+    qreal zoom;  // the painter's own scale
+};
+
+QImage painted(const ShadowCall& call, const std::function<void(QPainter&)>& paint)
+{
+    QImage image((QSizeF(320, 200) * call.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(call.ratio);
+    image.fill(QColor(30, 60, 90));
+    QPainter painter(&image);
+    painter.scale(call.zoom, call.zoom);
+    paint(painter);
+    return image;
+}
+
+// One kept shadow through a series of paints, each compared with a shadow
+// blurred afresh: the kept picture serves the same form wherever it sits,
+// and anything that changes the picture makes it again.
+TEST(KeptShadow, PaintsWhatAFreshShadowPaintsThroughEveryChange)
+{
+    const QPainterPath box = roundedBox(QRectF(60, 50, 160, 60));
+    const QPainterPath wide = roundedBox(QRectF(60, 50, 190, 60));
+    const QColor dark(0, 0, 0, 107);
+    const QColor coral(255, 120, 90, 115);
+    // Each call changes one thing from the one before.
+    const ShadowCall calls[] = {
+        {"first", box, dark, 22, {0, 10}, 1, 1},
+        {"again", box, dark, 22, {0, 10}, 1, 1},
+        {"moved", box.translated(15, -20), dark, 22, {0, 10}, 1, 1},
+        {"other offset", box, dark, 22, {4, 0}, 1, 1},
+        {"other colour", box, coral, 22, {4, 0}, 1, 1},
+        {"other blur", box, coral, 21.6, {4, 0}, 1, 1}, // the same margin around the box
+        {"wider", wide, coral, 21.6, {4, 0}, 1, 1},
+        {"denser screen", wide, coral, 21.6, {4, 0}, 2, 1},
+        {"scaled painter", wide, coral, 21.6, {4, 0}, 1, 1.5},
+        {"back", box, dark, 22, {0, 10}, 1, 1},
+    };
+    KeptShadow kept;
+    for (const ShadowCall& call : calls) {
+        const QImage fresh =
+            painted(call, [&](QPainter& p) { paintShadow(p, call.shape, call.colour, call.blurRadius, call.offset); });
+        const QImage fromKept =
+            painted(call, [&](QPainter& p) { kept.paint(p, call.shape, call.colour, call.blurRadius, call.offset); });
+        EXPECT_EQ(fromKept, fresh) << call.name;
+    }
+    EXPECT_TRUE(kept.isKept());
+    kept.clear();
+    EXPECT_FALSE(kept.isKept());
 }
 
 } // namespace
