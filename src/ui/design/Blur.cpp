@@ -61,40 +61,47 @@ void boxRows(QImage& image, int radius, std::vector<QRgb>& padded)
 
 // One vertical box pass, row after row with running sums per column, so
 // memory is read in order instead of one column at a time; rows past the
-// edges are the edge rows again.
-void boxColumns(QImage& image, int radius, std::vector<QRgb>& source, std::vector<unsigned>& sums)
+// edges are the edge rows again. The rows a later sum still takes out are
+// kept as they were before being overwritten, in a ring of `radius + 1`,
+// rather than in a copy of the whole picture.
+void boxColumns(QImage& image, int radius, std::vector<QRgb>& kept, std::vector<unsigned>& sums)
 {
     const int w = image.width();
     const int h = image.height();
     const int window = 2 * radius + 1;
     const BoxMean mean(window);
-    source.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w,
-                    source.begin() + static_cast<std::ptrdiff_t>(y) * w);
-    auto row = [&](int y) { return source.data() + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
-    auto add = [&](const QRgb* line, int sign) {
+    const auto rowLength = static_cast<std::ptrdiff_t>(w);
+    // Slot 0 holds the first row; slots 1 to radius + 1 the ring.
+    kept.resize(static_cast<std::size_t>(rowLength * (radius + 2)));
+    auto line = [&](int y) { return reinterpret_cast<QRgb*>(image.scanLine(std::clamp(y, 0, h - 1))); };
+    auto slot = [&](int y) { return kept.data() + rowLength * (y <= 0 ? 0 : 1 + y % (radius + 1)); };
+    auto add = [&](const QRgb* row, int sign) {
         for (int x = 0; x < w; ++x) {
             unsigned* s = sums.data() + 4 * static_cast<std::ptrdiff_t>(x);
-            const QRgb p = line[x];
+            const QRgb p = row[x];
             s[0] += static_cast<unsigned>(sign * qAlpha(p));
             s[1] += static_cast<unsigned>(sign * qRed(p));
             s[2] += static_cast<unsigned>(sign * qGreen(p));
             s[3] += static_cast<unsigned>(sign * qBlue(p));
         }
     };
+    std::copy_n(line(0), w, slot(0));
     sums.assign(4 * static_cast<std::size_t>(w), 0);
     for (int i = -radius; i <= radius; ++i)
-        add(row(i), 1);
+        add(line(i), 1);
     for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        QRgb* to = line(y);
+        if (y > 0)
+            std::copy_n(to, w, slot(y));
         for (int x = 0; x < w; ++x) {
             const unsigned* s = sums.data() + 4 * static_cast<std::ptrdiff_t>(x);
-            line[x] = qRgba(static_cast<int>(mean(s[1])), static_cast<int>(mean(s[2])), static_cast<int>(mean(s[3])),
-                            static_cast<int>(mean(s[0])));
+            to[x] = qRgba(static_cast<int>(mean(s[1])), static_cast<int>(mean(s[2])), static_cast<int>(mean(s[3])),
+                          static_cast<int>(mean(s[0])));
         }
-        add(row(y + radius + 1), 1);
-        add(row(y - radius), -1);
+        // Rows below are still as they were; the last one is overwritten
+        // only once no sum needs it.
+        add(line(y + radius + 1), 1);
+        add(slot(y - radius), -1);
     }
 }
 
