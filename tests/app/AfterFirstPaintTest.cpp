@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -70,7 +71,12 @@ TEST(AfterFirstPaint, NothingComesForAWindowThatIsGone)
         window->show();
         window->repaint();
     }
-    QTest::qWait(100);
+    // Timers fire in the order of their deadlines: once one set after the
+    // watcher's latest moment has fired, a call would have come already.
+    bool later = false;
+    QTimer::singleShot(50, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, generousMs));
+    QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
 }
 

@@ -163,18 +163,23 @@ LiveDuzav::RestKey LiveDuzav::restKey() const
                    m_duzav.bare,   size(),         devicePixelRatioF()};
 }
 
-void LiveDuzav::keepRestPictures()
+void LiveDuzav::forgetRestPictures()
 {
-    const RestKey key = restKey();
-    if (m_restKey == key && m_backs.size() + m_bodies.size() + m_shapes.size() <= mostKept)
-        return;
-    m_restKey = key;
     m_back = nullptr;
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
     m_faces.clear();
     m_halo.reset();
+}
+
+void LiveDuzav::keepRestPictures()
+{
+    const RestKey key = restKey();
+    if (m_restKey == key && m_backs.size() + m_bodies.size() + m_shapes.size() <= mostKept)
+        return;
+    m_restKey = key;
+    forgetRestPictures();
     const QRectF canvas(0, 0, width(), height());
     m_restOrbits = duzavOrbitLines(m_duzav, canvas, 0);
     const QRect pixels = devicePixels(canvas, key.scale);
@@ -579,12 +584,7 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     stop();
     // Hidden, perhaps for the rest of the day: the pictures are drawn again
     // when it shows.
-    m_back = nullptr;
-    m_backs.clear();
-    m_bodies.clear();
-    m_shapes.clear();
-    m_faces.clear();
-    m_halo.reset();
+    forgetRestPictures();
     m_front = QImage();
     m_frontArea = QRect();
     m_slowArea = QRegion();

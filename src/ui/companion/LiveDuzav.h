@@ -140,6 +140,7 @@ private:
     RestKey restKey() const;
     QRegion riderArea() const;
     void keepRestPictures();
+    void forgetRestPictures();
     const Back& backFor(double breathing);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const FrontShape& shape, ShapeKey key);
