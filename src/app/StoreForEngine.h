@@ -10,6 +10,7 @@ class StoreForEngine final : public EngineStore {
 public:
     explicit StoreForEngine(AppState& state) : m_state(state) {}
     const std::vector<Alarm>& alarms() const override { return m_state.alarms(); }
+    std::uint64_t scheduleRevision() const override { return m_state.scheduleRevision(); }
     const Settings& settings() const override { return m_state.settings(); }
     const Garden& garden() const override { return m_state.garden(); }
     void markTriggered(const Uuid& alarmId, TimePoint at) override { m_state.markTriggered(alarmId, at); }

@@ -49,6 +49,7 @@ Alarm& EngineHarness::addAlarm(int hour, int minute)
     alarm.repeatDays = {Weekday::monday, Weekday::tuesday, Weekday::wednesday, Weekday::thursday, Weekday::friday,
                         Weekday::saturday, Weekday::sunday};
     store.alarmList.push_back(alarm);
+    ++store.revision;
     return store.alarmList.back();
 }
 

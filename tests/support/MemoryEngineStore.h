@@ -4,6 +4,7 @@
 #include "core/ports/Clock.h"
 #include "core/time/Calendar.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace quellora::testing {
@@ -12,9 +13,13 @@ namespace quellora::testing {
 // growth and occurrences; nothing is written anywhere.
 class MemoryEngineStore final : public EngineStore {
 public:
-    MemoryEngineStore(const Clock& clock, Calendar calendar) : m_clock(clock), m_calendar(calendar) {}
+    MemoryEngineStore(const Clock& clock, Calendar calendar)
+        : m_countChanges(scheduleChanges.connect([this] { ++revision; })), m_clock(clock), m_calendar(calendar)
+    {
+    }
 
     const std::vector<Alarm>& alarms() const override { return alarmList; }
+    std::uint64_t scheduleRevision() const override { return revision; }
     const Settings& settings() const override { return prefs; }
     const Garden& garden() const override { return gardenRecord; }
 
@@ -34,8 +39,12 @@ public:
     // A test that edits alarmList or prefs as a writer would notifies these.
     Signal<> scheduleChanges;
     Signal<> settingsChanges;
+    // Moves on with every notice of scheduleChanges, as the real store's
+    // count moves with every change it publishes.
+    std::uint64_t revision = 0;
 
 private:
+    Connection m_countChanges;
     const Clock& m_clock;
     Calendar m_calendar;
 };

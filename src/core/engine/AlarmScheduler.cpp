@@ -9,14 +9,6 @@ namespace {
 
 constexpr Millis oneSecond{1000};
 
-unsigned dayBits(const WeekdaySet& days)
-{
-    unsigned bits = 0;
-    for (const auto day : days)
-        bits |= 1u << static_cast<unsigned>(day);
-    return bits;
-}
-
 struct DueAlarm {
     std::size_t index;
     TimePoint occurrence;
@@ -24,8 +16,10 @@ struct DueAlarm {
 
 } // namespace
 
-AlarmScheduler::AlarmScheduler(AlarmList alarms, const Clock& clock, TimerService& timers, CalendarSource calendar)
+AlarmScheduler::AlarmScheduler(AlarmList alarms, AlarmRevision revision, const Clock& clock, TimerService& timers,
+                               CalendarSource calendar)
     : m_alarms(std::move(alarms))
+    , m_revision(std::move(revision))
     , m_clock(clock)
     , m_timers(timers)
     , m_calendar(std::move(calendar))
@@ -81,13 +75,6 @@ bool AlarmScheduler::wasReported(const Uuid& alarmId, TimePoint occurrence) cons
     return it != m_reported.end() && it->second == occurrence;
 }
 
-AlarmScheduler::Fingerprint AlarmScheduler::fingerprintOf(const Alarm& alarm)
-{
-    return Fingerprint{alarm.id,         alarm.isEnabled,  alarm.hour,          alarm.minute,
-                       dayBits(alarm.repeatDays), alarm.gentleWake, alarm.gentleWakeLeadMinutes, alarm.lastTriggered,
-                       alarm.skipNextDate};
-}
-
 std::optional<TimePoint> AlarmScheduler::occurrenceAfter(const Alarm& alarm, TimePoint after,
                                                         const Calendar& calendar) const
 {
@@ -106,33 +93,19 @@ std::optional<TimePoint> AlarmScheduler::occurrenceAfter(const Alarm& alarm, Tim
     return occurrence;
 }
 
-bool AlarmScheduler::Fingerprint::matches(const Alarm& alarm) const
-{
-    return id == alarm.id && isEnabled == alarm.isEnabled && hour == alarm.hour && minute == alarm.minute &&
-           gentleWake == alarm.gentleWake && gentleWakeLeadMinutes == alarm.gentleWakeLeadMinutes &&
-           lastTriggered == alarm.lastTriggered && skipNextDate == alarm.skipNextDate &&
-           repeatDays == dayBits(alarm.repeatDays);
-}
-
-bool AlarmScheduler::nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar,
-                                           TimePoint now) const
+bool AlarmScheduler::nothingCanHaveChanged(std::uint64_t revision, const Calendar& calendar, TimePoint now) const
 {
     // A clock set back leaves the window of the last full pass: look afresh.
-    if (now >= m_quietUntil || now < m_lastTick || !m_fingerprintCalendar || !(*m_fingerprintCalendar == calendar))
-        return false;
-    if (alarms.size() != m_fingerprints.size())
-        return false;
-    for (std::size_t i = 0; i < alarms.size(); ++i)
-        if (!m_fingerprints[i].matches(alarms[i]))
-            return false;
-    return true;
+    return now < m_quietUntil && now >= m_lastTick && revision == m_quietRevision && m_quietCalendar
+           && *m_quietCalendar == calendar;
 }
 
 void AlarmScheduler::tick()
 {
     const auto now = m_clock.now();
     const auto calendar = m_calendar();
-    if (nothingCanHaveChanged(m_alarms(), calendar, now)) {
+    const auto revision = m_revision();
+    if (nothingCanHaveChanged(revision, calendar, now)) {
         m_lastTick = now;
         if (onTick)
             onTick();
@@ -158,7 +131,7 @@ void AlarmScheduler::tick()
         if (m_lastUpcoming)
             quietUntil = std::min(quietUntil, *m_lastUpcoming);
         m_lastTick = now;
-        rememberQuietSpan(alarms, calendar, clockWentBack ? std::nullopt : std::optional<TimePoint>(quietUntil));
+        rememberQuietSpan(revision, calendar, clockWentBack ? std::nullopt : std::optional<TimePoint>(quietUntil));
     }
     if (onTick)
         onTick();
@@ -215,23 +188,17 @@ void AlarmScheduler::reportGentleWakes(const std::vector<Alarm>& alarms, const C
     }
 }
 
-void AlarmScheduler::rememberQuietSpan(const std::vector<Alarm>& evaluated, const Calendar& calendar,
+void AlarmScheduler::rememberQuietSpan(std::uint64_t evaluated, const Calendar& calendar,
                                        std::optional<TimePoint> quietUntil)
 {
-    // The callbacks may have changed the alarms: fingerprint what is stored
-    // now only when nothing changed under the pass.
-    const auto& stored = m_alarms();
-    m_fingerprints.clear();
-    bool unchanged = quietUntil && stored.size() == evaluated.size();
-    for (std::size_t i = 0; unchanged && i < stored.size(); ++i)
-        unchanged = fingerprintOf(evaluated[i]).matches(stored[i]);
-    if (!unchanged) {
+    if (!quietUntil) {
         m_quietUntil = TimePoint{};
         return;
     }
-    for (const auto& alarm : stored)
-        m_fingerprints.push_back(fingerprintOf(alarm));
-    m_fingerprintCalendar = calendar;
+    // The revision the pass began with, not the store's now: a change the
+    // callbacks made under the pass leaves the next pass a full one.
+    m_quietRevision = evaluated;
+    m_quietCalendar = calendar;
     m_quietUntil = *quietUntil;
 }
 

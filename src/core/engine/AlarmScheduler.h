@@ -5,6 +5,7 @@
 #include "core/time/Calendar.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -22,6 +23,9 @@ namespace quellora {
 class AlarmScheduler {
 public:
     using AlarmList = std::function<const std::vector<Alarm>&()>;
+    // A count that moves on with every change of the alarms the list gives;
+    // while it stands still, the list is taken to be the same.
+    using AlarmRevision = std::function<std::uint64_t()>;
     using CalendarSource = std::function<Calendar()>;
 
     static constexpr Millis tickInterval{5000};
@@ -29,7 +33,8 @@ public:
     // after an alarm's time (at login, by the launch agent) still rings for it.
     static constexpr Millis lookBack = std::chrono::hours(6);
 
-    AlarmScheduler(AlarmList alarms, const Clock& clock, TimerService& timers, CalendarSource calendar);
+    AlarmScheduler(AlarmList alarms, AlarmRevision revision, const Clock& clock, TimerService& timers,
+                   CalendarSource calendar);
     AlarmScheduler(const AlarmScheduler&) = delete;
     AlarmScheduler& operator=(const AlarmScheduler&) = delete;
 
@@ -58,41 +63,27 @@ private:
     // One pass; the timer's job.
     void tick();
 
-    // Everything a pass reads of an alarm: the fields of its occurrences and
-    // of whether one was handled. While none of it changes, the calendar is
-    // the same and the clock has only moved forward, a pass before the next
-    // moment of interest cannot find anything new.
-    struct Fingerprint {
-        Uuid id;
-        bool isEnabled;
-        std::int64_t hour;
-        std::int64_t minute;
-        // The repeat days as one bit per day: this runs every 5 s for every alarm.
-        unsigned repeatDays;
-        bool gentleWake;
-        std::int64_t gentleWakeLeadMinutes;
-        std::optional<TimePoint> lastTriggered;
-        std::optional<TimePoint> skipNextDate;
-        bool matches(const Alarm& alarm) const;
-    };
-    static Fingerprint fingerprintOf(const Alarm& alarm);
     // The alarm's first occurrence after `after`. Occurrences found earlier are
     // reused: for any later `after` still before that occurrence the answer is
     // the same, so most passes need no calendar arithmetic.
     std::optional<TimePoint> occurrenceAfter(const Alarm& alarm, TimePoint after, const Calendar& calendar) const;
     bool wasReported(const Uuid& alarmId, TimePoint occurrence) const;
-    bool nothingCanHaveChanged(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now) const;
+    // While the alarms' revision and the calendar are the same and the clock
+    // has only moved forward, a pass before the next moment of interest
+    // cannot find anything new.
+    bool nothingCanHaveChanged(std::uint64_t revision, const Calendar& calendar, TimePoint now) const;
     // The three steps of a pass. The first two narrow `quietUntil`, the
     // moment before which the next pass cannot find anything new.
     bool reportDue(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now, TimePoint& quietUntil);
     void reportGentleWakes(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now,
                            TimePoint& quietUntil);
     // Absent: the pass cannot vouch for a quiet span (the clock went back).
-    void rememberQuietSpan(const std::vector<Alarm>& evaluated, const Calendar& calendar,
-                           std::optional<TimePoint> quietUntil);
+    // `evaluated` is the revision of the alarms the pass looked at.
+    void rememberQuietSpan(std::uint64_t evaluated, const Calendar& calendar, std::optional<TimePoint> quietUntil);
     void emitUpcoming(TimePoint now);
 
     AlarmList m_alarms;
+    AlarmRevision m_revision;
     const Clock& m_clock;
     TimerService& m_timers;
     CalendarSource m_calendar;
@@ -106,10 +97,11 @@ private:
     std::unordered_map<Uuid, TimePoint> m_reported;
     std::optional<TimePoint> m_lastUpcoming;
     // Between passes that evaluate every alarm, passes before m_quietUntil
-    // only move the window on: the engine does no calendar work between the
-    // moments that matter.
-    std::vector<Fingerprint> m_fingerprints;
-    std::optional<Calendar> m_fingerprintCalendar;
+    // only move the window on, while the alarms' revision and the calendar
+    // are those that pass saw: the engine does no calendar work, and looks at
+    // no alarm, between the moments that matter.
+    std::uint64_t m_quietRevision = 0;
+    std::optional<Calendar> m_quietCalendar;
     TimePoint m_quietUntil{};
     struct Found {
         std::int64_t hour;

@@ -10,8 +10,9 @@ namespace quellora {
 
 EngineContext::EngineContext(EngineServices engineServices, std::shared_ptr<RingingActions> actions, FlowOwner& owner)
     : services(std::move(engineServices))
-    , scheduler([&store = services.store]() -> const std::vector<Alarm>& { return store.alarms(); }, services.clock,
-                services.timers, services.calendar)
+    , scheduler([&store = services.store]() -> const std::vector<Alarm>& { return store.alarms(); },
+                [&store = services.store] { return store.scheduleRevision(); }, services.clock, services.timers,
+                services.calendar)
     , m_actions(std::move(actions))
     , m_owner(owner)
 {

@@ -19,6 +19,10 @@ public:
     virtual ~EngineStore() = default;
 
     virtual const std::vector<Alarm>& alarms() const = 0;
+    // Moves on with every change of alarms(), whoever makes it: the scheduler
+    // skips its passes between the moments that matter while it stands still,
+    // so a change it does not count may ring late or not at all.
+    virtual std::uint64_t scheduleRevision() const = 0;
     virtual const Settings& settings() const = 0;
     virtual const Garden& garden() const = 0;
 

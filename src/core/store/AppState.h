@@ -88,8 +88,9 @@ public:
     // The data folder and its "Sounds" folder.
     std::string directory() const { return m_persistence.directory(); }
     std::string soundsDirectory() const { return m_persistence.soundsDirectory(); }
-    // Counts changes of what the schedule depends on (alarms added, updated,
-    // deleted, switched, skips cleared).
+    // Counts changes of the alarms (added, updated, deleted, switched,
+    // skipped, skips cleared, triggered). The engine's scheduler looks at the
+    // alarms again only when it moved: every mutation of m_alarms bumps it.
     std::uint64_t scheduleRevision() const { return m_scheduleRevision; }
 
     // Lets addAlarm have the Idle Guard re-evaluate when it gives the guard its

@@ -14,7 +14,7 @@ namespace {
 struct SchedulerRig {
     explicit SchedulerRig(TimePoint start = mondayAt(6, 0))
         : time(start)
-        , scheduler([this]() -> const std::vector<Alarm>& { return alarms; }, time, time,
+        , scheduler([this]() -> const std::vector<Alarm>& { return alarms; }, [this] { return revision; }, time, time,
                     [this] { return calendar; })
     {
         scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) {
@@ -31,12 +31,21 @@ struct SchedulerRig {
         alarm.minute = minute;
         alarm.repeatDays = std::move(days);
         alarms.push_back(alarm);
+        ++revision;
         return alarms.back();
+    }
+
+    // The alarm to change, as a store changes it: the revision moves on.
+    Alarm& edit(std::size_t index = 0)
+    {
+        ++revision;
+        return alarms.at(index);
     }
 
     VirtualTime time;
     Calendar calendar = Calendar::utc();
     std::vector<Alarm> alarms;
+    std::uint64_t revision = 0;
     AlarmScheduler scheduler;
     std::vector<std::pair<Uuid, TimePoint>> fired;
     std::vector<Uuid> gentle;
@@ -50,7 +59,7 @@ TEST(Scheduler, OtherRepeatDaysOfTheSameCountAreSeenByTheNextTickWithoutARescan)
     rig.scheduler.start();
     rig.time.advanceTo(mondayAt(6, 10));
     // The editor swaps Wednesday for Monday; nobody asks for a rescan.
-    rig.alarms.front().repeatDays = {Weekday::monday};
+    rig.edit().repeatDays = {Weekday::monday};
     rig.time.advanceTo(mondayAt(6, 30, 5));
     ASSERT_EQ(rig.fired.size(), 1u);
     EXPECT_EQ(rig.fired.front().second, mondayAt(6, 30));
@@ -79,7 +88,7 @@ TEST(Scheduler, EveryEditThatBringsAnOccurrenceForwardIsSeenByTheNextTick)
         edit.before(rig.add(9, 0, {Weekday::monday}));
         rig.scheduler.start();
         rig.time.advanceTo(mondayAt(6, 10));
-        edit.edit(rig.alarms.front());
+        edit.edit(rig.edit());
         rig.time.advanceTo(mondayAt(6, 30, 5));
         EXPECT_EQ(rig.fired.size(), 1u);
     }
@@ -186,6 +195,7 @@ TEST(Scheduler, UpcomingIsReportedOnlyWhenItChanges)
     ASSERT_EQ(rig.upcoming.size(), 1u);
     EXPECT_EQ(rig.upcoming.back(), mondayAt(9, 0));
     rig.alarms.clear();
+    ++rig.revision;
     rig.time.advance(Millis(5'000));
     ASSERT_EQ(rig.upcoming.size(), 2u);
     EXPECT_FALSE(rig.upcoming.back());
