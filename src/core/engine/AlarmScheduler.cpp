@@ -10,7 +10,7 @@ namespace {
 constexpr Millis oneSecond{1000};
 
 struct DueAlarm {
-    std::size_t index;
+    Alarm alarm;
     TimePoint occurrence;
 };
 
@@ -115,8 +115,9 @@ void AlarmScheduler::tick()
     // finds says nothing about the span the clock will cross again, so the
     // next pass looks afresh from the new time.
     const bool clockWentBack = now < m_lastTick;
-    // A copy: the callbacks below change the store.
-    const std::vector<Alarm> alarms = m_alarms();
+    // Read as stored: the steps copy the few alarms they report before any
+    // callback, which may change the store.
+    const auto& alarms = m_alarms();
     // Re-evaluated at least hourly: an alarm without an occurrence now may
     // get one later (its search reaches a limited number of days ahead).
     auto quietUntil = now + Millis(std::chrono::hours(1));
@@ -142,13 +143,12 @@ bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar&
 {
     const auto windowStart = m_lastTick - oneSecond;
     std::vector<DueAlarm> due;
-    for (std::size_t i = 0; i < alarms.size(); ++i) {
-        const auto& alarm = alarms[i];
+    for (const auto& alarm : alarms) {
         if (!alarm.isEnabled)
             continue;
         const auto occurrence = occurrenceAfter(alarm, windowStart, calendar);
         if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !wasReported(alarm.id, *occurrence))
-            due.push_back(DueAlarm{i, *occurrence});
+            due.push_back(DueAlarm{alarm, *occurrence});
         if (occurrence)
             quietUntil = std::min(quietUntil, *occurrence);
     }
@@ -160,10 +160,10 @@ bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar&
     std::stable_sort(due.begin(), due.end(),
                      [](const DueAlarm& a, const DueAlarm& b) { return a.occurrence < b.occurrence; });
     for (const auto& entry : due) {
-        m_gentleStarted.erase(alarms[entry.index].id);
-        m_reported.insert_or_assign(alarms[entry.index].id, entry.occurrence);
+        m_gentleStarted.erase(entry.alarm.id);
+        m_reported.insert_or_assign(entry.alarm.id, entry.occurrence);
         if (onFire)
-            onFire(alarms[entry.index], entry.occurrence);
+            onFire(entry.alarm, entry.occurrence);
     }
     return true;
 }
@@ -171,6 +171,7 @@ bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar&
 void AlarmScheduler::reportGentleWakes(const std::vector<Alarm>& alarms, const Calendar& calendar, TimePoint now,
                                        TimePoint& quietUntil)
 {
+    std::vector<Alarm> begun;
     for (const auto& alarm : alarms) {
         if (!alarm.isEnabled || !alarm.gentleWake)
             continue;
@@ -179,13 +180,14 @@ void AlarmScheduler::reportGentleWakes(const std::vector<Alarm>& alarms, const C
             continue;
         const auto start = gentleStart(alarm, *occurrence);
         const bool inLead = start <= now && now < *occurrence;
-        if (inLead && !isHandled(alarm, *occurrence) && !m_gentleStarted.count(alarm.id)) {
-            m_gentleStarted.insert(alarm.id);
-            if (onGentleWake)
-                onGentleWake(alarm);
-        }
+        if (inLead && !isHandled(alarm, *occurrence) && !m_gentleStarted.count(alarm.id))
+            begun.push_back(alarm);
         quietUntil = std::min(quietUntil, start > now ? start : *occurrence);
     }
+    // A callback may have run a pass of its own that reported a later one.
+    for (const auto& alarm : begun)
+        if (m_gentleStarted.insert(alarm.id).second && onGentleWake)
+            onGentleWake(alarm);
 }
 
 void AlarmScheduler::rememberQuietSpan(std::uint64_t evaluated, const Calendar& calendar,
@@ -202,10 +204,10 @@ void AlarmScheduler::rememberQuietSpan(std::uint64_t evaluated, const Calendar& 
     m_quietUntil = *quietUntil;
 }
 
-std::optional<std::pair<Alarm, TimePoint>> AlarmScheduler::nextFireDate(TimePoint from) const
+std::optional<std::pair<const Alarm*, TimePoint>> AlarmScheduler::firstToFire(TimePoint from) const
 {
     const auto calendar = m_calendar();
-    std::optional<std::pair<Alarm, TimePoint>> best;
+    std::optional<std::pair<const Alarm*, TimePoint>> best;
     for (const auto& alarm : m_alarms()) {
         if (!alarm.isEnabled)
             continue;
@@ -222,14 +224,22 @@ std::optional<std::pair<Alarm, TimePoint>> AlarmScheduler::nextFireDate(TimePoin
             searchFrom = *candidate;
         }
         if (next && (!best || *next < best->second))
-            best = std::make_pair(alarm, *next);
+            best = std::make_pair(&alarm, *next);
     }
     return best;
 }
 
+std::optional<std::pair<Alarm, TimePoint>> AlarmScheduler::nextFireDate(TimePoint from) const
+{
+    const auto first = firstToFire(from);
+    if (!first)
+        return std::nullopt;
+    return std::make_pair(*first->first, first->second);
+}
+
 void AlarmScheduler::emitUpcoming(TimePoint now)
 {
-    const auto next = nextFireDate(now);
+    const auto next = firstToFire(now);
     const std::optional<TimePoint> date = next ? std::optional<TimePoint>(next->second) : std::nullopt;
     if (date == m_lastUpcoming)
         return;

@@ -68,6 +68,9 @@ private:
     // the same, so most passes need no calendar arithmetic.
     std::optional<TimePoint> occurrenceAfter(const Alarm& alarm, TimePoint after, const Calendar& calendar) const;
     bool wasReported(const Uuid& alarmId, TimePoint occurrence) const;
+    // nextFireDate() without the copy: the alarm as stored, valid until the
+    // store changes.
+    std::optional<std::pair<const Alarm*, TimePoint>> firstToFire(TimePoint from) const;
     // While the alarms' revision and the calendar are the same and the clock
     // has only moved forward, a pass before the next moment of interest
     // cannot find anything new.
