@@ -9,6 +9,16 @@ namespace {
 
 constexpr Millis oneSecond{1000};
 
+// The repeat days as one bit per day: a kept occurrence is checked against
+// them on every full pass, for every alarm.
+unsigned dayBits(const WeekdaySet& days)
+{
+    unsigned bits = 0;
+    for (const auto day : days)
+        bits |= 1u << static_cast<unsigned>(day);
+    return bits;
+}
+
 struct DueAlarm {
     Alarm alarm;
     TimePoint occurrence;
@@ -81,15 +91,15 @@ std::optional<TimePoint> AlarmScheduler::occurrenceAfter(const Alarm& alarm, Tim
     const auto it = m_found.find(alarm.id);
     if (it != m_found.end()) {
         const auto& found = it->second;
-        if (found.after <= after && after < found.occurrence && found.hour == alarm.hour &&
-            found.minute == alarm.minute && found.skipNextDate == alarm.skipNextDate && found.calendar == calendar &&
-            found.repeatDays == alarm.repeatDays)
+        if (found.after <= after && after < found.occurrence && found.hour == alarm.hour && found.minute == alarm.minute
+            && found.skipNextDate == alarm.skipNextDate && found.calendar == calendar
+            && found.repeatDays == dayBits(alarm.repeatDays))
             return found.occurrence;
     }
     const auto occurrence = alarm.nextFireDate(after, calendar);
     if (occurrence)
-        m_found.insert_or_assign(alarm.id, Found{alarm.hour, alarm.minute, alarm.repeatDays, alarm.skipNextDate,
-                                                 calendar, after, *occurrence});
+        m_found.insert_or_assign(alarm.id, Found{alarm.hour, alarm.minute, dayBits(alarm.repeatDays),
+                                                 alarm.skipNextDate, calendar, after, *occurrence});
     return occurrence;
 }
 

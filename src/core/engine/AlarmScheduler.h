@@ -109,7 +109,7 @@ private:
     struct Found {
         std::int64_t hour;
         std::int64_t minute;
-        WeekdaySet repeatDays;
+        unsigned repeatDays;
         std::optional<TimePoint> skipNextDate;
         Calendar calendar;
         TimePoint after;
