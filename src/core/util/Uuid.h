@@ -38,11 +38,13 @@ private:
 
 template <>
 struct std::hash<quellora::Uuid> {
+    // The library's hash of the 16 bytes at once: the scheduler looks its
+    // alarms up by identifier many times a pass, and a byte-by-byte hash was a
+    // chain of sixteen multiplications each time.
     std::size_t operator()(const quellora::Uuid& id) const noexcept
     {
-        std::size_t value = 0;
-        for (auto byte : id.bytes())
-            value = value * 131 + byte;
-        return value;
+        const auto& bytes = id.bytes();
+        return std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 };
