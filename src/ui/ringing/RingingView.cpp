@@ -6,6 +6,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/ImageBands.h"
 #include "ui/design/LongDate.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/ringing/QuietBar.h"
@@ -672,30 +673,47 @@ bool RingingView::backdropIsStale() const
     return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleStep || (settled && moved > 0);
 }
 
-const QImage& RingingView::backdrop()
+std::vector<RingPicture::Part> RingingView::paintedParts() const
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_backdrop.size() != pixels || backdropIsStale()) {
-        m_backdrop = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_backdrop.setDevicePixelRatio(ratio);
-        QPainter painter(&m_backdrop);
-        paintRingBackdrop(painter, m_shownDawn, QRectF(QPointF(0, 0), QSizeF(size())));
-        m_backdropDawn = m_shownDawn;
+    std::vector<RingPicture::Part> parts;
+    const auto add = [&parts](const QRectF& rect, qreal bleed, const QStringList& look) {
+        if (!rect.isEmpty())
+            parts.push_back({rect.adjusted(-bleed, -bleed, bleed, bleed), look.join(QLatin1Char('|'))});
+    };
+    const QString scale = QString::number(m_scale, 'g', 17);
+    switch (m_content) {
+    case RingContent::mainColumn:
+        add(m_phaseBarRect, 2, {m_phaseBar.label, QString::number(static_cast<int>(m_phaseBar.marker))});
+        if (m_showsVideo) {
+            add(m_compactClockRect, 4, {timeText(), dateText()});
+        } else {
+            const ClockModel clock = clockModel();
+            add(m_clockRect, 80,
+                {clock.goodMorning ? QStringLiteral("gm") : QString(), clock.time, clock.date, clock.label,
+                 QString::number(clock.timeSize, 'g', 17), scale});
+        }
+        add(m_headerRect, 4, {m_header, scale});
+        add(m_ambientCapsuleRect, 4, {scale});
+        if (const ScaledWidgetHost* host = missionHost();
+            host && host->hosted() && host->hosted()->findChild<MissionScaffold*>())
+            add(host->geometry(), 120, {QStringLiteral("card"), scale});
+        break;
+    case RingContent::awakeCheck:
+        add(m_awakeRows.time | m_awakeRows.eye | m_awakeRows.title | m_awakeRows.message, 8, {timeText()});
+        break;
+    case RingContent::celebrationAmbient:
+        add(m_goodMorningRect, 4, {});
+        break;
+    default:
+        break;
     }
-    return m_backdrop;
+    return parts;
 }
 
-void RingingView::paintEvent(QPaintEvent* event)
+void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
 {
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), backdrop());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // The clock and quiet bar repaint small areas often: skip what lies outside.
-    const QRectF exposed = event->rect();
     const auto exposes = [&exposed](const QRectF& rect, qreal bleed = 0) {
         return !rect.isEmpty() && exposed.intersects(rect.adjusted(-bleed, -bleed, bleed, bleed));
     };
@@ -732,6 +750,22 @@ void RingingView::paintEvent(QPaintEvent* event)
     default:
         break;
     }
+}
+
+void RingingView::paintEvent(QPaintEvent* event)
+{
+    const bool skyChanged = backdropIsStale();
+    // Rows painted again under a changed part keep the sky the rest shows.
+    const ringing::DawnLook dawn = skyChanged ? m_shownDawn : m_backdropDawn;
+    const QRectF whole(QPointF(0, 0), QSizeF(size()));
+    const QImage& picture = m_picture.current(
+        size(), devicePixelRatioF(), skyChanged, paintedParts(),
+        [&](QPainter& painter, const QRectF&) { paintRingBackdrop(painter, dawn, whole); },
+        [&](QPainter& painter, const QRectF& exposed) { paintParts(painter, exposed); });
+    m_backdropDawn = dawn;
+    // The clock's once-a-second repaint and the quiet bar's ten copy only their rows.
+    QPainter painter(this);
+    drawImageInBands(painter, QPointF(0, 0), picture, event->region());
 }
 
 } // namespace quellora::ui

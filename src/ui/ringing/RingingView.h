@@ -8,6 +8,7 @@
 #include "core/ringing/RingScreenContent.h"
 #include "core/time/Calendar.h"
 #include "ui/missions/CardShadow.h"
+#include "ui/ringing/RingPicture.h"
 #include "ui/ringing/RingScreenPainting.h"
 #include "ui/ringing/RingScreenParts.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quellora::ui {
 
@@ -125,7 +127,9 @@ private:
     std::optional<ringing::CompanionMood> companionMoodShown() const;
     QSizeF missionViewSize() const;
     bool backdropIsStale() const;
-    const QImage& backdrop();
+    // What the view paints on the sky itself, and its painting.
+    std::vector<RingPicture::Part> paintedParts() const;
+    void paintParts(QPainter& painter, const QRectF& exposed);
 
     std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;
@@ -143,10 +147,11 @@ private:
     PhaseBarModel m_phaseBar;
     QString m_header;
 
-    // The sky, eased towards the session's sunrise and cached as an image.
+    // The sky, eased towards the session's sunrise, kept with the parts
+    // painted on it.
     ringing::DawnLook m_shownDawn;
     QVariantAnimation m_sunrise;
-    QImage m_backdrop;
+    RingPicture m_picture;
     ringing::DawnLook m_backdropDawn{-1, -1};
     ClockShadowCache m_clockShadow;
 

@@ -396,6 +396,87 @@ TEST(RingingView, TheClockShowsTheTimeOfTheClockItWasGiven)
     EXPECT_EQ(screen.render().copy(clock), atFive);
 }
 
+// What a screen built now, on the same session and clock, paints at once.
+QImage paintedAfresh(const RingScreen& screen, bool isInteractive, RingScreenParts parts, RingScreenLook look)
+{
+    RingingView fresh(screen.session, screen.time, look, isInteractive, std::move(parts));
+    fresh.setCalendar(screen.calendar);
+    fresh.resize(screen.view->size());
+    fresh.setAttribute(Qt::WA_DontShowOnScreen);
+    fresh.show();
+    QApplication::processEvents();
+    QImage image(fresh.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    fresh.render(&image);
+    return image;
+}
+
+int pixelsApart(const QImage& a, const QImage& b)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += a.pixel(x, y) != b.pixel(x, y);
+    return apart;
+}
+
+TEST(RingingView, AScreenRepaintedWhereItChangedShowsWhatAFreshScreenPaints)
+{
+    // The screen keeps its sky and what it paints on it, and paints again only
+    // the rows of a part that changed: after each change it must show exactly
+    // what a screen built then shows.
+    struct Case {
+        const char* change;
+        Phase phase;
+        bool interactive;
+        std::function<void(RingScreen&, ScriptedParts&)> apply;
+    };
+    const Case cases[] = {
+        {"a minute passes", Phase::ringing, true, [](RingScreen& s, ScriptedParts&) { s.time.advance(1min); }},
+        {"the quiet hold moves the column", Phase::ringing, true,
+         [](RingScreen& s, ScriptedParts&) { s.session->setQuietUntil(s.time.now() + 10s); }},
+        {"the next mission", Phase::ringing, true, [](RingScreen&, ScriptedParts& p) { p.built.back()->report(); }},
+        {"a snooze is used", Phase::ringing, true, [](RingScreen& s, ScriptedParts&) { s.session->setSnoozeCount(1); }},
+        {"the sunrise moves", Phase::gentle, true,
+         [](RingScreen& s, ScriptedParts&) { s.session->setSunriseProgress(0.9); }},
+        {"the awake check's minute", Phase::awakeCheck, true,
+         [](RingScreen& s, ScriptedParts&) { s.time.advance(1min); }},
+        {"the other display's minute", Phase::ringing, false,
+         [](RingScreen& s, ScriptedParts&) { s.time.advance(1min); }},
+        {"the good morning", Phase::ringing, false,
+         [](RingScreen& s, ScriptedParts&) { s.session->setPhase(Phase::celebration); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Alarm alarm;
+        alarm.label = "Morning run";
+        alarm.snoozeEnabled = true;
+        alarm.snoozeLimit = 3;
+        RingScreen screen({MissionType::math, MissionType::typing}, c.phase, alarm);
+        screen.session->setSunriseProgress(0.3);
+        ScriptedParts parts;
+        const RingScreenLook look{.sunriseEnabled = true};
+        screen.show(c.interactive, parts.parts(), look);
+        ASSERT_TRUE(screen.settle());
+        const QImage before = screen.render();
+
+        c.apply(screen, parts);
+        screen.view->update();
+        const auto dawnAsked = [&] {
+            return ringing::dawnLook(true, screen.session->phase(), screen.session->sunriseProgress());
+        };
+        // The sunrise eases there over 0.8 s.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::abs(screen.view->shownDawn().progress - dawnAsked().progress) < 1e-9; }, 5000));
+        ASSERT_TRUE(screen.settle());
+        const QImage kept = screen.render();
+        ScriptedParts freshParts;
+        const QImage fresh = paintedAfresh(screen, c.interactive, freshParts.parts(), look);
+        EXPECT_NE(kept, before) << "the change shows";
+        EXPECT_EQ(pixelsApart(kept, fresh), 0);
+    }
+}
+
 TEST(RingingView, EvolutionShowsUntilItReportsTheEnd)
 {
     RingScreen screen({MissionType::tap}, Phase::ringing);
