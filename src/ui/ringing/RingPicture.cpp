@@ -16,6 +16,18 @@ bool holds(const std::vector<RingPicture::Part>& parts, const RingPicture::Part&
 
 } // namespace
 
+QRegion RingPicture::changes(const std::vector<Part>& parts) const
+{
+    QRegion area;
+    for (const Part& part : m_parts)
+        if (!holds(parts, part))
+            area |= part.reach.toAlignedRect();
+    for (const Part& part : parts)
+        if (!holds(m_parts, part))
+            area |= part.reach.toAlignedRect();
+    return area;
+}
+
 const QImage& RingPicture::current(QSize size, qreal ratio, bool skyChanged, std::vector<Part> parts,
                                    const Paint& paintSky, const Paint& paintParts)
 {
@@ -28,17 +40,9 @@ const QImage& RingPicture::current(QSize size, qreal ratio, bool skyChanged, std
         m_image.setDevicePixelRatio(ratio);
         rows = whole;
     } else {
-        const auto addRows = [&](const Part& part) {
-            // A row more on each side for antialiased edges between points.
-            const QRect reach = part.reach.toAlignedRect().adjusted(0, -1, 0, 1);
-            rows |= QRect(0, reach.top(), size.width(), reach.height()).intersected(whole);
-        };
-        for (const Part& part : m_parts)
-            if (!holds(parts, part))
-                addRows(part);
-        for (const Part& part : parts)
-            if (!holds(m_parts, part))
-                addRows(part);
+        // A row more on each side for antialiased edges between points.
+        for (const QRect& changed : changes(parts))
+            rows |= QRect(0, changed.top() - 1, size.width(), changed.height() + 2).intersected(whole);
     }
     m_parts = std::move(parts);
     if (rows.isEmpty() || m_image.isNull())

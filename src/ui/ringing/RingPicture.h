@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
     // parts differ from those it shows.
     const QImage& current(QSize size, qreal ratio, bool skyChanged, std::vector<Part> parts, const Paint& paintSky,
                           const Paint& paintParts);
+    // Where the picture would change to show `parts`: the reach of each part
+    // that comes, goes or changes.
+    QRegion changes(const std::vector<Part>& parts) const;
 
 private:
     QImage m_image;

@@ -211,7 +211,8 @@ void RingingView::sync()
     syncHosted();
     syncButtons();
     relayout();
-    update();
+    // Children repaint themselves as they come, go and move.
+    updateChangedParts();
 }
 
 void RingingView::syncDawn()
@@ -657,10 +658,8 @@ QRect RingingView::clockArea() const
 
 void RingingView::tick()
 {
-    // Only the readings change: repaint where the time is drawn.
-    const QRect area = clockArea();
-    if (!area.isEmpty())
-        update(area);
+    // The readings change once a minute: the other ticks repaint nothing.
+    updateChangedParts();
 }
 
 bool RingingView::backdropIsStale() const
@@ -708,6 +707,17 @@ std::vector<RingPicture::Part> RingingView::paintedParts() const
         break;
     }
     return parts;
+}
+
+void RingingView::updateChangedParts()
+{
+    if (backdropIsStale()) {
+        update();
+        return;
+    }
+    const QRegion changed = m_picture.changes(paintedParts());
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void RingingView::paintParts(QPainter& painter, const QRectF& exposed)

@@ -85,7 +85,7 @@ public:
     QRectF phaseBarRect() const { return m_phaseBarRect; }
     QRectF clockRect() const { return m_clockRect; }
     QRectF headerRect() const { return m_headerRect; }
-    // Where the time readings are drawn: what the 1 s tick repaints.
+    // Where the time readings are drawn, the big clock's shadow included.
     QRect clockArea() const;
     // The sky as drawn now (the sunrise eases towards the session's value).
     ringing::DawnLook shownDawn() const { return m_shownDawn; }
@@ -130,6 +130,8 @@ private:
     // What the view paints on the sky itself, and its painting.
     std::vector<RingPicture::Part> paintedParts() const;
     void paintParts(QPainter& painter, const QRectF& exposed);
+    // Asks for a repaint of what changed on the sky, not of the whole screen.
+    void updateChangedParts();
 
     std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;

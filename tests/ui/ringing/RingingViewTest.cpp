@@ -477,6 +477,46 @@ TEST(RingingView, AScreenRepaintedWhereItChangedShowsWhatAFreshScreenPaints)
     }
 }
 
+// The areas a widget was asked to paint.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> painted;
+};
+
+TEST(RingingView, OnlyWhatChangedOnTheSkyIsPaintedAgain)
+{
+    RingScreen screen({MissionType::math}, Phase::gentle);
+    screen.session->setSunriseProgress(0.3);
+    screen.view = std::make_unique<RingingView>(screen.session, screen.time, RingScreenLook{}, true);
+    RingingView& view = *screen.view;
+    view.setCalendar(screen.calendar);
+    view.resize(1920, 1080);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(screen.settle());
+    PaintSpy spy(&view);
+
+    // A gentle ramp moves the sunrise five times a second by less than anyone
+    // sees: nothing is painted.
+    screen.session->setSunriseProgress(0.3005);
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.painted.empty());
+
+    // A new minute paints the clock, and nothing far from it.
+    screen.time.advance(1min);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.empty(); }, 5000));
+    const QRect clock = view.clockArea();
+    for (const QRegion& region : spy.painted)
+        EXPECT_TRUE(QRegion(clock).contains(region.boundingRect())) << region.boundingRect().y();
+}
+
 TEST(RingingView, EvolutionShowsUntilItReportsTheEnd)
 {
     RingScreen screen({MissionType::tap}, Phase::ringing);
