@@ -116,6 +116,7 @@ RingingView::RingingView(std::shared_ptr<const RingingSession> session, const Cl
             update();
     });
     connect(&m_sunrise, &QVariantAnimation::finished, this, [this] {
+        m_sunriseLanded = true;
         if (backdropIsStale())
             update();
     });
@@ -224,6 +225,15 @@ void RingingView::syncDawn()
                                                                             : m_shownDawn.progress;
     if (heading == target.progress)
         return;
+    // A gentle ramp moves the sunrise five times a second by a hair: easing
+    // each step would keep the animation ticking for the whole ramp, mostly
+    // for changes too small to paint.
+    static constexpr double creepStep = 1.0 / 64;
+    if (m_sunrise.state() != QAbstractAnimation::Running
+        && std::abs(target.progress - m_shownDawn.progress) < creepStep) {
+        m_shownDawn.progress = target.progress;
+        return;
+    }
     m_sunrise.stop();
     m_sunrise.setStartValue(m_shownDawn.progress);
     m_sunrise.setEndValue(target.progress);
@@ -667,9 +677,9 @@ bool RingingView::backdropIsStale() const
     // A long sunrise moves the sky by a hair every step; redrawing the whole
     // sky for a change nobody can see would cost a full-screen paint each time.
     static constexpr double visibleStep = 1.0 / 512;
-    const bool settled = m_sunrise.state() != QAbstractAnimation::Running;
     const double moved = std::abs(m_backdropDawn.progress - m_shownDawn.progress);
-    return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleStep || (settled && moved > 0);
+    // An easing that came to rest is drawn exactly where it stopped.
+    return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleStep || (m_sunriseLanded && moved > 0);
 }
 
 std::vector<RingPicture::Part> RingingView::paintedParts() const
@@ -773,6 +783,8 @@ void RingingView::paintEvent(QPaintEvent* event)
         [&](QPainter& painter, const QRectF&) { paintRingBackdrop(painter, dawn, whole); },
         [&](QPainter& painter, const QRectF& exposed) { paintParts(painter, exposed); });
     m_backdropDawn = dawn;
+    if (skyChanged)
+        m_sunriseLanded = false;
     // The clock's once-a-second repaint and the quiet bar's ten copy only their rows.
     QPainter painter(this);
     drawImageInBands(painter, QPointF(0, 0), picture, event->region());

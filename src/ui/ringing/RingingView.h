@@ -155,6 +155,8 @@ private:
     QVariantAnimation m_sunrise;
     RingPicture m_picture;
     ringing::DawnLook m_backdropDawn{-1, -1};
+    // An easing of the sunrise came to rest and its end is not painted yet.
+    bool m_sunriseLanded = false;
     ClockShadowCache m_clockShadow;
 
     Hosted m_screen;

@@ -504,10 +504,15 @@ TEST(RingingView, OnlyWhatChangedOnTheSkyIsPaintedAgain)
     PaintSpy spy(&view);
 
     // A gentle ramp moves the sunrise five times a second by less than anyone
-    // sees: nothing is painted.
+    // sees: nothing is painted, then or when an easing would have ended.
     screen.session->setSunriseProgress(0.3005);
-    QApplication::processEvents();
+    QTest::qWait(1000);
     EXPECT_TRUE(spy.painted.empty());
+    // The steps add up to a visible change: the sky is painted again.
+    screen.session->setSunriseProgress(0.303);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.empty(); }, 5000));
+    EXPECT_EQ(spy.painted.back(), QRegion(view.rect()));
+    spy.painted.clear();
 
     // A new minute paints the clock, and nothing far from it.
     screen.time.advance(1min);
