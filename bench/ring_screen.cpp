@@ -1,12 +1,14 @@
 // What the ring screen costs per frame at a 1440p full screen: a whole frame
-// (sky from its cache, clock, mission, snooze pill), the sky redrawn as the
-// sunrise moves, the clock's once-a-second repaint and the quiet bar's
+// (sky from its cache, clock, mission, snooze pill) beside the floor of any
+// whole frame (an opaque picture of the screen copied onto it), the sky
+// redrawn as the sunrise moves, the clock's repaint and the quiet bar's
 // ten-a-second repaint.
 #include "core/engine/RingingSession.h"
 #include "core/ports/EffectSounds.h"
 #include "core/ringing/RingScreenContent.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeRingingActions.h"
+#include "ui/design/ImageBands.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/RingScreenPainting.h"
 #include "ui/ringing/RingingView.h"
@@ -69,6 +71,21 @@ void BM_RingScreenFullFrame(benchmark::State& state)
     benchmark::DoNotOptimize(frame.constBits());
 }
 
+// The floor: an opaque picture of the whole screen copied onto the frame, the
+// least a whole frame costs whatever is drawn on it.
+void BM_RingScreenFrameCopyFloor(benchmark::State& state)
+{
+    QImage picture(screenSize, QImage::Format_RGB32);
+    picture.fill(QColor(0x3A, 0x1B, 0x4C));
+    QImage frame(screenSize, QImage::Format_ARGB32_Premultiplied);
+    const QRegion whole(QRect(QPoint(0, 0), screenSize));
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        ui::drawImageInBands(painter, QPointF(0, 0), picture, whole);
+    }
+    benchmark::DoNotOptimize(frame.constBits());
+}
+
 // The sky itself drawn afresh, as each step of the sunrise asks.
 void BM_RingScreenSkyRedrawn(benchmark::State& state)
 {
@@ -108,6 +125,7 @@ void BM_RingScreenQuietBarTick(benchmark::State& state)
 }
 
 BENCHMARK(BM_RingScreenFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingScreenFrameCopyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingScreenSkyRedrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingScreenClockTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RingScreenQuietBarTick)->Unit(benchmark::kMicrosecond);
