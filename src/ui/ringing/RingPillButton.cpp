@@ -257,6 +257,8 @@ QSize RingPillButton::sizeHint() const
 
 void RingPillButton::paintEvent(QPaintEvent*)
 {
+    if (m_drawnByScreen)
+        return;
     QPainter painter(this);
     paintPill(painter, m_look, capsuleRect());
 }

@@ -56,6 +56,10 @@ public:
 
     const PillLook& look() const { return m_look; }
     void setLook(PillLook look);
+    // The screen under the button paints its look into the picture it keeps
+    // of itself; the button then only takes the clicks.
+    void setDrawnByScreen(bool drawn) { m_drawnByScreen = drawn; }
+    bool isDrawnByScreen() const { return m_drawnByScreen; }
     // The capsule inside the widget.
     QRectF capsuleRect() const;
     // Where the widget goes so its capsule fills `capsule` (parent coordinates).
@@ -71,6 +75,7 @@ private:
     int shadowMargin() const;
 
     PillLook m_look;
+    bool m_drawnByScreen = false;
 };
 
 } // namespace quellora::ui

@@ -72,6 +72,19 @@ void paintAtScale(QPainter& painter, const QRectF& rect, qreal scale, const std:
     painter.restore();
 }
 
+QString pillLookKey(const PillLook& look)
+{
+    QStringList key{look.symbol, look.text, look.trailing, look.font.toString()};
+    for (const qreal number :
+         {look.paddingX, look.paddingY, look.spacing, look.shadowRadius, look.shadowOffset.x(), look.shadowOffset.y()})
+        key << QString::number(number, 'g', 17);
+    for (const QColor& colour : {look.fill, look.textColour, look.trailingColour, look.border, look.shadowColour})
+        key << QString::number(colour.rgba(), 16);
+    if (look.gradient)
+        key << QString::number(look.gradient->first.rgba(), 16) << QString::number(look.gradient->second.rgba(), 16);
+    return key.join(QLatin1Char(','));
+}
+
 std::string companionKey(const RingScreenParts::Companion& companion, int side)
 {
     return std::to_string(companion.stage) + "|" + (companion.wilted ? "w" : "-") + "|" +
@@ -98,6 +111,10 @@ RingingView::RingingView(std::shared_ptr<const RingingSession> session, const Cl
 
     m_awake = new RingPillButton(awakeButtonLook(), this);
     m_awake->setObjectName(QStringLiteral("ringAwakeButton"));
+    // Both lie on the sky under every other child: the screen keeps them in
+    // its picture. The preview bar stays above hosted screens and paints itself.
+    for (RingPillButton* pill : {m_snooze, m_awake})
+        pill->setDrawnByScreen(true);
     connect(m_awake, &QAbstractButton::clicked, this, [this] { report(&RingingActions::awakeConfirmed); });
 
     m_exit = new RingPillButton(previewExitLook(), this);
@@ -716,6 +733,9 @@ std::vector<RingPicture::Part> RingingView::paintedParts() const
     default:
         break;
     }
+    for (const RingPillButton* pill : {m_snooze, m_awake})
+        if (pill->isVisibleTo(this))
+            add(QRectF(pill->geometry()), 0, {pillLookKey(pill->look())});
     return parts;
 }
 
@@ -769,6 +789,16 @@ void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
         break;
     default:
         break;
+    }
+    for (const RingPillButton* pill : {m_snooze, m_awake}) {
+        if (!pill->isVisibleTo(this) || !exposes(QRectF(pill->geometry())))
+            continue;
+        // Within its own bounds, as the button painting itself was.
+        painter.save();
+        painter.setClipRect(pill->geometry(), Qt::IntersectClip);
+        painter.translate(pill->pos());
+        paintPill(painter, pill->look(), pill->capsuleRect());
+        painter.restore();
     }
 }
 
