@@ -16,6 +16,7 @@
 #include "ui/ringing/ScaledWidgetHost.h"
 #include "ui/ringing/VideoStageFrame.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -804,19 +805,23 @@ void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
 
 void RingingView::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(this);
+    // The pixels the frame is painted in: a picture of another ratio would be
+    // scaled, its clock and texts blurred.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const qreal ratio = target ? target->devicePixelRatioF() : devicePixelRatioF();
     const bool skyChanged = backdropIsStale();
     // Rows painted again under a changed part keep the sky the rest shows.
     const ringing::DawnLook dawn = skyChanged ? m_shownDawn : m_backdropDawn;
     const QRectF whole(QPointF(0, 0), QSizeF(size()));
     const QImage& picture = m_picture.current(
-        size(), devicePixelRatioF(), skyChanged, paintedParts(),
-        [&](QPainter& painter, const QRectF&) { paintRingBackdrop(painter, dawn, whole); },
-        [&](QPainter& painter, const QRectF& exposed) { paintParts(painter, exposed); });
+        size(), ratio, skyChanged, paintedParts(),
+        [&](QPainter& into, const QRectF&) { paintRingBackdrop(into, dawn, whole); },
+        [&](QPainter& into, const QRectF& exposed) { paintParts(into, exposed); });
     m_backdropDawn = dawn;
     if (skyChanged)
         m_sunriseLanded = false;
-    // The clock's once-a-second repaint and the quiet bar's ten copy only their rows.
-    QPainter painter(this);
+    // A repaint of a small area (beneath the quiet bar, ten a second) copies only its rows.
     drawImageInBands(painter, QPointF(0, 0), picture, event->region());
 }
 
