@@ -477,6 +477,27 @@ TEST(RingingView, AScreenRepaintedWhereItChangedShowsWhatAFreshScreenPaints)
     }
 }
 
+TEST(RingingView, AScreenRenderedAtTwiceThePixelsDrawsItsClockAtThem)
+{
+    RingScreen screen({MissionType::math});
+    RingingView& view = screen.show();
+    ASSERT_TRUE(screen.settle());
+    const QRect clock = view.clockArea().intersected(view.rect());
+    screen.render(1); // the picture kept for one pixel per point first
+    const QImage image = screen.render(2);
+    // A picture of one pixel per point drawn twice as large fills each square
+    // of two by two pixels with one colour; the clock's edges drawn at the
+    // display's pixels do not.
+    int sharpSquares = 0;
+    for (int y = clock.top(); y <= clock.bottom(); ++y)
+        for (int x = clock.left(); x <= clock.right(); ++x) {
+            const QRgb corner = image.pixel(2 * x, 2 * y);
+            sharpSquares += image.pixel(2 * x + 1, 2 * y) != corner || image.pixel(2 * x, 2 * y + 1) != corner
+                            || image.pixel(2 * x + 1, 2 * y + 1) != corner;
+        }
+    EXPECT_GT(sharpSquares, clock.width() * clock.height() / 8);
+}
+
 // The areas a widget was asked to paint.
 class PaintSpy : public QObject {
 public:
