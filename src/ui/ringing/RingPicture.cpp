@@ -9,6 +9,8 @@ namespace quellora::ui {
 
 namespace {
 
+constexpr int rowsPerSlice = 95;
+
 bool holds(const std::vector<RingPicture::Part>& parts, const RingPicture::Part& part)
 {
     return std::find(parts.begin(), parts.end(), part) != parts.end();
@@ -48,11 +50,18 @@ const QImage& RingPicture::current(QSize size, qreal ratio, bool skyChanged, std
     if (rows.isEmpty() || m_image.isNull())
         return m_image;
 
+    // The raster engine hands a fill of 96 rows or more to its helper threads
+    // and waits for them: the sky goes in slices of fewer device rows, on this
+    // thread alone. A row two slices share comes out the same from either.
+    const int sliceRows = std::max(1, static_cast<int>(rowsPerSlice / ratio));
     QPainter painter(&m_image);
     for (const QRect& band : rows) {
         painter.save();
+        for (int top = band.top(); top <= band.bottom(); top += sliceRows) {
+            painter.setClipRect(QRect(band.left(), top, band.width(), std::min(sliceRows, band.bottom() + 1 - top)));
+            paintSky(painter, QRectF(band));
+        }
         painter.setClipRect(band);
-        paintSky(painter, QRectF(band));
         paintParts(painter, QRectF(band));
         painter.restore();
     }
