@@ -14,6 +14,7 @@
 #include "ui/ringing/RingScreenFallbacks.h"
 #include "ui/ringing/RingTransitions.h"
 #include "ui/ringing/ScaledWidgetHost.h"
+#include "ui/ringing/SunriseEasing.h"
 #include "ui/ringing/VideoStageFrame.h"
 
 #include <QPaintEngine>
@@ -44,6 +45,9 @@ constexpr qreal clockGap = 28;
 constexpr qreal bottomMargin = 44;
 // Kept clear above and below the column, so it never touches the phase bar or the pill.
 constexpr qreal columnGap = 16;
+// A long sunrise moves the sky by a hair every step; redrawing the whole sky
+// for a change nobody can see would cost a full-screen paint each time.
+constexpr double visibleSunriseStep = 1.0 / 512;
 
 QFont goodMorningFont() { return uiFont(28, QFont::Bold); }
 
@@ -126,25 +130,19 @@ RingingView::RingingView(std::shared_ptr<const RingingSession> session, const Cl
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->unsetCursor();
 
-    m_sunrise.setDuration(800);
-    m_sunrise.setEasingCurve(easeInOut());
-    connect(&m_sunrise, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_shownDawn.progress = value.toDouble();
-        if (backdropIsStale())
-            update();
-    });
-    connect(&m_sunrise, &QVariantAnimation::finished, this, [this] {
-        m_sunriseLanded = true;
-        if (backdropIsStale())
-            update();
-    });
-
     // The clocks read the time afresh every second.
     m_clockTick.setInterval(1000);
     connect(&m_clockTick, &QTimer::timeout, this, &RingingView::tick);
     m_clockTick.start();
 
     m_shownDawn = ringing::dawnLook(m_look.sunriseEnabled, m_session->phase(), m_session->sunriseProgress());
+    m_sunrise =
+        std::make_unique<SunriseEasing>(m_shownDawn.progress, visibleSunriseStep, [this](double progress, bool atRest) {
+            m_shownDawn.progress = progress;
+            m_sunriseLanded = m_sunriseLanded || atRest;
+            if (backdropIsStale())
+                update();
+        });
     m_changed = m_session->changed.connect([this] { sync(); });
     sync();
     m_settled = true;
@@ -239,23 +237,7 @@ void RingingView::syncDawn()
     const ringing::DawnLook target =
         ringing::dawnLook(m_look.sunriseEnabled, m_session->phase(), m_session->sunriseProgress());
     m_shownDawn.intensity = target.intensity;
-    const double heading = m_sunrise.state() == QAbstractAnimation::Running ? m_sunrise.endValue().toDouble()
-                                                                            : m_shownDawn.progress;
-    if (heading == target.progress)
-        return;
-    // A gentle ramp moves the sunrise five times a second by a hair: easing
-    // each step would keep the animation ticking for the whole ramp, mostly
-    // for changes too small to paint.
-    static constexpr double creepStep = 1.0 / 64;
-    if (m_sunrise.state() != QAbstractAnimation::Running
-        && std::abs(target.progress - m_shownDawn.progress) < creepStep) {
-        m_shownDawn.progress = target.progress;
-        return;
-    }
-    m_sunrise.stop();
-    m_sunrise.setStartValue(m_shownDawn.progress);
-    m_sunrise.setEndValue(target.progress);
-    m_sunrise.start();
+    m_sunrise->easeTo(target.progress);
 }
 
 void RingingView::host(Hosted& slot, const std::string& key, const std::function<QWidget*()>& build,
@@ -692,12 +674,10 @@ void RingingView::tick()
 
 bool RingingView::backdropIsStale() const
 {
-    // A long sunrise moves the sky by a hair every step; redrawing the whole
-    // sky for a change nobody can see would cost a full-screen paint each time.
-    static constexpr double visibleStep = 1.0 / 512;
     const double moved = std::abs(m_backdropDawn.progress - m_shownDawn.progress);
     // An easing that came to rest is drawn exactly where it stopped.
-    return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleStep || (m_sunriseLanded && moved > 0);
+    return m_backdropDawn.intensity != m_shownDawn.intensity || moved >= visibleSunriseStep
+           || (m_sunriseLanded && moved > 0);
 }
 
 std::vector<RingPicture::Part> RingingView::paintedParts() const

@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +28,7 @@ namespace quellora::ui {
 class QuietBar;
 class RingPillButton;
 class ScaledWidgetHost;
+class SunriseEasing;
 
 // The full-screen ring screen of one display: the dawn sky and, by the ring's
 // phase, the main column (phase bar, clock or video stage, mission area,
@@ -152,7 +152,7 @@ private:
     // The sky, eased towards the session's sunrise, kept with the parts
     // painted on it.
     ringing::DawnLook m_shownDawn;
-    QVariantAnimation m_sunrise;
+    std::unique_ptr<SunriseEasing> m_sunrise;
     RingPicture m_picture;
     ringing::DawnLook m_backdropDawn{-1, -1};
     // An easing of the sunrise came to rest and its end is not painted yet.

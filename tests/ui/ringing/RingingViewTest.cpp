@@ -525,14 +525,14 @@ TEST(RingingView, OnlyWhatChangedOnTheSkyIsPaintedAgain)
     PaintSpy spy(&view);
 
     // A gentle ramp moves the sunrise five times a second by less than anyone
-    // sees: nothing is painted, then or when an easing would have ended.
+    // sees: nothing is painted while it eases...
     screen.session->setSunriseProgress(0.3005);
-    QTest::qWait(1000);
+    QApplication::processEvents();
     EXPECT_TRUE(spy.painted.empty());
-    // The steps add up to a visible change: the sky is painted again.
-    screen.session->setSunriseProgress(0.303);
+    // ...and the sky is painted once, exactly where the easing comes to rest.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.empty(); }, 5000));
     EXPECT_EQ(spy.painted.back(), QRegion(view.rect()));
+    EXPECT_EQ(view.shownDawn().progress, 0.3005);
     spy.painted.clear();
 
     // A new minute paints the clock, and nothing far from it.
