@@ -141,10 +141,13 @@ void paintRiders(QPainter& p, const Scene& s)
 }
 
 // One petal, ray or side petal: direction a, drawn length L, half-width W,
-// nominal length factor k for its gradient.
-FrontShape petal(const Scene& s, double a, double L, double W, double k)
+// nominal length factor k for its gradient. Without its outline, only where
+// it is.
+FrontShape petal(const Scene& s, double a, double L, double W, double k, bool outline)
 {
     const QPointF base = s.c + 0.86 * s.R * dir(a);
+    if (!outline)
+        return {{}, {}, base, a, L, s.R};
     const QPointF tip = base + L * dir(a);
     const QPointF across = W * dir(a + pi / 2);
     QPainterPath petal;
@@ -158,7 +161,7 @@ FrontShape petal(const Scene& s, double a, double L, double W, double k)
     return {petal, gradient, base, a, L, s.R};
 }
 
-void addSparkPetals(std::vector<FrontShape>& shapes, const Scene& s)
+void addSparkPetals(std::vector<FrontShape>& shapes, const Scene& s, bool outlines)
 {
     struct Petal {
         double direction, k, width, phase;
@@ -167,31 +170,33 @@ void addSparkPetals(std::vector<FrontShape>& shapes, const Scene& s)
                                              {pi, 0.55, 0.22, 3}}};
     for (const Petal& one : petals) {
         const double L = one.k * s.R * s.look.energy * companion::petalPulse(s.t, one.phase, s.look.moving);
-        shapes.push_back(petal(s, one.direction, L, one.width * s.R, one.k));
+        shapes.push_back(petal(s, one.direction, L, one.width * s.R, one.k, outlines));
     }
 }
 
-void addRays(std::vector<FrontShape>& shapes, const Scene& s, const Duzav::Rays& rays)
+void addRays(std::vector<FrontShape>& shapes, const Scene& s, const Duzav::Rays& rays, bool outlines)
 {
     for (int i = 1; i < rays.count; ++i) {
         const double a = (static_cast<double>(i) / rays.count * 360.0 - 90.0) * pi / 180.0;
         const double k = i % 2 == 0 ? rays.longLength : rays.shortLength;
         const double pulse = s.look.moving ? 1 + 0.05 * std::sin(0.9 * i + 2 * pi * s.t / 2.8) : 1;
-        shapes.push_back(petal(s, a, s.R * k * s.look.energy * pulse, rays.width * s.R, k));
+        shapes.push_back(petal(s, a, s.R * k * s.look.energy * pulse, rays.width * s.R, k, outlines));
     }
 }
 
-void addSidePetals(std::vector<FrontShape>& shapes, const Scene& s, double side)
+void addSidePetals(std::vector<FrontShape>& shapes, const Scene& s, double side, bool outlines)
 {
     const std::array<std::array<double, 3>, 3> petals = {{{0, side, 1}, {pi / 2, 0.92 * side, 2}, {pi, side, 3}}};
     for (const auto& [a, k, phase] : petals) {
         const double L = k * s.R * s.look.energy * companion::petalPulse(s.t, phase, s.look.moving);
-        shapes.push_back(petal(s, a, L, 0.21 * s.R, k));
+        shapes.push_back(petal(s, a, L, 0.21 * s.R, k, outlines));
     }
 }
 
-FrontShape crest(const Scene& s)
+FrontShape crest(const Scene& s, bool outline)
 {
+    if (!outline)
+        return {{}, {}, s.c, 0, s.R, s.R};
     double sH = 1;
     double sW = 1;
     if (const auto& rays = s.look.form->rays) {
@@ -308,24 +313,24 @@ Scene sceneFor(const Duzav& duzav, const companion::DuzavLook& look, double t)
     return Scene{duzav, look, colours, t, look.R, QPointF(look.centre.x, look.centre.y)};
 }
 
-std::vector<FrontShape> behindBody(const Scene& s)
+std::vector<FrontShape> behindBody(const Scene& s, bool outlines)
 {
     const Form& form = *s.look.form;
     std::vector<FrontShape> shapes;
     if (s.duzav.stage == 1)
-        addSparkPetals(shapes, s);
+        addSparkPetals(shapes, s, outlines);
     if (form.rays)
-        addRays(shapes, s, *form.rays);
+        addRays(shapes, s, *form.rays, outlines);
     if (form.side)
-        addSidePetals(shapes, s, *form.side);
+        addSidePetals(shapes, s, *form.side, outlines);
     if (s.duzav.stage != 0 && s.duzav.stage != 1)
-        shapes.push_back(crest(s));
+        shapes.push_back(crest(s, outlines));
     return shapes;
 }
 
 void paintBehindBody(QPainter& p, const Scene& s)
 {
-    for (const FrontShape& shape : behindBody(s))
+    for (const FrontShape& shape : behindBody(s, true))
         p.fillPath(shape.path, shape.brush);
 }
 
@@ -459,17 +464,20 @@ QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t)
     return reach.translated(rect.topLeft());
 }
 
-std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t)
+std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t, ShapeOutlines outlines)
 {
     if (!std::isfinite(t))
         t = 0;
     const auto look = companion::deriveLook(duzav, rect.width(), rect.height(), t);
     if (!(look.R > 0))
         return {};
-    std::vector<FrontShape> shapes = behindBody(sceneFor(duzav, look, t));
+    const bool withOutlines = outlines == ShapeOutlines::with;
+    std::vector<FrontShape> shapes = behindBody(sceneFor(duzav, look, t), withOutlines);
     for (FrontShape& shape : shapes) {
-        shape.path.translate(rect.topLeft());
         shape.anchor += rect.topLeft();
+        if (!withOutlines)
+            continue;
+        shape.path.translate(rect.topLeft());
         // The gradient's points are in the canvas's coordinates too.
         shape.brush.setTransform(QTransform::fromTranslate(rect.left(), rect.top()));
     }

@@ -53,8 +53,12 @@ struct FrontShape {
     double length = 0;
     double radius = 0;
 };
-// In the order the front slice behind the body paints them.
-std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t);
+// In the order the front slice behind the body paints them. Without outlines
+// each shape is only placed (anchor, angle, length and radius; no path or
+// brush): building the outlines costs more than moving a kept picture of them.
+enum class ShapeOutlines { with, without };
+std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t,
+                                              ShapeOutlines outlines = ShapeOutlines::with);
 
 // The orbit lines of the back layer as filled outlines, in the order drawn.
 struct OrbitLine {

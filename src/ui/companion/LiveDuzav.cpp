@@ -314,10 +314,13 @@ QRect LiveDuzav::placeOnBody(QPainter& painter, const Body& kept, QPointF centre
     return QRect(place, kept.picture.image.size());
 }
 
-const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const FrontShape& shape, ShapeKey key)
+const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const Duzav& moving, ShapeKey key)
 {
     if (const auto kept = m_shapes.find(key); kept != m_shapes.end())
         return kept->second;
+    // Only a shape not kept yet is built whole.
+    const std::vector<FrontShape> shapes = duzavShapesBehindBody(moving, QRectF(rect()), m_slowTime);
+    const FrontShape& shape = shapes.at(key.first);
     const qreal scale = devicePixelRatioF();
     const QRect pixels = devicePixels(shape.path.boundingRect(), scale).adjusted(-2, -2, 2, 2);
     ShapePicture picture{
@@ -396,14 +399,14 @@ void LiveDuzav::drawFront(const Duzav& moving)
     QPainter painter(&m_front);
     const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
     const QPointF centre(look.centre.x, look.centre.y);
-    const std::vector<FrontShape> shapes = duzavShapesBehindBody(moving, canvas, m_slowTime);
+    const std::vector<FrontShape> shapes = duzavShapesBehindBody(moving, canvas, m_slowTime, ShapeOutlines::without);
     const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         // The crest sways: a picture for each step of its droop, a quarter
         // of a pixel of its tip apart.
         const bool sways = shapes[i].anchor == centre;
         const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
-        drawn |= placeShape(painter, shapeFor(shapes[i], {i, droop}), shapes[i]);
+        drawn |= placeShape(painter, shapeFor(moving, {i, droop}), shapes[i]);
     }
     if (look.R > 0)
         drawn |= placeOnBody(painter, bodyFor(moving, look.R, centre), centre);

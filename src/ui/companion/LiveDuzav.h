@@ -143,7 +143,7 @@ private:
     void forgetRestPictures();
     const Back& backFor(double breathing);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
-    const ShapePicture& shapeFor(const FrontShape& shape, ShapeKey key);
+    const ShapePicture& shapeFor(const Duzav& moving, ShapeKey key);
     const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
     // Each returns the device pixels it may have painted.
     QRect placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;

@@ -165,9 +165,12 @@ QPointF CompanionButton::look()
     // Asking where the pointer is can be a round trip to the display server,
     // once a frame; while the pointer rests the answer is the last one.
     if (m_look.attentive || !m_gazeTarget) {
+        watchWindow();
         home::GazeVector target;
         if (window() && window()->isVisible()) {
-            const QPointF offset = QPointF(mapFromGlobal(QCursor::pos())) - QRectF(rect()).center();
+            const QPointF pointer =
+                m_pointerOver ? mapFromGlobal(*m_pointerOver) : QPointF(mapFromGlobal(QCursor::pos()));
+            const QPointF offset = pointer - QRectF(rect()).center();
             target = home::gazeTarget({offset.x(), offset.y()});
         }
         m_gazeTarget = target;
@@ -175,6 +178,49 @@ QPointF CompanionButton::look()
     const auto step = home::gazeStep({m_gaze.x(), m_gaze.y()}, *m_gazeTarget);
     m_gaze = QPointF(step.x, step.y);
     return m_gaze;
+}
+
+void CompanionButton::watchWindow()
+{
+    QWindow* now = window() ? window()->windowHandle() : nullptr;
+    if (now == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_pointerOver.reset();
+    m_watched = now;
+    if (m_watched)
+        m_watched->installEventFilter(this);
+}
+
+bool CompanionButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_watched)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_pointerOver = static_cast<QEnterEvent*>(event)->globalPosition();
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        // A drag carries on past the window's edge; once the pointer is
+        // outside, the display is asked again.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (QRectF(QPointF(0, 0), QSizeF(m_watched->size())).contains(mouse->position()))
+            m_pointerOver = mouse->globalPosition();
+        else
+            m_pointerOver.reset();
+        break;
+    }
+    case QEvent::Leave:
+    case QEvent::Hide:
+        m_pointerOver.reset();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QPointF CompanionButton::inScreen(QPointF local) const

@@ -9,7 +9,9 @@
 #include "ui/home/PaintCache.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -40,7 +42,8 @@ public:
     // pointer, unless the drag that took it out is still going on.
     void outingChanged();
     // One step of the eyes towards the pointer (the window's pointer position
-    // against this button's centre).
+    // against this button's centre). Over the window its own events tell
+    // where the pointer is; only away from it is the display asked.
     QPointF look();
     // The drawing the companion's code made, or null when the sun stands in.
     // It sits beside the button, under the card's lines, centred on the
@@ -66,8 +69,12 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Follows the pointer through the events of the window this button is
+    // in, whichever that is now.
+    void watchWindow();
     QPointF inScreen(QPointF local) const;
     bool isOut() const { return m_outing && m_outing->isOut(); }
     void setHovering(bool hovering);
@@ -89,6 +96,9 @@ private:
     QPointF m_pressAt;
     QPointF m_gaze;
     std::optional<home::GazeVector> m_gazeTarget;
+    QPointer<QWindow> m_watched;
+    // Where the pointer is (global), while it is over the watched window.
+    std::optional<QPointF> m_pointerOver;
 };
 
 // This week's mornings: a star on each day woken, a ring on today.

@@ -525,6 +525,50 @@ TEST(DashboardViewTest, TheEyesStopAskingForThePointerWhileItRests)
     EXPECT_LT(seen.gaze().x(), before);
 }
 
+// Over the window the eyes follow its own pointer events, with no round trip
+// to the display; once the pointer leaves it, or a drag carries it past the
+// edge, the display is asked again.
+TEST(DashboardViewTest, TheEyesFollowTheWindowsPointerEventsAndAskTheDisplayOnlyAwayFromIt)
+{
+    HomeFixture home;
+    HomeCompanionLook seen;
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { seen = look; };
+    DashboardView& view = home.shown();
+    ASSERT_TRUE(seen.gaze && seen.attentive);
+    CompanionButton* companion = view.companionCard()->companion();
+    QWindow* window = view.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint centre = companion->mapTo(view.window(), companion->rect().center());
+    // What the display answers: the pointer left of the companion.
+    QCursor::setPos(view.window()->mapToGlobal(centre - QPoint(240, 0)));
+    seen.gaze();
+    const auto steps = [&](int count) {
+        QPointF gaze;
+        for (int k = 0; k < count; ++k)
+            gaze = seen.gaze();
+        return gaze;
+    };
+    const auto move = [&](QPoint local) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(local), QPointF(view.window()->mapToGlobal(local)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+
+    move(centre + QPoint(240, 0));
+    EXPECT_GT(steps(40).x(), 0.4);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window, &leave);
+    EXPECT_LT(steps(40).x(), -0.4);
+
+    move(centre + QPoint(0, 240));
+    EXPECT_GT(steps(40).y(), 0.4);
+    move(QPoint(-50, centre.y()));
+    const QPointF away = steps(40);
+    EXPECT_LT(away.x(), -0.4);
+    EXPECT_NEAR(away.y(), 0, 0.05);
+}
+
 TEST(DashboardViewTest, WiltSoundsPlayOncePerEpisode)
 {
     HomeFixture home;
