@@ -2,6 +2,7 @@
 // drifting clouds, at the default window size and at a 1440p full screen.
 #include "core/design/HomeClock.h"
 #include "ui/design/HomeClouds.h"
+#include "ui/design/AnimationDriver.h"
 #include "ui/design/HomeSky.h"
 
 #include <QApplication>
@@ -105,10 +106,35 @@ void BM_CloudSpritesRebuilt(benchmark::State& state)
     }
 }
 
+// The home screen's first frame of the sky: a new sky widget, shown and
+// painted once, with everything it makes for that frame (its kept pictures,
+// the cloud sprites). The window's first frame waits for it.
+void BM_HomeSkyFirstFrame(benchmark::State& state)
+{
+    const QSize size = sizeOf(state);
+    const Sky sky = quellora::HomeClock::sky(static_cast<double>(state.range(2)) / 10);
+    QImage frame(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        quellora::ui::AnimationDriver animation;
+        quellora::ui::HomeSky widget(animation, sky, true);
+        widget.setAttribute(Qt::WA_DontShowOnScreen);
+        widget.resize(size);
+        widget.show();
+        widget.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
 #define SKY_SIZES ->Args({1080, 700})->Args({2560, 1440})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_SkyPaintedFromScratch) SKY_SIZES;
 BENCHMARK(BM_SkyFullFrame) SKY_SIZES;
 BENCHMARK(BM_SkyDriftFrame) SKY_SIZES;
+// Night, the day half-way in over the dawn, and day with clouds.
+BENCHMARK(BM_HomeSkyFirstFrame)
+    ->Args({1080, 700, 30})
+    ->Args({1080, 700, 75})
+    ->Args({1080, 700, 110})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CloudSpritesRebuilt)->Args({1080, 700, 1})->Args({1080, 700, 2})->Unit(benchmark::kMicrosecond);
 
 } // namespace
