@@ -1,6 +1,7 @@
 #include "ui/design/HomeSky.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,58 @@ TEST(HomeSky, AHiddenSkyKeepsNoPictureAndDrawsTheSameWhenShownAgain)
         else
             EXPECT_EQ(home.grab().toImage().size(), before.size());
         EXPECT_GT(home.keptPictureBytes(), 0);
+    }
+}
+
+// The first frame paints the whole sky in one go; the strips the clouds cross
+// afterwards are composed from pictures made only then. Both must show the
+// sky a painter draws whole at the same drift: while the day comes in (the
+// day and its clouds fade over the dawn) and by day.
+TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
+{
+    for (const double hour : {7.2, 12.0}) {
+        SCOPED_TRACE(hour);
+        AnimationDriver animation;
+        HomeSky home(animation, HomeClock::sky(hour), true);
+        home.resize(500, 320);
+        home.setAttribute(Qt::WA_DontShowOnScreen);
+        home.show();
+        const auto paintedWhole = [&] {
+            QImage whole(home.size(), QImage::Format_RGB32);
+            QPainter painter(&whole);
+            paintHomeSky(painter, HomeClock::sky(hour), QRectF(home.rect()), home.cloudField(), home.shownDrift());
+            return whole;
+        };
+        ASSERT_NE(home.cloudField(), nullptr);
+        EXPECT_EQ(home.grab().toImage(), paintedWhole());
+        const double first = home.shownDrift();
+        const qsizetype wholeSkyOnly = home.keptPictureBytes();
+        // Until a cloud has moved a pixel and its strips were composed again.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                home.grab();
+                return home.shownDrift() > first && home.keptPictureBytes() > wholeSkyOnly;
+            },
+            10000));
+        EXPECT_EQ(home.grab().toImage(), paintedWhole());
+    }
+}
+
+TEST(HomeClouds, SpritesMadeAheadOnAThreadAreTheOnesMadeOnTheSpot)
+{
+    struct Case {
+        qreal prepared;
+        qreal laidOut;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{1, 2}}) {
+        SCOPED_TRACE(c.laidOut);
+        HomeClouds clouds;
+        clouds.prepare(c.prepared);
+        clouds.rebuild(QSizeF(800, 500), c.laidOut);
+        for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
+            const auto& row = design::cloudTable[i];
+            EXPECT_EQ(clouds.sprite(i), HomeClouds::picture(row.unit, row.strength, c.laidOut));
+        }
     }
 }
 

@@ -48,6 +48,26 @@ QImage HomeClouds::picture(double unit, double strength, qreal scale)
     return soft;
 }
 
+HomeClouds::Sprites HomeClouds::spritesAt(qreal scale)
+{
+    Sprites sprites;
+    for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
+        const auto& row = design::cloudTable[i];
+        sprites[i] = picture(row.unit, row.strength, scale);
+    }
+    return sprites;
+}
+
+void HomeClouds::prepare(qreal scale)
+{
+    if ((m_spritesMade && scale == m_scale) || (m_preparing.valid() && scale == m_preparingScale))
+        return;
+    // The sprites are pictures of their own, painted and blurred without
+    // anything shared: any thread can make them.
+    m_preparing = std::async(std::launch::async, [scale] { return spritesAt(scale); });
+    m_preparingScale = scale;
+}
+
 void HomeClouds::rebuild(QSizeF size, qreal scale)
 {
     // The sprites depend on the scale alone: a window that settles into its
@@ -59,9 +79,14 @@ void HomeClouds::rebuild(QSizeF size, qreal scale)
     m_built = size.width() > 0;
     if (!m_built || sameSprites)
         return;
-    for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
-        const auto& row = design::cloudTable[i];
-        m_sprites[i] = picture(row.unit, row.strength, scale);
+    if (m_preparing.valid()) {
+        Sprites prepared = m_preparing.get();
+        if (m_preparingScale == scale)
+            m_sprites = std::move(prepared);
+        else
+            m_sprites = spritesAt(scale);
+    } else {
+        m_sprites = spritesAt(scale);
     }
     m_spritesMade = true;
 }

@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <array>
+#include <future>
 
 class QPainter;
 
@@ -17,6 +18,10 @@ namespace quellora::ui {
 // frame costs six image draws.
 class HomeClouds {
 public:
+    // Starts making the sprites for `scale` on a thread of their own, so that
+    // the first layout at that scale finds them made instead of blurring them
+    // while the window waits for its first frame.
+    void prepare(qreal scale);
     // Lays the clouds out afresh for a view of `size` points drawn at `scale`
     // pixels per point; the drift starts again from the table positions. The
     // sprites are made again only for another scale.
@@ -37,11 +42,16 @@ public:
     static QImage picture(double unit, double strength, qreal scale);
 
 private:
+    using Sprites = std::array<QImage, design::cloudTable.size()>;
+    static Sprites spritesAt(qreal scale);
+
     QSizeF m_size;
     qreal m_scale = 1;
     bool m_built = false;
     bool m_spritesMade = false;
-    std::array<QImage, design::cloudTable.size()> m_sprites;
+    Sprites m_sprites;
+    std::future<Sprites> m_preparing;
+    qreal m_preparingScale = 0;
 };
 
 } // namespace quellora::ui

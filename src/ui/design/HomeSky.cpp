@@ -159,6 +159,8 @@ void HomeSky::syncCloudField()
         m_cloudField = std::make_unique<HomeClouds>();
         if (width() > 0)
             layOutClouds();
+        else
+            m_cloudField->prepare(devicePixelRatioF());
     }
     if (isVisible() && m_cloudField->isBuilt())
         driftClouds();
@@ -293,6 +295,16 @@ void HomeSky::compose()
     // One moment for all of it, so the clouds line up across the bands.
     m_lastPainted = driftSeconds();
     QPainter painter(&m_composed);
+    if ((QRegion(rect()) - m_stale).isEmpty()) {
+        // The whole sky anew (its first frame, a new hour, a new size) is
+        // painted straight in, layers and clouds in one go: the pictures kept
+        // for the strips the clouds cross are made when a cloud first moves,
+        // after this frame is on screen. A whole sky is rare enough to let
+        // the raster engine share it out to its helper threads.
+        paintHomeSky(painter, m_sky, QRectF(rect()), m_cloudField.get(), m_lastPainted);
+        m_stale = QRegion();
+        return;
+    }
     // Rectangle by rectangle, in bands of fewer rows than the raster engine
     // shares out to its helper threads (it does so for 96 rows, and for any
     // blend clipped to more than a rectangle), so that no frame of the

@@ -48,6 +48,8 @@ public:
     const HomeClouds* cloudField() const { return m_cloudField.get(); }
     // Seconds the clouds have drifted since they were last laid out.
     double driftSeconds() const;
+    // The drift the sky as shown has its clouds at.
+    double shownDrift() const { return m_lastPainted; }
     // What the kept pictures hold; nothing while hidden.
     qsizetype keptPictureBytes() const;
 
