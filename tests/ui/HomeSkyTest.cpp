@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quellora::ui {
 namespace {
 
@@ -149,20 +151,19 @@ TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
     }
 }
 
-TEST(HomeClouds, SpritesMadeAheadOnAThreadAreTheOnesMadeOnTheSpot)
+// The sprites are made on a thread of their own from the layout on: what is
+// drawn is what the picture gives at the last layout's scale, also when
+// another scale was still being made.
+TEST(HomeClouds, SpritesMadeOnAThreadAreThePicturesOfTheLastScale)
 {
-    struct Case {
-        qreal prepared;
-        qreal laidOut;
-    };
-    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{1, 2}}) {
-        SCOPED_TRACE(c.laidOut);
+    for (const std::vector<qreal>& scales : {std::vector<qreal>{1}, {2}, {1, 2}, {2, 1, 1}}) {
+        SCOPED_TRACE(scales.size());
         HomeClouds clouds;
-        clouds.prepare(c.prepared);
-        clouds.rebuild(QSizeF(800, 500), c.laidOut);
+        for (const qreal scale : scales)
+            clouds.rebuild(QSizeF(800, 500), scale);
         for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
             const auto& row = design::cloudTable[i];
-            EXPECT_EQ(clouds.sprite(i), HomeClouds::picture(row.unit, row.strength, c.laidOut));
+            EXPECT_EQ(clouds.sprite(i), HomeClouds::picture(row.unit, row.strength, scales.back()));
         }
     }
 }

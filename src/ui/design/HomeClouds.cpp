@@ -58,37 +58,28 @@ HomeClouds::Sprites HomeClouds::spritesAt(qreal scale)
     return sprites;
 }
 
-void HomeClouds::prepare(qreal scale)
-{
-    if ((m_spritesMade && scale == m_scale) || (m_preparing.valid() && scale == m_preparingScale))
-        return;
-    // The sprites are pictures of their own, painted and blurred without
-    // anything shared: any thread can make them.
-    m_preparing = std::async(std::launch::async, [scale] { return spritesAt(scale); });
-    m_preparingScale = scale;
-}
-
 void HomeClouds::rebuild(QSizeF size, qreal scale)
 {
-    // The sprites depend on the scale alone: a window that settles into its
-    // size at start, or is resized, keeps them instead of blurring all six
-    // again before its next frame.
-    const bool sameSprites = m_spritesMade && scale == m_scale;
     m_size = size;
     m_scale = scale;
     m_built = size.width() > 0;
-    if (!m_built || sameSprites)
+    // The sprites depend on the scale alone: a window that settles into its
+    // size at start, or is resized, keeps them instead of blurring all six
+    // again before its next frame.
+    if (!m_built || scale == m_spriteScale)
         return;
-    if (m_preparing.valid()) {
-        Sprites prepared = m_preparing.get();
-        if (m_preparingScale == scale)
-            m_sprites = std::move(prepared);
-        else
-            m_sprites = spritesAt(scale);
-    } else {
-        m_sprites = spritesAt(scale);
-    }
-    m_spritesMade = true;
+    // Each sprite is a picture of its own, painted and blurred with nothing
+    // shared, so another thread makes them while the window is built and
+    // shown; a sprite of another scale still being made is waited for first.
+    m_spriteScale = scale;
+    m_making = std::async(std::launch::async, [scale] { return spritesAt(scale); });
+}
+
+const HomeClouds::Sprites& HomeClouds::sprites() const
+{
+    if (m_making.valid())
+        m_sprites = m_making.get();
+    return m_sprites;
 }
 
 QRectF HomeClouds::frame(std::size_t index, double elapsed) const
@@ -110,12 +101,13 @@ void HomeClouds::paint(QPainter& painter, QPointF origin, double elapsed) const
     // picture is blended directly, where a scaled or smoothed one is filled
     // span by span (and handed out to helper threads) every time anything
     // in front of the sky repaints.
-    for (std::size_t i = 0; i < m_sprites.size(); ++i) {
-        if (m_sprites[i].isNull())
+    const Sprites& shown = sprites();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].isNull())
             continue; // a sprite that could not be made is simply not seen
         const QPointF at = frame(i, elapsed).topLeft() + origin;
         painter.drawImage(QPointF(std::round(at.x() * m_scale) / m_scale, std::round(at.y() * m_scale) / m_scale),
-                          m_sprites[i]);
+                          shown[i]);
     }
     painter.restore();
 }

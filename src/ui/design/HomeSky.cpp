@@ -159,8 +159,6 @@ void HomeSky::syncCloudField()
         m_cloudField = std::make_unique<HomeClouds>();
         if (width() > 0)
             layOutClouds();
-        else
-            m_cloudField->prepare(devicePixelRatioF());
     }
     if (isVisible() && m_cloudField->isBuilt())
         driftClouds();
