@@ -12,6 +12,7 @@
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
+#include "ui/home/DashboardView.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +126,11 @@ TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedDuplicatedAndDeletedIn
     EXPECT_EQ(alarms[0].toObject().value(QStringLiteral("label")).toString(), QStringLiteral("Work"));
     EXPECT_EQ(alarms[0].toObject().value(QStringLiteral("hour")).toInt(), 7) << "the draft was the route's copy";
 
-    // "Duplicate" from the home screen's row.
+    // "Duplicate" from the row of the home screen's alarm list.
     std::unique_ptr<QWidget> dashboard(screens->build(AppRoute::dashboard(), nullptr));
-    ASSERT_NE(dashboard, nullptr);
+    auto* homeScreen = qobject_cast<ui::DashboardView*>(dashboard.get());
+    ASSERT_NE(homeScreen, nullptr);
+    homeScreen->showPanel(ui::DashboardView::Panel::alarms);
     const auto rows = dashboard->findChildren<ui::AlarmRow*>();
     ASSERT_EQ(rows.size(), 1);
     std::unique_ptr<QMenu> menu(rows[0]->buildMenu(nullptr));

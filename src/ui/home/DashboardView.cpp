@@ -120,18 +120,10 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     , m_chip(new IdleGuardChip(this))
     , m_dock(new HomeDock(this))
     , m_dim(new DimLayer([this] { showPanel(std::nullopt); }, this))
-    , m_alarmPanel(new AlarmListPanel([this](const Alarm& alarm) { return rowCallbacks(alarm); }, m_services.clock,
-                                      m_services.calendar, this))
-    , m_readinessCard(new ReadinessCard(this))
-    , m_readiness(
-          new ReadinessPanel([this](home::ReadinessFix fix) { m_services.actions.applyFix(fix); }, m_readinessCard))
     , m_dimPresence(new PanelPresence(m_dim, 1.0))
-    , m_alarmPresence(new PanelPresence(m_alarmPanel, 0.96))
-    , m_readinessPresence(new PanelPresence(m_readinessCard, 0.96))
 {
     setObjectName(QStringLiteral("dashboard"));
     setFocusPolicy(Qt::StrongFocus);
-    static_cast<ReadinessCard*>(m_readinessCard)->panel = m_readiness;
     m_lastMove = m_services.clock.now();
 
     Router& router = m_services.router;
@@ -193,7 +185,26 @@ void DashboardView::showPanel(std::optional<Panel> panel)
 
 bool DashboardView::panelsSettled() const
 {
-    return !m_dimPresence->isMoving() && !m_alarmPresence->isMoving() && !m_readinessPresence->isMoving();
+    return !m_dimPresence->isMoving() && !(m_alarmPresence && m_alarmPresence->isMoving())
+           && !(m_readinessPresence && m_readinessPresence->isMoving());
+}
+
+void DashboardView::buildOpenedPanel()
+{
+    // Each panel is built when it first opens: most starts never open one,
+    // and the window's first frame need not wait for their rows and buttons.
+    if (m_panel == Panel::alarms && !m_alarmPanel) {
+        m_alarmPanel = new AlarmListPanel([this](const Alarm& alarm) { return rowCallbacks(alarm); }, m_services.clock,
+                                          m_services.calendar, this);
+        m_alarmPresence = new PanelPresence(m_alarmPanel, 0.96);
+    }
+    if (m_panel == Panel::readiness && !m_readinessCard) {
+        auto* card = new ReadinessCard(this);
+        m_readiness = new ReadinessPanel([this](home::ReadinessFix fix) { m_services.actions.applyFix(fix); }, card);
+        card->panel = m_readiness;
+        m_readinessCard = card;
+        m_readinessPresence = new PanelPresence(m_readinessCard, 0.96);
+    }
 }
 
 void DashboardView::askToDelete(const Alarm& alarm)
@@ -243,6 +254,7 @@ AlarmRow::Callbacks DashboardView::rowCallbacks(const Alarm& alarm)
 
 void DashboardView::refresh()
 {
+    buildOpenedPanel();
     const AppState& state = m_services.state;
     const Settings& settings = state.settings();
     const TimePoint now = m_services.clock.now();
@@ -301,11 +313,15 @@ void DashboardView::refresh()
     m_dock->setContent(nextText, items, m_panel == Panel::alarms, m_panel == Panel::readiness);
     updateIdleGuardChip();
 
-    m_alarmPanel->setAlarms(state.alarms(), settings.use24HourClock);
-    m_readiness->setContent(QString::fromStdString(home::readinessTitle(nextTime)), items);
+    if (m_alarmPanel) {
+        m_alarmPanel->setAlarms(state.alarms(), settings.use24HourClock);
+        m_alarmPresence->setPresent(m_panel == Panel::alarms);
+    }
+    if (m_readiness) {
+        m_readiness->setContent(QString::fromStdString(home::readinessTitle(nextTime)), items);
+        m_readinessPresence->setPresent(m_panel == Panel::readiness);
+    }
     m_dimPresence->setPresent(m_panel.has_value());
-    m_alarmPresence->setPresent(m_panel == Panel::alarms);
-    m_readinessPresence->setPresent(m_panel == Panel::readiness);
     layOut();
 }
 
@@ -365,15 +381,20 @@ void DashboardView::layOut()
     m_chip->setGeometry((w - chip.width()) / 2, dockTop - 10 - chip.height(), chip.width(), chip.height());
 
     m_dim->setGeometry(rect());
-    const auto alarms = home::alarmPanelSize(w, h);
-    const int alarmsWidth = std::max(0, static_cast<int>(alarms.width));
-    const int alarmsHeight =
-        m_alarmPanel->preferredHeight(alarmsWidth, std::max(0, static_cast<int>(alarms.maxHeight)));
-    m_alarmPanel->setGeometry((w - alarmsWidth) / 2, h - panelAboveBottom - alarmsHeight, alarmsWidth, alarmsHeight);
-    const int readinessWidth = std::max(0, static_cast<int>(home::readinessPanelWidth(w)));
-    const int readinessHeight = m_readiness->heightForWidth(readinessWidth);
-    m_readinessCard->setGeometry((w - readinessWidth) / 2, h - panelAboveBottom - readinessHeight, readinessWidth,
-                                 readinessHeight);
+    if (m_alarmPanel) {
+        const auto alarms = home::alarmPanelSize(w, h);
+        const int alarmsWidth = std::max(0, static_cast<int>(alarms.width));
+        const int alarmsHeight =
+            m_alarmPanel->preferredHeight(alarmsWidth, std::max(0, static_cast<int>(alarms.maxHeight)));
+        m_alarmPanel->setGeometry((w - alarmsWidth) / 2, h - panelAboveBottom - alarmsHeight, alarmsWidth,
+                                  alarmsHeight);
+    }
+    if (m_readinessCard) {
+        const int readinessWidth = std::max(0, static_cast<int>(home::readinessPanelWidth(w)));
+        const int readinessHeight = m_readiness->heightForWidth(readinessWidth);
+        m_readinessCard->setGeometry((w - readinessWidth) / 2, h - panelAboveBottom - readinessHeight, readinessWidth,
+                                     readinessHeight);
+    }
 
     auto* dim = static_cast<DimLayer*>(m_dim);
     if (m_panel == Panel::alarms)
@@ -385,8 +406,10 @@ void DashboardView::layOut()
 
     // Back to front: sky, column, thrown companion, dim layer, panels, bottom stack.
     m_dim->raise();
-    m_alarmPanel->raise();
-    m_readinessCard->raise();
+    if (m_alarmPanel)
+        m_alarmPanel->raise();
+    if (m_readinessCard)
+        m_readinessCard->raise();
     m_chip->raise();
     m_dock->raise();
     if (m_outing) {

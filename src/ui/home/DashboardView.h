@@ -58,6 +58,7 @@ public:
     HomeDock* dock() const { return m_dock; }
     IdleGuardChip* idleGuardChip() const { return m_chip; }
     QWidget* dimLayer() const { return m_dim; }
+    // The panels, from their first opening on (null before).
     AlarmListPanel* alarmPanel() const { return m_alarmPanel; }
     ReadinessPanel* readinessPanel() const { return m_readiness; }
     QWidget* readinessCard() const { return m_readinessCard; }
@@ -84,6 +85,7 @@ private:
     void pulse();
 
     void layOut();
+    void buildOpenedPanel();
     void updateVisibility();
     void updateCompanionLook();
     void updateIdleGuardChip();
@@ -112,12 +114,12 @@ private:
     IdleGuardChip* m_chip;
     HomeDock* m_dock;
     QWidget* m_dim;
-    AlarmListPanel* m_alarmPanel;
-    QWidget* m_readinessCard;
-    ReadinessPanel* m_readiness;
     PanelPresence* m_dimPresence;
-    PanelPresence* m_alarmPresence;
-    PanelPresence* m_readinessPresence;
+    AlarmListPanel* m_alarmPanel = nullptr;
+    PanelPresence* m_alarmPresence = nullptr;
+    QWidget* m_readinessCard = nullptr;
+    ReadinessPanel* m_readiness = nullptr;
+    PanelPresence* m_readinessPresence = nullptr;
     QPointer<QMessageBox> m_dialog;
     QPointer<QWidget> m_watchedWindow;
     std::unique_ptr<CompanionOuting> m_outing;

@@ -109,7 +109,6 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
     HomeDock* dock = view.dock();
     EXPECT_FALSE(dock->nextAlarm()->content());
     EXPECT_FALSE(dock->pill()->isVisible());
-    EXPECT_EQ(view.readinessPanel()->items().size(), 4U); // launch at login is on by default
 
     home.add(7, 0, allDays, "Gym");
     Alarm& other = home.add(8, 0);
@@ -125,6 +124,7 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
     EXPECT_EQ(dock->pill()->toFix(), 1);
     EXPECT_EQ(dock->pill()->text(), QStringLiteral("1 to fix"));
     view.showPanel(Panel::readiness);
+    EXPECT_EQ(view.readinessPanel()->items().size(), 4U); // launch at login is on by default
     auto* keepAwake = view.readinessPanel()->findChild<QAbstractButton*>(QStringLiteral("readinessFix_awake"));
     ASSERT_NE(keepAwake, nullptr);
     home.engine.holdStart = home.time.now();
@@ -135,6 +135,40 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
 
     click(dock->newAlarm());
     EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::editor);
+}
+
+// A panel is built when it first opens, with what the store holds then, and
+// stays built, kept up to date, once closed.
+TEST(DashboardViewTest, APanelIsBuiltWhenItFirstOpensWithTheStoreAsItIsThen)
+{
+    HomeFixture home;
+    DashboardView& view = home.shown();
+    EXPECT_EQ(view.alarmPanel(), nullptr);
+    EXPECT_EQ(view.readinessPanel(), nullptr);
+
+    home.add(7, 30, allDays, "Run");
+    home.add(9, 0);
+    view.showPanel(Panel::alarms);
+    ASSERT_NE(view.alarmPanel(), nullptr);
+    EXPECT_TRUE(view.alarmPanel()->isVisible());
+    EXPECT_EQ(view.alarmPanel()->rows().size(), 2U);
+    EXPECT_EQ(view.readinessPanel(), nullptr);
+    // Above the dim layer, under the dock.
+    const QObjectList& layers = view.children();
+    EXPECT_GT(layers.indexOf(view.alarmPanel()), layers.indexOf(view.dimLayer()));
+    EXPECT_LT(layers.indexOf(view.alarmPanel()), layers.indexOf(view.dock()));
+
+    view.showPanel(std::nullopt);
+    home.add(6, 0);
+    EXPECT_TRUE(settles([&] { return !view.alarmPanel()->isVisible(); }));
+    EXPECT_EQ(view.alarmPanel()->rows().size(), 3U);
+
+    view.showPanel(Panel::readiness);
+    ASSERT_NE(view.readinessPanel(), nullptr);
+    EXPECT_TRUE(view.readinessCard()->isVisible());
+    EXPECT_EQ(view.readinessPanel()->items().size(), 4U);
+    EXPECT_GT(layers.indexOf(view.readinessCard()), layers.indexOf(view.dimLayer()));
+    EXPECT_LT(layers.indexOf(view.readinessCard()), layers.indexOf(view.dock()));
 }
 
 TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
