@@ -118,9 +118,11 @@ TEST(HomeSky, AHiddenSkyKeepsNoPictureAndDrawsTheSameWhenShownAgain)
 }
 
 // The first frame paints the whole sky in one go; the strips the clouds cross
-// afterwards are composed from pictures made only then. Both must show the
-// sky a painter draws whole at the same drift: while the day comes in (the
-// day and its clouds fade over the dawn) and by day.
+// afterwards are composed from pictures made only then, and only for the
+// clouds that reached another pixel. Every frame must show the sky a painter
+// draws whole at the same drift, the clouds left where they were included:
+// while the day comes in (the day and its clouds fade over the dawn) and by
+// day.
 TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
 {
     for (const double hour : {7.2, 12.0}) {
@@ -148,6 +150,20 @@ TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
             },
             10000));
         EXPECT_EQ(home.grab().toImage(), paintedWhole());
+        // Further frames, each moving some of the clouds and not the others,
+        // painted a while after the tick that asked for them (as on a busy
+        // machine): by then a cloud left out may have reached its next pixel.
+        for (int frame = 0; frame < 6; ++frame) {
+            const double shown = home.shownDrift();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QTest::qSleep(60);
+                    home.grab();
+                    return home.shownDrift() > shown;
+                },
+                10000));
+            EXPECT_EQ(home.grab().toImage(), paintedWhole()) << "frame " << frame;
+        }
     }
 }
 

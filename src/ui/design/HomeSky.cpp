@@ -235,20 +235,25 @@ void HomeSky::advanceClouds()
     const auto pixel = [scale](const QRectF& frame) {
         return QPointF(std::round(frame.x() * scale), std::round(frame.y() * scale));
     };
+    // Only the clouds that reached another pixel are composed again: the
+    // slower ones are drawn where they already show, so the strips stay
+    // small and nothing is repainted before a cloud reaches its next pixel.
     QRegion dirty;
-    bool moved = false;
     for (std::size_t i = 0; i < design::cloudTable.size(); ++i) {
         const QRectF before = m_cloudField->frame(i, m_lastPainted);
         const QRectF after = m_cloudField->frame(i, now);
-        moved = moved || pixel(before) != pixel(after);
+        if (pixel(before) == pixel(after))
+            continue;
         dirty += before.toAlignedRect().adjusted(-1, -1, 1, 1);
         dirty += after.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
-    // Nothing to show before a cloud reaches its next pixel.
-    if (moved) {
-        m_stale += dirty;
-        update(dirty);
-    }
+    if (dirty.isEmpty())
+        return;
+    // Composed at this moment, not the paint's: a cloud left out here must
+    // not reach its next pixel by then and show torn where the strips cross it.
+    m_staleDrift = now;
+    m_stale += dirty;
+    update(dirty);
 }
 
 const QImage& HomeSky::kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint)
@@ -290,10 +295,10 @@ void HomeSky::compose()
     m_stale &= rect();
     if (m_stale.isEmpty())
         return;
-    // One moment for all of it, so the clouds line up across the bands.
-    m_lastPainted = driftSeconds();
     QPainter painter(&m_composed);
+    // One moment for all of it, so the clouds line up across the bands.
     if ((QRegion(rect()) - m_stale).isEmpty()) {
+        m_lastPainted = driftSeconds();
         // The whole sky anew (its first frame, a new hour, a new size) is
         // painted straight in, layers and clouds in one go: the pictures kept
         // for the strips the clouds cross are made when a cloud first moves,
@@ -307,6 +312,7 @@ void HomeSky::compose()
     // shares out to its helper threads (it does so for 96 rows, and for any
     // blend clipped to more than a rectangle), so that no frame of the
     // clouds wakes them.
+    m_lastPainted = m_staleDrift;
     const int rows = std::max(1, static_cast<int>(std::floor(95 / dpr)));
     for (const QRect& part : m_stale) {
         for (int top = part.top(); top <= part.bottom(); top += rows) {

@@ -27,8 +27,8 @@ void paintHomeSkyStill(QPainter& painter, HomeClock::Sky sky, const QRectF& rect
 
 // The painted sky behind the sky-backed screens. The still layers are cached
 // per size and light levels; by day, with clouds on, the clouds drift on the
-// screen's animation driver, and only the strips they cross are repainted,
-// only when one of them has moved a device pixel. The sky as shown, clouds
+// screen's animation driver, and only the strips of the clouds that moved a
+// device pixel are repainted. The sky as shown, clouds
 // and all, is kept while the widget shows, so that animations above it (the
 // companion, fifteen or thirty times a second) copy it back rather than
 // compose the clouds and the fading day again.
@@ -84,6 +84,8 @@ private:
     AnimationDriver& m_animation;
     AnimationDriver::Ride m_frames;
     double m_lastPainted = 0;
+    // The drift the stale strips are to show their clouds at.
+    double m_staleDrift = 0;
     // The sky as shown, and where it no longer is.
     QImage m_composed;
     QRegion m_stale;
