@@ -72,8 +72,25 @@ CompanionButton::CompanionButton(const CompanionHooks& hooks, const Clock& clock
     connect(&m_lift, &SpringAnimator::valueChanged, this, &CompanionButton::applyScale);
 }
 
+namespace {
+
+// The gaze is always this button's own step, so it never tells two looks apart.
+bool sameCompanionLook(const HomeCompanionLook& a, const HomeCompanionLook& b)
+{
+    return a.stage == b.stage && a.wilted == b.wilted && a.mood == b.mood && a.animated == b.animated
+           && a.frameRate == b.frameRate && a.attentive == b.attentive && a.daylight == b.daylight
+           && a.drowsy == b.drowsy;
+}
+
+} // namespace
+
 void CompanionButton::setLook(const HomeCompanionLook& next)
 {
+    // The screen hands the look again at every refresh and resize; the
+    // drawing redraws its whole figure for each, so only a change reaches it.
+    if (m_lookGiven && sameCompanionLook(next, m_look))
+        return;
+    m_lookGiven = true;
     m_look = next;
     m_look.gaze = [this] { return look(); };
     const QString name = QString::fromUtf8(Garden::stageName(next.stage).data());

@@ -90,6 +90,7 @@ private:
     double m_canvas = 200;
     PaintCache m_cache;
     HomeCompanionLook m_look;
+    bool m_lookGiven = false;
     bool m_hovering = false;
     bool m_pressed = false;
     bool m_dragging = false;

@@ -517,6 +517,33 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
     EXPECT_TRUE(view.attentive());
 }
 
+// Each look the drawing is handed redraws the whole figure, so resizes and
+// refreshes that change nothing it shows must not hand it again.
+TEST(DashboardViewTest, TheCompanionIsHandedItsLookOnlyWhenItChanges)
+{
+    HomeFixture home;
+    std::vector<HomeCompanionLook> seen;
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { seen.push_back(look); };
+    DashboardView& view = home.shown();
+    QCursor::setPos(view.window()->screen()->geometry().center());
+    DashboardViewTestAccess::pulse(view);
+    ASSERT_FALSE(seen.empty());
+    const std::size_t given = seen.size();
+
+    view.window()->resize(view.window()->size() + QSize(40, 30));
+    QApplication::processEvents();
+    home.add(7, 30);
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_EQ(seen.size(), given);
+
+    home.time.jumpTo(home.time.now() + Millis(12'000));
+    DashboardViewTestAccess::pulse(view);
+    ASSERT_EQ(seen.size(), given + 1);
+    EXPECT_EQ(seen.back().frameRate, 15);
+    EXPECT_TRUE(seen.back().gaze);
+}
+
 TEST(DashboardViewTest, TheEyesTurnTowardsThePointerStepByStep)
 {
     HomeFixture home;
