@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quellora::app {
@@ -107,13 +108,14 @@ int runProgram(int argc, char** argv)
         return noDisplay;
     }
 
+    // What the engine and the window will read from files loads while the
+    // display opens, the engine is set up and the window is built.
+    platform::StartupWarmUp warmUp;
     // No GL share context here: the video alarm's player asks for one when
     // it loads (VideoPlayerModule), so a run without a video alarm never maps
     // the GL driver.
     QApplication application(argc, argv);
-    // What the window will read from files loads while the program sets up
-    // its engine and builds the window.
-    const platform::StartupWarmUp warmUp;
+    const std::jthread fontsWarmUp = warmUp.loadFonts();
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
     QApplication::setOrganizationName(QStringLiteral("Dovrel"));
