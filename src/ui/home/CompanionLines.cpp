@@ -31,6 +31,10 @@ CompanionLines::CompanionLines(QWidget* parent) : QWidget(parent)
 
 void CompanionLines::setContent(const Garden& garden, bool dayTone)
 {
+    // The screen hands the lines their garden at every refresh and resize;
+    // by day each new picture is blurred again, so only a change makes one.
+    if (garden == m_garden && dayTone == m_day)
+        return;
     m_garden = garden;
     m_day = dayTone;
     ++m_revision;

@@ -27,6 +27,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    friend struct CompanionLinesTestAccess;
+
     void paintLines(QPainter& painter);
 
     Garden m_garden;

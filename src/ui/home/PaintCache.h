@@ -30,6 +30,9 @@ public:
         painter.drawImage(QPointF(0, 0), m_image);
     }
 
+    // What the last draw kept; null before it and once cleared.
+    const QImage& picture() const { return m_image; }
+
     // For a widget that is hidden: the next paint draws afresh.
     void clear()
     {

@@ -6,6 +6,11 @@
 #include <QPainter>
 
 namespace quellora::ui {
+
+struct CompanionLinesTestAccess {
+    static const QImage& picture(const CompanionLines& lines) { return lines.m_cache.picture(); }
+};
+
 namespace {
 
 // What a widget drew once is drawn from the kept picture until its key
@@ -53,6 +58,35 @@ TEST(PaintCache, LinesHiddenWithTheirWindowDrawTheSameWhenShownAgain)
     window.hide();
     window.show();
     EXPECT_TRUE(lines->grab().toImage() == before);
+}
+
+// The screen hands the lines their garden at every refresh; by day each new
+// picture costs a blur, so the same garden and tone keep the one drawn.
+TEST(PaintCache, LinesHandedTheSameContentKeepTheirPictureAndAChangeRedrawsThem)
+{
+    QWidget window;
+    window.resize(320, 120);
+    auto* lines = new CompanionLines(&window);
+    lines->setGeometry(0, 0, 320, static_cast<int>(CompanionLines::totalHeight));
+    Garden garden;
+    garden.growthPoints = 120;
+    garden.currentStreak = 3;
+    lines->setContent(garden, true);
+    window.show();
+    const auto drawn = [&] {
+        lines->grab();
+        return CompanionLinesTestAccess::picture(*lines).cacheKey();
+    };
+    const qint64 first = drawn();
+    lines->setContent(garden, true);
+    EXPECT_EQ(drawn(), first);
+
+    garden.currentStreak = 4;
+    lines->setContent(garden, true);
+    EXPECT_NE(drawn(), first);
+    const qint64 longer = drawn();
+    lines->setContent(garden, false);
+    EXPECT_NE(drawn(), longer);
 }
 
 } // namespace
