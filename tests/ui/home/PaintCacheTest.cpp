@@ -42,14 +42,25 @@ TEST(PaintCache, KeepsTheDrawingUntilTheKeyChangesOrItIsCleared)
     EXPECT_EQ(paints, 3);
 }
 
+namespace {
+
+// The companion's lines at their own height in a small window.
+CompanionLines* linesIn(QWidget& window)
+{
+    window.resize(320, 120);
+    auto* lines = new CompanionLines(&window);
+    lines->setGeometry(0, 0, 320, static_cast<int>(CompanionLines::totalHeight));
+    return lines;
+}
+
+} // namespace
+
 // Hidden with its window, the lines let go of their picture and draw the
 // same when the window comes back.
 TEST(PaintCache, LinesHiddenWithTheirWindowDrawTheSameWhenShownAgain)
 {
     QWidget window;
-    window.resize(320, 120);
-    auto* lines = new CompanionLines(&window);
-    lines->setGeometry(0, 0, 320, static_cast<int>(CompanionLines::totalHeight));
+    CompanionLines* lines = linesIn(window);
     Garden garden;
     garden.growthPoints = 120;
     lines->setContent(garden, true);
@@ -65,9 +76,7 @@ TEST(PaintCache, LinesHiddenWithTheirWindowDrawTheSameWhenShownAgain)
 TEST(PaintCache, LinesHandedTheSameContentKeepTheirPictureAndAChangeRedrawsThem)
 {
     QWidget window;
-    window.resize(320, 120);
-    auto* lines = new CompanionLines(&window);
-    lines->setGeometry(0, 0, 320, static_cast<int>(CompanionLines::totalHeight));
+    CompanionLines* lines = linesIn(window);
     Garden garden;
     garden.growthPoints = 120;
     garden.currentStreak = 3;
