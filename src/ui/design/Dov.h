@@ -56,6 +56,8 @@ struct GradientToken {
         gradient.setColorAt(1, second);
         return gradient;
     }
+
+    bool operator==(const GradientToken&) const = default;
 };
 
 namespace DOV {

@@ -44,21 +44,6 @@ RowWidths rowWidths(const PillLook& look)
     return widths;
 }
 
-bool sameGradient(const std::optional<GradientToken>& a, const std::optional<GradientToken>& b)
-{
-    if (!a || !b)
-        return a.has_value() == b.has_value();
-    return a->first == b->first && a->second == b->second && a->start == b->start && a->end == b->end;
-}
-
-bool sameLook(const PillLook& a, const PillLook& b)
-{
-    return a.symbol == b.symbol && a.text == b.text && a.trailing == b.trailing && a.trailingColour == b.trailingColour
-           && a.font == b.font && a.textColour == b.textColour && a.paddingX == b.paddingX && a.paddingY == b.paddingY
-           && a.spacing == b.spacing && a.fill == b.fill && sameGradient(a.gradient, b.gradient) && a.border == b.border
-           && a.shadowColour == b.shadowColour && a.shadowRadius == b.shadowRadius && a.shadowOffset == b.shadowOffset;
-}
-
 } // namespace
 
 PillLook scaledPillLook(PillLook look, qreal scale)
@@ -219,9 +204,10 @@ void RingPillButton::setLook(PillLook look)
 {
     // Each layout of the screen hands the same look again; repainting it would
     // also repaint the sky beneath.
-    if (sameLook(m_look, look))
+    if (look == m_look)
         return;
     m_look = std::move(look);
+    ++m_lookChanges;
     setText(m_look.text);
     updateGeometry();
     update();

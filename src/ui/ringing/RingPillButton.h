@@ -28,6 +28,8 @@ struct PillLook {
     QColor shadowColour = Qt::transparent;
     qreal shadowRadius = 0;
     QPointF shadowOffset;
+
+    bool operator==(const PillLook&) const = default;
 };
 
 // `look` at `scale` of its design size: text, padding, spacing and shadow.
@@ -56,6 +58,8 @@ public:
 
     const PillLook& look() const { return m_look; }
     void setLook(PillLook look);
+    // Moves on with every new look: what a picture of the pill is kept by.
+    int lookChanges() const { return m_lookChanges; }
     // The screen under the button paints its look into the picture it keeps
     // of itself; the button then only takes the clicks.
     void setDrawnByScreen(bool drawn) { m_drawnByScreen = drawn; }
@@ -76,6 +80,7 @@ private:
 
     PillLook m_look;
     bool m_drawnByScreen = false;
+    int m_lookChanges = 0;
 };
 
 } // namespace quellora::ui

@@ -77,19 +77,6 @@ void paintAtScale(QPainter& painter, const QRectF& rect, qreal scale, const std:
     painter.restore();
 }
 
-QString pillLookKey(const PillLook& look)
-{
-    QStringList key{look.symbol, look.text, look.trailing, look.font.toString()};
-    for (const qreal number :
-         {look.paddingX, look.paddingY, look.spacing, look.shadowRadius, look.shadowOffset.x(), look.shadowOffset.y()})
-        key << QString::number(number, 'g', 17);
-    for (const QColor& colour : {look.fill, look.textColour, look.trailingColour, look.border, look.shadowColour})
-        key << QString::number(colour.rgba(), 16);
-    if (look.gradient)
-        key << QString::number(look.gradient->first.rgba(), 16) << QString::number(look.gradient->second.rgba(), 16);
-    return key.join(QLatin1Char(','));
-}
-
 std::string companionKey(const RingScreenParts::Companion& companion, int side)
 {
     return std::to_string(companion.stage) + "|" + (companion.wilted ? "w" : "-") + "|" +
@@ -716,7 +703,7 @@ std::vector<RingPicture::Part> RingingView::paintedParts() const
     }
     for (const RingPillButton* pill : {m_snooze, m_awake})
         if (pill->isVisibleTo(this))
-            add(QRectF(pill->geometry()), 0, {pillLookKey(pill->look())});
+            add(QRectF(pill->geometry()), 0, {QString::number(pill->lookChanges())});
     return parts;
 }
 
