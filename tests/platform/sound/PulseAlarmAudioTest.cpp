@@ -403,7 +403,7 @@ TEST(PulseLostServer, AServerThatStopsAnsweringFreezesNothing)
     PulseAudioOutputs outputs(server);
     ASSERT_EQ(outputs.defaultOutput(), "quellora_private");
 
-    daemon.pause();
+    ASSERT_TRUE(daemon.pause());
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_EQ(outputs.defaultOutput(), std::nullopt);

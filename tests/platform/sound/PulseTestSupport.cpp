@@ -300,10 +300,31 @@ void PrivatePulseDaemon::kill()
     }
 }
 
-void PrivatePulseDaemon::pause()
+namespace {
+
+// The state letter of /proc/<pid>/stat: 'T' once a stop signal has taken hold.
+char processState(qint64 pid)
 {
-    if (m_process->state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(m_process->processId()), SIGSTOP);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold spaces: the state follows the last ')'.
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+}
+
+} // namespace
+
+bool PrivatePulseDaemon::pause()
+{
+    if (m_process->state() != QProcess::Running)
+        return false;
+    const qint64 pid = m_process->processId();
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    // The signal is only queued when kill returns: on a busy machine the
+    // daemon may still answer a question asked right after.
+    return QTest::qWaitFor([pid] { return processState(pid) == 'T'; }, 10000);
 }
 
 void PrivatePulseDaemon::resume()

@@ -106,8 +106,8 @@ public:
     QString pactl(const QStringList& arguments) const;
     void kill();
     // Stops the daemon without ending it (a server that no longer answers),
-    // and lets it go on.
-    void pause();
+    // and lets it go on. Whether it stopped.
+    bool pause();
     void resume();
 
 private:
