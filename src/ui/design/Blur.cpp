@@ -24,37 +24,39 @@ private:
     std::uint64_t m_factor;
 };
 
-// One horizontal box pass of radius `radius` over each row, on the four
-// premultiplied channels. Edges clamp to the nearest pixel: the row is copied
-// with its end pixels repeated, so the loop itself never clamps.
-void boxRows(QImage& image, int radius, std::vector<QRgb>& padded)
+// One horizontal box pass of radius `radius` over each row, on each of the
+// `Channels` bytes of a pixel (the four premultiplied channels, or a
+// coverage's one). Edges clamp to the nearest pixel: the row is copied with
+// its end pixels repeated, so the loop itself never clamps.
+template <int Channels>
+void boxRows(QImage& image, int radius, std::vector<uchar>& padded)
 {
     const int w = image.width();
     const int window = 2 * radius + 1;
     const BoxMean mean(window);
-    padded.resize(static_cast<std::size_t>(w + 2 * radius + 1));
+    const auto at = [](int pixel) { return static_cast<std::ptrdiff_t>(pixel) * Channels; };
+    padded.resize(static_cast<std::size_t>(at(w + 2 * radius + 1)));
     for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill_n(padded.begin(), radius, line[0]);
-        std::copy_n(line, w, padded.begin() + radius);
-        std::fill_n(padded.begin() + radius + w, radius + 1, line[w - 1]);
-        unsigned a = 0, r = 0, g = 0, b = 0;
-        for (int i = 0; i < window; ++i) {
-            const QRgb p = padded[static_cast<std::size_t>(i)];
-            a += qAlpha(p);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        }
+        uchar* line = image.scanLine(y);
+        for (int i = 0; i < radius; ++i)
+            std::copy_n(line, Channels, padded.data() + at(i));
+        std::copy_n(line, at(w), padded.data() + at(radius));
+        for (int i = radius + w; i < w + 2 * radius + 1; ++i)
+            std::copy_n(line + at(w - 1), Channels, padded.data() + at(i));
+        unsigned sums[Channels] = {};
+        for (int i = 0; i < window; ++i)
+#pragma GCC unroll 4
+            for (int c = 0; c < Channels; ++c)
+                sums[c] += padded[static_cast<std::size_t>(at(i) + c)];
         for (int x = 0; x < w; ++x) {
-            line[x] = qRgba(static_cast<int>(mean(r)), static_cast<int>(mean(g)), static_cast<int>(mean(b)),
-                            static_cast<int>(mean(a)));
-            const QRgb out = padded[static_cast<std::size_t>(x)];
-            const QRgb in = padded[static_cast<std::size_t>(x + window)];
-            a += qAlpha(in) - qAlpha(out);
-            r += qRed(in) - qRed(out);
-            g += qGreen(in) - qGreen(out);
-            b += qBlue(in) - qBlue(out);
+            const uchar* out = padded.data() + at(x);
+            const uchar* in = padded.data() + at(x + window);
+#pragma GCC unroll 4
+            for (int c = 0; c < Channels; ++c) {
+                line[at(x) + c] = static_cast<uchar>(mean(sums[c]));
+                sums[c] += in[c];
+                sums[c] -= out[c];
+            }
         }
     }
 }
@@ -64,99 +66,115 @@ void boxRows(QImage& image, int radius, std::vector<QRgb>& padded)
 // edges are the edge rows again. The rows a later sum still takes out are
 // kept as they were before being overwritten, in a ring of `radius + 1`,
 // rather than in a copy of the whole picture.
-void boxColumns(QImage& image, int radius, std::vector<QRgb>& kept, std::vector<unsigned>& sums)
+template <int Channels>
+void boxColumns(QImage& image, int radius, std::vector<uchar>& kept, std::vector<unsigned>& sums)
 {
-    const int w = image.width();
     const int h = image.height();
     const int window = 2 * radius + 1;
     const BoxMean mean(window);
-    const auto rowLength = static_cast<std::ptrdiff_t>(w);
+    const auto rowLength = static_cast<std::ptrdiff_t>(image.width()) * Channels;
     // Slot 0 holds the first row; slots 1 to radius + 1 the ring.
     kept.resize(static_cast<std::size_t>(rowLength * (radius + 2)));
-    auto line = [&](int y) { return reinterpret_cast<QRgb*>(image.scanLine(std::clamp(y, 0, h - 1))); };
+    auto line = [&](int y) { return image.scanLine(std::clamp(y, 0, h - 1)); };
     auto slot = [&](int y) { return kept.data() + rowLength * (y <= 0 ? 0 : 1 + y % (radius + 1)); };
-    auto add = [&](const QRgb* row, int sign) {
-        for (int x = 0; x < w; ++x) {
-            unsigned* s = sums.data() + 4 * static_cast<std::ptrdiff_t>(x);
-            const QRgb p = row[x];
-            s[0] += static_cast<unsigned>(sign * qAlpha(p));
-            s[1] += static_cast<unsigned>(sign * qRed(p));
-            s[2] += static_cast<unsigned>(sign * qGreen(p));
-            s[3] += static_cast<unsigned>(sign * qBlue(p));
-        }
+    auto add = [&](const uchar* row) {
+        for (std::ptrdiff_t i = 0; i < rowLength; ++i)
+            sums[static_cast<std::size_t>(i)] += row[i];
     };
-    std::copy_n(line(0), w, slot(0));
-    sums.assign(4 * static_cast<std::size_t>(w), 0);
+    auto takeOut = [&](const uchar* row) {
+        for (std::ptrdiff_t i = 0; i < rowLength; ++i)
+            sums[static_cast<std::size_t>(i)] -= row[i];
+    };
+    std::copy_n(line(0), rowLength, slot(0));
+    sums.assign(static_cast<std::size_t>(rowLength), 0);
     for (int i = -radius; i <= radius; ++i)
-        add(line(i), 1);
+        add(line(i));
     for (int y = 0; y < h; ++y) {
-        QRgb* to = line(y);
+        uchar* to = line(y);
         if (y > 0)
-            std::copy_n(to, w, slot(y));
-        for (int x = 0; x < w; ++x) {
-            const unsigned* s = sums.data() + 4 * static_cast<std::ptrdiff_t>(x);
-            to[x] = qRgba(static_cast<int>(mean(s[1])), static_cast<int>(mean(s[2])), static_cast<int>(mean(s[3])),
-                          static_cast<int>(mean(s[0])));
-        }
+            std::copy_n(to, rowLength, slot(y));
+        for (std::ptrdiff_t i = 0; i < rowLength; ++i)
+            to[i] = static_cast<uchar>(mean(sums[static_cast<std::size_t>(i)]));
         // Rows below are still as they were; the last one is overwritten
         // only once no sum needs it.
-        add(line(y + radius + 1), 1);
-        add(slot(y - radius), -1);
+        add(line(y + radius + 1));
+        takeOut(slot(y - radius));
     }
 }
 
+template <int Channels>
 void boxBlur(QImage& image, int radius)
 {
     if (radius <= 0 || image.isNull())
         return;
-    std::vector<QRgb> scratch;
+    std::vector<uchar> scratch;
     std::vector<unsigned> sums;
     if (image.width() > 1)
-        boxRows(image, radius, scratch);
+        boxRows<Channels>(image, radius, scratch);
     if (image.height() > 1)
-        boxColumns(image, radius, scratch, sums);
+        boxColumns<Channels>(image, radius, scratch, sums);
 }
 
-} // namespace
-
-QImage blurred(const QImage& source, qreal sigma)
+// Three box passes each way of `image` (premultiplied ARGB or a coverage),
+// on a smaller copy for large blurs; null for no blur at all.
+template <int Channels>
+QImage blurredPasses(const QImage& image, qreal sigma)
 {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (sigma <= 0.3 || image.isNull())
         return image;
-
     // Past a few pixels, blur a smaller copy: the result is smooth anyway.
     const qreal workSigma = 3.0;
     const qreal factor = sigma > 2 * workSigma ? workSigma / sigma : 1.0;
-    QImage work = factor < 1.0 ? image.scaled(std::max(1, static_cast<int>(std::ceil(image.width() * factor))),
-                                              std::max(1, static_cast<int>(std::ceil(image.height() * factor))),
-                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage::Format format = image.format();
+    QImage work = factor < 1.0 ? image
+                                     .scaled(std::max(1, static_cast<int>(std::ceil(image.width() * factor))),
+                                             std::max(1, static_cast<int>(std::ceil(image.height() * factor))),
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(format)
                                : image;
     const qreal s = sigma * factor;
     // Three boxes of width w approximate a Gaussian of sigma s when
     // w = sqrt(12 s^2 / 3 + 1).
     const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * s * s + 1) - 1) / 2)));
     for (int pass = 0; pass < 3; ++pass)
-        boxBlur(work, radius);
+        boxBlur<Channels>(work, radius);
     if (factor < 1.0)
-        work = work.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        work = work.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(format);
+    return work;
+}
+
+} // namespace
+
+QImage blurred(const QImage& source, qreal sigma)
+{
+    QImage work = blurredPasses<4>(source.convertToFormat(QImage::Format_ARGB32_Premultiplied), sigma);
     work.setDevicePixelRatio(source.devicePixelRatio());
     return work;
 }
 
+QImage blurredInColour(const QImage& coverage, const QColor& colour, qreal sigma)
+{
+    // A one-coloured picture is its colour times its coverage, so blurring
+    // the coverage alone gives the same picture at a quarter of the work.
+    const QImage blurredCoverage = blurredPasses<1>(coverage.convertToFormat(QImage::Format_Alpha8), sigma);
+    QImage picture(blurredCoverage.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return picture;
+    picture.fill(colour);
+    {
+        // A coverage drawn over a colour with DestinationIn keeps the colour
+        // as far as the coverage reaches.
+        QPainter mask(&picture);
+        mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        mask.drawImage(0, 0, blurredCoverage);
+    }
+    picture.setDevicePixelRatio(coverage.devicePixelRatio());
+    return picture;
+}
+
 QImage softShadowOf(const QImage& picture, const QColor& colour, qreal blurRadius)
 {
-    QImage shadow = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (shadow.isNull())
-        return shadow;
-    {
-        QPainter tint(&shadow);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(QRect(QPoint(0, 0), shadow.size()), colour);
-    }
-    shadow = blurred(shadow, blurRadius / 2 * picture.devicePixelRatio());
-    shadow.setDevicePixelRatio(picture.devicePixelRatio());
-    return shadow;
+    return blurredInColour(picture, colour, blurRadius / 2 * picture.devicePixelRatio());
 }
 
 namespace {
@@ -180,19 +198,18 @@ qreal shadowScale(const QPainter& painter)
 QImage shadowPicture(const QPainterPath& shape, const QRectF& bounds, const QColor& colour, qreal blurRadius,
                      qreal scale)
 {
-    QImage mask(std::max(1, static_cast<int>(std::ceil(bounds.width() * scale))),
-                std::max(1, static_cast<int>(std::ceil(bounds.height() * scale))),
-                QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    QImage coverage(std::max(1, static_cast<int>(std::ceil(bounds.width() * scale))),
+                    std::max(1, static_cast<int>(std::ceil(bounds.height() * scale))), QImage::Format_Alpha8);
+    coverage.fill(0);
     {
-        QPainter p(&mask);
+        QPainter p(&coverage);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
         p.translate(-bounds.topLeft());
-        p.fillPath(shape, colour);
+        p.fillPath(shape, Qt::black);
     }
     // The platform's shadow radius is about twice the Gaussian's sigma.
-    return blurred(mask, blurRadius / 2 * scale);
+    return blurredInColour(coverage, colour, blurRadius / 2 * scale);
 }
 
 void drawShadow(QPainter& painter, const QRectF& bounds, QPointF offset, const QImage& picture)

@@ -15,6 +15,10 @@ namespace quellora::ui {
 // of the cost.
 QImage blurred(const QImage& image, qreal sigma);
 
+// What `blurred` gives for `coverage` painted in `colour`: the picture's
+// alpha, blurred, in that one colour, at the coverage's pixel ratio.
+QImage blurredInColour(const QImage& coverage, const QColor& colour, qreal sigma);
+
 // The soft shadow a picture casts: its coverage in `colour`, blurred by
 // `blurRadius` points (the platform's shadow radius, about twice the
 // Gaussian's sigma), at the picture's own size and pixel ratio.

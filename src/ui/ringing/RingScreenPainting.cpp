@@ -176,18 +176,17 @@ void ClockShadowCache::paint(QPainter& painter, const QPainterPath& time)
         const qreal sigma = radius / 2;
         const qreal margin = std::ceil(sigma * 3 + 1);
         m_bounds = time.boundingRect().adjusted(-margin, -margin, margin, margin);
-        QImage mask(std::max(1, static_cast<int>(std::ceil(m_bounds.width() * scale))),
-                    std::max(1, static_cast<int>(std::ceil(m_bounds.height() * scale))),
-                    QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
+        QImage coverage(std::max(1, static_cast<int>(std::ceil(m_bounds.width() * scale))),
+                        std::max(1, static_cast<int>(std::ceil(m_bounds.height() * scale))), QImage::Format_Alpha8);
+        coverage.fill(0);
         {
-            QPainter p(&mask);
+            QPainter p(&coverage);
             p.setRenderHint(QPainter::Antialiasing);
             p.scale(scale, scale);
             p.translate(-m_bounds.topLeft());
-            p.fillPath(time, withOpacity(DOV::C::coral, 0.4));
+            p.fillPath(time, Qt::black);
         }
-        m_image = blurred(mask, sigma * scale);
+        m_image = blurredInColour(coverage, withOpacity(DOV::C::coral, 0.4), sigma * scale);
         m_path = time;
         m_scale = scale;
     }

@@ -99,6 +99,47 @@ TEST(Blur, GivesExactlyThePixelsOfTheStraightforwardBoxPasses)
     }
 }
 
+// A one-coloured picture blurred through its coverage alone is the picture
+// blurred whole, but for rounding: each of the six passes rounds down, and
+// the whole picture's channels do so at their own, lower levels. The soft
+// shadows are made this way.
+TEST(Blur, ACoverageBlurredInColourIsThePictureInThatColourBlurred)
+{
+    struct Case {
+        QSize size;
+        qreal sigma;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {{64, 48}, 3.5, QColor(0, 0, 0, 56)},        {{90, 70}, 1.2, QColor(255, 120, 90, 115)},
+        {{211, 106}, 15, QColor(255, 120, 90, 102)}, {{1, 40}, 2.5, QColor(20, 200, 240)},
+        {{5, 300}, 40, QColor(0, 0, 0, 107)},        {{17, 9}, 0.2, QColor(90, 10, 200, 200)},
+    };
+    unsigned seed = 40;
+    for (const Case& c : cases) {
+        const QImage coverage = noise(c.size, seed++);
+        QImage tinted = coverage;
+        {
+            QPainter tint(&tinted);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(tinted.rect(), c.colour);
+        }
+        const QImage whole = blurred(tinted, c.sigma);
+        const QImage throughCoverage = blurredInColour(coverage, c.colour, c.sigma);
+        ASSERT_EQ(throughCoverage.size(), whole.size());
+        ASSERT_EQ(throughCoverage.format(), QImage::Format_ARGB32_Premultiplied);
+        int furthest = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = throughCoverage.pixel(x, y);
+                furthest = std::max({furthest, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                     std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(furthest, 3) << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma;
+    }
+}
+
 QPainterPath roundedBox(QRectF rect)
 {
     QPainterPath path;
