@@ -21,7 +21,11 @@ constexpr qint64 maxRequestBytes = 64;
 
 ActivationServer::ActivationServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // No socket options: the socket lives in the user's private runtime
+    // folder (checked to be theirs and closed to others) and every caller's
+    // user is checked as it connects. Qt's user-only option would make and
+    // remove a temporary folder at every start, about 1.5 ms before the
+    // window.
     connect(m_server, &QLocalServer::newConnection, this, &ActivationServer::accept);
 }
 

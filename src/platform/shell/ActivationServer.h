@@ -19,7 +19,8 @@ public:
     ~ActivationServer() override;
 
     // Replaces a socket left by an earlier instance; call only while holding
-    // the single-instance lock.
+    // the single-instance lock, with a path in a folder only this user can
+    // reach (`runtimeDirectory`).
     bool listen(const QString& socketPath);
 
 signals:
