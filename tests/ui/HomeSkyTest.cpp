@@ -103,7 +103,12 @@ TEST(HomeSky, AHiddenSkyKeepsNoPictureAndDrawsTheSameWhenShownAgain)
         home.resize(400, 300);
         home.setAttribute(Qt::WA_DontShowOnScreen);
         home.show();
+        // The whole first frame goes straight to the screen; the picture is
+        // kept from the next frame of a part of it, which shows the clouds
+        // where that first frame put them.
         const QImage before = home.grab().toImage();
+        const QRect part(150, 0, 120, 300);
+        EXPECT_EQ(home.grab(part).toImage(), before.copy(part));
         EXPECT_GT(home.keptPictureBytes(), 0);
         home.hide();
         EXPECT_EQ(home.keptPictureBytes(), 0);
@@ -113,6 +118,7 @@ TEST(HomeSky, AHiddenSkyKeepsNoPictureAndDrawsTheSameWhenShownAgain)
             EXPECT_EQ(home.grab().toImage(), before);
         else
             EXPECT_EQ(home.grab().toImage().size(), before.size());
+        home.grab(part);
         EXPECT_GT(home.keptPictureBytes(), 0);
     }
 }

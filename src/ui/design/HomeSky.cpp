@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quellora::ui {
 
@@ -278,9 +279,27 @@ const QImage& HomeSky::still()
 
 void HomeSky::paintEvent(QPaintEvent* event)
 {
-    compose();
     QPainter painter(this);
+    // The whole sky anew (the window's first frame, a new hour, a new size)
+    // with all of it to show is painted straight onto the screen: composing
+    // the kept picture first and copying it over would hold the frame back by
+    // a copy of the whole window. The kept picture is composed when a later
+    // frame needs it, with the clouds where the screen shows them.
+    if (wholeSkyStale() && (QRegion(rect()) - event->region()).isEmpty()) {
+        m_lastPainted = m_staleDrift = driftSeconds();
+        m_shownStraight = true;
+        paintHomeSky(painter, m_sky, QRectF(rect()), m_cloudField.get(), m_lastPainted);
+        return;
+    }
+    compose();
     drawImageInBands(painter, QPointF(0, 0), m_composed, event->region());
+}
+
+bool HomeSky::wholeSkyStale() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return m_composed.size() != (QSizeF(size()) * dpr).toSize() || m_composed.devicePixelRatio() != dpr
+           || (QRegion(rect()) - m_stale).isEmpty();
 }
 
 void HomeSky::compose()
@@ -298,11 +317,13 @@ void HomeSky::compose()
     QPainter painter(&m_composed);
     // One moment for all of it, so the clouds line up across the bands.
     if ((QRegion(rect()) - m_stale).isEmpty()) {
-        m_lastPainted = driftSeconds();
-        // The whole sky anew (its first frame, a new hour, a new size) is
-        // painted straight in, layers and clouds in one go: the pictures kept
-        // for the strips the clouds cross are made when a cloud first moves,
-        // after this frame is on screen. A whole sky is rare enough to let
+        // After a frame painted straight the screen shows the clouds at that
+        // frame's moment, or at a tick's since, which asked for the strips of
+        // every cloud that moved.
+        m_lastPainted = std::exchange(m_shownStraight, false) ? m_staleDrift : driftSeconds();
+        // The whole kept sky anew is painted in one pass, layers and clouds
+        // in one go: the pictures kept for the strips the clouds cross are
+        // made when a cloud first moves. A whole sky is rare enough to let
         // the raster engine share it out to its helper threads.
         paintHomeSky(painter, m_sky, QRectF(rect()), m_cloudField.get(), m_lastPainted);
         m_stale = QRegion();

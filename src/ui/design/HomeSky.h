@@ -70,6 +70,8 @@ private:
     void paintSky(QPainter& painter, const QRegion& area);
     // Brings the kept sky up to date where it is stale.
     void compose();
+    // Whether the kept sky is to be composed whole.
+    bool wholeSkyStale() const;
     // `image`, painted by `paint` when it does not have the widget's pixels.
     const QImage& kept(QImage& image, const std::function<void(QPainter&, const QRectF&)>& paint);
 
@@ -89,6 +91,9 @@ private:
     // The sky as shown, and where it no longer is.
     QImage m_composed;
     QRegion m_stale;
+    // The last whole sky went straight to the screen; the kept picture is
+    // still to be composed.
+    bool m_shownStraight = false;
 };
 
 } // namespace quellora::ui
