@@ -6,8 +6,9 @@
 # floor's, as medians over the rounds:
 #   - the time from exec to the first paint of the window, as the X server
 #     sees it (build/bin/first_paint_probe);
-#   - with the window shown (the clock's home screen): CPU of the program and
-#     of its X server, and wakeups (context switches of all its threads);
+#   - with the window shown (the clock's home screen, the pointer resting away
+#     from it): CPU of the program and of its X server, and wakeups (context
+#     switches of all its threads);
 #   - after Ctrl+W, hidden in the tray: CPU, wakeups and RSS;
 #   - which heavy libraries are mapped while hidden (GL driver, web engine,
 #     positioning, TLS, OpenSSL, image plugins): none should be before a
@@ -155,6 +156,11 @@ start_display() {
         sleep 0.05
     done
     display=":$(tr -d '\n' <"$fd_file")"
+    # The pointer rests in a corner, away from the window, as after a launch
+    # from a menu or a panel. Xvfb starts it in the middle of the screen,
+    # where the clock's window opens with its companion under it: hovered, the
+    # companion lifts and smiles, a larger picture every frame.
+    DISPLAY="$display" xdotool mousemove 0 0
 }
 
 launch() {
