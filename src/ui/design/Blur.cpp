@@ -116,7 +116,8 @@ void boxBlur(QImage& image, int radius)
 }
 
 // Three box passes each way of `image` (premultiplied ARGB or a coverage),
-// on a smaller copy for large blurs; null for no blur at all.
+// on a smaller copy for large blurs; a blur too small to see leaves it as it
+// is.
 template <int Channels>
 QImage blurredPasses(const QImage& image, qreal sigma)
 {
