@@ -182,6 +182,7 @@ void HomeSky::layOutClouds()
     m_cloudField->rebuild(size(), devicePixelRatioF());
     m_drift.start();
     m_lastPainted = 0;
+    m_shownStraight = false;
     m_stale = rect();
     if (isVisible())
         driftClouds();
@@ -220,6 +221,7 @@ void HomeSky::hideEvent(QHideEvent* event)
     m_beforeDay = QImage();
     m_dayStill = QImage();
     m_composed = QImage();
+    m_shownStraight = false;
 }
 
 qsizetype HomeSky::keptPictureBytes() const
