@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -153,13 +154,18 @@ TEST_F(AppDelegateTest, ClosingTheWindowOrCtrlQOnlyHides)
     QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
     ui::MainWindow* first = window();
 
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->backingStore()->size() == first->size(); }, 30000));
     EXPECT_FALSE(first->close());
     EXPECT_FALSE(first->isVisible());
     EXPECT_TRUE(delegate->rules().hiddenToMenuBar());
+    const QSize kept = first->backingStore()->size();
+    EXPECT_LE(kept.width() * kept.height(), 1) << "hidden in the tray, it keeps no picture of the window";
 
     delegate->openMainWindow();
     EXPECT_EQ(window(), first) << "the same window comes back";
     EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->backingStore()->size() == first->size(); }, 30000))
+        << "shown again, the whole window is painted afresh";
     EXPECT_FALSE(delegate->rules().hiddenToMenuBar());
 
     first->activateWindow();

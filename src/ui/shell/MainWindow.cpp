@@ -1,5 +1,7 @@
 #include "ui/shell/MainWindow.h"
 
+#include <QBackingStore>
+
 #include "ui/design/Dov.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/WindowManager.h"
@@ -117,6 +119,13 @@ void MainWindow::hideEvent(QHideEvent* event)
     if (m_saveDelay->isActive())
         saveFrame();
     QMainWindow::hideEvent(event);
+    // Hidden into the tray, perhaps for the rest of the day: the picture of
+    // the whole window (a few megabytes shared with the X server) is let go.
+    // Shown again, the store is its size once more and everything is painted
+    // afresh. A minimized window is not hidden by us and keeps it.
+    if (!event->spontaneous())
+        if (QBackingStore* store = backingStore())
+            store->resize(QSize(1, 1));
 }
 
 } // namespace quellora::ui
