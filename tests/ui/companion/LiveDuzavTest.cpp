@@ -1,5 +1,6 @@
 #include "ui/companion/LiveDuzav.h"
 #include "../Gallery.h"
+#include "../ImageDifference.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -139,19 +140,6 @@ TEST_F(LiveFixture, OneTickPacesBothLayersWhileRidersMove)
 }
 
 // The largest difference of a colour channel between two pictures.
-int worstDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return worst;
-}
-
 // The share of pixels whose colour differs by more than `allowed` in a channel.
 double shareBeyond(const QImage& a, const QImage& b, int allowed)
 {

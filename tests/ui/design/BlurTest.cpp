@@ -1,4 +1,5 @@
 #include "ui/design/Blur.h"
+#include "../ImageDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -128,15 +129,8 @@ TEST(Blur, ACoverageBlurredInColourIsThePictureInThatColourBlurred)
         const QImage throughCoverage = blurredInColour(coverage, c.colour, c.sigma);
         ASSERT_EQ(throughCoverage.size(), whole.size());
         ASSERT_EQ(throughCoverage.format(), QImage::Format_ARGB32_Premultiplied);
-        int furthest = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x) {
-                const QRgb a = whole.pixel(x, y);
-                const QRgb b = throughCoverage.pixel(x, y);
-                furthest = std::max({furthest, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                                     std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(furthest, 3) << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma;
+        EXPECT_LE(worstDifference(whole, throughCoverage), 3)
+            << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma;
     }
 }
 
