@@ -297,19 +297,22 @@ void HomeSky::paintEvent(QPaintEvent* event)
     drawImageInBands(painter, QPointF(0, 0), m_composed, event->region());
 }
 
-bool HomeSky::wholeSkyStale() const
+bool HomeSky::keptSkyFits() const
 {
     const qreal dpr = devicePixelRatioF();
-    return m_composed.size() != (QSizeF(size()) * dpr).toSize() || m_composed.devicePixelRatio() != dpr
-           || (QRegion(rect()) - m_stale).isEmpty();
+    return m_composed.size() == (QSizeF(size()) * dpr).toSize() && m_composed.devicePixelRatio() == dpr;
+}
+
+bool HomeSky::wholeSkyStale() const
+{
+    return !keptSkyFits() || (QRegion(rect()) - m_stale).isEmpty();
 }
 
 void HomeSky::compose()
 {
     const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (m_composed.size() != pixels || m_composed.devicePixelRatio() != dpr) {
-        m_composed = QImage(pixels, QImage::Format_RGB32);
+    if (!keptSkyFits()) {
+        m_composed = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
         m_composed.setDevicePixelRatio(dpr);
         m_stale = rect();
     }

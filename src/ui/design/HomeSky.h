@@ -70,6 +70,8 @@ private:
     void paintSky(QPainter& painter, const QRegion& area);
     // Brings the kept sky up to date where it is stale.
     void compose();
+    // Whether the kept sky has the widget's pixels.
+    bool keptSkyFits() const;
     // Whether the kept sky is to be composed whole.
     bool wholeSkyStale() const;
     // `image`, painted by `paint` when it does not have the widget's pixels.

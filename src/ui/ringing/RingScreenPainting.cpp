@@ -1,6 +1,5 @@
 #include "ui/ringing/RingScreenPainting.h"
 
-#include "ui/design/Blur.h"
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/DawnBackground.h"
 #include "ui/design/Dov.h"
@@ -167,33 +166,7 @@ qreal clockHeight(const ClockModel& model)
 
 void ClockShadowCache::paint(QPainter& painter, const QPainterPath& time)
 {
-    static constexpr qreal radius = 30;
-    static constexpr QPointF offset(0, 8);
-    const qreal scale = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0) *
-                        std::sqrt(std::abs(painter.transform().determinant()));
-    if (m_image.isNull() || m_scale != scale || m_path != time) {
-        // The kit's shadow radius is about twice the Gaussian's sigma.
-        const qreal sigma = radius / 2;
-        const qreal margin = std::ceil(sigma * 3 + 1);
-        m_bounds = time.boundingRect().adjusted(-margin, -margin, margin, margin);
-        QImage coverage(std::max(1, static_cast<int>(std::ceil(m_bounds.width() * scale))),
-                        std::max(1, static_cast<int>(std::ceil(m_bounds.height() * scale))), QImage::Format_Alpha8);
-        coverage.fill(0);
-        {
-            QPainter p(&coverage);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(scale, scale);
-            p.translate(-m_bounds.topLeft());
-            p.fillPath(time, Qt::black);
-        }
-        m_image = blurredInColour(coverage, withOpacity(DOV::C::coral, 0.4), sigma * scale);
-        m_path = time;
-        m_scale = scale;
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(m_bounds.topLeft() + offset, m_bounds.size()), m_image);
-    painter.restore();
+    m_shadow.paint(painter, time, withOpacity(DOV::C::coral, 0.4), 30, QPointF(0, 8));
 }
 
 void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, ClockShadowCache* shadow)

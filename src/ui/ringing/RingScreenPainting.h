@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/Blur.h"
 #include "ui/design/Fonts.h"
 
 #include "core/ringing/RingScreenContent.h"
@@ -62,10 +63,7 @@ public:
     void paint(QPainter& painter, const QPainterPath& time);
 
 private:
-    QRectF m_bounds;
-    QPainterPath m_path;
-    qreal m_scale = 0;
-    QImage m_image;
+    KeptShadow m_shadow;
 };
 
 void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, ClockShadowCache* shadow = nullptr);

@@ -1,11 +1,10 @@
 #include "ui/shell/MainWindow.h"
 
-#include <QBackingStore>
-
 #include "ui/design/Dov.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/WindowManager.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
