@@ -16,6 +16,11 @@
 #   - the companion page shown on its own (build/bin/bench_companion_page, a
 #     1280x800 window, since nothing opens the page from outside the
 #     program): CPU of the program and of its X server, and wakeups.
+# Its first window and shown figures are also printed beside a second
+# reference, a bare Qt program whose window does what the home cannot do
+# without and nothing else (build/bin/bench_qt_reference): text in six fonts
+# in its first frame, a translucent picture repainted at 15 frames a second
+# when shown. What the clock costs beyond it is its own.
 # The machine's other load moves the figures: read them against the floor of
 # the same run, not against figures of another day.
 #
@@ -24,13 +29,14 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program="$top/build/bin/dovrel"
 floor="$top/build/bin/bench_bare_tray"
+reference="$top/build/bin/bench_qt_reference"
 # Sees the first paint on the X server, from outside either program.
 probe="$top/build/bin/first_paint_probe"
 page="$top/build/bin/bench_companion_page"
 span=${1:-30}
 rounds=${2:-3}
 settle=${QUELLORA_BENCH_SETTLE:-15}
-for needed in "$program" "$floor" "$probe"; do
+for needed in "$program" "$floor" "$reference" "$probe"; do
     [ -x "$needed" ] || { echo "build first: scripts/build.sh ($needed is missing)" >&2; exit 1; }
 done
 for tool in Xvfb xdotool dbus-daemon gdbus; do
@@ -210,6 +216,12 @@ launch() {
     sleep "$settle"
     local shown hidden rss
     shown=$(stretch "$pid" "$xvfb_pid" "$home")
+    if [ "$label" = reference ]; then
+        # Hidden, it is the bare tray again.
+        echo "$first $shown" >>"$work/$label.figures"
+        stop_launch
+        return 0
+    fi
     local window
     window=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" | head -1)
     # Focused first and typed to the focus: a key sent to a window is marked
@@ -255,26 +267,35 @@ median() { # column of $work/<label>.figures
 
 echo "Idle benchmark: $rounds rounds, ${span} s per stretch, on $(nproc) processors (load $(cut -d' ' -f1-3 /proc/loadavg))"
 for round in $(seq 1 "$rounds"); do
-    # Alternating which goes first spreads slow moments of the machine over both.
-    if ((round % 2)); then order=(floor quellora); else order=(quellora floor); fi
+    # Reversing the order every round spreads slow moments of the machine over
+    # all three.
+    if ((round % 2)); then order=(floor reference quellora); else order=(quellora reference floor); fi
     for label in "${order[@]}"; do
-        if [ "$label" = floor ]; then launch floor "$floor"; else launch quellora "$program"; fi
+        case "$label" in
+            floor) launch floor "$floor" ;;
+            reference) launch reference "$reference" ;;
+            quellora) launch quellora "$program" ;;
+        esac
     done
     if [ -x "$page" ]; then launch_page; fi
     echo "  round $round done"
 done
 
+# The reference ran only the first window and the shown stretch (columns 1-4).
 row() { # title column unit goal
-    local f q
+    local f r=- q
     f=$(median floor "$2")
+    (($2 <= 4)) && r=$(median reference "$2")
     q=$(median quellora "$2")
-    awk -v t="$1" -v f="$f" -v q="$q" -v u="$3" -v g="$4" 'BEGIN {
+    awk -v t="$1" -v f="$f" -v r="$r" -v q="$q" -v u="$3" -v g="$4" 'BEGIN {
         ratio = f > 0 ? sprintf("%.2f×", q / f) : "-"
-        printf "  %-30s %10s %-5s %10s %-5s %8s   %s\n", t, f, u, q, u, ratio, g }'
+        printf "  %-30s %10s %-5s %10s %-5s %10s %-5s %8s   %s\n", t, f, u, r, r == "-" ? "" : u, q, u, ratio, g }'
 }
 echo
-printf '  %-30s %16s %16s %8s   %s\n' "median of $rounds" "bare Qt tray" "Quellora" "ratio" "goal"
+printf '  %-30s %16s %16s %16s %8s   %s\n' "median of $rounds" "bare Qt tray" "Qt reference" "Quellora" "ratio" "goal"
 row "first window" 1 ms "≤ 250 ms, ≤ 1.3× the floor"
+awk -v f="$(median floor 1)" -v r="$(median reference 1)" -v q="$(median quellora 1)" 'BEGIN {
+    printf "  %-30s the Qt reference at %.2f× the floor, Quellora at %.2f× the reference\n", "", r / f, q / r }'
 row "shown: CPU" 2 "%" "≤ 1.5 % of a core"
 row "shown: X server CPU" 3 "%" "≤ 0.5 %"
 row "shown: wakeups" 4 "/s" "≤ 70/s"
@@ -288,7 +309,7 @@ if [ -s "$work/page.figures" ]; then
         q=$(median page "$2")
         awk -v t="$1" -v f="$f" -v q="$q" -v u="$4" -v g="$5" 'BEGIN {
             ratio = f > 0 ? sprintf("%.2f×", q / f) : "-"
-            printf "  %-30s %10s %-5s %10s %-5s %8s   %s\n", t, f, u, q, u, ratio, g }'
+            printf "  %-30s %10s %-5s %16s %10s %-5s %8s   %s\n", t, f, u, "", q, u, ratio, g }'
     }
     page_row "companion page: CPU" 1 2 "%" "≤ 3 % of a core"
     page_row "companion page: X server CPU" 2 3 "%" ""
