@@ -13,8 +13,10 @@
 #include <cctype>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stop_token>
 #include <thread>
@@ -122,6 +124,55 @@ TEST_F(HelperRunTest, HoldsTheLidLockWhileTheRequestIsFreshAndReleasesItWhenDele
     EXPECT_EQ(helper.wait(), 0);
     expectReleased("stopped", "no-request");
     EXPECT_EQ(bus.inhibitCalls(), 1) << "one lock for the whole stretch";
+}
+
+// A user may do anything with the names in their own folder between runs:
+// move the status away, into a folder of theirs or out of it, or put a link
+// where it was. Every run leaves them the one file of root's, never another,
+// and follows no link.
+TEST_F(HelperRunTest, LeavesTheUserOneStatusFileWhateverTheyDoWithItBetweenRuns)
+{
+    const fs::path victim = root.root / "victim";
+    std::ofstream(victim) << "keep";
+    const fs::path subfolder = root.userFolder / "mine";
+    fs::create_directory(subfolder);
+    const std::vector<std::function<void()>> betweenRuns{
+        [&] { fs::rename(root.status, root.userFolder / "moved"); },
+        [&] { fs::rename(root.status, subfolder / "moved"); },
+        [&] { fs::rename(root.status, root.root / "moved-out"); },
+        [&] {
+            fs::rename(root.status, root.userFolder / "moved-again");
+            fs::create_symlink(victim, root.status);
+            fs::create_symlink(victim, root.userFolder / ".helper-status.new");
+        },
+        [&] { fs::remove(root.status); },
+    };
+    std::set<std::pair<dev_t, ino_t>> files;
+    const auto statusFile = [&](const fs::path& name) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(name.c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+        return std::pair{info.st_dev, info.st_ino};
+    };
+    const auto run = [&] {
+        ChildRun helper(LIDGUARD_TEST_HELPER, helperArguments());
+        EXPECT_EQ(helper.wait(), 0);
+        EXPECT_EQ(root.statusValue("reason"), "no-request");
+        files.insert(statusFile(root.status));
+    };
+    run();
+    for (const auto& change : betweenRuns) {
+        change();
+        run();
+    }
+    for (const fs::path& name :
+         {root.userFolder / "moved", subfolder / "moved", root.root / "moved-out", root.userFolder / "moved-again"})
+        files.insert(statusFile(name));
+    EXPECT_EQ(files.size(), 1u) << "a new file of root's for every run";
+    std::string kept;
+    std::getline(std::ifstream(victim), kept);
+    EXPECT_EQ(kept, "keep") << "a link was followed";
+    EXPECT_EQ(fs::status(root.base / "status").permissions() & fs::perms::all, fs::perms(0700));
 }
 
 // The service's capability bounding set as setpriv takes it, such as

@@ -76,10 +76,17 @@ std::string formatHelperStatus(HelperState state, HelperReason reason, pid_t pid
            + "\ntime=" + when + "\nboot=" + bootId + "\n";
 }
 
-bool writeHelperStatus(int userFolderFd, HelperState state, HelperReason reason, double time)
+bool writeHelperStatus(int baseFolderFd, int userFolderFd, uid_t uid, HelperState state, HelperReason reason,
+                       double time)
 {
-    return writeFileAtomically(userFolderFd, helperStatusFileName,
-                               formatHelperStatus(state, reason, ::getpid(), time, currentBootId()), 0644);
+    const UniqueFd store = openPrivateRootFolder(baseFolderFd, helperStatusFolderName);
+    if (!store.valid())
+        return false;
+    const std::string name = std::to_string(uid);
+    const UniqueFd file = openPrivateFile(store.get(), name, 0644);
+    return file.valid()
+           && rewriteInPlace(file.get(), formatHelperStatus(state, reason, ::getpid(), time, currentBootId()))
+           && linkInto(store.get(), name, file.get(), userFolderFd, helperStatusFileName);
 }
 
 } // namespace quellora::lidguard

@@ -155,8 +155,9 @@ void LidGuardHelper::reportStatus(HelperState state, HelperReason reason) const
 {
     // Without the user's folder there is nobody to tell.
     const UniqueFd folder = openUserFolder(m_location);
-    if (folder.valid())
-        writeHelperStatus(folder.get(), state, reason, wallClockNow());
+    const UniqueFd base = folder.valid() ? openRootFolderChain(m_places.base, false) : UniqueFd();
+    if (base.valid())
+        writeHelperStatus(base.get(), folder.get(), m_location.uid, state, reason, wallClockNow());
 }
 
 void LidGuardHelper::removeOldStatus() const

@@ -1,14 +1,17 @@
 #include "platform/guards/StatusFileHelperStatus.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 namespace quellora::platform {
 
@@ -130,9 +133,22 @@ std::optional<HelperReport> parseReport(std::string_view text)
     return report;
 }
 
-// The file's bytes when it is `owner`'s own small regular file, one link,
-// that nobody else may change; checked on the descriptor that is read, so it
-// cannot be swapped in between.
+// The helper holds its lock for one small write; anyone else who can open
+// the file (this user) keeps only their own reads from being whole.
+void lockSharedAMoment(int fd)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The file's bytes when it is `owner`'s own small regular file that nobody
+// else may change; checked on the descriptor that is read, so it cannot be
+// swapped in between. The helper keeps a second name of the file in its own
+// folder and rewrites it in place under an exclusive lock, so it is read
+// under a shared one.
 std::optional<std::string> readOwnedSmallFile(const std::string& path, std::uint32_t owner)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -142,8 +158,9 @@ std::optional<std::string> readOwnedSmallFile(const std::string& path, std::uint
     std::size_t length = 0;
     struct stat info {};
     bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == owner
-                  && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && info.st_nlink == 1
-                  && info.st_size <= static_cast<off_t>(maxStatusSize);
+                  && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && info.st_size <= static_cast<off_t>(maxStatusSize);
+    if (usable)
+        lockSharedAMoment(fd);
     while (usable && length < text.size()) {
         const ssize_t count = ::read(fd, text.data() + length, text.size() - length);
         if (count < 0 && errno == EINTR)

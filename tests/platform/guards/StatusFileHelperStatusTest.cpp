@@ -161,7 +161,7 @@ TEST_F(StatusFileHelperStatusTest, TrustsOnlyTheOwnersPlainFile)
 
     write(valid);
     fs::create_hard_link(file, base.path() / "second-name");
-    EXPECT_EQ(activity(), Activity::notHolding) << "a second name";
+    EXPECT_EQ(activity(), Activity::stoppedLowBattery) << "the helper keeps a second name of its file";
     fs::remove(base.path() / "second-name");
 
     write(valid + std::string(600, '#'));
