@@ -40,7 +40,7 @@ TEST_F(RequestFolderSetupTest, MakesRootsChainAndHandsTheLastFolderToTheUser)
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     ASSERT_EQ(::lstat((base / "requests").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
-    EXPECT_EQ(info.st_mode & 07777, 0711u) << "others could list who uses the guard";
+    EXPECT_EQ(info.st_mode & 07777, 0711u) << "others could list the guard's users";
 
     // Installing again hands the same folder over again, and closes a
     // "requests" folder that an earlier installation left open to listing.

@@ -19,8 +19,9 @@ bool makeUserRequestFolder(const std::string& base, uid_t uid, gid_t gid, std::s
         failure = "could not create " + requestsPath + " as root's own folder";
         return false;
     }
-    // Users pass through to their own folder but cannot list the others: the
-    // names are the ids of everyone who uses the guard.
+    // Users pass through to their own folder but cannot list the others. That
+    // keeps the ids from a glance, not from a search: anyone may try an id and
+    // look at that folder's owner and times.
     if (::fchmod(requests.get(), 0711) != 0) {
         failure = "could not close " + requestsPath + " to listing: " + std::string(std::strerror(errno));
         return false;
