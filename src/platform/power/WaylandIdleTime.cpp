@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <ext-idle-notify-v1-client-protocol.h>
+#include <kde-idle-client-protocol.h>
 #include <poll.h>
 #include <wayland-client.h>
 
@@ -22,6 +23,9 @@ struct WaylandIdleTime::Connection {
     wl_seat* seat = nullptr;
     ext_idle_notifier_v1* notifier = nullptr;
     ext_idle_notification_v1* notification = nullptr;
+    // KWin's older protocol, asked only where the newer one is missing.
+    org_kde_kwin_idle* kwinIdle = nullptr;
+    org_kde_kwin_idle_timeout* kwinTimeout = nullptr;
     wl_callback* globalsListed = nullptr;
     std::unique_ptr<QSocketNotifier> readable;
     // When the seat's last input came, once the compositor has said it is idle.
@@ -34,7 +38,7 @@ struct WaylandIdleTime::Connection {
     explicit Connection(wl_display* connected);
     ~Connection();
 
-    bool isReady() const { return notification != nullptr && !failed; }
+    bool isReady() const { return (notification != nullptr || kwinTimeout != nullptr) && !failed; }
     // Handles what the compositor has sent, without waiting for more.
     void readWithoutWaiting();
     void awaitAgreement();
@@ -45,15 +49,19 @@ struct WaylandIdleTime::Connection {
     static void listed(void* data, wl_callback* callback, uint32_t);
     static void idled(void* data, ext_idle_notification_v1*);
     static void resumed(void* data, ext_idle_notification_v1*);
+    static void kwinIdled(void* data, org_kde_kwin_idle_timeout*);
+    static void kwinResumed(void* data, org_kde_kwin_idle_timeout*);
 
     static const wl_registry_listener registryListener;
     static const wl_callback_listener listedListener;
     static const ext_idle_notification_v1_listener notificationListener;
+    static const org_kde_kwin_idle_timeout_listener kwinTimeoutListener;
 };
 
 const wl_registry_listener WaylandIdleTime::Connection::registryListener{global, globalRemoved};
 const wl_callback_listener WaylandIdleTime::Connection::listedListener{listed};
 const ext_idle_notification_v1_listener WaylandIdleTime::Connection::notificationListener{idled, resumed};
+const org_kde_kwin_idle_timeout_listener WaylandIdleTime::Connection::kwinTimeoutListener{kwinIdled, kwinResumed};
 
 WaylandIdleTime::Connection::Connection(wl_display* connected) : display(connected)
 {
@@ -74,6 +82,10 @@ WaylandIdleTime::Connection::~Connection()
         ext_idle_notification_v1_destroy(notification);
     if (notifier)
         ext_idle_notifier_v1_destroy(notifier);
+    if (kwinTimeout)
+        org_kde_kwin_idle_timeout_release(kwinTimeout);
+    if (kwinIdle)
+        org_kde_kwin_idle_destroy(kwinIdle);
     if (seat)
         wl_seat_destroy(seat);
     if (globalsListed)
@@ -130,6 +142,9 @@ void WaylandIdleTime::Connection::global(void* data, wl_registry* registry, uint
     else if (!self->notifier && std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0)
         self->notifier =
             static_cast<ext_idle_notifier_v1*>(wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+    else if (!self->kwinIdle && std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0)
+        self->kwinIdle =
+            static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
 }
 
 void WaylandIdleTime::Connection::listed(void* data, wl_callback* callback, uint32_t)
@@ -137,13 +152,16 @@ void WaylandIdleTime::Connection::listed(void* data, wl_callback* callback, uint
     auto* self = static_cast<Connection*>(data);
     wl_callback_destroy(callback);
     self->globalsListed = nullptr;
-    if (!self->seat || !self->notifier) {
+    if (self->seat && self->notifier) {
+        self->notification = ext_idle_notifier_v1_get_idle_notification(self->notifier, idleAfterMs, self->seat);
+        ext_idle_notification_v1_add_listener(self->notification, &notificationListener, self);
+    } else if (self->seat && self->kwinIdle) {
+        self->kwinTimeout = org_kde_kwin_idle_get_idle_timeout(self->kwinIdle, self->seat, idleAfterMs);
+        org_kde_kwin_idle_timeout_add_listener(self->kwinTimeout, &kwinTimeoutListener, self);
+    } else {
         // Nothing will ever answer here.
         self->failed = true;
-        return;
     }
-    self->notification = ext_idle_notifier_v1_get_idle_notification(self->notifier, idleAfterMs, self->seat);
-    ext_idle_notification_v1_add_listener(self->notification, &notificationListener, self);
 }
 
 void WaylandIdleTime::Connection::idled(void* data, ext_idle_notification_v1*)
@@ -155,6 +173,16 @@ void WaylandIdleTime::Connection::idled(void* data, ext_idle_notification_v1*)
 void WaylandIdleTime::Connection::resumed(void* data, ext_idle_notification_v1*)
 {
     static_cast<Connection*>(data)->idleSince.reset();
+}
+
+void WaylandIdleTime::Connection::kwinIdled(void* data, org_kde_kwin_idle_timeout*)
+{
+    idled(data, nullptr);
+}
+
+void WaylandIdleTime::Connection::kwinResumed(void* data, org_kde_kwin_idle_timeout*)
+{
+    resumed(data, nullptr);
 }
 
 WaylandIdleTime::WaylandIdleTime(const QString& displayName)

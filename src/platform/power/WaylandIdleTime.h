@@ -7,14 +7,15 @@
 
 namespace quellora::platform {
 
-// Idle time as a Wayland compositor tells it through its idle notifications
-// (the ext-idle-notify-v1 protocol, offered by KWin and the wlroots
-// compositors such as sway and Hyprland): the compositor says when its seat
-// has had no input for a second and when input comes again, and the idle
-// time is counted from there. Connects without waiting for the compositor;
-// the first question waits for its agreement a moment at most. Answers
-// nothing until the compositor has agreed, and nothing ever from a
-// compositor without the protocol or one that went away.
+// Idle time as a Wayland compositor tells it through its idle notifications:
+// the ext-idle-notify-v1 protocol (KWin, and the wlroots compositors such as
+// sway and Hyprland), or where that is missing KWin's older org_kde_kwin_idle,
+// all that the wlroots compositors of Debian 12 (sway 1.7) offer. The
+// compositor says when its seat has had no input for a second and when input
+// comes again, and the idle time is counted from there. Connects without
+// waiting for the compositor; the first question waits for its agreement a
+// moment at most. Answers nothing until the compositor has agreed, and nothing
+// ever from a compositor without either protocol or one that went away.
 class WaylandIdleTime {
 public:
     explicit WaylandIdleTime(const QString& displayName);

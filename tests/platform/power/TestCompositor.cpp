@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <ext-idle-notify-v1-server-protocol.h>
+#include <kde-idle-server-protocol.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -86,8 +87,10 @@ void TestCompositor::start(Kind kind)
         return;
     }
     wl_global_create(m_display, &wl_seat_interface, 1, this, bindSeat);
-    if (kind == Kind::offeringIdleNotifications)
+    if (kind == Kind::offeringIdleNotifications || kind == Kind::offeringBothIdleProtocols)
         wl_global_create(m_display, &ext_idle_notifier_v1_interface, 1, this, bindNotifier);
+    if (kind == Kind::offeringKwinIdle || kind == Kind::offeringBothIdleProtocols)
+        wl_global_create(m_display, &org_kde_kwin_idle_interface, 1, this, bindKwinIdle);
     m_events = std::make_unique<QSocketNotifier>(wl_event_loop_get_fd(wl_display_get_event_loop(m_display)),
                                                  QSocketNotifier::Read);
     QObject::connect(m_events.get(), &QSocketNotifier::activated, m_events.get(), [this] { dispatch(); });
@@ -104,7 +107,14 @@ std::vector<std::uint32_t> TestCompositor::requestedTimeouts()
 std::size_t TestCompositor::openNotifications()
 {
     std::size_t open = 0;
-    onItsThread([&] { open = m_notifications.size(); });
+    onItsThread([&] { open = m_notifications.size() + m_kwinTimeouts.size(); });
+    return open;
+}
+
+std::size_t TestCompositor::openKwinTimeouts()
+{
+    std::size_t open = 0;
+    onItsThread([&] { open = m_kwinTimeouts.size(); });
     return open;
 }
 
@@ -113,6 +123,8 @@ void TestCompositor::sendIdled()
     onItsThread([this] {
         for (wl_resource* notification : m_notifications)
             ext_idle_notification_v1_send_idled(notification);
+        for (wl_resource* timeout : m_kwinTimeouts)
+            org_kde_kwin_idle_timeout_send_idle(timeout);
         wl_display_flush_clients(m_display);
     });
 }
@@ -122,6 +134,8 @@ void TestCompositor::sendResumed()
     onItsThread([this] {
         for (wl_resource* notification : m_notifications)
             ext_idle_notification_v1_send_resumed(notification);
+        for (wl_resource* timeout : m_kwinTimeouts)
+            org_kde_kwin_idle_timeout_send_resumed(timeout);
         wl_display_flush_clients(m_display);
     });
 }
@@ -161,10 +175,34 @@ void TestCompositor::getIdleNotification(wl_client* client, wl_resource* notifie
     self->m_requestedTimeouts.push_back(timeout);
 }
 
+void TestCompositor::bindKwinIdle(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
+{
+    static const struct org_kde_kwin_idle_interface idleRequests {
+        getKwinTimeout
+    };
+    wl_resource* idle = wl_resource_create(client, &org_kde_kwin_idle_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(idle, &idleRequests, data, nullptr);
+}
+
+void TestCompositor::getKwinTimeout(wl_client* client, wl_resource* idle, std::uint32_t id, wl_resource*,
+                                    std::uint32_t timeout)
+{
+    static const struct org_kde_kwin_idle_timeout_interface timeoutRequests {
+        destroyResource, [](wl_client*, wl_resource*) {}
+    };
+    auto* self = static_cast<TestCompositor*>(wl_resource_get_user_data(idle));
+    wl_resource* resource =
+        wl_resource_create(client, &org_kde_kwin_idle_timeout_interface, wl_resource_get_version(idle), id);
+    wl_resource_set_implementation(resource, &timeoutRequests, self, notificationDestroyed);
+    self->m_kwinTimeouts.push_back(resource);
+    self->m_requestedTimeouts.push_back(timeout);
+}
+
 void TestCompositor::notificationDestroyed(wl_resource* notification)
 {
     auto* self = static_cast<TestCompositor*>(wl_resource_get_user_data(notification));
     std::erase(self->m_notifications, notification);
+    std::erase(self->m_kwinTimeouts, notification);
 }
 
 } // namespace quellora::testing

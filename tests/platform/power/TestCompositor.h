@@ -18,11 +18,17 @@ namespace quellora::testing {
 
 // A Wayland compositor of the test's own, on a thread of its own so that a
 // client may wait for it: a seat and, when asked for, idle notifications
-// (ext-idle-notify-v1) that the test sends by hand. No output, no input, no
-// drawing.
+// (ext-idle-notify-v1, KWin's older org_kde_kwin_idle, or both) that the test
+// sends by hand. No output, no input, no drawing.
 class TestCompositor {
 public:
-    enum class Kind { offeringIdleNotifications, withoutIdleNotifications, neverAnswering };
+    enum class Kind {
+        offeringIdleNotifications,
+        offeringKwinIdle,
+        offeringBothIdleProtocols,
+        withoutIdleNotifications,
+        neverAnswering
+    };
 
     explicit TestCompositor(Kind kind);
     ~TestCompositor();
@@ -35,13 +41,18 @@ public:
 
     // The timeout of every idle notification clients asked for, in order.
     std::vector<std::uint32_t> requestedTimeouts();
+    // Those of either protocol, or of KWin's alone.
     std::size_t openNotifications();
+    std::size_t openKwinTimeouts();
     void sendIdled();
     void sendResumed();
 
 private:
     static void bindSeat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
     static void bindNotifier(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
+    static void bindKwinIdle(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
+    static void getKwinTimeout(wl_client* client, wl_resource* idle, std::uint32_t id, wl_resource* seat,
+                               std::uint32_t timeout);
     static void getIdleNotification(wl_client* client, wl_resource* notifier, std::uint32_t id, std::uint32_t timeout,
                                     wl_resource* seat);
     static void notificationDestroyed(wl_resource* notification);
@@ -60,6 +71,7 @@ private:
     int m_silentSocket = -1;
     std::unique_ptr<QSocketNotifier> m_events;
     std::vector<wl_resource*> m_notifications;
+    std::vector<wl_resource*> m_kwinTimeouts;
     std::vector<std::uint32_t> m_requestedTimeouts;
 };
 

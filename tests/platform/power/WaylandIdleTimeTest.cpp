@@ -16,9 +16,16 @@ using testing::TestCompositor;
 
 using Kind = TestCompositor::Kind;
 
-TEST(WaylandIdleTime, TheCompositorsIdleNotificationsGiveTheIdleTime)
+// ext-idle-notify-v1, or KWin's older protocol where it is all there is (as
+// on sway 1.7): the same idle time either way.
+class WaylandIdleProtocol : public ::testing::TestWithParam<Kind> {};
+
+INSTANTIATE_TEST_SUITE_P(WaylandIdleTime, WaylandIdleProtocol,
+                         ::testing::Values(Kind::offeringIdleNotifications, Kind::offeringKwinIdle));
+
+TEST_P(WaylandIdleProtocol, TheCompositorsIdleNotificationsGiveTheIdleTime)
 {
-    TestCompositor compositor(Kind::offeringIdleNotifications);
+    TestCompositor compositor(GetParam());
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     WaylandIdleTime idle(compositor.socketPath());
     EXPECT_EQ(idle.seconds(), 0.0) << "the first question waits for the compositor to agree";
@@ -39,15 +46,25 @@ TEST(WaylandIdleTime, TheCompositorsIdleNotificationsGiveTheIdleTime)
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle.seconds() == 0.0; }, busDeadlineMs)) << "input came";
 }
 
-TEST(WaylandIdleTime, ItsNotificationEndsWithIt)
+TEST_P(WaylandIdleProtocol, ItsNotificationEndsWithIt)
 {
-    TestCompositor compositor(Kind::offeringIdleNotifications);
+    TestCompositor compositor(GetParam());
     ASSERT_FALSE(compositor.socketPath().isEmpty());
     {
         WaylandIdleTime idle(compositor.socketPath());
         ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, busDeadlineMs));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 0; }, busDeadlineMs));
+}
+
+TEST(WaylandIdleTime, TheNewerProtocolIsAskedWhereBothAreOffered)
+{
+    TestCompositor compositor(Kind::offeringBothIdleProtocols);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WaylandIdleTime idle(compositor.socketPath());
+    EXPECT_EQ(idle.seconds(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compositor.openNotifications() == 1; }, busDeadlineMs));
+    EXPECT_EQ(compositor.openKwinTimeouts(), 0u);
 }
 
 TEST(WaylandIdleTime, WithoutTheProtocolOrACompositorThereIsNoAnswer)
