@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -52,13 +53,23 @@ void StatusItem::create()
     m_icon->setContextMenu(m_menu.get());
     // A click opens the same menu as on a desktop that shows it on its own.
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) {
-            rebuildMenu();
-            m_menu->popup(QCursor::pos());
+        if (reason != QSystemTrayIcon::Trigger)
+            return;
+        if (!leftClickOpensMenu) {
+            if (onAction)
+                onAction(StatusMenuAction::openMainWindow);
+            return;
         }
+        rebuildMenu();
+        m_menu->popup(QCursor::pos());
     });
     rebuildMenu();
     apply();
+}
+
+bool StatusItem::canPopUpAtPointer()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void StatusItem::setVisible(bool visible)

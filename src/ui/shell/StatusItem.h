@@ -45,6 +45,14 @@ public:
     std::function<std::vector<StatusMenuEntry>()> menuModel;
     std::function<void(StatusMenuAction)> onAction;
 
+    // Whether a menu can open as a popup where the pointer is. On Wayland it
+    // cannot: the click comes from the tray host, not from a surface of the
+    // program's own that a popup could hang from, and a menu without one
+    // becomes an ordinary window. A left click there opens the main window;
+    // the host shows the menu on its own click.
+    static bool canPopUpAtPointer();
+    bool leftClickOpensMenu = canPopUpAtPointer();
+
 private:
     void apply();
 
