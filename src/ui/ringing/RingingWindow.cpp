@@ -105,6 +105,19 @@ void RingingWindow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
 }
 
+void RingingWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void RingingWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isFullScreen())
+        update();
+}
+
 void RingingWindow::handleEscape()
 {
     if (allowEscape && onEscape)

@@ -6,7 +6,10 @@
 
 namespace quellora::ui {
 
-// A window of the wake-up screen. Escape never reaches anything behind it:
+// A window of the wake-up screen, painted whole whenever its size changes and
+// when it goes full screen: a compositor may hand it a new buffer then, which
+// nothing else would fill (on Wayland the old desktop stayed on a second
+// display wherever nothing moved). Escape never reaches anything behind it:
 // it calls `onEscape` when `allowEscape` is on and otherwise does nothing.
 // A window that does not accept input swallows every click, key and touch
 // meant for it or its content, so only the interactive display answers.
@@ -33,6 +36,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void handleEscape();
