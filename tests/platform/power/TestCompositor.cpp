@@ -57,6 +57,7 @@ TestCompositor::~TestCompositor()
         if (m_display) {
             wl_display_destroy_clients(m_display);
             wl_display_destroy(m_display);
+            m_shell.reset();
         }
         if (m_silentSocket >= 0)
             ::close(m_silentSocket);
@@ -91,6 +92,8 @@ void TestCompositor::start(Kind kind)
         wl_global_create(m_display, &ext_idle_notifier_v1_interface, 1, this, bindNotifier);
     if (kind == Kind::offeringKwinIdle || kind == Kind::offeringBothIdleProtocols)
         wl_global_create(m_display, &org_kde_kwin_idle_interface, 1, this, bindKwinIdle);
+    if (kind == Kind::showingWindows)
+        m_shell = std::make_unique<TestShell>(m_display, outputSize);
     m_events = std::make_unique<QSocketNotifier>(wl_event_loop_get_fd(wl_display_get_event_loop(m_display)),
                                                  QSocketNotifier::Read);
     QObject::connect(m_events.get(), &QSocketNotifier::activated, m_events.get(), [this] { dispatch(); });
@@ -136,6 +139,29 @@ void TestCompositor::sendResumed()
             ext_idle_notification_v1_send_resumed(notification);
         for (wl_resource* timeout : m_kwinTimeouts)
             org_kde_kwin_idle_timeout_send_resumed(timeout);
+        wl_display_flush_clients(m_display);
+    });
+}
+
+std::vector<TestShell::Toplevel> TestCompositor::toplevels()
+{
+    std::vector<TestShell::Toplevel> toplevels;
+    onItsThread([&] { toplevels = m_shell ? m_shell->toplevels() : toplevels; });
+    return toplevels;
+}
+
+int TestCompositor::popups()
+{
+    int popups = 0;
+    onItsThread([&] { popups = m_shell ? m_shell->popups() : 0; });
+    return popups;
+}
+
+void TestCompositor::configureToplevels(QSize size, bool fullScreen)
+{
+    onItsThread([&] {
+        if (m_shell)
+            m_shell->configureToplevels(size, fullScreen);
         wl_display_flush_clients(m_display);
     });
 }

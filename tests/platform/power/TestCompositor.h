@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestShell.h"
+
 #include <QSocketNotifier>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,7 +21,8 @@ namespace quellora::testing {
 // A Wayland compositor of the test's own, on a thread of its own so that a
 // client may wait for it: a seat and, when asked for, idle notifications
 // (ext-idle-notify-v1, KWin's older org_kde_kwin_idle, or both) that the test
-// sends by hand. No output, no input, no drawing.
+// sends by hand, or the windows of a Qt program (TestShell). No input, no
+// drawing.
 class TestCompositor {
 public:
     enum class Kind {
@@ -27,7 +30,8 @@ public:
         offeringKwinIdle,
         offeringBothIdleProtocols,
         withoutIdleNotifications,
-        neverAnswering
+        neverAnswering,
+        showingWindows
     };
 
     explicit TestCompositor(Kind kind);
@@ -46,6 +50,12 @@ public:
     std::size_t openKwinTimeouts();
     void sendIdled();
     void sendResumed();
+
+    // The windows of a compositor `showingWindows`, on its one output.
+    static constexpr QSize outputSize{1280, 800};
+    std::vector<TestShell::Toplevel> toplevels();
+    int popups();
+    void configureToplevels(QSize size, bool fullScreen);
 
 private:
     static void bindSeat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);
@@ -73,6 +83,7 @@ private:
     std::vector<wl_resource*> m_notifications;
     std::vector<wl_resource*> m_kwinTimeouts;
     std::vector<std::uint32_t> m_requestedTimeouts;
+    std::unique_ptr<TestShell> m_shell;
 };
 
 } // namespace quellora::testing

@@ -1,0 +1,110 @@
+#include "TestCompositor.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+namespace quellora::testing {
+namespace {
+
+using Kind = TestCompositor::Kind;
+
+// Far longer than a Qt program takes to show a window on a loaded machine.
+constexpr int windowDeadlineMs = 20000;
+
+// The program's tray icon or ring window (tests/probes/WaylandWindowsProbe.cpp)
+// on the test's own compositor, through Qt's Wayland platform.
+class WindowsProbe {
+public:
+    WindowsProbe(const TestCompositor& compositor, const QString& mode)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "QT_WAYLAND_SHELL_INTEGRATION"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), compositor.socketPath());
+        // No session bus: its tray icon must not show up for the tests that
+        // watch the shared one for tray icons.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + compositor.socketPath() + QStringLiteral("-no-bus"));
+        environment.insert(QStringLiteral("QT_WAYLAND_DISABLE_WINDOWDECORATION"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(WAYLAND_WINDOWS_PROBE), {mode});
+        m_process.waitForStarted();
+    }
+    ~WindowsProbe()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    WindowsProbe(const WindowsProbe&) = delete;
+    WindowsProbe& operator=(const WindowsProbe&) = delete;
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+std::vector<QString> titles(const std::vector<TestShell::Toplevel>& toplevels)
+{
+    std::vector<QString> titles;
+    for (const TestShell::Toplevel& toplevel : toplevels)
+        titles.push_back(toplevel.title);
+    return titles;
+}
+
+// Where no popup can hang from a window of the program's own, a left click on
+// the tray icon opens the main window, and the menu never becomes a window.
+TEST(WaylandWindows, ALeftClickOnTheTrayIconOpensTheMainWindowNotTheMenuAsAWindow)
+{
+    TestCompositor compositor(Kind::showingWindows);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WindowsProbe probe(compositor, QStringLiteral("tray-click"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = compositor.toplevels();
+            return !shown.empty() && !shown.front().commits.empty();
+        },
+        windowDeadlineMs))
+        << "nothing was shown";
+    EXPECT_TRUE(probe.running());
+    EXPECT_EQ(titles(compositor.toplevels()), std::vector<QString>{QStringLiteral("Quellora main window")});
+    EXPECT_EQ(compositor.popups(), 0);
+}
+
+// A ring window is painted whole once it is full screen, even at the size it
+// already had, and again at every new size, although only a small square on
+// it changes by itself.
+TEST(WaylandWindows, ARingWindowIsPaintedWholeWhenItGoesFullScreenAndWhenItsSizeChanges)
+{
+    TestCompositor compositor(Kind::showingWindows);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WindowsProbe probe(compositor, QStringLiteral("ring-cover"));
+    const auto commits = [&] {
+        const auto shown = compositor.toplevels();
+        return shown.empty() ? std::vector<TestShell::Commit>{} : shown.front().commits;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !commits().empty(); }, windowDeadlineMs)) << "nothing was shown";
+    EXPECT_TRUE(compositor.toplevels().front().askedFullScreen);
+
+    const auto paintedWholeAt = [&](QSize size, bool fullScreen) {
+        const std::size_t before = commits().size();
+        compositor.configureToplevels(size, fullScreen);
+        return QTest::qWaitFor(
+            [&] {
+                const auto all = commits();
+                for (std::size_t at = before; at < all.size(); ++at)
+                    if (all[at].size == size && (QRegion(QRect(QPoint(), size)) - all[at].damage).isEmpty())
+                        return true;
+                return false;
+            },
+            windowDeadlineMs);
+    };
+    EXPECT_TRUE(paintedWholeAt(TestCompositor::outputSize, true)) << "full screen at the size it had";
+    EXPECT_TRUE(paintedWholeAt(QSize(1024, 640), true)) << "a new size";
+}
+
+} // namespace
+} // namespace quellora::testing

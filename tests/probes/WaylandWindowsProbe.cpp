@@ -1,0 +1,86 @@
+// The program's own tray icon and ring window on the Wayland display named
+// by WAYLAND_DISPLAY, for a test's compositor to watch. Runs until killed.
+//
+//   wayland_windows_probe tray-click   a left click on the tray icon; opening
+//                                      the main window shows one titled
+//                                      "Quellora main window"
+//   wayland_windows_probe ring-cover   one ring window over the display, in
+//                                      which a small square changes every
+//                                      100 ms, as the companion does
+#include "ui/ringing/RingingWindow.h"
+#include "ui/shell/StatusItem.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class CoverContent final : public QWidget {
+public:
+    CoverContent()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        auto* tick = new QTimer(this);
+        connect(tick, &QTimer::timeout, this, [this] {
+            ++m_frame;
+            update(square());
+        });
+        tick->start(100);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(20, 30, 60));
+        painter.fillRect(square(), m_frame % 2 ? Qt::yellow : Qt::red);
+    }
+
+private:
+    static QRect square() { return QRect(20, 20, 40, 40); }
+    int m_frame = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 || (std::strcmp(argv[1], "tray-click") != 0 && std::strcmp(argv[1], "ring-cover") != 0)) {
+        std::fputs("usage: wayland_windows_probe tray-click|ring-cover\n", stderr);
+        return 2;
+    }
+    using namespace quellora;
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    QApplication application(argc, argv);
+    if (std::strcmp(argv[1], "tray-click") == 0) {
+        QWidget mainWindow;
+        mainWindow.setWindowTitle(QStringLiteral("Quellora main window"));
+        ui::StatusItem item;
+        item.menuModel = [] {
+            return std::vector<StatusMenuEntry>{{.title = "Quit Quellora", .action = StatusMenuAction::quit}};
+        };
+        item.onAction = [&](StatusMenuAction action) {
+            if (action == StatusMenuAction::openMainWindow)
+                mainWindow.show();
+        };
+        item.create();
+        QTimer::singleShot(0, &item,
+                           [&] { emit item.findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::Trigger); });
+        return application.exec();
+    }
+    ui::RingingWindow window(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window.setWindowTitle(QStringLiteral("ring cover"));
+    window.setContent(new CoverContent);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    window.setScreen(screen);
+    window.setGeometry(screen->geometry());
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+    window.show();
+    return application.exec();
+}
