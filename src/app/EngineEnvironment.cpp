@@ -117,10 +117,10 @@ std::optional<ShellReadOuts::NextAlarm> EngineEnvironment::nextAlarm(TimePoint n
 {
     if (!m_engine)
         return std::nullopt;
-    const auto next = m_engine->controller().scheduler().nextFireDate(now);
+    const auto next = m_engine->controller().nextRing(now);
     if (!next)
         return std::nullopt;
-    return NextAlarm{next->second, next->first.formattedTime(settings().use24HourClock)};
+    return NextAlarm{next->at, next->timeText(settings().use24HourClock)};
 }
 
 std::optional<std::string> EngineEnvironment::idleGuardStatus() const

@@ -97,7 +97,7 @@ void RunningEngine::start()
 {
     m_controller.installPowerObserversIfNeeded();
     m_controller.startAudioHealthWatch();
-    m_controller.scheduler().start();
+    m_controller.start();
 }
 
 void RunningEngine::attachShell(ShellCallbacks* shell)

@@ -3,6 +3,8 @@
 #include "core/engine/EngineStore.h"
 #include "core/store/AppState.h"
 
+#include <utility>
+
 namespace quellora::app {
 
 // The store as the ring controller sees it.
@@ -16,6 +18,11 @@ public:
     void markTriggered(const Uuid& alarmId, TimePoint at) override { m_state.markTriggered(alarmId, at); }
     void recordSuccessfulWake(std::int64_t extraClicks) override { m_state.recordSuccessfulWake(extraClicks); }
     void skipNextOccurrence(const Uuid& alarmId) override { m_state.skipNextOccurrence(alarmId); }
+    const std::vector<PendingSnooze>& pendingSnoozes() const override { return m_state.pendingSnoozes(); }
+    void keepPendingSnoozes(std::vector<PendingSnooze> snoozes) override
+    {
+        m_state.keepPendingSnoozes(std::move(snoozes));
+    }
     Signal<>& scheduleChanged() override { return m_state.scheduleChanged; }
     Signal<>& settingsChanged() override { return m_state.settingsChanged; }
 

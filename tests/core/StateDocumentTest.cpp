@@ -105,6 +105,44 @@ TEST(StateDocument, MissingHistoryAndUnknownKeys)
         EXPECT_EQ(text.find(gone), std::string::npos) << gone;
 }
 
+// A snoozed ring kept across a restart is an optional key: a document
+// without it reads and writes as before (the golden files), and one that
+// cannot be read is left out rather than costing the user's alarms.
+TEST(StateDocument, KeptSnoozesAreOptionalAndNeverCostTheDocument)
+{
+    auto kept = decodeStateDocument(readFixture("state/good/pending-snooze.json"));
+    ASSERT_TRUE(kept.ok()) << kept.message();
+    ASSERT_EQ(kept->pendingSnoozes.size(), 1u);
+    const auto& snooze = kept->pendingSnoozes.front();
+    EXPECT_EQ(snooze.alarmID, kept->alarms.front().id);
+    EXPECT_EQ(snooze.occurrence, utc("2025-03-04T05:30:00Z"));
+    EXPECT_EQ(snooze.snoozeCount, 2);
+    EXPECT_EQ(snooze.returnsAt, utc("2025-03-04T05:48:12Z"));
+
+    auto without = *kept;
+    without.pendingSnoozes.clear();
+    EXPECT_EQ(encodeStateDocument(without).find("pendingSnoozes"), std::string::npos);
+
+    const auto base = nlohmann::json::parse(readFixture("state/good/pending-snooze.json"));
+    const nlohmann::json unreadable[] = {
+        "soon",
+        nlohmann::json::array({{{"alarmID", "not-an-id"}}}),
+        nlohmann::json::array({{{"alarmID", "6F1D3C2A-8B7E-4D21-9C3A-1E2F3A4B5C6D"},
+                                {"occurrence", "2025-03-04T05:30:00Z"},
+                                {"snoozeCount", -1},
+                                {"returnsAt", "2025-03-04T05:48:12Z"}}}),
+    };
+    for (const auto& value : unreadable) {
+        SCOPED_TRACE(value.dump());
+        auto document = base;
+        document["pendingSnoozes"] = value;
+        auto state = decodeStateDocument(document.dump());
+        ASSERT_TRUE(state.ok()) << state.message();
+        EXPECT_TRUE(state->pendingSnoozes.empty());
+        EXPECT_EQ(state->alarms.size(), 1u);
+    }
+}
+
 TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
 {
     PersistedState base;

@@ -13,25 +13,7 @@ EngineHarness::EngineHarness(TimePoint start) : time(start), store(time, Calenda
 AlarmController& EngineHarness::controller()
 {
     if (!m_controller) {
-        m_controller = std::make_unique<AlarmController>(AlarmController::Services{
-            .store = store,
-            .clock = time,
-            .timers = time,
-            .calendar = [cal = calendar] { return cal; },
-            .audio = audio,
-            .volume = volume,
-            .sounds = sounds,
-            .jingle = jingle,
-            .power = power,
-            .idleTime = idleTime,
-            .launchAgent = launchAgent,
-            .ringingWindows = ringingWindows,
-            .hardcoreWindow = hardcoreWindow,
-            .weather = weather,
-            .lidState = lidState,
-            .input = input,
-            .sleepEvents = sleepEvents,
-        });
+        m_controller = std::make_unique<AlarmController>(services(store));
         m_controller->setLidGuard(&lidGuard);
         m_controller->setIdleGuard(&idleGuard);
         m_controller->setAppDelegate(&appDelegate);
@@ -39,6 +21,29 @@ AlarmController& EngineHarness::controller()
         m_controller->startAudioHealthWatch();
     }
     return *m_controller;
+}
+
+AlarmController::Services EngineHarness::services(EngineStore& engineStore)
+{
+    return AlarmController::Services{
+        .store = engineStore,
+        .clock = time,
+        .timers = time,
+        .calendar = [cal = calendar] { return cal; },
+        .audio = audio,
+        .volume = volume,
+        .sounds = sounds,
+        .jingle = jingle,
+        .power = power,
+        .idleTime = idleTime,
+        .launchAgent = launchAgent,
+        .ringingWindows = ringingWindows,
+        .hardcoreWindow = hardcoreWindow,
+        .weather = weather,
+        .lidState = lidState,
+        .input = input,
+        .sleepEvents = sleepEvents,
+    };
 }
 
 Alarm& EngineHarness::addAlarm(int hour, int minute)

@@ -44,6 +44,8 @@ struct EngineHarness {
     explicit EngineHarness(TimePoint start = mondayAt(6, 0));
 
     AlarmController& controller();
+    // The harness's fakes around another store, for a controller of a test's own.
+    AlarmController::Services services(EngineStore& engineStore);
     // A daily alarm at hh:mm, added to the store.
     Alarm& addAlarm(int hour, int minute);
     Alarm alarmNamed(const Uuid& id) { return *store.find(id); }

@@ -26,6 +26,8 @@ public:
     void markTriggered(const Uuid& alarmId, TimePoint at) override;
     void recordSuccessfulWake(std::int64_t extraClicks) override;
     void skipNextOccurrence(const Uuid& alarmId) override;
+    const std::vector<PendingSnooze>& pendingSnoozes() const override { return keptSnoozes; }
+    void keepPendingSnoozes(std::vector<PendingSnooze> snoozes) override { keptSnoozes = std::move(snoozes); }
     Signal<>& scheduleChanged() override { return scheduleChanges; }
     Signal<>& settingsChanged() override { return settingsChanges; }
 
@@ -35,6 +37,7 @@ public:
     Settings prefs;
     Garden gardenRecord;
     std::vector<TimePoint> wakeHistory;
+    std::vector<PendingSnooze> keptSnoozes;
     std::vector<std::pair<Uuid, TimePoint>> triggeredCalls;
     // A test that edits alarmList or prefs as a writer would notifies these.
     Signal<> scheduleChanges;

@@ -62,6 +62,23 @@ std::optional<TimePoint> AlarmController::nextFire(TimePoint from) const
     return next ? std::optional<TimePoint>(next->second) : std::nullopt;
 }
 
+std::optional<NextRing> AlarmController::nextRing(TimePoint from) const
+{
+    std::optional<NextRing> scheduled;
+    if (auto next = m_context.scheduler.nextFireDate(from))
+        scheduled = NextRing::scheduled(std::move(next->first), next->second);
+    std::optional<NextRing> snoozeReturn;
+    if (auto snoozed = m_snoozes.nextReturn())
+        snoozeReturn = NextRing::snoozeReturn(std::move(snoozed->alarm), snoozed->at, m_context.services.calendar());
+    return NextRing::earliest(std::move(scheduled), std::move(snoozeReturn));
+}
+
+void AlarmController::start()
+{
+    m_ring.resumeKeptSnoozes();
+    m_context.scheduler.start();
+}
+
 bool AlarmController::isRingingActive() const
 {
     if (!m_context.heldBack.empty())

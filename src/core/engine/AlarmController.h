@@ -4,6 +4,7 @@
 #include "core/engine/Celebration.h"
 #include "core/engine/EngineContext.h"
 #include "core/engine/HardcoreCheck.h"
+#include "core/engine/NextRing.h"
 #include "core/engine/RingAttention.h"
 #include "core/engine/RingAudio.h"
 #include "core/engine/RingFlow.h"
@@ -49,6 +50,9 @@ public:
     std::optional<TimePoint> nextFire() const { return m_upcoming.nextFire(); }
     // When the first enabled alarm fires from `from` on.
     std::optional<TimePoint> nextFire(TimePoint from) const;
+    // The ring to name as the next one from `from` on: a waiting snooze's
+    // return when it comes first. What every screen shows as the next alarm.
+    std::optional<NextRing> nextRing(TimePoint from) const;
     bool isSnoozePending() const override { return m_snoozes.isPending(); }
     // A ring or check is on screen (not a preview, not a celebration), or
     // held back behind the flow on screen: neither may be lost to a quit.
@@ -57,6 +61,9 @@ public:
     const AlarmScheduler& scheduler() const { return m_context.scheduler; }
     std::optional<TimePoint> awakeHoldStart() const { return m_upcoming.awakeHoldStart(); }
 
+    // Brings back the snoozes kept from the last run, then starts the
+    // scheduler's passes.
+    void start();
     // Starts a ring (scheduler, snooze end, Idle Guard, a check's ring again).
     void fire(const RingRequest& request) { m_ring.fire(request); }
     void preview(const Alarm& alarm) { m_preview.start(alarm); }

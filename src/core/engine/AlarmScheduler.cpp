@@ -79,6 +79,11 @@ void AlarmScheduler::forgetGentleWakes()
     m_quietUntil = TimePoint{};
 }
 
+void AlarmScheduler::claim(const Uuid& alarmId, TimePoint occurrence)
+{
+    m_reported.insert_or_assign(alarmId, occurrence);
+}
+
 bool AlarmScheduler::wasReported(const Uuid& alarmId, TimePoint occurrence) const
 {
     const auto it = m_reported.find(alarmId);

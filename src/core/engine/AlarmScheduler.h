@@ -51,6 +51,9 @@ public:
     void rescan();
     // Forgets which gentle wakes were reported, without a pass.
     void forgetGentleWakes();
+    // The engine already owns this occurrence (a snooze kept from the last
+    // run): no pass reports it as due.
+    void claim(const Uuid& alarmId, TimePoint occurrence);
     // The enabled alarm that fires first from `from` on, with its date.
     std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/model/Alarm.h"
 #include "core/model/Garden.h"
+#include "core/model/PendingSnooze.h"
 #include "core/model/Settings.h"
 #include "core/util/Signal.h"
 
@@ -32,6 +33,9 @@ public:
     virtual void recordSuccessfulWake(std::int64_t extraClicks) = 0;
     // The user skips the alarm's next occurrence (an early one counts as a wake).
     virtual void skipNextOccurrence(const Uuid& alarmId) = 0;
+    // The snoozed rings kept across a restart, as the engine last kept them.
+    virtual const std::vector<PendingSnooze>& pendingSnoozes() const = 0;
+    virtual void keepPendingSnoozes(std::vector<PendingSnooze> snoozes) = 0;
 
     // After a completed change of what the schedule depends on (alarms added,
     // edited, deleted, switched, skipped, triggered).

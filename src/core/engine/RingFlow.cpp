@@ -116,6 +116,7 @@ void RingFlow::beginGentleWake(const Alarm& alarm)
     auto session = makeSession(RingRequest{.alarm = alarm}, Phase::gentle, alarm.missionDifficulty);
     const auto fireDate = alarm.nextFireDate(m_context.services.clock.now(), m_context.services.calendar());
     session->setScheduledFireDate(fireDate);
+    session->setOccurrence(fireDate);
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
     if (fireDate) {
@@ -124,6 +125,11 @@ void RingFlow::beginGentleWake(const Alarm& alarm)
         m_audio.start(alarm.sound, Loudness::normal, RingAudio::gentleStartVolume, VolumeGuard::off);
         m_audio.startRamp(session, static_cast<float>(alarm.volume), RingAudio::sunriseLead(alarm));
     }
+}
+
+void RingFlow::resumeKeptSnoozes()
+{
+    m_snoozes.resumeKept([this](const RingRequest& request) { fire(request); });
 }
 
 bool RingFlow::takeDeferredGentleWake()
@@ -165,6 +171,7 @@ std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request
     auto session = m_context.makeSession(alarm, difficulty, phase, alarm.missionList(), false, request.trigger);
     session->setIdleMinutes(request.idleMinutes);
     session->setSnoozeCount(request.snoozeCount);
+    session->setOccurrence(request.occurrence);
     return session;
 }
 
@@ -240,7 +247,8 @@ void RingFlow::snooze(const Alarm& alarm)
                                 .snoozeCount = session->snoozeCount() + 1,
                                 .trigger = session->trigger(),
                                 .idleMinutes = session->idleMinutes(),
-                                .isRecheck = session->isRecheck()};
+                                .isRecheck = session->isRecheck(),
+                                .occurrence = session->occurrence()};
     m_attention.stopWatch();
     m_audio.stop();
     auto& sounds = m_context.services.sounds;

@@ -57,6 +57,8 @@ public:
     // Ends the flow of a ring the user answered and hands over to what
     // follows it: its check, or nothing.
     void followRing(const RingRequest& ring);
+    // The snoozes kept from the last run come back, each at its time.
+    void resumeKeptSnoozes();
     // A gentle wake gave way while something was on screen; true once.
     bool takeDeferredGentleWake();
 

@@ -67,6 +67,10 @@ public:
     // The occurrence a gentle wake leads up to; absent for other sessions.
     std::optional<TimePoint> scheduledFireDate() const { return m_scheduledFireDate; }
     void setScheduledFireDate(std::optional<TimePoint> date) { publish(m_scheduledFireDate, date); }
+    // The scheduled occurrence this ring (or sunrise) stands for; absent for
+    // the Idle Guard's rings, a check's ring again and a preview.
+    std::optional<TimePoint> occurrence() const { return m_occurrence; }
+    void setOccurrence(std::optional<TimePoint> occurrence) { publish(m_occurrence, occurrence); }
     int idleMinutes() const { return m_idleMinutes; }
     void setIdleMinutes(int minutes) { publish(m_idleMinutes, minutes); }
     // A re-ring after a failed check or an unanswered prayer.
@@ -155,6 +159,7 @@ private:
     const Trigger m_trigger;
     const bool m_isPreview;
     std::optional<TimePoint> m_scheduledFireDate;
+    std::optional<TimePoint> m_occurrence;
     int m_idleMinutes = 0;
     bool m_isRecheck = false;
     bool m_isEarlyWake = false;

@@ -53,9 +53,11 @@ void SessionActions::snooze(const RingingSession& shown)
     const auto session = current(shown);
     if (!session)
         return;
+    // Only a ring may be snoozed: a snooze during its sunrise would bring
+    // the alarm back before its own time.
     if (session->isPreview())
         m_parts->preview.end();
-    else if (ringsOrDawns(*session))
+    else if (session->phase() == Phase::ringing)
         m_parts->ring.snooze(session->alarm());
 }
 

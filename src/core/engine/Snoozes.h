@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/engine/RingRequest.h"
+#include "core/model/PendingSnooze.h"
 #include "core/ports/TimerService.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quellora {
@@ -13,28 +15,53 @@ class EngineContext;
 
 // The snoozed rings that wait for their return. While one waits the
 // computer stays up for it (the holds and the hardware wake) and the status
-// item is hidden; each alarm has at most one.
+// item is hidden; each alarm has at most one. A snoozed ring of a scheduled
+// occurrence is kept in the store until it is answered, its return's ring
+// included, so a restart neither loses it nor hands its snoozes back.
 class Snoozes {
 public:
+    using Return = std::function<void(const RingRequest&)>;
+
     static constexpr Millis statusItemGrace = std::chrono::seconds(15);
+
+    struct NextReturn {
+        Alarm alarm;
+        TimePoint at;
+    };
 
     explicit Snoozes(EngineContext& context);
 
     // Rings `request` again after `length` through `onReturn`.
-    void start(RingRequest request, Millis length, std::function<void(RingRequest)> onReturn);
+    void start(RingRequest request, Millis length, Return onReturn);
+    // The ring was answered: its snooze, waiting or ringing, is over.
     void cancel(const Uuid& alarmId);
+    // Brings back the snoozes the store kept from the last run: each returns
+    // at its time, or at once through `onReturn` when that has passed, with
+    // its count, as the alarm now stands. A snooze whose alarm is gone or
+    // whose occurrence was dealt with meanwhile is dropped.
+    void resumeKept(const Return& onReturn);
     bool isPending() const { return !m_pending.empty(); }
+    // The waiting snooze that returns first.
+    std::optional<NextReturn> nextReturn() const;
     // Any ring brings the status item back; snoozes of other alarms still wait.
     void showStatusItem();
 
 private:
     struct Pending {
-        Uuid alarmId;
+        RingRequest request;
+        TimePoint returnsAt;
         Timer timer;
     };
 
+    void dropTimer(const Uuid& alarmId);
+    // Keeps `snooze` for its alarm in place of an earlier one, or forgets the
+    // alarm's when absent.
+    void keep(const Uuid& alarmId, std::optional<PendingSnooze> snooze);
+    void storeKept();
+
     EngineContext& m_context;
     std::vector<Pending> m_pending;
+    std::vector<PendingSnooze> m_kept;
     bool m_statusItemHidden = false;
 };
 

@@ -4,9 +4,14 @@
 
 namespace quellora::home {
 
-std::optional<std::pair<Alarm, TimePoint>> EngineForHome::nextFireDate(TimePoint from) const
+std::optional<NextRing> EngineForHome::nextRing(TimePoint from) const
 {
-    return m_controller.scheduler().nextFireDate(from);
+    return m_controller.nextRing(from);
+}
+
+Signal<>& EngineForHome::changed()
+{
+    return m_controller.changed();
 }
 
 std::optional<TimePoint> EngineForHome::awakeHoldStart() const

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/model/Alarm.h"
+#include "core/engine/NextRing.h"
 #include "core/ports/Clock.h"
+#include "core/util/Signal.h"
 
 #include <optional>
-#include <utility>
 
 namespace quellora {
 class AlarmController;
@@ -17,8 +17,12 @@ namespace quellora::home {
 class HomeEngine {
 public:
     virtual ~HomeEngine() = default;
-    // The enabled alarm that rings first from `from` on, with its date.
-    virtual std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const = 0;
+    // The ring that comes first from `from` on: a waiting snooze's return or
+    // the first enabled alarm.
+    virtual std::optional<NextRing> nextRing(TimePoint from) const = 0;
+    // After a ring came or went, a snooze began or ended, or the next
+    // scheduled alarm changed.
+    virtual Signal<>& changed() = 0;
     virtual std::optional<TimePoint> awakeHoldStart() const = 0;
     // Stores the skip (the engine follows the store's changes by itself) and
     // celebrates an early wake.
@@ -29,7 +33,8 @@ public:
 class EngineForHome final : public HomeEngine {
 public:
     explicit EngineForHome(AlarmController& controller) : m_controller(controller) {}
-    std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const override;
+    std::optional<NextRing> nextRing(TimePoint from) const override;
+    Signal<>& changed() override;
     std::optional<TimePoint> awakeHoldStart() const override;
     void skipNext(const Uuid& alarmId) override;
     void preview(const Alarm& alarm) override;

@@ -15,6 +15,7 @@ AppState::AppState(const Clock& clock, CalendarSource calendar, StateStorage& st
     m_garden = std::move(loaded.state.garden);
     m_settings = std::move(loaded.state.settings);
     m_wakeHistory = std::move(loaded.state.wakeHistory).value_or(std::vector<TimePoint>{});
+    m_pendingSnoozes = std::move(loaded.state.pendingSnoozes);
 
     m_garden.decayIfNeeded(m_calendar(), m_clock.now(), wakeDayRule());
     // After a start from defaults no alarm names an imported sound: the sounds
@@ -91,6 +92,7 @@ PersistedState AppState::persisted() const
     state.garden = m_garden;
     state.settings = m_settings;
     state.wakeHistory = m_wakeHistory;
+    state.pendingSnoozes = m_pendingSnoozes;
     return state;
 }
 
@@ -212,6 +214,15 @@ void AppState::recordSuccessfulWake(std::int64_t extraClicks)
             m_wakeHistory.end() - static_cast<std::ptrdiff_t>(maxWakeHistory));
     touch(gardenField | wakeHistoryField);
     m_moodRefreshDue = true;
+}
+
+void AppState::keepPendingSnoozes(std::vector<PendingSnooze> snoozes)
+{
+    if (snoozes == m_pendingSnoozes)
+        return;
+    Batch batch(*this);
+    m_pendingSnoozes = std::move(snoozes);
+    touch(pendingSnoozesField);
 }
 
 std::optional<TimePoint> AppState::earlyWakeOccurrence(const Alarm& alarm, TimePoint now, const Calendar& calendar)

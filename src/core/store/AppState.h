@@ -2,6 +2,7 @@
 
 #include "core/model/Alarm.h"
 #include "core/model/Garden.h"
+#include "core/model/PendingSnooze.h"
 #include "core/model/Settings.h"
 #include "core/ports/Clock.h"
 #include "core/ports/StateStorage.h"
@@ -51,6 +52,8 @@ public:
     const Garden& garden() const { return m_garden; }
     const Settings& settings() const { return m_settings; }
     const std::vector<TimePoint>& wakeHistory() const { return m_wakeHistory; }
+    // The snoozed rings the alarm engine keeps across a restart.
+    const std::vector<PendingSnooze>& pendingSnoozes() const { return m_pendingSnoozes; }
     // The first alarm with that id, or null.
     const Alarm* alarm(const Uuid& id) const;
 
@@ -73,6 +76,8 @@ public:
     // The alarm's occurrence was dealt with at `moment`; one-shot alarms go off.
     void markTriggered(const Uuid& id, TimePoint moment);
     void recordSuccessfulWake(std::int64_t extraClicks);
+    // Replaces the kept snoozes; writes only when they changed.
+    void keepPendingSnoozes(std::vector<PendingSnooze> snoozes);
     // Skips the next occurrence, or counts it as done when it is at most two
     // hours away on the same day.
     void skipNextOccurrence(const Uuid& id);
@@ -109,7 +114,13 @@ public:
     Signal<> moodIconsRefreshRequested;
 
 private:
-    enum Field : unsigned { alarmsField = 1, gardenField = 2, settingsField = 4, wakeHistoryField = 8 };
+    enum Field : unsigned {
+        alarmsField = 1,
+        gardenField = 2,
+        settingsField = 4,
+        wakeHistoryField = 8,
+        pendingSnoozesField = 16
+    };
 
     // Collects what a mutation changed; when the outermost mutation ends it
     // writes the file once and publishes the change. A mutation that is to
@@ -146,6 +157,7 @@ private:
     Garden m_garden;
     Settings m_settings;
     std::vector<TimePoint> m_wakeHistory;
+    std::vector<PendingSnooze> m_pendingSnoozes;
 
     int m_batchDepth = 0;
     unsigned m_dirty = 0;

@@ -21,6 +21,12 @@ nlohmann::json toJson(const PersistedState& state)
         for (auto moment : *state.wakeHistory)
             history.push_back(json::formatDate(moment));
     object["wakeHistory"] = std::move(history);
+    if (!state.pendingSnoozes.empty()) {
+        auto snoozes = nlohmann::json::array();
+        for (const auto& snooze : state.pendingSnoozes)
+            snoozes.push_back(toJson(snooze));
+        object["pendingSnoozes"] = std::move(snoozes);
+    }
     return object;
 }
 
@@ -33,8 +39,12 @@ Status decode(const nlohmann::json& value, PersistedState& out, std::string_view
         .required("garden", state.garden)
         .required("settings", state.settings)
         .optional("wakeHistory", state.wakeHistory);
-    if (reader.ok())
-        out = std::move(state);
+    if (!reader.ok())
+        return reader.status();
+    std::optional<std::vector<PendingSnooze>> snoozes;
+    if (json::ObjectReader::open(value, path).optional("pendingSnoozes", snoozes).ok() && snoozes)
+        state.pendingSnoozes = std::move(*snoozes);
+    out = std::move(state);
     return reader.status();
 }
 

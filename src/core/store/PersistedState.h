@@ -2,6 +2,7 @@
 
 #include "core/model/Alarm.h"
 #include "core/model/Garden.h"
+#include "core/model/PendingSnooze.h"
 #include "core/model/Settings.h"
 #include "core/util/Result.h"
 
@@ -24,6 +25,10 @@ struct PersistedState {
     Settings settings;
     // Oldest first; a missing key or null reads as absent.
     std::optional<std::vector<TimePoint>> wakeHistory;
+    // Snoozed rings not yet answered; written only when there are any, so an
+    // ordinary document reads as before. One that cannot be read is left
+    // out: it never costs the rest of the document.
+    std::vector<PendingSnooze> pendingSnoozes;
 
     static constexpr std::int64_t currentVersion = 1;
 

@@ -147,6 +147,8 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
     connect(m_dock->newAlarm(), &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::editor(Alarm{})); });
 
     m_stateConnection = m_services.state.changed.connect([this] { refresh(); });
+    // A snooze changes the next ring without a change of the alarms.
+    m_engineConnection = m_services.engine.changed().connect([this] { refresh(); });
     if (m_services.weather)
         m_weatherConnection = m_services.weather->changed.connect([this] { refresh(); });
     if (m_services.updates) {
@@ -292,15 +294,15 @@ void DashboardView::refresh()
                        home::companionSize(garden.stage(), height()));
     updateCompanionLook();
 
-    const auto next = m_services.engine.nextFireDate(now);
+    const auto next = m_services.engine.nextRing(now);
     std::optional<NextAlarmText> nextText;
     std::optional<std::string> nextTime;
     if (next) {
         nextText =
-            NextAlarmText{QString::fromStdString(next->first.formattedTime(settings.use24HourClock)),
-                          QString::fromStdString(home::alarmLine(next->first, state.alarms().size())),
-                          QStringLiteral("rings ") + QString::fromStdString(Formatting::countdown(next->second, now))};
-        nextTime = home::shortTime(next->second, settings.use24HourClock, calendar);
+            NextAlarmText{QString::fromStdString(next->timeText(settings.use24HourClock)),
+                          QString::fromStdString(home::alarmLine(next->alarm, state.alarms().size())),
+                          QStringLiteral("rings ") + QString::fromStdString(Formatting::countdown(next->at, now))};
+        nextTime = home::shortTime(next->at, settings.use24HourClock, calendar);
     }
     const auto hold = m_services.engine.awakeHoldStart();
     const auto items = home::readinessItems(home::ReadinessInputs{

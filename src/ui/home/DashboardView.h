@@ -127,6 +127,7 @@ private:
     QTimer m_timeline;
     AnimationDriver::Ride m_pulse;
     Connection m_stateConnection;
+    Connection m_engineConnection;
     Connection m_weatherConnection;
     Connection m_updatesConnection;
 };

@@ -36,6 +36,7 @@ public:
     ReadinessPanel(FixAction fix, QWidget* parent = nullptr);
     void setContent(const QString& title, const std::vector<home::ReadinessItem>& items);
     const std::vector<home::ReadinessItem>& items() const { return m_items; }
+    const QString& title() const { return m_title; }
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
 

@@ -79,15 +79,28 @@ TEST(ScreenReports, AReportThatDoesNotFitThePhaseIsDropped)
         {Phase::celebration,
          {"missionStepSolved", "solved", "snooze", "exit", "startMission", "awakeConfirmed", "amen",
           "leaveVideoStage"}},
+        // A snooze during the sunrise would bring the alarm back before its time.
+        {Phase::gentle, {"snooze", "exit", "startDay", "awakeConfirmed", "amen", "leaveVideoStage"}},
+    };
+    const auto phaseName = [](Phase phase) {
+        return phase == Phase::ringing  ? " while ringing"
+               : phase == Phase::gentle ? " during the sunrise"
+                                        : " while celebrating";
     };
     for (const auto& c : cases) {
         for (const auto& [name, report] : everyScreenReport()) {
             if (std::find(c.dropped.begin(), c.dropped.end(), std::string_view(name)) == c.dropped.end())
                 continue;
-            SCOPED_TRACE(std::string(name) + (c.phase == Phase::ringing ? " while ringing" : " while celebrating"));
+            SCOPED_TRACE(std::string(name) + phaseName(c.phase));
             EngineHarness h;
-            const Alarm alarm = h.addAlarm(6, 0);
-            h.controller().fire({.alarm = alarm});
+            Alarm& alarm = h.addAlarm(6, c.phase == Phase::gentle ? 10 : 0);
+            if (c.phase == Phase::gentle) {
+                alarm.gentleWake = true;
+                alarm.gentleWakeLeadMinutes = 15;
+                h.controller().scheduler().start();
+            } else {
+                h.controller().fire({.alarm = alarm});
+            }
             if (c.phase == Phase::celebration)
                 h.solveAll();
             const auto shown = h.session();

@@ -113,7 +113,8 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
     home.add(7, 0, allDays, "Gym");
     Alarm& other = home.add(8, 0);
     home.state.setEnabled(false, other.id);
-    home.engine.next = std::pair{*home.state.alarm(home.state.alarms().front().id), utc("2025-03-04T07:00:00Z")};
+    home.engine.next =
+        NextRing::scheduled(*home.state.alarm(home.state.alarms().front().id), utc("2025-03-04T07:00:00Z"));
     view.refresh();
     ASSERT_TRUE(dock->nextAlarm()->content());
     EXPECT_EQ(dock->nextAlarm()->content()->line, QStringLiteral("Gym \u00B7 Every day \u00B7 +1 more"));
@@ -135,6 +136,31 @@ TEST(DashboardViewTest, DockShowsTheNextAlarmOrTheQuietNight)
 
     click(dock->newAlarm());
     EXPECT_EQ(home.router.route().kind(), AppRoute::Kind::editor);
+}
+
+// While a snooze waits, its return is the next ring the dock and the
+// readiness panel name, from the moment the engine reports the snooze: not
+// the ring that just ended, nor its next day.
+TEST(DashboardViewTest, ASnoozesReturnIsTheNextRingTheDockAndThePanelName)
+{
+    HomeFixture home(6, 59);
+    DashboardView& view = home.shown();
+    const Alarm alarm = home.add(7, 0, {}, "Gym");
+    home.engine.next = NextRing::scheduled(alarm, utc("2025-03-03T07:00:00Z"));
+    view.refresh();
+    view.showPanel(Panel::readiness);
+    HomeDock* dock = view.dock();
+    ASSERT_TRUE(dock->nextAlarm()->content());
+    EXPECT_EQ(dock->nextAlarm()->content()->time, QStringLiteral("7:00 AM"));
+
+    home.time.advance(Millis(90'000));
+    home.engine.next = NextRing::snoozeReturn(alarm, utc("2025-03-03T07:05:30Z"), Calendar::utc());
+    home.engine.engineChanged.notify();
+    ASSERT_TRUE(dock->nextAlarm()->content());
+    EXPECT_EQ(dock->nextAlarm()->content()->time, QStringLiteral("7:05 AM"));
+    EXPECT_EQ(dock->nextAlarm()->content()->line, QStringLiteral("Gym \u00B7 Once"));
+    EXPECT_EQ(dock->nextAlarm()->content()->countdown, QStringLiteral("rings in 5m"));
+    EXPECT_EQ(view.readinessPanel()->title(), QStringLiteral("Ready for 7:05 AM"));
 }
 
 // A panel is built when it first opens, with what the store holds then, and

@@ -99,7 +99,8 @@ struct HomeFixture {
         engine.next.reset();
         for (const Alarm& alarm : state.alarms()) {
             if (alarm.isEnabled) {
-                engine.next = std::pair{alarm, utc("2025-03-03T00:00:00Z") + Millis((alarm.hour * 60 + alarm.minute) * 60000LL)};
+                engine.next = NextRing::scheduled(alarm, utc("2025-03-03T00:00:00Z")
+                                                             + Millis((alarm.hour * 60 + alarm.minute) * 60000LL));
                 return;
             }
         }

@@ -24,7 +24,7 @@ void withAlarms(HomeFixture& home)
     home.add(9, 30, {}, "Dentist");
     home.state.recordSuccessfulWake(0);
     home.nextIsFirstEnabled();
-    home.engine.next->second = utc("2025-03-04T06:45:00Z");
+    home.engine.next->at = utc("2025-03-04T06:45:00Z");
 }
 
 // The dock sits at the bottom centre and is darker than the sky around it.
