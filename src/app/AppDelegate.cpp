@@ -82,6 +82,11 @@ void AppDelegate::launch()
     m_stateConnection = m_deps.environment.stateChanged.connect([this] {
         if (m_mainWindow)
             m_mainWindow->rootView()->setOnboardingShown(!m_deps.environment.onboardingComplete());
+        // A saved alarm or a changed clock shows in the tray at once, not
+        // on the next turn of the 30 s timer.
+        refreshStatusTitle();
+        if (m_statusItem)
+            m_statusItem->rebuildMenu();
     });
     openMainWindow();
     // A window that waits for a screen paints nothing yet: the tray item

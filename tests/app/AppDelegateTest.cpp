@@ -452,6 +452,26 @@ TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
     EXPECT_EQ(item->title(), QString());
 }
 
+TEST_F(AppDelegateTest, TrayTooltipAndMenuFollowAScheduleChangeAtOnce)
+{
+    launch();
+    auto* item = delegate->statusItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Quellora"));
+
+    // A saved alarm: the store announces it, and the tray reads it in the
+    // same turn, with no timer run.
+    environment.next = ShellEnvironment::NextAlarm{delegateStart + Millis(6 * 3'600'000 + 17 * 60'000), "4:17 PM"};
+    environment.stateChanged();
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Quellora \u00B7 4:17 PM"));
+    EXPECT_EQ(menuTitles(item->menu()).front(), "Next alarm \u00B7 4:17 PM (in 6h 17m)");
+
+    environment.next.reset();
+    environment.stateChanged();
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Quellora"));
+    EXPECT_EQ(menuTitles(item->menu()).front(), "No alarm scheduled");
+}
+
 TEST_F(AppDelegateTest, MenuEntriesOpenTheWindowOnTheirScreen)
 {
     launch();
