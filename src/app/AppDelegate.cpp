@@ -14,6 +14,7 @@
 #include "ui/shell/ScreenWait.h"
 #include "ui/shell/StatusGlyph.h"
 #include "ui/shell/StatusItem.h"
+#include "ui/shell/WindowNotice.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -136,8 +137,16 @@ bool AppDelegate::requestTerminate()
 
 void AppDelegate::quitApp()
 {
+    const bool ringing = m_deps.environment.isRingingActive();
+    const bool snoozing = m_deps.environment.isSnoozePending();
     m_rules.requestUserQuit();
-    requestTerminate();
+    if (requestTerminate())
+        return;
+    // Refused: the user is told why, not left wondering whether the key
+    // reached the program.
+    const std::string reason = refusedQuitReason(ringing, snoozing);
+    if (!reason.empty() && m_mainWindow && m_mainWindow->isVisible())
+        ui::WindowNotice::show(*m_mainWindow->rootView(), QString::fromStdString(reason));
 }
 
 void AppDelegate::handleReopen()

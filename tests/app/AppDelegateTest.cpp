@@ -9,6 +9,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/StatusItem.h"
+#include "ui/shell/WindowNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,12 @@ TEST_F(AppDelegateTest, WithoutATrayHidingMinimizesAndTheWindowsOwnQuitEnds)
     QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(ended.count(), 0);
     EXPECT_FALSE(delegate->rules().userInitiatedQuit());
+    // Refused, and the window says why.
+    auto* notice = first->rootView()->findChild<ui::WindowNotice*>(QStringLiteral("windowNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while a snoozed alarm is waiting to ring again."));
+    EXPECT_TRUE(first->rootView()->rect().contains(notice->geometry()));
     environment.snoozePending = false;
     QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(ended.count(), 1);
@@ -305,6 +312,17 @@ TEST_F(AppDelegateTest, QuitIsRefusedWhileRingingOrSnoozingAndOtherwiseEndsInOrd
     environment.ringing = true;
     delegate->perform(StatusMenuAction::quit);
     EXPECT_EQ(ended.count(), 0);
+    auto* notice = window()->rootView()->findChild<ui::WindowNotice*>(QStringLiteral("windowNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while an alarm is ringing."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, ui::WindowNotice::shownMs + 30000))
+        << "the line goes by itself";
+    // Ctrl+Q with a tray only hides: nothing was refused, nothing is said.
+    environment.ringing = false;
+    delegate->openMainWindow();
+    delegate->requestTerminate();
+    EXPECT_FALSE(notice->isVisible());
+    delegate->openMainWindow();
 
     environment.ringing = false;
     environment.calls.clear();
