@@ -290,6 +290,8 @@ void AppDelegate::showMainWindow()
     auto* root = new ui::RootView(m_deps.router, m_deps.screens);
     root->setOnboarding(m_deps.onboarding);
     auto* window = new ui::MainWindow(root, m_windows, m_deps.memory);
+    if (m_deps.availableArea)
+        window->setAvailableArea(m_deps.availableArea);
     window->setWindowIcon(QApplication::windowIcon());
     installMainMenu(*window);
     root->setOnboardingShown(!m_deps.environment.onboardingComplete());
