@@ -217,6 +217,7 @@ TEST_F(AppDelegateTest, WithoutATrayHidingMinimizesAndTheWindowsOwnQuitEnds)
 {
     trayPresent = false;
     environment.taskbar = false;
+    desktop = QRect(0, 0, 1366, 738);
     launch();
     QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
     ui::MainWindow* first = window();
@@ -246,6 +247,7 @@ TEST_F(AppDelegateTest, WithoutATrayHidingMinimizesAndTheWindowsOwnQuitEnds)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while a snoozed alarm is waiting to ring again."));
     EXPECT_TRUE(first->rootView()->rect().contains(notice->geometry()));
+    keepDesktopPicture(QStringLiteral("main-window-quit-refused-1366x768"));
     environment.snoozePending = false;
     QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(ended.count(), 1);
