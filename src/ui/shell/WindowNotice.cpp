@@ -19,11 +19,6 @@ constexpr int paddingY = 10;
 constexpr int bottomGap = 28;
 constexpr int sideGap = 24;
 
-QFont noticeFont()
-{
-    return uiFont(13, QFont::DemiBold);
-}
-
 } // namespace
 
 WindowNotice* WindowNotice::show(QWidget& host, const QString& text)
@@ -40,7 +35,7 @@ WindowNotice::WindowNotice(QWidget& host) : QWidget(&host)
     setObjectName(QStringLiteral("windowNotice"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setFont(noticeFont());
+    setFont(uiFont(13, QFont::DemiBold));
     m_hide.setSingleShot(true);
     m_hide.setInterval(shownMs);
     connect(&m_hide, &QTimer::timeout, this, &QWidget::hide);
