@@ -14,6 +14,7 @@
 #include "ui/shell/ScreenWait.h"
 #include "ui/shell/StatusGlyph.h"
 #include "ui/shell/StatusItem.h"
+#include "ui/shell/WindowNotice.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -82,6 +83,11 @@ void AppDelegate::launch()
     m_stateConnection = m_deps.environment.stateChanged.connect([this] {
         if (m_mainWindow)
             m_mainWindow->rootView()->setOnboardingShown(!m_deps.environment.onboardingComplete());
+        // A saved alarm or a changed clock shows in the tray at once, not
+        // on the next turn of the 30 s timer.
+        refreshStatusTitle();
+        if (m_statusItem)
+            m_statusItem->rebuildMenu();
     });
     openMainWindow();
     // A window that waits for a screen paints nothing yet: the tray item
@@ -131,8 +137,16 @@ bool AppDelegate::requestTerminate()
 
 void AppDelegate::quitApp()
 {
+    const bool ringing = m_deps.environment.isRingingActive();
+    const bool snoozing = m_deps.environment.isSnoozePending();
     m_rules.requestUserQuit();
-    requestTerminate();
+    if (requestTerminate())
+        return;
+    // Refused: the user is told why, not left wondering whether the key
+    // reached the program.
+    const std::string reason = refusedQuitReason(ringing, snoozing);
+    if (!reason.empty() && m_mainWindow && m_mainWindow->isVisible())
+        ui::WindowNotice::show(*m_mainWindow->rootView(), QString::fromStdString(reason));
 }
 
 void AppDelegate::handleReopen()
@@ -276,6 +290,8 @@ void AppDelegate::showMainWindow()
     auto* root = new ui::RootView(m_deps.router, m_deps.screens);
     root->setOnboarding(m_deps.onboarding);
     auto* window = new ui::MainWindow(root, m_windows, m_deps.memory);
+    if (m_deps.availableArea)
+        window->setAvailableArea(m_deps.availableArea);
     window->setWindowIcon(QApplication::windowIcon());
     installMainMenu(*window);
     root->setOnboardingShown(!m_deps.environment.onboardingComplete());

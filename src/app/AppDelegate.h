@@ -5,6 +5,7 @@
 #include "core/ports/TimerService.h"
 #include "core/shell/QuitAndReopen.h"
 #include "core/shell/StatusMenuModel.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/WindowManager.h"
 
@@ -23,7 +24,6 @@ class Router;
 }
 
 namespace quellora::ui {
-class MainWindow;
 class StatusItem;
 } // namespace quellora::ui
 
@@ -60,6 +60,8 @@ public:
         std::function<void(QObject* context, std::function<void()> action)> whenScreenAvailable;
         // Runs once the tray item is up, after the main window's first frame.
         std::function<void()> afterStatusItem;
+        // The room the main window has on a screen; empty: the screens' own.
+        ui::MainWindow::AvailableArea availableArea;
     };
 
     static constexpr Millis statusInterval{30'000};

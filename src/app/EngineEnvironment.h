@@ -46,7 +46,10 @@ public:
     std::optional<std::string> idleGuardStatus() const override;
     std::optional<UpdateOffer> updateOffer() const override;
     bool hasUpdateFeed() const override { return m_updates.checker().hasFeed(); }
-    bool updateFeedAnswered() const override { return m_updates.checker().hasAnswer(); }
+    bool updateFeedAnswered() const override
+    {
+        return m_updates.checker().hasAnswer() && !m_updates.checker().lastCheckFailed();
+    }
     std::string currentVersion() const override;
 
     // ShellRequests

@@ -34,16 +34,19 @@ RunningEngine::RunningEngine(EngineDevices& devices, ShellCallbacks* shell, Sign
           .sleepEvents = devices.sleepEvents,
       })
     , m_lidGuard(
-          ZezIzozaZoduvav::Services{
-              .clock = devices.clock,
-              .timers = devices.timers,
-              .store = m_lidGuardStore,
-              .requestFile = devices.lidRequest,
-              .helper = devices.lidHelper,
-              .installer = devices.lidInstaller,
-              .formatMoment = [](TimePoint moment) { return platform::abbreviatedDateShortTime(moment); },
-              .processId = static_cast<std::int32_t>(::getpid()),
-              .userId = static_cast<std::uint32_t>(::getuid())},
+          ZezIzozaZoduvav::Services{.clock = devices.clock,
+                                    .timers = devices.timers,
+                                    .store = m_lidGuardStore,
+                                    .requestFile = devices.lidRequest,
+                                    .helper = devices.lidHelper,
+                                    .installer = devices.lidInstaller,
+                                    .formatMoment =
+                                        [this](TimePoint moment) {
+                                            return platform::abbreviatedDateShortTime(
+                                                moment, m_state.settings().use24HourClock);
+                                        },
+                                    .processId = static_cast<std::int32_t>(::getpid()),
+                                    .userId = static_cast<std::uint32_t>(::getuid())},
           ZezIzozaZoduvav::Engine{
               .isRingActive = [this] { return m_controller.isRingingActive() || m_controller.isSnoozePending(); },
               .nextFireDate = [this](TimePoint from) { return m_controller.nextFire(from); }})

@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "app/ScreenSources.h"
+#include "core/editor/EditorServices.h"
 #include "core/shell/Router.h"
 #include "ui/companion/GardenView.h"
 #include "ui/design/Dov.h"
@@ -96,6 +97,11 @@ QWidget* Screens::buildOnboarding(QWidget* parent) const
             .guardTimeToday =
                 [&clock = m_wiring.clock](std::int64_t hour, std::int64_t minute) {
                     return onboarding::guardTimeToday(Calendar::current(), clock.now(), hour, minute);
+                },
+            .use24HourClock =
+                [&sources] {
+                    const editor::EditorServices* editor = sources.editorServices();
+                    return editor && editor->use24HourClock();
                 },
         },
         parent);

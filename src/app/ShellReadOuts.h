@@ -36,6 +36,8 @@ public:
     virtual std::optional<std::string> idleGuardStatus() const = 0; // present while the Idle Guard is on
     virtual std::optional<UpdateOffer> updateOffer() const = 0;
     virtual bool hasUpdateFeed() const = 0;
+    // The last check got the feed's answer; false after one that failed,
+    // whatever an earlier check learnt.
     virtual bool updateFeedAnswered() const = 0;
     virtual std::string currentVersion() const = 0;
 

@@ -104,7 +104,14 @@ TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedDuplicatedAndDeletedIn
     ASSERT_NE(editor, nullptr) << "the editor route shows the editor, not a stand-in";
     QTest::keyClick(editor->timeSection()->picker()->hourWheel(), Qt::Key_Up);
     QTest::keyClicks(editor->timeSection()->labelField(), QStringLiteral("Gym"));
+    // What the tray reads when the save is announced: the new alarm already.
+    std::optional<std::string> announced;
+    const Connection heard = shell->stateChanged.connect([&] {
+        if (const auto next = shell->nextAlarm(time.now()))
+            announced = next->time;
+    });
     editor->saveButton()->click();
+    EXPECT_EQ(announced, "6:00 AM");
     leave();
     QJsonArray alarms = storedAlarms();
     ASSERT_EQ(alarms.size(), 1);

@@ -1,5 +1,6 @@
 #include "FakeShellEnvironment.h"
 
+#include "../ui/Gallery.h"
 #include "app/AppDelegate.h"
 #include "core/model/Alarm.h"
 #include "core/shell/Router.h"
@@ -9,6 +10,8 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/StatusItem.h"
+#include "ui/shell/WindowNotice.h"
+#include "ui/shell/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -64,6 +68,9 @@ struct AppDelegateTest : ::testing::Test {
     std::function<void(QObject*, std::function<void()>)> screenWait; // empty: the offscreen screen
     // Calls of the hook that follows the tray item.
     int statusItemsUp = 0;
+    // The room of the screen beside its panels: a 1920 x 1080 desktop with a
+    // panel of 30 at the bottom unless a test says otherwise.
+    QRect desktop{0, 0, 1920, 1050};
     std::unique_ptr<AppDelegate> delegate;
 
     AppDelegate::Dependencies dependencies()
@@ -87,6 +94,7 @@ struct AppDelegateTest : ::testing::Test {
             .trayHostPresent = [this] { return trayPresent; },
             .whenScreenAvailable = screenWait,
             .afterStatusItem = [this] { ++statusItemsUp; },
+            .availableArea = [this](std::optional<QPoint>) { return desktop; },
         };
     }
 
@@ -107,6 +115,22 @@ struct AppDelegateTest : ::testing::Test {
     }
 
     ui::MainWindow* window() const { return delegate->mainWindow(); }
+
+    // The desktop with its panel and the window where it stands, its frame
+    // drawn as a window manager's would be.
+    void keepDesktopPicture(const QString& name)
+    {
+        QApplication::processEvents();
+        QImage picture(desktop.width(), desktop.height() + 30, QImage::Format_RGB32);
+        picture.fill(QColor(0x3A, 0x4A, 0x5C));
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, desktop.height(), desktop.width(), 30), QColor(0x10, 0x10, 0x14));
+        const QRect client = window()->geometry();
+        painter.fillRect(client.marginsAdded(ui::assumedWindowFrame), QColor(0x60, 0x60, 0x68));
+        painter.drawPixmap(client.topLeft(), window()->grab());
+        painter.end();
+        gallery::keep(picture, name);
+    }
 };
 
 TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
@@ -193,6 +217,7 @@ TEST_F(AppDelegateTest, WithoutATrayHidingMinimizesAndTheWindowsOwnQuitEnds)
 {
     trayPresent = false;
     environment.taskbar = false;
+    desktop = QRect(0, 0, 1366, 738);
     launch();
     QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
     ui::MainWindow* first = window();
@@ -216,6 +241,13 @@ TEST_F(AppDelegateTest, WithoutATrayHidingMinimizesAndTheWindowsOwnQuitEnds)
     QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(ended.count(), 0);
     EXPECT_FALSE(delegate->rules().userInitiatedQuit());
+    // Refused, and the window says why.
+    auto* notice = first->rootView()->findChild<ui::WindowNotice*>(QStringLiteral("windowNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while a snoozed alarm is waiting to ring again."));
+    EXPECT_TRUE(first->rootView()->rect().contains(notice->geometry()));
+    keepDesktopPicture(QStringLiteral("main-window-quit-refused-1366x768"));
     environment.snoozePending = false;
     QTest::keyClick(first, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(ended.count(), 1);
@@ -305,6 +337,17 @@ TEST_F(AppDelegateTest, QuitIsRefusedWhileRingingOrSnoozingAndOtherwiseEndsInOrd
     environment.ringing = true;
     delegate->perform(StatusMenuAction::quit);
     EXPECT_EQ(ended.count(), 0);
+    auto* notice = window()->rootView()->findChild<ui::WindowNotice*>(QStringLiteral("windowNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while an alarm is ringing."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, ui::WindowNotice::shownMs + 30000))
+        << "the line goes by itself";
+    // Ctrl+Q with a tray only hides: nothing was refused, nothing is said.
+    environment.ringing = false;
+    delegate->openMainWindow();
+    delegate->requestTerminate();
+    EXPECT_FALSE(notice->isVisible());
+    delegate->openMainWindow();
 
     environment.ringing = false;
     environment.calls.clear();
@@ -452,6 +495,26 @@ TEST_F(AppDelegateTest, TrayMenuAndTitleFollowTheState)
     EXPECT_EQ(item->title(), QString());
 }
 
+TEST_F(AppDelegateTest, TrayTooltipAndMenuFollowAScheduleChangeAtOnce)
+{
+    launch();
+    auto* item = delegate->statusItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Quellora"));
+
+    // A saved alarm: the store announces it, and the tray reads it in the
+    // same turn, with no timer run.
+    environment.next = ShellEnvironment::NextAlarm{delegateStart + Millis(6 * 3'600'000 + 17 * 60'000), "4:17 PM"};
+    environment.stateChanged();
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Quellora \u00B7 4:17 PM"));
+    EXPECT_EQ(menuTitles(item->menu()).front(), "Next alarm \u00B7 4:17 PM (in 6h 17m)");
+
+    environment.next.reset();
+    environment.stateChanged();
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Quellora"));
+    EXPECT_EQ(menuTitles(item->menu()).front(), "No alarm scheduled");
+}
+
 TEST_F(AppDelegateTest, MenuEntriesOpenTheWindowOnTheirScreen)
 {
     launch();
@@ -584,6 +647,41 @@ TEST_F(AppDelegateTest, WindowFrameIsRememberedBetweenRuns)
     delegate.reset();
     launch();
     EXPECT_EQ(window()->size(), QSize(1200, 780));
+}
+
+// A 1366 x 768 desktop whose panel takes 30 at the bottom: the window and its
+// frame fit beside the panel, as wide as on a large screen, and a frame saved
+// on a larger screen comes back inside too.
+TEST_F(AppDelegateTest, WindowAndItsFrameFitBesideThePanelOfASmallScreen)
+{
+    desktop = QRect(0, 0, 1366, 738);
+    launch();
+    const auto inside = [&] {
+        const QRect frame = window()->geometry().marginsAdded(ui::assumedWindowFrame);
+        return desktop.contains(frame) && desktop.contains(window()->frameGeometry());
+    };
+    EXPECT_TRUE(inside()) << "frame " << window()->frameGeometry().height() << " high";
+    EXPECT_EQ(window()->rootView()->width(), 1080);
+    EXPECT_LT(window()->rootView()->height(), 700);
+    keepDesktopPicture(QStringLiteral("main-window-1366x768"));
+
+    window()->resize(1300, 760);
+    window()->saveFrame();
+    delegate.reset();
+    launch();
+    EXPECT_TRUE(inside());
+    EXPECT_EQ(window()->width(), 1300) << "only as much smaller as the screen needs";
+
+    // The same window on the larger desktops keeps the size of a fresh one.
+    for (const QRect room : {QRect(0, 0, 1280, 770), QRect(0, 0, 1920, 1050)}) {
+        delegate.reset();
+        memory.clear();
+        desktop = room;
+        launch();
+        EXPECT_TRUE(inside());
+        EXPECT_EQ(window()->rootView()->size(), QSize(1080, 700));
+        keepDesktopPicture(QStringLiteral("main-window-%1x%2").arg(room.width()).arg(room.height() + 30));
+    }
 }
 
 TEST_F(AppDelegateTest, OnboardingCoversTheWindowUntilFinished)

@@ -20,6 +20,7 @@
 struct XvfbProgramFixture : ::testing::Test {
     QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QString screen = QStringLiteral("1280x800x24"); // the X server's one screen
     std::unique_ptr<quellora::testing::OwnXServer> server;
     QString display;
     QTemporaryDir home;
@@ -28,7 +29,7 @@ struct XvfbProgramFixture : ::testing::Test {
     {
         if (xvfb.isEmpty() || xdotool.isEmpty())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        server = std::make_unique<quellora::testing::OwnXServer>();
+        server = std::make_unique<quellora::testing::OwnXServer>(screen);
         ASSERT_FALSE(server->display().isEmpty()) << "Xvfb named no display";
         display = QString::fromLatin1(server->display());
         ASSERT_TRUE(home.isValid());

@@ -14,6 +14,15 @@ TerminateAnswer QuitAndReopen::shouldTerminate(bool ringingActive, bool snoozePe
     return TerminateAnswer::terminateNow;
 }
 
+std::string refusedQuitReason(bool ringingActive, bool snoozePending)
+{
+    if (ringingActive)
+        return "Quellora can't quit while an alarm is ringing.";
+    if (snoozePending)
+        return "Quellora can't quit while a snoozed alarm is waiting to ring again.";
+    return {};
+}
+
 void QuitAndReopen::markHidden(TimePoint now)
 {
     m_hiddenToMenuBar = true;

@@ -3,6 +3,7 @@
 #include "core/ports/Clock.h"
 
 #include <optional>
+#include <string>
 
 namespace quellora {
 
@@ -12,6 +13,10 @@ enum class TerminateAnswer {
     hideToMenuBar, // not asked for by the status menu's Quit: the program only hides
     terminateNow,
 };
+
+// Why a Quit the user asked for was refused, in a line the window shows; empty
+// when nothing stands in the way.
+std::string refusedQuitReason(bool ringingActive, bool snoozePending);
 
 // What the shell does when the user asks for the program again (a second
 // launch, the taskbar).

@@ -40,6 +40,7 @@ void UpdateChecker::check(bool force, TimePoint now, std::function<void()> done)
 void UpdateChecker::finish(const std::optional<std::string>& body)
 {
     const auto notice = body ? ReleaseNotice::decode(*body) : std::nullopt;
+    m_lastCheckFailed = !notice;
     if (notice) {
         m_hasAnswer = true;
         m_available = isOffered(*notice, m_currentBuild, *m_feedUrl) ? notice : std::nullopt;

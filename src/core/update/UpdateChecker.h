@@ -31,6 +31,9 @@ public:
     bool isChecking() const { return m_isChecking; }
     // The feed has once answered with a valid notice; never reset.
     bool hasAnswer() const { return m_hasAnswer; }
+    // The last check that went out ended without a valid notice (no network,
+    // an error page): what is known stays, but this check learnt nothing.
+    bool lastCheckFailed() const { return m_lastCheckFailed; }
     bool hasFeed() const { return m_feedUrl.has_value(); }
     const std::optional<std::string>& feedUrl() const { return m_feedUrl; }
     std::int64_t currentBuild() const { return m_currentBuild; }
@@ -52,6 +55,7 @@ private:
     std::optional<ReleaseNotice> m_available;
     bool m_isChecking = false;
     bool m_hasAnswer = false;
+    bool m_lastCheckFailed = false;
     std::optional<TimePoint> m_lastCheck;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

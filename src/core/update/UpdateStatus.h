@@ -21,6 +21,8 @@ public:
     virtual bool isChecking() const = 0;
     // The feed has answered once; with no offer, the program is up to date.
     virtual bool hasAnswer() const = 0;
+    // The last check ended without the feed's answer.
+    virtual bool lastCheckFailed() const = 0;
     virtual const std::optional<ReleaseNotice>& available() const = 0;
     // The offered version as the user sees it.
     virtual std::optional<std::string> offeredVersionText() const = 0;

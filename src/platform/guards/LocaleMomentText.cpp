@@ -1,5 +1,7 @@
 #include "platform/guards/LocaleMomentText.h"
 
+#include "core/model/TimeOfDay.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -20,17 +22,16 @@ QString abbreviatedDateFormat(const QLocale& locale)
 
 } // namespace
 
-std::string abbreviatedDateShortTime(TimePoint moment, const QLocale& locale, const QTimeZone& zone)
+std::string abbreviatedDateShortTime(TimePoint moment, bool use24Hour, const QLocale& locale, const QTimeZone& zone)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(moment.time_since_epoch().count(), zone);
-    return (locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ")
-            + locale.toString(local.time(), QLocale::ShortFormat))
-        .toStdString();
+    return locale.toString(local.date(), abbreviatedDateFormat(locale)).toStdString() + ", "
+           + formatTimeOfDay(local.time().hour(), local.time().minute(), use24Hour);
 }
 
-std::string abbreviatedDateShortTime(TimePoint moment)
+std::string abbreviatedDateShortTime(TimePoint moment, bool use24Hour)
 {
-    return abbreviatedDateShortTime(moment, QLocale::system(), QTimeZone::systemTimeZone());
+    return abbreviatedDateShortTime(moment, use24Hour, QLocale::system(), QTimeZone::systemTimeZone());
 }
 
 } // namespace quellora::platform

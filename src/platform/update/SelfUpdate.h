@@ -40,6 +40,7 @@ public:
     bool hasFeed() const override { return m_checker.hasFeed(); }
     bool isChecking() const override { return m_checker.isChecking(); }
     bool hasAnswer() const override { return m_checker.hasAnswer(); }
+    bool lastCheckFailed() const override { return m_checker.lastCheckFailed(); }
     const std::optional<update::ReleaseNotice>& available() const override { return m_checker.available(); }
     std::optional<std::string> offeredVersionText() const override;
     bool isInstalling() const override { return m_install.phase() == UpdateInstall::Phase::working; }

@@ -6,6 +6,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/SectionCard.h"
 #include "ui/design/SkyScreen.h"
+#include "ui/editor/AudioFileFolder.h"
 #include "ui/editor/EditorControls.h"
 #include "ui/editor/MissionsSection.h"
 #include "ui/editor/RepeatSection.h"
@@ -205,7 +206,7 @@ void AlarmEditorView::refresh()
 std::optional<std::string> AlarmEditorView::pickAudioFile(QWidget* parent)
 {
     const QString path = QFileDialog::getOpenFileName(
-        parent, QString(), QString(),
+        parent, QString(), audioFileStartFolder(),
         QStringLiteral("Audio (*.mp3 *.wav *.m4a *.aac *.mp4 *.aif *.aiff *.aifc *.ogg *.oga *.opus *.flac *.caf)"));
     if (path.isEmpty())
         return std::nullopt;

@@ -39,6 +39,8 @@ public:
         std::function<void()> playWelcomeSound;
         // How a stored start or end reads on today's clock (as stored when empty).
         std::function<onboarding::ClockReading(std::int64_t hour, std::int64_t minute)> guardTimeToday;
+        // Whether times read on the 24-hour clock; empty: the 12-hour clock.
+        std::function<bool()> use24HourClock;
     };
 
     explicit OnboardingView(Services services, QWidget* parent = nullptr);

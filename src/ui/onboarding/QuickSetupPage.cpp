@@ -14,6 +14,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -60,11 +61,14 @@ DOVGlass* card(QWidget* content)
     return glass;
 }
 
-// An hours-and-minutes field over one start or end of the Idle Guard.
-QTimeEdit* timeField(onboarding::ClockReading shown, std::function<void(int, int)> changed)
+// An hours-and-minutes field over one start or end of the Idle Guard, on the
+// user's clock: 9:00 AM on the 12-hour clock, as every other time reads.
+QTimeEdit* timeField(onboarding::ClockReading shown, bool use24Hour, std::function<void(int, int)> changed)
 {
     auto* field = new QTimeEdit(QTime(shown.hour, shown.minute));
-    field->setDisplayFormat(QStringLiteral("HH:mm"));
+    // AM and PM as the rest of the program writes them, whatever the locale.
+    field->setLocale(QLocale::c());
+    field->setDisplayFormat(use24Hour ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setFont(uiFont(13, QFont::DemiBold));
     field->setStyleSheet(QStringLiteral("QTimeEdit { color: white; background: rgba(255,255,255,26); "
@@ -168,6 +172,7 @@ QWidget* QuickSetupPage::buildDetails()
         return m_services.guardTimeToday ? m_services.guardTimeToday(hour, minute)
                                          : onboarding::ClockReading{static_cast<int>(hour), static_cast<int>(minute)};
     };
+    const bool use24Hour = m_services.use24HourClock && m_services.use24HourClock();
     auto* details = new QWidget;
     auto* column = new QVBoxLayout(details);
     column->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +181,7 @@ QWidget* QuickSetupPage::buildDetails()
     auto* hours = new QHBoxLayout;
     hours->setSpacing(8);
     hours->addWidget(softText(QStringLiteral("From")));
-    auto* from = timeField(shown(snapshot.startHour, snapshot.startMinute), [change](int hour, int minute) {
+    auto* from = timeField(shown(snapshot.startHour, snapshot.startMinute), use24Hour, [change](int hour, int minute) {
         if (change)
             change([hour, minute](IdleGuardConfig& config) {
                 config.startHour = hour;
@@ -186,7 +191,7 @@ QWidget* QuickSetupPage::buildDetails()
     from->setObjectName(QStringLiteral("idleGuardFrom"));
     hours->addWidget(from);
     hours->addWidget(softText(QStringLiteral("to")));
-    auto* to = timeField(shown(snapshot.endHour, snapshot.endMinute), [change](int hour, int minute) {
+    auto* to = timeField(shown(snapshot.endHour, snapshot.endMinute), use24Hour, [change](int hour, int minute) {
         if (change)
             change([hour, minute](IdleGuardConfig& config) {
                 config.endHour = hour;

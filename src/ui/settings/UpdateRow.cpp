@@ -90,8 +90,8 @@ UpdateRow::UpdateRow(update::UpdateStatus& updates, const Clock& clock, QWidget*
     idle->addWidget(m_check, 0, Qt::AlignVCenter);
 
     connect(m_install, &QAbstractButton::clicked, this, [this] { m_updates.installOffered(); });
-    // The row follows the checker's own news; the end of the check needs no
-    // word of its own.
+    // The row follows the checker's own news, a failed check's included; the
+    // end of the check needs no word of its own.
     connect(m_check, &QAbstractButton::clicked, this, [this] { m_updates.checkNow(m_clock.now(), {}); });
     m_changed = m_updates.changed.connect([this] { refresh(); });
     refresh();
@@ -113,6 +113,8 @@ void UpdateRow::refresh()
     }
     if (m_updates.isChecking())
         m_status->setText(QStringLiteral("Checking…"));
+    else if (m_updates.lastCheckFailed())
+        m_status->setText(QStringLiteral("Couldn't check for updates. Check your connection and try again."));
     else if (m_updates.hasAnswer())
         m_status->setText(QStringLiteral("Up to date."));
     else

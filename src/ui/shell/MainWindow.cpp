@@ -3,6 +3,7 @@
 #include "ui/design/Dov.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/WindowManager.h"
+#include "ui/shell/WindowPlacement.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace quellora::ui {
 
@@ -59,21 +62,69 @@ MainWindow::MainWindow(RootView* root, WindowManager& registry, QSettings& memor
 
 MainWindow::~MainWindow() = default;
 
+QRect MainWindow::roomAt(std::optional<QPoint> at) const
+{
+    if (m_available)
+        return m_available(at);
+    const QScreen* screen = at ? QGuiApplication::screenAt(*at) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void MainWindow::limitMinimumTo(const QRect& room, const QMargins& frame)
+{
+    // The screens' content asks for room that a small screen may not have:
+    // there the window may become as small as the screen.
+    const QSize client = room.size().shrunkBy(frame);
+    const int menu = menuWidget() && menuWidget()->isVisibleTo(this) ? menuWidget()->sizeHint().height() : 0;
+    m_root->setMinimumSize(std::min(RootView::minimumWindowSize.width(), client.width()),
+                           std::min(RootView::minimumWindowSize.height(), client.height() - menu));
+}
+
 void MainWindow::placeOnScreen()
 {
     // The content is 1080 x 700; a menu bar inside the window adds its height.
-    resize(contentSize.width(),
-           contentSize.height()
-               + (menuWidget() && menuWidget()->isVisibleTo(this) ? menuWidget()->sizeHint().height() : 0));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    const QSize wanted(contentSize.width(),
+                       contentSize.height()
+                           + (menuWidget() && menuWidget()->isVisibleTo(this) ? menuWidget()->sizeHint().height() : 0));
+    const QMargins frame = assumedWindowFrame;
+    QRect room = roomAt(std::nullopt);
+    QRect client = room.isEmpty() ? QRect(QPoint(), wanted) : centredClient(wanted, frame, room);
     const QByteArray saved = m_memory.value(QString::fromLatin1(frameKey)).toByteArray();
-    if (!saved.isEmpty())
-        restoreGeometry(saved);
+    if (!saved.isEmpty()) {
+        if (restoreGeometry(saved)) {
+            // A frame saved on a larger screen, or one since taken away.
+            room = roomAt(geometry().center());
+            client = room.isEmpty() ? geometry() : fitClientInto(geometry(), frame, room);
+        }
+    }
+    if (!room.isEmpty())
+        limitMinimumTo(room, frame);
+    setGeometry(client);
     m_placed = true;
+    m_awaitingFrame = true;
+}
+
+void MainWindow::fitOnceFramed()
+{
+    if (!m_awaitingFrame || !isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom());
+    // Not framed yet, or no window manager to frame it: nothing to learn.
+    if (frame.isNull())
+        return;
+    m_awaitingFrame = false;
+    const QRect room = roomAt(client.center());
+    if (room.isEmpty())
+        return;
+    limitMinimumTo(room, frame);
+    const QRect fitted = fitClientInto(client, frame, room);
+    if (fitted != client)
+        setGeometry(fitted);
 }
 
 void MainWindow::saveFrame()
@@ -104,13 +155,21 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    fitOnceFramed();
     scheduleSave();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitOnceFramed();
     scheduleSave();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    fitOnceFramed();
 }
 
 void MainWindow::hideEvent(QHideEvent* event)

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 namespace quellora::ui {
 
 namespace {
@@ -115,10 +117,15 @@ void StatusItem::apply()
 
 void StatusItem::rebuildMenu()
 {
-    m_menu->clear();
-    if (!menuModel)
+    auto entries = menuModel ? menuModel() : std::vector<StatusMenuEntry>{};
+    // Every change of the stored state asks again; a tray host is sent the
+    // menu anew only when it reads differently.
+    if (m_built && entries == m_entries)
         return;
-    for (const auto& entry : menuModel()) {
+    m_built = true;
+    m_entries = std::move(entries);
+    m_menu->clear();
+    for (const auto& entry : m_entries) {
         if (entry.separator) {
             m_menu->addSeparator();
             continue;

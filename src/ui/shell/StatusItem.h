@@ -38,7 +38,8 @@ public:
     QString toolTip() const;
     QString imageDescription() const { return m_description; }
 
-    // Fills the menu from `menuModel` now (the host may ask before it opens).
+    // Fills the menu from `menuModel` now (the host may ask before it opens);
+    // a menu that would read the same is left as it is.
     void rebuildMenu();
     QMenu* menu() const { return m_menu.get(); }
 
@@ -61,6 +62,8 @@ private:
     QIcon m_image;
     QString m_description;
     QString m_title;
+    std::vector<StatusMenuEntry> m_entries; // what the menu shows
+    bool m_built = false;
     bool m_visible = true;
 };
 

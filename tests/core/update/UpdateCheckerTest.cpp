@@ -114,6 +114,27 @@ TEST(UpdateCheckerTest, AnAnswerWithoutAnOfferClearsTheEarlierOne)
     }
 }
 
+TEST(UpdateCheckerTest, EachCheckSaysWhetherItFailedWhatWasKnownStays)
+{
+    FakeFeed feed;
+    UpdateChecker checker(feedAddress, 3, &feed);
+    EXPECT_FALSE(checker.lastCheckFailed()) << "no check yet";
+    checker.check(true, checkTime);
+    feed.answer(std::nullopt); // no network
+    EXPECT_TRUE(checker.lastCheckFailed());
+    checker.check(true, checkTime + 1s);
+    feed.answer(noticeJson(4));
+    EXPECT_FALSE(checker.lastCheckFailed());
+    checker.check(true, checkTime + 2s);
+    feed.answer("<html>captive portal</html>");
+    EXPECT_TRUE(checker.lastCheckFailed());
+    EXPECT_TRUE(checker.hasAnswer());
+    EXPECT_TRUE(checker.available()) << "the offer an earlier check found stays";
+    checker.check(false, checkTime + 3s);
+    EXPECT_FALSE(checker.isChecking()) << "throttled";
+    EXPECT_TRUE(checker.lastCheckFailed()) << "a check that did not go out changes nothing";
+}
+
 TEST(UpdateCheckerTest, AnInvalidAnswerLeavesHasAnswerFalse)
 {
     FakeFeed feed;

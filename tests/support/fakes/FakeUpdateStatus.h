@@ -16,6 +16,7 @@ public:
     bool hasFeed() const override { return feed; }
     bool isChecking() const override { return checking; }
     bool hasAnswer() const override { return answered; }
+    bool lastCheckFailed() const override { return failed; }
     const std::optional<update::ReleaseNotice>& available() const override { return offer; }
     std::optional<std::string> offeredVersionText() const override
     {
@@ -43,6 +44,7 @@ public:
     bool feed = true;
     bool checking = false;
     bool answered = false;
+    bool failed = false;
     bool installing = false;
     std::optional<update::ReleaseNotice> offer;
     std::optional<std::string> shownText;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include <xcb/xcb.h>
 
 namespace quellora::testing {
@@ -19,7 +21,8 @@ class OwnXServer {
 public:
     static constexpr int deadlineMs = 30000;
 
-    OwnXServer()
+    // `screen`: width x height x depth, as Xvfb takes it.
+    explicit OwnXServer(QString screen = QStringLiteral("1280x800x24")) : m_screen(std::move(screen))
     {
         // A server that named its display but takes no connection is no
         // server for the test: another one is started in its place, and what
@@ -42,8 +45,8 @@ private:
     {
         m_process.start(QStringLiteral("Xvfb"),
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                         QStringLiteral("0"), m_screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-noreset")});
         QDeadlineTimer deadline(deadlineMs);
         while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(200);
@@ -76,6 +79,7 @@ private:
         m_errors += m_process.readAllStandardError();
     }
 
+    QString m_screen;
     QProcess m_process;
     QByteArray m_display;
     QByteArray m_errors;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <optional>
 
@@ -30,15 +31,20 @@ struct OnboardingOverlay : ::testing::Test {
         view = std::make_unique<OnboardingView>(OnboardingView::Services{
             .hasLid = hasLid,
             .idleGuardConfig = [this] { return stored.value_or(IdleGuardConfig{}); },
-            .changeIdleGuard = [this](const std::function<void(IdleGuardConfig&)>& edit) {
-                IdleGuardConfig config = stored.value_or(IdleGuardConfig{});
-                edit(config);
-                stored = config;
-                ++writes;
-            },
-            .finish = [this](const OnboardingFlow& flow, bool createAlarm) { finished = Finished{flow, createAlarm}; },
+            .changeIdleGuard =
+                [this](const std::function<void(IdleGuardConfig&)>& edit) {
+                    IdleGuardConfig config = stored.value_or(IdleGuardConfig{});
+                    edit(config);
+                    stored = config;
+                    ++writes;
+                },
+            .finish =
+                [this](const OnboardingFlow& flow, bool createAlarm) {
+                    finished = Finished{flow, createAlarm};
+                },
             .requestWeather = [this] { ++weatherRequests; },
             .playWelcomeSound = [this] { ++welcomes; },
+            .use24HourClock = [this] { return clock24; },
         });
         view->resize(1000, 760);
         view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -101,6 +107,7 @@ struct OnboardingOverlay : ::testing::Test {
     int writes = 0;
     int weatherRequests = 0;
     int welcomes = 0;
+    bool clock24 = false;
 };
 
 TEST_F(OnboardingOverlay, WalksThePagesWithTheirSkyAndControls)
@@ -212,6 +219,39 @@ TEST_F(OnboardingOverlay, SetMyFirstAlarmFinishesWithTheEditor)
     ASSERT_TRUE(QTest::qWaitFor([this] { return finished.has_value(); }, 5000));
     EXPECT_TRUE(finished->createAlarm);
     EXPECT_TRUE(finished->flow.launchAtLogin);
+}
+
+// The Idle Guard's hours on the page read on the user's clock, as the
+// settings card's wheels and every other time do; the stored hours are the same.
+TEST_F(OnboardingOverlay, IdleGuardHoursReadOnTheUsersClock)
+{
+    struct Case {
+        bool use24Hour;
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{false, "9:00 AM", "6:00 PM"}, Case{true, "09:00", "18:00"}}) {
+        SCOPED_TRACE(c.use24Hour ? "24-hour clock" : "12-hour clock");
+        clock24 = c.use24Hour;
+        stored.reset();
+        open(false);
+        for (int i = 0; i < 4; ++i)
+            click(view->continueButton());
+        auto* setup = qobject_cast<QuickSetupPage*>(view->page());
+        ASSERT_NE(setup, nullptr);
+        click(setup->idleGuardToggle());
+        QApplication::processEvents();
+        auto* from = setup->findChild<QTimeEdit*>(QStringLiteral("idleGuardFrom"));
+        auto* to = setup->findChild<QTimeEdit*>(QStringLiteral("idleGuardTo"));
+        ASSERT_TRUE(from && to);
+        EXPECT_EQ(from->text(), QString::fromLatin1(c.from));
+        EXPECT_EQ(to->text(), QString::fromLatin1(c.to));
+        picture(QStringLiteral("onboarding-4-quick-setup-idle-guard-%1").arg(c.use24Hour ? 24 : 12));
+
+        from->setTime(QTime(7, 45));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(std::pair(stored->startHour, stored->startMinute), std::pair(std::int64_t{7}, std::int64_t{45}));
+    }
 }
 
 } // namespace

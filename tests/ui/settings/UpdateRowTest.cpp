@@ -83,19 +83,27 @@ TEST_F(UpdateRowTest, StatusFollowsTheChecksAndCheckNowAsksWithTheClocksTime)
 
     struct Case {
         bool checking;
-        bool answered;
+        bool answered; // ever
+        bool failed;   // the last check
         QString status;
     };
-    for (const Case& c : {Case{true, false, QStringLiteral("Checking…")},
-                          Case{false, false, QString()}, // a check that got no answer
-                          Case{true, true, QStringLiteral("Checking…")},
-                          Case{false, true, QStringLiteral("Up to date.")}}) {
+    const QString failure = QStringLiteral("Couldn't check for updates. Check your connection and try again.");
+    for (const Case& c :
+         {Case{true, false, false, QStringLiteral("Checking…")},
+          Case{false, false, true, failure}, // no network: the row says so
+          Case{true, false, true, QStringLiteral("Checking…")}, Case{false, true, false, QStringLiteral("Up to date.")},
+          Case{false, true, true, failure}}) { // an earlier answer is not this check's
         updates.checking = c.checking;
         updates.answered = c.answered;
+        updates.failed = c.failed;
         updates.announce();
-        EXPECT_EQ(updateRow->statusLabel()->text(), c.status) << c.checking << c.answered;
+        EXPECT_EQ(updateRow->statusLabel()->text(), c.status) << c.checking << c.answered << c.failed;
         EXPECT_EQ(updateRow->checkButton()->isEnabled(), !c.checking) << c.checking << c.answered;
+        if (c.status == failure && !c.answered)
+            savePng(QStringLiteral("about-check-failed.png"));
     }
+    updates.failed = false;
+    updates.announce();
     savePng(QStringLiteral("about-up-to-date.png"));
 }
 
