@@ -17,7 +17,8 @@ AlarmController& EngineHarness::controller()
             .store = store,
             .clock = time,
             .timers = time,
-            .calendar = [cal = calendar] { return cal; },
+            // Read at every use: a test changes the zone by assigning `calendar`.
+            .calendar = [this] { return calendar; },
             .audio = audio,
             .volume = volume,
             .sounds = sounds,

@@ -2,7 +2,6 @@
 
 #include "core/engine/EngineStore.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace quellora {
@@ -84,8 +83,14 @@ void AlarmController::runHeldBack()
         RingRequest& request = work->request;
         switch (work->kind) {
         case HeldBackWork::Kind::ring:
+            // A held-back occurrence rings as the alarm now stands, unless the
+            // user switched it off, deleted, skipped or moved it meanwhile: an
+            // alarm moved from 07:01 to 07:30 rings at 07:30, not for the time
+            // it no longer has. A change of zone or clock moves nothing that
+            // already fell due.
             if (request.occurrence) {
-                const auto current = stillDue(request.alarm.id, *request.occurrence);
+                const auto current = m_context.alarmWithOccurrence(request.alarm.id, *request.occurrence,
+                                                                   work->dueIn.value_or(m_context.services.calendar()));
                 if (!current)
                     continue;
                 request.alarm = *current;
@@ -108,20 +113,6 @@ void AlarmController::runHeldBack()
             return;
     }
     m_upcoming.refresh();
-}
-
-// A held-back occurrence rings as the alarm now stands, unless the alarm was
-// switched off, deleted, dealt with (skipped) or moved meanwhile: an alarm
-// moved from 07:01 to 07:30 rings at 07:30, not for the time it no longer has.
-std::optional<Alarm> AlarmController::stillDue(const Uuid& alarmId, TimePoint occurrence) const
-{
-    const auto& alarms = m_context.services.store.alarms();
-    const auto it = std::find_if(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == alarmId; });
-    if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, occurrence))
-        return std::nullopt;
-    if (it->nextFireDate(occurrence - Millis(1), m_context.services.calendar()) != occurrence)
-        return std::nullopt;
-    return *it;
 }
 
 // Writers only write: whatever they change reaches the engine here. A save,

@@ -73,7 +73,6 @@ public:
 private:
     bool isAwakeCheckPending() const override { return m_awakeCheck.isPending(); }
     void runHeldBack() override;
-    std::optional<Alarm> stillDue(const Uuid& alarmId, TimePoint occurrence) const;
     void storeChanged(bool schedule, bool settings);
     void followStore();
 

@@ -1,10 +1,13 @@
 // A due alarm rings at once unless another flow is on screen; then it rings as
 // soon as that screen ends, before the re-ring or check that the ending screen
 // hands over to. How long it can wait behind each kind of screen is bounded.
+#include "support/Calendars.h"
 #include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -135,6 +138,84 @@ TEST(HeldBackOrder, AHeldBackAlarmEditedButNotMovedStillRingsAsItNowStands)
     ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
     EXPECT_EQ(h.session()->alarm().label, "B, renamed");
 }
+
+// --- What a held-back occurrence survives while it waits ---
+
+struct WaitingChange {
+    const char* name;
+    std::function<void(EngineHarness&, const Uuid& waiting)> change;
+    // Only the user's own edits of the waiting alarm drop its occurrence.
+    bool stillRings;
+};
+
+void PrintTo(const WaitingChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldBackOccurrence : public ::testing::TestWithParam<WaitingChange> {};
+
+TEST_P(HeldBackOccurrence, RingsOnceUnlessTheUserEditedItAway)
+{
+    const auto& c = GetParam();
+    EngineHarness h(mondayAt(6, 59, 58));
+    h.addAlarm(7, 0).label = "A";
+    Alarm& waiting = h.addAlarm(7, 1);
+    waiting.label = "B";
+    const auto b = waiting.id;
+    h.controller().scheduler().start();
+    h.advanceTo(mondayAt(7, 5)); // B fell due at 07:01 behind A's ring
+
+    c.change(h, b);
+    h.time.runPending();
+    h.advance(6);
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    if (!c.stillRings) {
+        EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+        return;
+    }
+    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    // Once: a clock that comes round to 07:01 again brings no second ring.
+    h.advanceTo(std::max(h.time.now(), mondayAt(7, 1)) + std::chrono::minutes(10));
+    EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldBackOrder, HeldBackOccurrence,
+    ::testing::Values(
+        // 07:01 in Berlin was 06:01 here, and in New York is 12:01.
+        WaitingChange{"ZoneMovedEast", [](EngineHarness& h, const Uuid&) { h.calendar = berlin(); }, true},
+        WaitingChange{"ZoneMovedWest", [](EngineHarness& h, const Uuid&) { h.calendar = newYork(); }, true},
+        WaitingChange{"ClockSetBack", [](EngineHarness& h, const Uuid&) { h.time.shiftClockTo(mondayAt(6, 30)); },
+                      true},
+        WaitingChange{"ClockSetForward", [](EngineHarness& h, const Uuid&) { h.time.shiftClockTo(mondayAt(9, 0)); },
+                      true},
+        WaitingChange{"Renamed",
+                      [](EngineHarness& h, const Uuid& b) {
+                          h.store.find(b)->label = "B, renamed";
+                          h.store.scheduleChanges();
+                      },
+                      true},
+        WaitingChange{"Moved",
+                      [](EngineHarness& h, const Uuid& b) {
+                          h.store.find(b)->minute = 30;
+                          h.store.scheduleChanges();
+                      },
+                      false},
+        WaitingChange{"SwitchedOff",
+                      [](EngineHarness& h, const Uuid& b) {
+                          h.store.find(b)->isEnabled = false;
+                          h.store.scheduleChanges();
+                      },
+                      false},
+        WaitingChange{"Deleted",
+                      [](EngineHarness& h, const Uuid& b) {
+                          std::erase_if(h.store.alarmList, [&](const Alarm& alarm) { return alarm.id == b; });
+                          h.store.scheduleChanges();
+                      },
+                      false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- How long B waits behind each screen of A, when nobody answers it ---
 
