@@ -37,7 +37,10 @@ AlarmController::AlarmController(Services services)
     scheduler.onGentleWake = [this](const Alarm& alarm) { m_ring.beginGentleWake(alarm); };
     scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { m_ring.onScheduledFire(alarm, occurrence); };
     scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
-    scheduler.onTick = [this] { m_upcoming.refreshPreAlarmHold(); };
+    scheduler.onTick = [this] {
+        m_ring.followSunrise();
+        m_upcoming.refreshPreAlarmHold();
+    };
 
     m_attention.onGiveUp = [this] { m_ring.giveUp(); };
     m_celebration.onFinished = [this](const Alarm& alarm) { m_ring.followRing(RingRequest{.alarm = alarm}); };
@@ -157,6 +160,9 @@ void AlarmController::skipNext(const Uuid& alarmId)
         break;
     }
     store.skipNextOccurrence(alarmId);
+    // A sunrise for the skipped occurrence ends now, before any early-wake
+    // screen takes its place.
+    m_ring.followSunrise();
     const int stageAfter = store.garden().stage();
     if (!earlyWake || stageBefore >= stageAfter || m_context.session())
         return;

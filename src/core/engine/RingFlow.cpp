@@ -133,6 +133,40 @@ bool RingFlow::takeDeferredGentleWake()
     return deferred;
 }
 
+// A sunrise leads up to one occurrence of its alarm. When that occurrence
+// leaves the store (the alarm deleted, switched off, skipped or moved, or a
+// change of zone moved its time) or the alarm's sunrise changed, the sunrise
+// ends without a trace, and one that still has an occurrence begins again
+// from its new lead. Whatever keeps its ring from taking over, no sunrise
+// sounds past its occurrence and the ring limit after it.
+void RingFlow::followSunrise()
+{
+    const auto session = m_context.session();
+    if (!session || session->isPreview() || session->phase() != Phase::gentle)
+        return;
+    const auto occurrence = session->scheduledFireDate();
+    const auto current =
+        occurrence ? m_context.alarmWithOccurrence(session->alarm().id, *occurrence, m_context.services.calendar())
+                   : std::nullopt;
+    if (!current || !current->gentleWake || current->gentleWakeLeadMinutes != session->alarm().gentleWakeLeadMinutes) {
+        endSunrise();
+        return;
+    }
+    const auto limit = m_attention.ringLimit(session->trigger());
+    if (limit && m_context.services.clock.now() >= *occurrence + *limit)
+        giveUp();
+}
+
+void RingFlow::endSunrise()
+{
+    m_audio.endRing();
+    m_context.services.ringingWindows.dismiss();
+    // The next pass would find a moved alarm's new lead; this one does so at once.
+    m_gentleWakeDeferred = true;
+    m_context.endFlow();
+    m_context.standDown();
+}
+
 void RingFlow::giveWaySunrise()
 {
     // The holds and the lid guard's protection stay: the ring that takes
@@ -256,7 +290,7 @@ void RingFlow::snooze(const Alarm& alarm)
 void RingFlow::giveUp()
 {
     const auto session = m_context.session();
-    if (!session || session->isPreview() || session->phase() != Phase::ringing)
+    if (!session || session->isPreview() || (session->phase() != Phase::ringing && session->phase() != Phase::gentle))
         return;
     const Alarm alarm = session->alarm();
 

@@ -48,6 +48,8 @@ public:
     // `alarm` is the alarm as it stands now: an edit made during the sunrise
     // counts for the ring.
     void ringFromSunrise(const std::shared_ptr<RingingSession>& session, const Alarm& alarm, Loudness loudness);
+    // The ring limit ran out, or a sunrise outlasted its occurrence and the
+    // limit after it: the ring ends unanswered.
     void giveUp();
     // The screen's answers to a ring on screen: the sunrise left for the
     // missions, the missions solved, a snooze.
@@ -59,9 +61,14 @@ public:
     void followRing(const RingRequest& ring);
     // A gentle wake gave way while something was on screen; true once.
     bool takeDeferredGentleWake();
+    // A sunrise on screen follows its alarm as it stands in the store, in
+    // the zone now; run on every pass of the scheduler and after a skip.
+    void followSunrise();
 
 private:
     void giveWaySunrise();
+    // Ends a sunrise whose occurrence is gone as if it had never begun.
+    void endSunrise();
     std::shared_ptr<RingingSession> makeSession(const RingRequest& request, Phase phase, MissionDifficulty difficulty);
     void stopRinging(const Uuid& alarmId);
 
