@@ -108,7 +108,9 @@ void AlarmController::runHeldBack()
             break;
         }
     }
-    if (m_context.session())
+    // An awake check a ring took the screen from asks again once that ring
+    // and the work held back behind it are over.
+    if (m_context.session() || m_awakeCheck.resume())
         return;
     if (m_ring.takeDeferredGentleWake()) {
         m_context.scheduler.rescan();

@@ -29,8 +29,9 @@ void RingFlow::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
     const auto session = m_context.session();
     if (session && !session->isPreview()) {
         const bool sameAlarm = session->alarm().id == alarm.id;
-        if (session->phase() == Phase::gentle) {
-            // Its own sunrise turns into the ring; another alarm's gives way.
+        if (session->phase() == Phase::gentle || session->phase() == Phase::awakeCheck) {
+            // Its own sunrise turns into the ring; another alarm's gives way,
+            // and so does an awake check.
             fire(request);
         } else if (sameAlarm && session->scheduledFireDate() == occurrence && !session->isRecheck()) {
             // The user already started this occurrence from its gentle wake.
@@ -62,6 +63,13 @@ void RingFlow::fire(const RingRequest& request)
     if (m_context.session() && m_context.session()->isPreview())
         m_preview.end();
     if (const auto session = m_context.session()) {
+        if (session->phase() == Phase::awakeCheck) {
+            // A due ring does not wait behind a question the user may have
+            // fallen asleep over; the question waits behind the ring.
+            m_awakeCheck.setAside();
+            startRing(request);
+            return;
+        }
         if (session->phase() != Phase::gentle) {
             m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::ring, .request = request});
             return;
@@ -233,6 +241,9 @@ void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)
     else if (session->phase() == Phase::gentle)
         dealtWith = alarm.nextFireDate(now, m_context.services.calendar()).value_or(now);
 
+    // Up and solving: an awake check this ring took the screen from is
+    // answered too. Dropped first, so the ring's end gives back its holds.
+    m_awakeCheck.answered();
     stopRinging(alarm.id);
 
     if (session->trigger() == Trigger::idleGuard) {

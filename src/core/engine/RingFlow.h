@@ -39,7 +39,7 @@ public:
 
     // While another flow is on screen the ring is held back and rings when
     // that flow ends; a preview simply ends first, and a sunrise of another
-    // alarm gives way at once.
+    // alarm or an awake check gives way at once.
     void fire(const RingRequest& request);
     void onScheduledFire(const Alarm& alarm, TimePoint occurrence);
     void beginGentleWake(const Alarm& alarm);

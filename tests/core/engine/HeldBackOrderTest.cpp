@@ -1,6 +1,7 @@
-// A due alarm rings at once unless another flow is on screen; then it rings as
-// soon as that screen ends, before the re-ring or check that the ending screen
-// hands over to. How long it can wait behind each kind of screen is bounded.
+// A due alarm rings at once unless another flow is on screen (a sunrise of
+// another alarm and an awake check give way); then it rings as soon as that
+// screen ends, before the re-ring or check that the ending screen hands over
+// to. How long it can wait behind each kind of screen is bounded.
 #include "support/Calendars.h"
 #include "support/EngineHarness.h"
 
@@ -67,38 +68,6 @@ TEST(HeldBackOrder, FailedHardcoreChecksCannotStarveAnAlarmThatFellDueBehindThem
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->alarm().id, a);
     EXPECT_EQ(h.session()->phase(), Phase::hardcoreCheck) << "A's check follows B's ring";
-}
-
-TEST(HeldBackOrder, AnAlarmDueBehindAnUnansweredAwakeCheckRingsBeforeTheRingAgain)
-{
-    EngineHarness h(mondayAt(6, 59, 58));
-    Alarm& checked = h.addAlarm(7, 0);
-    checked.label = "A";
-    checked.awakeCheck = true;
-    const auto a = checked.id;
-    // The check asks at 07:05:16; B falls due right after and waits out the
-    // whole answer window.
-    Alarm& waiting = h.addAlarm(7, 6);
-    waiting.label = "B";
-    const auto b = waiting.id;
-    h.controller().scheduler().start();
-
-    h.advanceTo(mondayAt(7, 0, 5));
-    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    h.advanceTo(mondayAt(7, 6, 5));
-    ASSERT_TRUE(h.session());
-    ASSERT_EQ(h.session()->phase(), Phase::awakeCheck) << screenNow(h);
-
-    h.advanceTo(mondayAt(7, 6) + AwakeCheck::interval);
-    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
-    EXPECT_FALSE(h.session()->isRecheck());
-
-    // Nobody answers B either: A's ring again waits for B's limit, not the
-    // other way round.
-    h.advanceTo(mondayAt(7, 6) + AwakeCheck::interval + std::chrono::minutes(h.store.prefs.effectiveRingLimitMinutes())
-                + secs(10));
-    EXPECT_TRUE(ringsNow(h, a)) << "on screen: " << screenNow(h);
-    EXPECT_TRUE(h.session()->isRecheck());
 }
 
 TEST(HeldBackOrder, AHeldBackAlarmMovedMeanwhileRingsOnlyAtItsNewTime)
@@ -286,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     HeldBackOrder, WaitBehindScreen,
     ::testing::Values(WaitCase{"Prayer", Screen::prayer, std::chrono::minutes(longestPrayer) + prayerAnswerWindow},
                       WaitCase{"Celebration", Screen::celebration, Celebration::plain},
-                      WaitCase{"AwakeCheck", Screen::awakeCheck, AwakeCheck::interval},
+                      // A ring takes the screen from an awake check at once.
+                      WaitCase{"AwakeCheck", Screen::awakeCheck, Millis(0)},
                       WaitCase{"HardcoreCheckIdleUser", Screen::hardcoreCheckIdle, HardcoreCheck::idleLimit},
                       WaitCase{"HardcoreCheckActiveUser", Screen::hardcoreCheckActive, HardcoreCheck::duration}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
