@@ -3,6 +3,7 @@
 // Solving that ring answers the check; snoozed or given up, the check comes
 // back once the ring's screen is over, with the time it had left.
 #include "support/EngineHarness.h"
+#include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace quellora::testing {
 namespace {
 
 using Phase = RingingSession::Phase;
-
-std::string onScreen(EngineHarness& h)
-{
-    const auto session = h.session();
-    if (!session)
-        return "nothing";
-    return "alarm " + session->alarm().label + " in phase " + std::to_string(static_cast<int>(session->phase()))
-           + (session->isRecheck() ? " (ring again)" : "");
-}
 
 bool shows(EngineHarness& h, const Uuid& alarmId, Phase phase)
 {
@@ -72,10 +64,10 @@ TEST_P(AwakeCheckGivesWay, ToARingThatFallsDueAndComesBackOnlyIfThatRingWasNotSo
     h.solveAll();
     h.advance(11); // the celebration closes; the check asks five minutes later
     const TimePoint asked = stepUntil(h, std::chrono::minutes(6), [&] { return shows(h, a, Phase::awakeCheck); });
-    ASSERT_TRUE(shows(h, a, Phase::awakeCheck)) << onScreen(h);
+    ASSERT_TRUE(shows(h, a, Phase::awakeCheck)) << describeScreen(h.session());
 
     const TimePoint taken = stepUntil(h, std::chrono::minutes(2), [&] { return shows(h, b, Phase::ringing); });
-    ASSERT_TRUE(shows(h, b, Phase::ringing)) << "B waits behind the check; on screen: " << onScreen(h);
+    ASSERT_TRUE(shows(h, b, Phase::ringing)) << "B waits behind the check; on screen: " << describeScreen(h.session());
     EXPECT_LE(taken, mondayAt(7, 6) + AlarmScheduler::tickInterval + secs(1));
     EXPECT_FALSE(h.session()->isRecheck());
     EXPECT_EQ(h.audio.starts.back().sound.kind, h.store.find(b)->sound.kind) << "B's sound, not the chime";
@@ -86,10 +78,10 @@ TEST_P(AwakeCheckGivesWay, ToARingThatFallsDueAndComesBackOnlyIfThatRingWasNotSo
     case RingEnd::solved: {
         h.solveAll();
         h.advance(11);
-        EXPECT_FALSE(h.session()) << "B's solve answered A's check; on screen: " << onScreen(h);
+        EXPECT_FALSE(h.session()) << "B's solve answered A's check; on screen: " << describeScreen(h.session());
         EXPECT_EQ(h.store.wakeHistory.size(), 2u);
         h.advanceTo(mondayAt(7, 40));
-        EXPECT_FALSE(h.session()) << "A rang again though the user was up; on screen: " << onScreen(h);
+        EXPECT_FALSE(h.session()) << "A rang again though the user was up; on screen: " << describeScreen(h.session());
         EXPECT_FALSE(h.audio.playing);
         EXPECT_FALSE(h.power.ringingHeld);
         EXPECT_FALSE(h.power.preFireHeld);
@@ -105,12 +97,13 @@ TEST_P(AwakeCheckGivesWay, ToARingThatFallsDueAndComesBackOnlyIfThatRingWasNotSo
         break;
     }
     const TimePoint back = h.time.now();
-    ASSERT_TRUE(shows(h, a, Phase::awakeCheck)) << "A's check did not come back; on screen: " << onScreen(h);
+    ASSERT_TRUE(shows(h, a, Phase::awakeCheck))
+        << "A's check did not come back; on screen: " << describeScreen(h.session());
     EXPECT_TRUE(h.audio.playing) << "the chime again";
 
     // Unanswered, A rings again when the time it had left runs out.
     const TimePoint rang = stepUntil(h, AwakeCheck::interval + secs(5), [&] { return shows(h, a, Phase::ringing); });
-    ASSERT_TRUE(shows(h, a, Phase::ringing)) << onScreen(h);
+    ASSERT_TRUE(shows(h, a, Phase::ringing)) << describeScreen(h.session());
     EXPECT_TRUE(h.session()->isRecheck());
     EXPECT_NEAR(static_cast<double>((rang - back).count()), static_cast<double>(left.count()), 1500.0)
         << "the check came back with its whole window instead of the time it had left";
@@ -135,15 +128,15 @@ TEST(AwakeCheckGivesWay, AnsweringTheCheckThatCameBackEndsIt)
     h.advanceTo(mondayAt(7, 0, 5));
     h.solveAll();
     h.advanceTo(mondayAt(7, 6, 5));
-    ASSERT_TRUE(shows(h, b, Phase::ringing)) << onScreen(h);
+    ASSERT_TRUE(shows(h, b, Phase::ringing)) << describeScreen(h.session());
     h.report(&RingingActions::snooze);
-    ASSERT_TRUE(shows(h, a, Phase::awakeCheck)) << onScreen(h);
+    ASSERT_TRUE(shows(h, a, Phase::awakeCheck)) << describeScreen(h.session());
 
     h.report(&RingingActions::awakeConfirmed);
     EXPECT_FALSE(h.session());
     h.advanceTo(mondayAt(7, 16, 30));
-    EXPECT_FALSE(shows(h, a, Phase::ringing)) << "confirmed: no ring again; on screen: " << onScreen(h);
-    EXPECT_TRUE(shows(h, b, Phase::ringing)) << "B's snooze still returns; on screen: " << onScreen(h);
+    EXPECT_FALSE(shows(h, a, Phase::ringing)) << "confirmed: no ring again; on screen: " << describeScreen(h.session());
+    EXPECT_TRUE(shows(h, b, Phase::ringing)) << "B's snooze still returns; on screen: " << describeScreen(h.session());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // to. How long it can wait behind each kind of screen is bounded.
 #include "support/Calendars.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,12 @@ bool ringsNow(EngineHarness& h, const Uuid& alarmId)
     return h.session() && h.session()->alarm().id == alarmId && h.session()->phase() == Phase::ringing;
 }
 
-std::string screenNow(EngineHarness& h)
-{
-    const auto session = h.session();
-    if (!session)
-        return "nothing";
-    return "alarm " + session->alarm().label + " in phase " + std::to_string(static_cast<int>(session->phase()))
-           + (session->isRecheck() ? " (ring again)" : "");
-}
-
 // Solves the ring on screen and lets its celebration close by itself.
 void solveAndLetCelebrationClose(EngineHarness& h)
 {
-    ASSERT_EQ(h.session()->phase(), Phase::ringing) << screenNow(h);
+    ASSERT_EQ(h.session()->phase(), Phase::ringing) << describeScreen(h.session());
     h.solveAll();
-    ASSERT_EQ(h.session()->phase(), Phase::celebration) << screenNow(h);
+    ASSERT_EQ(h.session()->phase(), Phase::celebration) << describeScreen(h.session());
     h.advance(11);
 }
 
@@ -54,15 +46,15 @@ TEST(HeldBackOrder, FailedHardcoreChecksCannotStarveAnAlarmThatFellDueBehindThem
 
     h.advanceTo(mondayAt(7, 0, 5));
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck) << screenNow(h);
+    ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck) << describeScreen(h.session());
     // The user stays idle: the check fails after a minute and A rings again,
     // and B falls due at 07:02 behind that ring.
     h.advanceTo(mondayAt(7, 2, 5));
-    ASSERT_TRUE(ringsNow(h, a)) << screenNow(h);
+    ASSERT_TRUE(ringsNow(h, a)) << describeScreen(h.session());
     ASSERT_TRUE(h.session()->isRecheck());
 
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    EXPECT_TRUE(ringsNow(h, b)) << "B fell due before A's next check; on screen: " << screenNow(h);
+    EXPECT_TRUE(ringsNow(h, b)) << "B fell due before A's next check; on screen: " << describeScreen(h.session());
 
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
     ASSERT_TRUE(h.session());
@@ -82,14 +74,15 @@ TEST(HeldBackOrder, AHeldBackAlarmMovedMeanwhileRingsOnlyAtItsNewTime)
     h.advanceTo(mondayAt(7, 1, 30)); // B is held back behind A's ring
     h.store.find(b)->minute = 30;
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    EXPECT_FALSE(h.session()) << "B rang for 07:01, a time it no longer has; on screen: " << screenNow(h);
+    EXPECT_FALSE(h.session()) << "B rang for 07:01, a time it no longer has; on screen: "
+                              << describeScreen(h.session());
 
     h.advanceTo(mondayAt(7, 30, 5));
-    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << describeScreen(h.session());
     h.solveAll();
     h.advance(11);
     h.advanceTo(mondayAt(7, 45));
-    EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+    EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
 }
 
 TEST(HeldBackOrder, AHeldBackAlarmEditedButNotMovedStillRingsAsItNowStands)
@@ -104,7 +97,7 @@ TEST(HeldBackOrder, AHeldBackAlarmEditedButNotMovedStillRingsAsItNowStands)
     h.advanceTo(mondayAt(7, 1, 30));
     h.store.find(b)->label = "B, renamed";
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << describeScreen(h.session());
     EXPECT_EQ(h.session()->alarm().label, "B, renamed");
 }
 
@@ -140,14 +133,14 @@ TEST_P(HeldBackOccurrence, RingsOnceUnlessTheUserEditedItAway)
     h.advance(6);
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
     if (!c.stillRings) {
-        EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+        EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
         return;
     }
-    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << describeScreen(h.session());
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
     // Once: a clock that comes round to 07:01 again brings no second ring.
     h.advanceTo(std::max(h.time.now(), mondayAt(7, 1)) + std::chrono::minutes(10));
-    EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+    EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +231,7 @@ TEST_P(WaitBehindScreen, BRingsWithinTheBoundAndBeforeAnythingOfAThatFollows)
     h.idleTime.touch();
     ASSERT_TRUE(h.session()) << "A's screen did not open";
     ASSERT_EQ(h.session()->alarm().id, a);
-    ASSERT_NE(h.session()->phase(), Phase::ringing) << screenNow(h);
+    ASSERT_NE(h.session()->phase(), Phase::ringing) << describeScreen(h.session());
 
     const TimePoint due = mondayAt(8, 0);
     const TimePoint deadline = due + c.bound + AlarmScheduler::tickInterval;
@@ -248,7 +241,7 @@ TEST_P(WaitBehindScreen, BRingsWithinTheBoundAndBeforeAnythingOfAThatFollows)
         if (c.screen == Screen::hardcoreCheckActive)
             h.idleTime.touch();
     }
-    EXPECT_TRUE(ringsNow(h, b)) << "B still waits past its bound; on screen: " << screenNow(h);
+    EXPECT_TRUE(ringsNow(h, b)) << "B still waits past its bound; on screen: " << describeScreen(h.session());
 }
 
 INSTANTIATE_TEST_SUITE_P(

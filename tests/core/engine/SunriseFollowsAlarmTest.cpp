@@ -4,6 +4,7 @@
 // new lead, and it never sounds past its occurrence and the ring limit.
 #include "support/Calendars.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,6 @@ struct SunriseUp {
     }
 };
 
-std::string onScreen(EngineHarness& h)
-{
-    const auto session = h.session();
-    if (!session)
-        return "nothing";
-    return "alarm " + session->alarm().label + " in phase " + std::to_string(static_cast<int>(session->phase()));
-}
-
 struct GoneCase {
     const char* name;
     std::function<void(EngineHarness&, const Uuid&)> change;
@@ -69,7 +62,7 @@ TEST_P(SunriseWhoseOccurrenceGoes, EndsQuietlyAndTheAlarmDoesNotRingAtItsTime)
     const auto& c = GetParam();
     SunriseUp up;
     EngineHarness& h = up.h;
-    ASSERT_TRUE(up.sunriseFor(mondayAt(7, 0))) << onScreen(h);
+    ASSERT_TRUE(up.sunriseFor(mondayAt(7, 0))) << describeScreen(h.session());
     ASSERT_TRUE(h.audio.playing);
     const auto triggeredBefore = h.store.triggeredCalls.size();
 
@@ -77,7 +70,7 @@ TEST_P(SunriseWhoseOccurrenceGoes, EndsQuietlyAndTheAlarmDoesNotRingAtItsTime)
     h.time.runPending();
     h.advance(6); // a zone change is seen by the next pass
 
-    EXPECT_FALSE(h.session()) << "on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
     EXPECT_FALSE(h.audio.playing);
     EXPECT_FALSE(h.ringingWindows.up);
     EXPECT_FALSE(h.power.ringingHeld);
@@ -87,7 +80,7 @@ TEST_P(SunriseWhoseOccurrenceGoes, EndsQuietlyAndTheAlarmDoesNotRingAtItsTime)
     EXPECT_LE(h.store.triggeredCalls.size(), triggeredBefore + c.wakesRecorded) << "nor marks the alarm";
 
     h.advanceTo(mondayAt(7, 20));
-    EXPECT_FALSE(h.session()) << "at 07:20, on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session()) << "at 07:20, on screen: " << describeScreen(h.session());
     EXPECT_FALSE(h.audio.playing);
 }
 
@@ -118,7 +111,7 @@ TEST(SunriseFollowsAlarm, ASunriseSwitchedOffLeavesTheAlarmToRingAtItsTime)
     h.store.find(up.id)->gentleWake = false;
     h.store.scheduleChanges();
     h.time.runPending();
-    EXPECT_FALSE(h.session()) << "on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
     EXPECT_FALSE(h.audio.playing);
 
     h.advanceTo(mondayAt(7, 0, 5));
@@ -147,26 +140,26 @@ TEST_P(SunriseWhoseAlarmMoves, StartsOverFromTheNewLeadAndRingsOnlyAtTheNewTime)
     const auto& c = GetParam();
     SunriseUp up;
     EngineHarness& h = up.h;
-    ASSERT_TRUE(up.sunriseFor(mondayAt(7, 0))) << onScreen(h);
+    ASSERT_TRUE(up.sunriseFor(mondayAt(7, 0))) << describeScreen(h.session());
 
     c.change(h, up.id);
     h.time.runPending();
     h.advance(6);
     if (c.leadBegun) {
-        EXPECT_TRUE(up.sunriseFor(c.newOccurrence)) << "on screen: " << onScreen(h);
+        EXPECT_TRUE(up.sunriseFor(c.newOccurrence)) << "on screen: " << describeScreen(h.session());
     } else {
-        EXPECT_FALSE(h.session()) << "on screen: " << onScreen(h);
+        EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
         EXPECT_FALSE(h.audio.playing);
         const TimePoint leadStart = c.newOccurrence - std::chrono::minutes(c.leadMinutes);
         h.advanceTo(leadStart - secs(6));
-        EXPECT_FALSE(h.session()) << "before the new lead, on screen: " << onScreen(h);
+        EXPECT_FALSE(h.session()) << "before the new lead, on screen: " << describeScreen(h.session());
         h.advanceTo(leadStart + secs(6));
-        EXPECT_TRUE(up.sunriseFor(c.newOccurrence)) << "on screen: " << onScreen(h);
+        EXPECT_TRUE(up.sunriseFor(c.newOccurrence)) << "on screen: " << describeScreen(h.session());
         EXPECT_LT(h.session()->sunriseProgress(), 0.1) << "a sunrise from the start of its lead";
     }
 
     h.advanceTo(c.newOccurrence - secs(6));
-    EXPECT_TRUE(up.sunriseFor(c.newOccurrence)) << "on screen: " << onScreen(h);
+    EXPECT_TRUE(up.sunriseFor(c.newOccurrence)) << "on screen: " << describeScreen(h.session());
     h.advanceTo(c.newOccurrence + secs(6));
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->phase(), Phase::ringing);
@@ -226,7 +219,7 @@ TEST(SunriseFollowsAlarm, NoSunriseSoundsPastItsOccurrenceAndTheRingLimit)
             ASSERT_LT(h.time.now(), limit + AlarmScheduler::tickInterval + secs(1));
         }
     }
-    EXPECT_FALSE(h.session() && h.session()->phase() == Phase::gentle) << "on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session() && h.session()->phase() == Phase::gentle) << "on screen: " << describeScreen(h.session());
     EXPECT_FALSE(h.audio.playing);
     EXPECT_EQ(h.store.wakeHistory.size(), 0u) << "given up: no wake";
     ASSERT_FALSE(h.store.triggeredCalls.empty());
