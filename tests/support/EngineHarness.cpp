@@ -29,7 +29,8 @@ AlarmController::Services EngineHarness::services(EngineStore& engineStore)
         .store = engineStore,
         .clock = time,
         .timers = time,
-        .calendar = [cal = calendar] { return cal; },
+        // Read at every use: a test changes the zone by assigning `calendar`.
+        .calendar = [this] { return calendar; },
         .audio = audio,
         .volume = volume,
         .sounds = sounds,

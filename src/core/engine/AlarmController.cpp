@@ -2,7 +2,6 @@
 
 #include "core/engine/EngineStore.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace quellora {
@@ -38,7 +37,10 @@ AlarmController::AlarmController(Services services)
     scheduler.onGentleWake = [this](const Alarm& alarm) { m_ring.beginGentleWake(alarm); };
     scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { m_ring.onScheduledFire(alarm, occurrence); };
     scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
-    scheduler.onTick = [this] { m_upcoming.refreshPreAlarmHold(); };
+    scheduler.onTick = [this] {
+        m_ring.followSunrise();
+        m_upcoming.refreshPreAlarmHold();
+    };
 
     m_attention.onGiveUp = [this] { m_ring.giveUp(); };
     m_celebration.onFinished = [this](const Alarm& alarm) { m_ring.followRing(RingRequest{.alarm = alarm}); };
@@ -101,8 +103,14 @@ void AlarmController::runHeldBack()
         RingRequest& request = work->request;
         switch (work->kind) {
         case HeldBackWork::Kind::ring:
+            // A held-back occurrence rings as the alarm now stands, unless the
+            // user switched it off, deleted, skipped or moved it meanwhile: an
+            // alarm moved from 07:01 to 07:30 rings at 07:30, not for the time
+            // it no longer has. A change of zone or clock moves nothing that
+            // already fell due.
             if (request.occurrence) {
-                const auto current = stillDue(request.alarm.id, *request.occurrence);
+                const auto current = m_context.alarmWithOccurrence(request.alarm.id, *request.occurrence,
+                                                                   work->dueIn.value_or(m_context.services.calendar()));
                 if (!current)
                     continue;
                 request.alarm = *current;
@@ -117,7 +125,9 @@ void AlarmController::runHeldBack()
             break;
         }
     }
-    if (m_context.session())
+    // An awake check a ring took the screen from asks again once that ring
+    // and the work held back behind it are over.
+    if (m_context.session() || m_awakeCheck.resume())
         return;
     if (m_ring.takeDeferredGentleWake()) {
         m_context.scheduler.rescan();
@@ -125,20 +135,6 @@ void AlarmController::runHeldBack()
             return;
     }
     m_upcoming.refresh();
-}
-
-// A held-back occurrence rings as the alarm now stands, unless the alarm was
-// switched off, deleted, dealt with (skipped) or moved meanwhile: an alarm
-// moved from 07:01 to 07:30 rings at 07:30, not for the time it no longer has.
-std::optional<Alarm> AlarmController::stillDue(const Uuid& alarmId, TimePoint occurrence) const
-{
-    const auto& alarms = m_context.services.store.alarms();
-    const auto it = std::find_if(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == alarmId; });
-    if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, occurrence))
-        return std::nullopt;
-    if (it->nextFireDate(occurrence - Millis(1), m_context.services.calendar()) != occurrence)
-        return std::nullopt;
-    return *it;
 }
 
 // Writers only write: whatever they change reaches the engine here. A save,
@@ -183,6 +179,9 @@ void AlarmController::skipNext(const Uuid& alarmId)
         break;
     }
     store.skipNextOccurrence(alarmId);
+    // A sunrise for the skipped occurrence ends now, before any early-wake
+    // screen takes its place.
+    m_ring.followSunrise();
     const int stageAfter = store.garden().stage();
     if (!earlyWake || stageBefore >= stageAfter || m_context.session())
         return;

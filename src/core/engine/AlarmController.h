@@ -26,6 +26,14 @@ namespace quellora {
 // time between rings), wires them to the scheduler and to each other, and
 // decides the order in which work held back behind a flow runs. One instance,
 // made by the composition root; everything runs on the main loop.
+//
+// One flow is on screen at a time. A ring that falls due takes the screen
+// from a sunrise of another alarm and from an awake check; behind any other
+// flow it is held back and rings once that flow ends. An awake check that
+// gave way is answered when the ring that took its place is solved (the
+// user is up: the checked alarm does not ring again); when that ring is
+// snoozed or given up, the check asks again once its screen is over, with
+// the time it had left.
 class AlarmController final : private FlowOwner {
 public:
     using Services = EngineServices;
@@ -80,7 +88,6 @@ public:
 private:
     bool isAwakeCheckPending() const override { return m_awakeCheck.isPending(); }
     void runHeldBack() override;
-    std::optional<Alarm> stillDue(const Uuid& alarmId, TimePoint occurrence) const;
     void storeChanged(bool schedule, bool settings);
     void followStore();
 

@@ -7,6 +7,8 @@
 #include "core/ports/PowerManager.h"
 #include "core/ports/RingingWindowController.h"
 
+#include <algorithm>
+
 namespace quellora {
 
 AlarmSound AwakeCheck::chime()
@@ -36,6 +38,11 @@ void AwakeCheck::present(const RingRequest& ring)
         m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::awakeCheck, .request = ring});
         return;
     }
+    ask(ring, interval);
+}
+
+void AwakeCheck::ask(const RingRequest& ring, Millis answerWindow)
+{
     m_audio.prepareRing();
     const Alarm& alarm = ring.alarm;
     auto session = m_context.makeSession(alarm, alarm.missionDifficulty, RingingSession::Phase::awakeCheck,
@@ -43,12 +50,38 @@ void AwakeCheck::present(const RingRequest& ring)
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
     m_audio.start(chime(), Loudness::normal, chimeVolume, VolumeGuard::on);
+    m_asked = Asked{.ring = ring, .answerBy = m_context.services.clock.now() + answerWindow};
     m_answerTimer = m_context.services.timers.once(
-        interval, m_context.guardedFor(session, [this, ring](RingingSession&) { ringAgain(ring); }));
+        answerWindow, m_context.guardedFor(session, [this, ring](RingingSession&) { ringAgain(ring); }));
+}
+
+void AwakeCheck::setAside()
+{
+    if (m_asked) {
+        const Millis left = std::chrono::duration_cast<Millis>(m_asked->answerBy - m_context.services.clock.now());
+        m_setAside = SetAside{.ring = m_asked->ring, .left = std::max(left, Millis(0))};
+    }
+    m_asked.reset();
+    m_answerTimer.reset();
+    // The ring that takes over raises the outputs and takes the holds afresh.
+    m_audio.stop();
+    m_context.services.ringingWindows.dismiss();
+    m_context.clearSession();
+}
+
+bool AwakeCheck::resume()
+{
+    if (!m_setAside || m_context.session())
+        return false;
+    const SetAside aside = *m_setAside;
+    m_setAside.reset();
+    ask(aside.ring, aside.left);
+    return true;
 }
 
 void AwakeCheck::confirm()
 {
+    m_asked.reset();
     m_answerTimer.reset();
     m_audio.endRing();
     m_context.services.sounds.play(AppSound::up, 1.0f);
@@ -61,6 +94,7 @@ void AwakeCheck::confirm()
 
 void AwakeCheck::ringAgain(const RingRequest& ring)
 {
+    m_asked.reset();
     m_answerTimer.reset();
     m_audio.stop();
     m_context.services.ringingWindows.dismiss();

@@ -6,6 +6,8 @@
 #include "core/ports/LidGuard.h"
 #include "core/ports/PowerManager.h"
 
+#include <algorithm>
+
 namespace quellora {
 
 EngineContext::EngineContext(EngineServices engineServices, std::shared_ptr<RingingActions> actions, FlowOwner& owner)
@@ -58,9 +60,23 @@ void EngineContext::endFlow(std::optional<HeldBackWork> next)
 
 void EngineContext::holdBack(HeldBackWork work)
 {
+    if (work.request.occurrence && !work.dueIn)
+        work.dueIn = services.calendar();
     heldBack.add(std::move(work));
     if (!m_session)
         runHeldBack();
+}
+
+std::optional<Alarm> EngineContext::alarmWithOccurrence(const Uuid& alarmId, TimePoint occurrence,
+                                                        const Calendar& calendar) const
+{
+    const auto& alarms = services.store.alarms();
+    const auto it = std::find_if(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == alarmId; });
+    if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, occurrence))
+        return std::nullopt;
+    if (it->nextFireDate(occurrence - Millis(1), calendar) != occurrence)
+        return std::nullopt;
+    return *it;
 }
 
 void EngineContext::runHeldBack()

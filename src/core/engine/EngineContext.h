@@ -61,6 +61,10 @@ public:
     void clearSession();
     // Work that fell due while a flow is on screen waits for it to end.
     void holdBack(HeldBackWork work);
+    // The alarm as it stands now, while it still has `occurrence` in
+    // `calendar`: neither deleted, switched off, dealt with (skipped) nor
+    // moved. An edit that leaves the occurrence alone keeps it.
+    std::optional<Alarm> alarmWithOccurrence(const Uuid& alarmId, TimePoint occurrence, const Calendar& calendar) const;
     bool isCurrent(const WeakSession& weak) const;
     bool isSnoozePending() const;
     bool isAwakeCheckPending() const;

@@ -51,15 +51,23 @@ void RingAttention::stopWatch()
 void RingAttention::startRingLimit(RingTrigger trigger)
 {
     m_ringLimitTimer.reset();
-    const auto& settings = m_context.settings();
-    const auto limit = trigger == RingTrigger::idleGuard ? settings.idleGuardConfig().effectiveRingLimitMinutes()
-                                                         : settings.effectiveRingLimitMinutes();
-    if (limit < 1)
+    const auto limit = ringLimit(trigger);
+    if (!limit)
         return;
-    m_ringLimitTimer = m_context.services.timers.once(std::chrono::minutes(limit), m_context.guarded([this] {
+    m_ringLimitTimer = m_context.services.timers.once(*limit, m_context.guarded([this] {
         if (onGiveUp)
             onGiveUp();
     }));
+}
+
+std::optional<Millis> RingAttention::ringLimit(RingTrigger trigger) const
+{
+    const auto& settings = m_context.settings();
+    const auto minutes = trigger == RingTrigger::idleGuard ? settings.idleGuardConfig().effectiveRingLimitMinutes()
+                                                           : settings.effectiveRingLimitMinutes();
+    if (minutes < 1)
+        return std::nullopt;
+    return std::chrono::minutes(minutes);
 }
 
 void RingAttention::markEscalated()

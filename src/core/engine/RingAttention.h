@@ -35,6 +35,8 @@ public:
     void startWatch(const Alarm& alarm, Loudness loudness);
     // A preview has no limit; a ring's limit depends on what started it.
     void startRingLimit(RingTrigger trigger);
+    // How long a ring so started may sound; absent: without end.
+    std::optional<Millis> ringLimit(RingTrigger trigger) const;
     // Stops the watch and the limit and clears the session's quiet hold and video.
     void stopWatch();
     bool isEscalated() const { return m_escalated; }

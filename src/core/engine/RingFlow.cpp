@@ -29,8 +29,9 @@ void RingFlow::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
     const auto session = m_context.session();
     if (session && !session->isPreview()) {
         const bool sameAlarm = session->alarm().id == alarm.id;
-        if (session->phase() == Phase::gentle) {
-            // Its own sunrise turns into the ring; another alarm's gives way.
+        if (session->phase() == Phase::gentle || session->phase() == Phase::awakeCheck) {
+            // Its own sunrise turns into the ring; another alarm's gives way,
+            // and so does an awake check.
             fire(request);
         } else if (sameAlarm && session->scheduledFireDate() == occurrence && !session->isRecheck()) {
             // The user already started this occurrence from its gentle wake.
@@ -62,6 +63,13 @@ void RingFlow::fire(const RingRequest& request)
     if (m_context.session() && m_context.session()->isPreview())
         m_preview.end();
     if (const auto session = m_context.session()) {
+        if (session->phase() == Phase::awakeCheck) {
+            // A due ring does not wait behind a question the user may have
+            // fallen asleep over; the question waits behind the ring.
+            m_awakeCheck.setAside();
+            startRing(request);
+            return;
+        }
         if (session->phase() != Phase::gentle) {
             m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::ring, .request = request});
             return;
@@ -139,6 +147,40 @@ bool RingFlow::takeDeferredGentleWake()
     return deferred;
 }
 
+// A sunrise leads up to one occurrence of its alarm. When that occurrence
+// leaves the store (the alarm deleted, switched off, skipped or moved, or a
+// change of zone moved its time) or the alarm's sunrise changed, the sunrise
+// ends without a trace, and one that still has an occurrence begins again
+// from its new lead. Whatever keeps its ring from taking over, no sunrise
+// sounds past its occurrence and the ring limit after it.
+void RingFlow::followSunrise()
+{
+    const auto session = m_context.session();
+    if (!session || session->isPreview() || session->phase() != Phase::gentle)
+        return;
+    const auto occurrence = session->scheduledFireDate();
+    const auto current =
+        occurrence ? m_context.alarmWithOccurrence(session->alarm().id, *occurrence, m_context.services.calendar())
+                   : std::nullopt;
+    if (!current || !current->gentleWake || current->gentleWakeLeadMinutes != session->alarm().gentleWakeLeadMinutes) {
+        endSunrise();
+        return;
+    }
+    const auto limit = m_attention.ringLimit(session->trigger());
+    if (limit && m_context.services.clock.now() >= *occurrence + *limit)
+        giveUp();
+}
+
+void RingFlow::endSunrise()
+{
+    m_audio.endRing();
+    m_context.services.ringingWindows.dismiss();
+    // The next pass would find a moved alarm's new lead; this one does so at once.
+    m_gentleWakeDeferred = true;
+    m_context.endFlow();
+    m_context.standDown();
+}
+
 void RingFlow::giveWaySunrise()
 {
     // The holds and the lid guard's protection stay: the ring that takes
@@ -206,6 +248,9 @@ void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)
     else if (session->phase() == Phase::gentle)
         dealtWith = alarm.nextFireDate(now, m_context.services.calendar()).value_or(now);
 
+    // Up and solving: an awake check this ring took the screen from is
+    // answered too. Dropped first, so the ring's end gives back its holds.
+    m_awakeCheck.answered();
     stopRinging(alarm.id);
 
     if (session->trigger() == Trigger::idleGuard) {
@@ -264,7 +309,7 @@ void RingFlow::snooze(const Alarm& alarm)
 void RingFlow::giveUp()
 {
     const auto session = m_context.session();
-    if (!session || session->isPreview() || session->phase() != Phase::ringing)
+    if (!session || session->isPreview() || (session->phase() != Phase::ringing && session->phase() != Phase::gentle))
         return;
     const Alarm alarm = session->alarm();
 

@@ -39,7 +39,7 @@ public:
 
     // While another flow is on screen the ring is held back and rings when
     // that flow ends; a preview simply ends first, and a sunrise of another
-    // alarm gives way at once.
+    // alarm or an awake check gives way at once.
     void fire(const RingRequest& request);
     void onScheduledFire(const Alarm& alarm, TimePoint occurrence);
     void beginGentleWake(const Alarm& alarm);
@@ -48,6 +48,8 @@ public:
     // `alarm` is the alarm as it stands now: an edit made during the sunrise
     // counts for the ring.
     void ringFromSunrise(const std::shared_ptr<RingingSession>& session, const Alarm& alarm, Loudness loudness);
+    // The ring limit ran out, or a sunrise outlasted its occurrence and the
+    // limit after it: the ring ends unanswered.
     void giveUp();
     // The screen's answers to a ring on screen: the sunrise left for the
     // missions, the missions solved, a snooze.
@@ -61,9 +63,14 @@ public:
     void resumeKeptSnoozes();
     // A gentle wake gave way while something was on screen; true once.
     bool takeDeferredGentleWake();
+    // A sunrise on screen follows its alarm as it stands in the store, in
+    // the zone now; run on every pass of the scheduler and after a skip.
+    void followSunrise();
 
 private:
     void giveWaySunrise();
+    // Ends a sunrise whose occurrence is gone as if it had never begun.
+    void endSunrise();
     std::shared_ptr<RingingSession> makeSession(const RingRequest& request, Phase phase, MissionDifficulty difficulty);
     void stopRinging(const Uuid& alarmId);
 

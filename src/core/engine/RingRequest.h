@@ -3,6 +3,7 @@
 #include "core/engine/RingingSession.h"
 #include "core/model/Alarm.h"
 #include "core/ports/Clock.h"
+#include "core/time/Calendar.h"
 
 #include <optional>
 
@@ -34,6 +35,9 @@ struct HeldBackWork {
     Kind kind = Kind::ring;
     // For a check: its alarm and the request of the ring it follows.
     RingRequest request;
+    // The calendar a scheduled occurrence fell due in: it is that occurrence
+    // that waits, wherever a change of zone would put the alarm's time now.
+    std::optional<Calendar> dueIn;
 };
 
 } // namespace quellora

@@ -1,10 +1,15 @@
-// A due alarm rings at once unless another flow is on screen; then it rings as
-// soon as that screen ends, before the re-ring or check that the ending screen
-// hands over to. How long it can wait behind each kind of screen is bounded.
+// A due alarm rings at once unless another flow is on screen (a sunrise of
+// another alarm and an awake check give way); then it rings as soon as that
+// screen ends, before the re-ring or check that the ending screen hands over
+// to. How long it can wait behind each kind of screen is bounded.
+#include "support/Calendars.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -18,21 +23,12 @@ bool ringsNow(EngineHarness& h, const Uuid& alarmId)
     return h.session() && h.session()->alarm().id == alarmId && h.session()->phase() == Phase::ringing;
 }
 
-std::string screenNow(EngineHarness& h)
-{
-    const auto session = h.session();
-    if (!session)
-        return "nothing";
-    return "alarm " + session->alarm().label + " in phase " + std::to_string(static_cast<int>(session->phase()))
-           + (session->isRecheck() ? " (ring again)" : "");
-}
-
 // Solves the ring on screen and lets its celebration close by itself.
 void solveAndLetCelebrationClose(EngineHarness& h)
 {
-    ASSERT_EQ(h.session()->phase(), Phase::ringing) << screenNow(h);
+    ASSERT_EQ(h.session()->phase(), Phase::ringing) << describeScreen(h.session());
     h.solveAll();
-    ASSERT_EQ(h.session()->phase(), Phase::celebration) << screenNow(h);
+    ASSERT_EQ(h.session()->phase(), Phase::celebration) << describeScreen(h.session());
     h.advance(11);
 }
 
@@ -50,52 +46,20 @@ TEST(HeldBackOrder, FailedHardcoreChecksCannotStarveAnAlarmThatFellDueBehindThem
 
     h.advanceTo(mondayAt(7, 0, 5));
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck) << screenNow(h);
+    ASSERT_EQ(h.session()->phase(), Phase::hardcoreCheck) << describeScreen(h.session());
     // The user stays idle: the check fails after a minute and A rings again,
     // and B falls due at 07:02 behind that ring.
     h.advanceTo(mondayAt(7, 2, 5));
-    ASSERT_TRUE(ringsNow(h, a)) << screenNow(h);
+    ASSERT_TRUE(ringsNow(h, a)) << describeScreen(h.session());
     ASSERT_TRUE(h.session()->isRecheck());
 
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    EXPECT_TRUE(ringsNow(h, b)) << "B fell due before A's next check; on screen: " << screenNow(h);
+    EXPECT_TRUE(ringsNow(h, b)) << "B fell due before A's next check; on screen: " << describeScreen(h.session());
 
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
     ASSERT_TRUE(h.session());
     EXPECT_EQ(h.session()->alarm().id, a);
     EXPECT_EQ(h.session()->phase(), Phase::hardcoreCheck) << "A's check follows B's ring";
-}
-
-TEST(HeldBackOrder, AnAlarmDueBehindAnUnansweredAwakeCheckRingsBeforeTheRingAgain)
-{
-    EngineHarness h(mondayAt(6, 59, 58));
-    Alarm& checked = h.addAlarm(7, 0);
-    checked.label = "A";
-    checked.awakeCheck = true;
-    const auto a = checked.id;
-    // The check asks at 07:05:16; B falls due right after and waits out the
-    // whole answer window.
-    Alarm& waiting = h.addAlarm(7, 6);
-    waiting.label = "B";
-    const auto b = waiting.id;
-    h.controller().scheduler().start();
-
-    h.advanceTo(mondayAt(7, 0, 5));
-    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    h.advanceTo(mondayAt(7, 6, 5));
-    ASSERT_TRUE(h.session());
-    ASSERT_EQ(h.session()->phase(), Phase::awakeCheck) << screenNow(h);
-
-    h.advanceTo(mondayAt(7, 6) + AwakeCheck::interval);
-    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
-    EXPECT_FALSE(h.session()->isRecheck());
-
-    // Nobody answers B either: A's ring again waits for B's limit, not the
-    // other way round.
-    h.advanceTo(mondayAt(7, 6) + AwakeCheck::interval + std::chrono::minutes(h.store.prefs.effectiveRingLimitMinutes())
-                + secs(10));
-    EXPECT_TRUE(ringsNow(h, a)) << "on screen: " << screenNow(h);
-    EXPECT_TRUE(h.session()->isRecheck());
 }
 
 TEST(HeldBackOrder, AHeldBackAlarmMovedMeanwhileRingsOnlyAtItsNewTime)
@@ -110,14 +74,15 @@ TEST(HeldBackOrder, AHeldBackAlarmMovedMeanwhileRingsOnlyAtItsNewTime)
     h.advanceTo(mondayAt(7, 1, 30)); // B is held back behind A's ring
     h.store.find(b)->minute = 30;
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    EXPECT_FALSE(h.session()) << "B rang for 07:01, a time it no longer has; on screen: " << screenNow(h);
+    EXPECT_FALSE(h.session()) << "B rang for 07:01, a time it no longer has; on screen: "
+                              << describeScreen(h.session());
 
     h.advanceTo(mondayAt(7, 30, 5));
-    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    EXPECT_TRUE(ringsNow(h, b)) << "on screen: " << describeScreen(h.session());
     h.solveAll();
     h.advance(11);
     h.advanceTo(mondayAt(7, 45));
-    EXPECT_FALSE(h.session()) << "on screen: " << screenNow(h);
+    EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
 }
 
 TEST(HeldBackOrder, AHeldBackAlarmEditedButNotMovedStillRingsAsItNowStands)
@@ -132,9 +97,87 @@ TEST(HeldBackOrder, AHeldBackAlarmEditedButNotMovedStillRingsAsItNowStands)
     h.advanceTo(mondayAt(7, 1, 30));
     h.store.find(b)->label = "B, renamed";
     ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
-    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << screenNow(h);
+    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << describeScreen(h.session());
     EXPECT_EQ(h.session()->alarm().label, "B, renamed");
 }
+
+// --- What a held-back occurrence survives while it waits ---
+
+struct WaitingChange {
+    const char* name;
+    std::function<void(EngineHarness&, const Uuid& waiting)> change;
+    // Only the user's own edits of the waiting alarm drop its occurrence.
+    bool stillRings;
+};
+
+void PrintTo(const WaitingChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldBackOccurrence : public ::testing::TestWithParam<WaitingChange> {};
+
+TEST_P(HeldBackOccurrence, RingsOnceUnlessTheUserEditedItAway)
+{
+    const auto& c = GetParam();
+    EngineHarness h(mondayAt(6, 59, 58));
+    h.addAlarm(7, 0).label = "A";
+    Alarm& waiting = h.addAlarm(7, 1);
+    waiting.label = "B";
+    const auto b = waiting.id;
+    h.controller().scheduler().start();
+    h.advanceTo(mondayAt(7, 5)); // B fell due at 07:01 behind A's ring
+
+    c.change(h, b);
+    h.time.runPending();
+    h.advance(6);
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    if (!c.stillRings) {
+        EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
+        return;
+    }
+    ASSERT_TRUE(ringsNow(h, b)) << "on screen: " << describeScreen(h.session());
+    ASSERT_NO_FATAL_FAILURE(solveAndLetCelebrationClose(h));
+    // Once: a clock that comes round to 07:01 again brings no second ring.
+    h.advanceTo(std::max(h.time.now(), mondayAt(7, 1)) + std::chrono::minutes(10));
+    EXPECT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldBackOrder, HeldBackOccurrence,
+    ::testing::Values(
+        // 07:01 in Berlin was 06:01 here, and in New York is 12:01.
+        WaitingChange{"ZoneMovedEast", [](EngineHarness& h, const Uuid&) { h.calendar = berlin(); }, true},
+        WaitingChange{"ZoneMovedWest", [](EngineHarness& h, const Uuid&) { h.calendar = newYork(); }, true},
+        WaitingChange{"ClockSetBack", [](EngineHarness& h, const Uuid&) { h.time.shiftClockTo(mondayAt(6, 30)); },
+                      true},
+        WaitingChange{"ClockSetForward", [](EngineHarness& h, const Uuid&) { h.time.shiftClockTo(mondayAt(9, 0)); },
+                      true},
+        WaitingChange{"Renamed",
+                      [](EngineHarness& h, const Uuid& b) {
+                          h.store.find(b)->label = "B, renamed";
+                          h.store.scheduleChanges();
+                      },
+                      true},
+        WaitingChange{"Moved",
+                      [](EngineHarness& h, const Uuid& b) {
+                          h.store.find(b)->minute = 30;
+                          h.store.scheduleChanges();
+                      },
+                      false},
+        WaitingChange{"SwitchedOff",
+                      [](EngineHarness& h, const Uuid& b) {
+                          h.store.find(b)->isEnabled = false;
+                          h.store.scheduleChanges();
+                      },
+                      false},
+        WaitingChange{"Deleted",
+                      [](EngineHarness& h, const Uuid& b) {
+                          std::erase_if(h.store.alarmList, [&](const Alarm& alarm) { return alarm.id == b; });
+                          h.store.scheduleChanges();
+                      },
+                      false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- How long B waits behind each screen of A, when nobody answers it ---
 
@@ -188,7 +231,7 @@ TEST_P(WaitBehindScreen, BRingsWithinTheBoundAndBeforeAnythingOfAThatFollows)
     h.idleTime.touch();
     ASSERT_TRUE(h.session()) << "A's screen did not open";
     ASSERT_EQ(h.session()->alarm().id, a);
-    ASSERT_NE(h.session()->phase(), Phase::ringing) << screenNow(h);
+    ASSERT_NE(h.session()->phase(), Phase::ringing) << describeScreen(h.session());
 
     const TimePoint due = mondayAt(8, 0);
     const TimePoint deadline = due + c.bound + AlarmScheduler::tickInterval;
@@ -198,14 +241,15 @@ TEST_P(WaitBehindScreen, BRingsWithinTheBoundAndBeforeAnythingOfAThatFollows)
         if (c.screen == Screen::hardcoreCheckActive)
             h.idleTime.touch();
     }
-    EXPECT_TRUE(ringsNow(h, b)) << "B still waits past its bound; on screen: " << screenNow(h);
+    EXPECT_TRUE(ringsNow(h, b)) << "B still waits past its bound; on screen: " << describeScreen(h.session());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HeldBackOrder, WaitBehindScreen,
     ::testing::Values(WaitCase{"Prayer", Screen::prayer, std::chrono::minutes(longestPrayer) + prayerAnswerWindow},
                       WaitCase{"Celebration", Screen::celebration, Celebration::plain},
-                      WaitCase{"AwakeCheck", Screen::awakeCheck, AwakeCheck::interval},
+                      // A ring takes the screen from an awake check at once.
+                      WaitCase{"AwakeCheck", Screen::awakeCheck, Millis(0)},
                       WaitCase{"HardcoreCheckIdleUser", Screen::hardcoreCheckIdle, HardcoreCheck::idleLimit},
                       WaitCase{"HardcoreCheckActiveUser", Screen::hardcoreCheckActive, HardcoreCheck::duration}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -1,6 +1,7 @@
 // A ring that falls due while another flow is up rings once, soon and in order;
 // a pending snooze keeps the machine awake; a dead output cannot keep a ring up.
 #include "support/EngineHarness.h"
+#include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +14,6 @@ namespace {
 
 using Phase = RingingSession::Phase;
 using Trigger = RingingSession::Trigger;
-
-const char* phaseName(Phase phase)
-{
-    switch (phase) {
-    case Phase::gentle:
-        return "sunrise";
-    case Phase::ringing:
-        return "ringing";
-    case Phase::prayer:
-        return "prayer";
-    case Phase::celebration:
-        return "celebration";
-    case Phase::awakeCheck:
-        return "awake check";
-    case Phase::hardcoreCheck:
-        return "hardcore check";
-    }
-    return "?";
-}
-
-// What is on screen, in words, so a failure names the ring that got in the way.
-std::string onScreen(EngineHarness& h)
-{
-    const auto session = h.session();
-    if (!session)
-        return "nothing";
-    return "alarm " + session->alarm().label + " (" + phaseName(session->phase()) +
-           (session->trigger() == Trigger::idleGuard ? ", Idle Guard" : "") + ", snooze count " +
-           std::to_string(session->snoozeCount()) + ")";
-}
 
 bool isRinging(EngineHarness& h, const Uuid& alarmId)
 {
@@ -109,7 +80,7 @@ TEST_P(OwnSnoozeReturn, DoesNotRingAgainOnceTheAlarmsOwnRingHasEnded)
     h.report(&RingingActions::snooze); // comes back at 07:01, after A's own time
 
     h.advanceTo(mondayAt(7, 1, 30));
-    ASSERT_TRUE(isRinging(h, alarm.id)) << "on screen: " << onScreen(h);
+    ASSERT_TRUE(isRinging(h, alarm.id)) << "on screen: " << describeScreen(h.session());
     ASSERT_EQ(h.session()->trigger(), Trigger::scheduled);
     ASSERT_EQ(h.session()->snoozeCount(), 0) << "A's own occurrence should be the ring on screen";
 
@@ -119,9 +90,9 @@ TEST_P(OwnSnoozeReturn, DoesNotRingAgainOnceTheAlarmsOwnRingHasEnded)
     } else {
         h.advanceTo(mondayAt(7, 0) + minutes(h.store.prefs.effectiveRingLimitMinutes()) + secs(10));
     }
-    EXPECT_FALSE(h.session()) << "after A's ring ended, on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session()) << "after A's ring ended, on screen: " << describeScreen(h.session());
     h.advanceTo(mondayAt(7, 20));
-    EXPECT_FALSE(h.session()) << "later, on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session()) << "later, on screen: " << describeScreen(h.session());
 }
 
 INSTANTIATE_TEST_SUITE_P(LateAndRepeatedRings, OwnSnoozeReturn,
@@ -149,7 +120,7 @@ TEST_P(SnoozeDuringAnotherRing, KeepsItsHoldsAndLidProtectionWhenTheOtherRingEnd
     h.controller().scheduler().start();
 
     h.advanceTo(mondayAt(6, 0, 5));
-    ASSERT_TRUE(isRinging(h, snoozed)) << "on screen: " << onScreen(h);
+    ASSERT_TRUE(isRinging(h, snoozed)) << "on screen: " << describeScreen(h.session());
     h.report(&RingingActions::snooze);
     ASSERT_TRUE(h.power.ringingHeld);
     ASSERT_TRUE(h.power.preFireHeld);
@@ -164,7 +135,7 @@ TEST_P(SnoozeDuringAnotherRing, KeepsItsHoldsAndLidProtectionWhenTheOtherRingEnd
     } else {
         h.advanceTo(mondayAt(6, 1) + minutes(h.store.prefs.effectiveRingLimitMinutes()) + secs(10));
     }
-    ASSERT_FALSE(h.session()) << "on screen: " << onScreen(h);
+    ASSERT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
     ASSERT_TRUE(h.controller().isSnoozePending());
 
     h.advanceTo(mondayAt(6, 20));
@@ -173,7 +144,7 @@ TEST_P(SnoozeDuringAnotherRing, KeepsItsHoldsAndLidProtectionWhenTheOtherRingEnd
     EXPECT_TRUE(h.lidGuard.protecting) << "lid protection stopped while A's snooze runs";
 
     h.advanceTo(mondayAt(6, 30, 10));
-    EXPECT_TRUE(isRinging(h, snoozed)) << "on screen: " << onScreen(h);
+    EXPECT_TRUE(isRinging(h, snoozed)) << "on screen: " << describeScreen(h.session());
 }
 
 INSTANTIATE_TEST_SUITE_P(LateAndRepeatedRings, SnoozeDuringAnotherRing,
@@ -202,7 +173,7 @@ TEST(LateAndRepeatedRings, HeldBackDueAlarmRingsBeforeASunriseThatBeganMeanwhile
     h.solveAll();
     ASSERT_NO_FATAL_FAILURE(endCelebration(h));
 
-    EXPECT_TRUE(isRinging(h, heldBack)) << "B fell due at 06:01; on screen instead: " << onScreen(h);
+    EXPECT_TRUE(isRinging(h, heldBack)) << "B fell due at 06:01; on screen instead: " << describeScreen(h.session());
 }
 
 TEST(LateAndRepeatedRings, AlarmDueDuringAnotherAlarmsSunriseRingsAtOnceAndTheSunriseAlarmStillRingsAtItsTime)
@@ -224,7 +195,7 @@ TEST(LateAndRepeatedRings, AlarmDueDuringAnotherAlarmsSunriseRingsAtOnceAndTheSu
     ASSERT_EQ(h.session()->phase(), Phase::gentle);
 
     h.advanceTo(mondayAt(6, 55) + AlarmScheduler::tickInterval + secs(1));
-    ASSERT_TRUE(isRinging(h, due)) << "B is due since 06:55; on screen instead: " << onScreen(h);
+    ASSERT_TRUE(isRinging(h, due)) << "B is due since 06:55; on screen instead: " << describeScreen(h.session());
     h.solveAll();
     ASSERT_NO_FATAL_FAILURE(endCelebration(h));
     // C's sunrise starts again as far along as the clock is: half way.
@@ -236,7 +207,7 @@ TEST(LateAndRepeatedRings, AlarmDueDuringAnotherAlarmsSunriseRingsAtOnceAndTheSu
     h.advanceTo(mondayAt(6, 59, 59));
     EXPECT_FALSE(isRinging(h, sunrise)) << "C rang before its time";
     h.advanceTo(mondayAt(7, 0) + AlarmScheduler::tickInterval + secs(1));
-    EXPECT_TRUE(isRinging(h, sunrise)) << "C's own time has come; on screen: " << onScreen(h);
+    EXPECT_TRUE(isRinging(h, sunrise)) << "C's own time has come; on screen: " << describeScreen(h.session());
 }
 
 // --- A ring whose output will not start ---
@@ -263,7 +234,7 @@ TEST(LateAndRepeatedRings, DeadOutputStillEscalatesAndGivesUpCountedFromTheRings
     EXPECT_GT(loudStarts(), 0) << "no extra-loud start 30 s into the ring; starts so far: " << h.audio.starts.size();
 
     h.advanceTo(ringStart + minutes(h.store.prefs.effectiveRingLimitMinutes()) + secs(1));
-    EXPECT_FALSE(h.session()) << "the ring limit passed; on screen: " << onScreen(h);
+    EXPECT_FALSE(h.session()) << "the ring limit passed; on screen: " << describeScreen(h.session());
     EXPECT_FALSE(h.power.ringingHeld) << "the ringing hold outlived the ring limit";
 }
 
