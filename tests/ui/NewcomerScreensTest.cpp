@@ -7,12 +7,14 @@
 #include "ui/design/SlimScrollBarStyle.h"
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/shell/AboutBox.h"
+#include "ui/shell/KitAlert.h"
 #include "ui/shell/RootBackground.h"
 #include "ui/stats/StatsView.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -138,20 +140,111 @@ TEST(NewcomerScreens, TheSlimScrollBarHasNoArrowsAndItsHandleIsWhereItIsDrawn)
               bar->height() - 1);
 }
 
-TEST(NewcomerScreens, TheAboutBoxIsDrawnWithTheKit)
+// A window of the kit offers no minimise or maximise button and keeps its size.
+void expectPlainDialogFrame(const QDialog& dialog)
+{
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "only the buttons asked for";
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
+TEST(NewcomerScreens, TheAboutBoxIsOneCardWithoutMinimiseOrMaximise)
 {
     AboutBox about(QStringLiteral("1.4"));
-    about.adjustSize();
+    about.fitToContent();
     const QImage image = shoot(about, about.size(), QStringLiteral("newcomer-about"));
+    expectPlainDialogFrame(about);
     EXPECT_EQ(about.versionText(), QStringLiteral("Version 1.4"));
     // The window's dark backdrop, not a light stock dialog.
-    EXPECT_LT(qGray(image.pixel(4, about.height() - 4)), 40);
+    EXPECT_LT(qGray(image.pixel(4, about.height() - 4)), 70);
+    // The window is the card: no darker square frame around a rounded card.
+    const int middle = about.height() / 2;
+    EXPECT_LE(channelDistance(image.pixelColor(3, middle), image.pixelColor(40, middle)), 3);
     // The logo's warm mark at the top of the card.
     auto* logo = about.findChild<QWidget*>(QStringLiteral("aboutLogo"));
     ASSERT_NE(logo, nullptr);
     const QColor mark = image.pixelColor(logo->mapTo(&about, QPoint(logo->width() / 2, logo->height() / 4)));
     EXPECT_GT(mark.red(), 180);
     EXPECT_GT(mark.red(), mark.blue() + 40);
+    // The OK button's glow has room below it.
+    DOVButton* ok = about.closeButton();
+    const QPoint below = ok->mapTo(&about, QPoint(ok->width() / 2, ok->height() + 8));
+    ASSERT_LT(below.y(), about.height());
+    const QColor glow = image.pixelColor(below);
+    EXPECT_GT(glow.red(), glow.blue() + 8) << "warm under the button";
+}
+
+// The delete question as the home screen asks it: drawn with the kit, its
+// whole title on the window and on the card, Return pressing the first button
+// and Escape or the window's close button the cancel one, as before.
+TEST(NewcomerScreens, AlertsAreKitWindowsWithTheirWholeTitle)
+{
+    const QString title = QStringLiteral("Delete this alarm?");
+    KitAlert alert(title);
+    alert.setMessage(QStringLiteral("7:30 AM \u00B7 Run will be removed."));
+    DOVButton* remove = alert.addButton(QStringLiteral("Delete"), KitAlert::Role::destructive);
+    DOVButton* cancel = alert.addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel);
+    alert.setAttribute(Qt::WA_DontShowOnScreen);
+    alert.open();
+    QApplication::processEvents();
+    expectPlainDialogFrame(alert);
+    EXPECT_EQ(alert.windowTitle(), title);
+    EXPECT_LT(cancel->x(), remove->x()) << "cancel first, the action at the end";
+
+    // Not elided: the headline holds the whole title on one line, and the
+    // window is wide enough for a title bar to show it with the program's
+    // name and its close button (a 15-pixel bold title font, 120 pixels of buttons and edges).
+    QLabel* headline = alert.titleLabel();
+    EXPECT_EQ(headline->text(), title);
+    EXPECT_LE(headline->fontMetrics().horizontalAdvance(title), headline->contentsRect().width());
+    QFont barFont = QApplication::font();
+    barFont.setPixelSize(15);
+    barFont.setBold(true);
+    EXPECT_GE(alert.width(), QFontMetrics(barFont).horizontalAdvance(title + QStringLiteral(" \u2014 Quellora")) + 120);
+
+    const QImage image = shoot(alert, alert.size(), QStringLiteral("newcomer-delete-alert"));
+    EXPECT_LT(qGray(image.pixel(4, alert.height() - 4)), 70) << "dark, not a light system box";
+    int brightest = 0;
+    for (int x = 0; x < headline->width(); ++x)
+        brightest = std::max(brightest, qGray(image.pixel(headline->mapTo(&alert, QPoint(x, headline->height() / 2)))));
+    EXPECT_GT(brightest, 200) << "the title in white";
+
+    struct Case {
+        Qt::Key key;
+        DOVButton* pressed;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, remove}, Case{Qt::Key_Enter, remove}, Case{Qt::Key_Escape, cancel}}) {
+        KitAlert again(title);
+        DOVButton* first = again.addButton(QStringLiteral("Delete"), KitAlert::Role::destructive);
+        DOVButton* second = again.addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel);
+        again.setAttribute(Qt::WA_DontShowOnScreen);
+        again.open();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &again, c.key);
+        EXPECT_FALSE(again.isVisible());
+        EXPECT_EQ(again.clickedButton(), c.pressed == remove ? first : second) << c.key;
+        EXPECT_EQ(again.result(), c.pressed == remove ? QDialog::Accepted : QDialog::Rejected);
+    }
+    // The window's close button answers "Cancel"; a notice with no buttons offers "OK", which Escape presses.
+    KitAlert closed(title);
+    closed.addButton(QStringLiteral("Delete"), KitAlert::Role::destructive);
+    DOVButton* keep = closed.addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel);
+    closed.setAttribute(Qt::WA_DontShowOnScreen);
+    closed.open();
+    closed.close();
+    EXPECT_EQ(closed.clickedButton(), keep);
+    KitAlert notice(QStringLiteral("Couldn't check for updates"));
+    notice.setAttribute(Qt::WA_DontShowOnScreen);
+    notice.open();
+    QApplication::processEvents();
+    ASSERT_EQ(notice.buttons().size(), 1);
+    EXPECT_EQ(notice.buttons().front()->text(), QStringLiteral("OK"));
+    QTest::keyClick(&notice, Qt::Key_Escape);
+    EXPECT_EQ(notice.clickedButton(), notice.buttons().front());
 }
 
 // The last onboarding page, over the pale daytime sky: "Back", "Maybe later"
