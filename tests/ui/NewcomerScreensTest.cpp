@@ -1,4 +1,5 @@
 #include "GallerySupport.h"
+#include "ScrollFadeProbe.h"
 #include "core/shell/Router.h"
 #include "support/Calendars.h"
 #include "ui/design/Button.h"
@@ -9,6 +10,7 @@
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/KitAlert.h"
 #include "ui/shell/RootBackground.h"
+#include "ui/stats/HistoryCard.h"
 #include "ui/stats/StatsView.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,39 @@ TEST(NewcomerScreens, TheDaytimeSkyFadesAsOneLayer)
         const QColor b = day.pixelColor(at);
         const QColor mixed((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
         EXPECT_LE(channelDistance(half.pixelColor(at), mixed), 2) << at.x() << "," << at.y();
+    }
+}
+
+// Scrolled, the statistics fade out under the header instead of ending at a
+// hard edge: in the main window's content (1080 x 700, as on 1280 x 800 and
+// 1366 x 768 displays) and in a window as wide as those displays.
+TEST(NewcomerScreens, ScrolledStatisticsFadeOutUnderTheHeader)
+{
+    Router router;
+    const Calendar calendar = testing::berlin();
+    StatsInput input;
+    input.garden.currentStreak = 3;
+    input.garden.totalWakeUps = 3;
+    const testing::VirtualTime time{testing::local(calendar, 2026, 3, 18, 10, 0)};
+    for (int day = 15; day <= 17; ++day)
+        input.wakeHistory.push_back(testing::local(calendar, 2026, 3, day, 7, 0));
+    for (const QSize size : {QSize(1080, 700), QSize(1280, 700), QSize(1366, 680)}) {
+        auto* view = new StatsView(
+            router, time, [&] { return input; }, nullptr, calendar);
+        RootBackdrop host(view);
+        host.resize(size);
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.show();
+        QApplication::processEvents();
+        // The year's months make the screen taller than the window.
+        auto* history = view->findChild<HistoryCard*>();
+        ASSERT_NE(history, nullptr);
+        history->chooseRange(stats::HistoryRange::year);
+        QApplication::processEvents();
+        auto* scroll = view->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        uitest::expectContentFadesUnderTheTop(
+            host, *scroll, 90, QStringLiteral("newcomer-stats-scrolled-%1x%2").arg(size.width()).arg(size.height()));
     }
 }
 

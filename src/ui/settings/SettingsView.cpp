@@ -1,10 +1,11 @@
-#include "ui/design/SkyScrollArea.h"
 #include "ui/settings/SettingsView.h"
 
 #include "core/guards/IdleGuardManager.h"
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/store/AppState.h"
+#include "ui/design/ScrollTopFade.h"
 #include "ui/design/SectionCard.h"
+#include "ui/design/SkyScrollArea.h"
 #include "ui/settings/GeneralSection.h"
 #include "ui/settings/IdleGuardSection.h"
 #include "ui/settings/NeverMissItSection.h"
@@ -41,6 +42,7 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     stack->addWidget(new NavHeader(QStringLiteral("Settings"), router));
 
     m_scroll = skyScrollArea();
+    fadeUnderTopEdge(m_scroll);
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);

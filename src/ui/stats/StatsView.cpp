@@ -1,4 +1,5 @@
 #include "ui/stats/StatsView.h"
+#include "ui/design/ScrollTopFade.h"
 #include "ui/design/SkyScrollArea.h"
 
 #include "ui/companion/SunMark.h"
@@ -45,6 +46,7 @@ StatsView::StatsView(Router& router, const Clock& clock, Source source, Signal<>
     stack->addWidget(new NavHeader(QStringLiteral("Your Stats"), router));
 
     auto* scroll = skyScrollArea();
+    fadeUnderTopEdge(scroll);
     auto* holder = new QWidget;
     auto* centring = new QHBoxLayout(holder);
     centring->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "ui/settings/SettingsView.h"
 
+#include "../Gallery.h"
+#include "../ScrollFadeProbe.h"
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/ports/LidGuardRequestFile.h"
@@ -21,7 +23,6 @@
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/shell/RootBackground.h"
-#include "../Gallery.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,24 @@ struct SettingsScreenRig {
     Router router;
     std::vector<std::string> opened;
     std::unique_ptr<ui::SettingsView> view;
+};
+
+// The main window's backdrop under a screen, as the root view paints it.
+class RootBackdropHost final : public QWidget {
+public:
+    explicit RootBackdropHost(QWidget* screen)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        ui::paintRootBackground(painter, rect());
+    }
 };
 
 void clickSwitch(ui::DOVSwitchRow* row)
@@ -301,6 +321,25 @@ TEST(SettingsView, ScreenshotsOfTheWholeScreen)
     const QImage configured = rig.renderWhole();
     savePng(configured, QStringLiteral("settings-configured.png"));
     EXPECT_GT(configured.height(), defaults.height()) << "the Idle Guard's blocks and the lid guard's rows";
+}
+
+// Scrolled at the window sizes of small laptops, the cards fade out under the
+// header instead of ending at a hard edge with their titles cut in half.
+TEST(SettingsView, ScrolledCardsFadeOutUnderTheHeader)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SettingsScreenRig rig;
+        rig.open();
+        RootBackdropHost host(rig.view.release());
+        host.resize(size);
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.show();
+        QApplication::processEvents();
+        auto* view = host.findChild<ui::SettingsView*>();
+        ui::uitest::expectContentFadesUnderTheTop(
+            host, *view->scrollArea(), 120,
+            QStringLiteral("settings-scrolled-%1x%2").arg(size.width()).arg(size.height()));
+    }
 }
 
 } // namespace
