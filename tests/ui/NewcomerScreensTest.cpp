@@ -6,6 +6,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/HomeSky.h"
 #include "ui/design/SlimScrollBarStyle.h"
+#include "ui/design/StepExplainer.h"
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/KitAlert.h"
@@ -355,6 +356,64 @@ TEST(NewcomerScreens, ScrolledStatisticsFadeOutUnderTheHeader)
         ASSERT_NE(scroll, nullptr);
         uitest::expectContentFadesUnderTheTop(
             host, *scroll, 90, QStringLiteral("newcomer-stats-scrolled-%1x%2").arg(size.width()).arg(size.height()));
+    }
+}
+
+// Every onboarding page at the sizes of small laptops: the current page's dot
+// is the dawn sun's gold on all five, the main button's glow runs out softly
+// around it on the dark pages, and the chevron of "Sound off › It still
+// rings" reads on its card.
+TEST(NewcomerScreens, OnboardingDotsGlowAndChevronRead)
+{
+    const auto warmth = [](const QColor& c) { return c.red() - c.blue(); };
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        OnboardingView view(OnboardingView::Services{.hasLid = false});
+        view.resize(size);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        QApplication::processEvents();
+        for (int page = 0; page <= 4; ++page) {
+            SCOPED_TRACE(
+                QStringLiteral("page %1 at %2x%3").arg(page + 1).arg(size.width()).arg(size.height()).toStdString());
+            if (page > 0)
+                QTest::mouseClick(view.continueButton(), Qt::LeftButton);
+            view.settle();
+            QApplication::processEvents();
+            const QImage image = shoot(
+                view, size,
+                QStringLiteral("newcomer-onboarding-page%1-%2x%3").arg(page + 1).arg(size.width()).arg(size.height()));
+
+            auto* dots = view.findChild<QWidget*>(QStringLiteral("onboardingDots"));
+            ASSERT_NE(dots, nullptr);
+            const QColor dot = image.pixelColor(dots->mapTo(&view, QPoint(page * 15 + 4, 4)));
+            EXPECT_GT(dot.red(), 200);
+            EXPECT_GT(dot.green(), 160);
+            EXPECT_GT(warmth(dot), 80) << "the current dot is gold";
+
+            DOVButton* next = view.continueButton();
+            if (page == 0) {
+                // On the dark first page the glow shows beside and below the button.
+                const QColor clear =
+                    image.pixelColor(next->mapTo(&view, QPoint(next->width() + 120, next->height() / 2)));
+                const QColor right =
+                    image.pixelColor(next->mapTo(&view, QPoint(next->width() + 4, next->height() / 2 + 6)));
+                const QColor below =
+                    image.pixelColor(next->mapTo(&view, QPoint(next->width() / 2, next->height() + 6)));
+                EXPECT_GT(warmth(right), warmth(clear) + 10) << "glow at the right edge";
+                EXPECT_GT(warmth(below), warmth(clear) + 10) << "glow under the bottom edge";
+            }
+            if (page == 2) {
+                auto* explainer = view.findChild<StepExplainer*>();
+                ASSERT_NE(explainer, nullptr);
+                const QRectF chevron = explainer->chevronRect(1);
+                int brightest = 0;
+                for (qreal y = chevron.top(); y < chevron.bottom(); ++y)
+                    for (qreal x = chevron.left(); x < chevron.right(); ++x)
+                        brightest =
+                            std::max(brightest, qGray(image.pixel(explainer->mapTo(&view, QPointF(x, y).toPoint()))));
+                EXPECT_GT(brightest, 170) << "the chevron between the steps";
+            }
+        }
     }
 }
 
