@@ -1,4 +1,5 @@
 #include "GallerySupport.h"
+#include "RootBackdrop.h"
 #include "ScrollFadeProbe.h"
 #include "core/shell/Router.h"
 #include "support/Calendars.h"
@@ -36,24 +37,6 @@ int channelDistance(const QColor& a, const QColor& b)
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
-// The main window's backdrop under a screen, as the root view paints it.
-class RootBackdrop final : public QWidget {
-public:
-    explicit RootBackdrop(QWidget* screen)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(screen);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        paintRootBackground(painter, rect());
-    }
-};
-
 QImage shoot(QWidget& widget, QSize size, const QString& name)
 {
     widget.resize(size);
@@ -67,22 +50,35 @@ QImage shoot(QWidget& widget, QSize size, const QString& name)
     return image;
 }
 
+// The statistics of one wake-up, on 18 March 2026.
+struct OneWakeUpStats {
+    Router router;
+    const Calendar calendar = testing::berlin();
+    const testing::VirtualTime time{testing::local(calendar, 2026, 3, 18, 10, 0)};
+    StatsInput input;
+
+    OneWakeUpStats()
+    {
+        input.garden.currentStreak = 1;
+        input.garden.totalWakeUps = 1;
+        input.wakeHistory.push_back(testing::local(calendar, 2026, 3, 17, 7, 0));
+    }
+    StatsView* make()
+    {
+        return new StatsView(
+            router, time, [this] { return input; }, nullptr, calendar);
+    }
+};
+
 // The statistics at the window sizes people use: the backdrop's warm glow
 // runs on under the header into the scroll area, and the scroll bar is the
 // kit's slim one.
 TEST(NewcomerScreens, StatisticsGlowRunsOnAndTheScrollBarIsSlim)
 {
-    Router router;
-    const Calendar calendar = testing::berlin();
-    StatsInput input;
-    input.garden.currentStreak = 1;
-    input.garden.totalWakeUps = 1;
-    const testing::VirtualTime time{testing::local(calendar, 2026, 3, 18, 10, 0)};
-    input.wakeHistory.push_back(testing::local(calendar, 2026, 3, 17, 7, 0));
+    OneWakeUpStats stats;
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
-        auto* view = new StatsView(
-            router, time, [&] { return input; }, nullptr, calendar);
-        RootBackdrop host(view);
+        StatsView* view = stats.make();
+        uitest::RootBackdrop host(view);
         const QImage image =
             shoot(host, size, QStringLiteral("newcomer-stats-%1x%2").arg(size.width()).arg(size.height()));
         auto* scroll = view->findChild<QScrollArea*>();
@@ -331,18 +327,10 @@ TEST(NewcomerScreens, TheDaytimeSkyFadesAsOneLayer)
 // 1366 x 768 displays) and in a window as wide as those displays.
 TEST(NewcomerScreens, ScrolledStatisticsFadeOutUnderTheHeader)
 {
-    Router router;
-    const Calendar calendar = testing::berlin();
-    StatsInput input;
-    input.garden.currentStreak = 3;
-    input.garden.totalWakeUps = 3;
-    const testing::VirtualTime time{testing::local(calendar, 2026, 3, 18, 10, 0)};
-    for (int day = 15; day <= 17; ++day)
-        input.wakeHistory.push_back(testing::local(calendar, 2026, 3, day, 7, 0));
+    OneWakeUpStats stats;
     for (const QSize size : {QSize(1080, 700), QSize(1280, 700), QSize(1366, 680)}) {
-        auto* view = new StatsView(
-            router, time, [&] { return input; }, nullptr, calendar);
-        RootBackdrop host(view);
+        StatsView* view = stats.make();
+        uitest::RootBackdrop host(view);
         host.resize(size);
         host.setAttribute(Qt::WA_DontShowOnScreen);
         host.show();

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsView.h"
 
 #include "../Gallery.h"
+#include "../RootBackdrop.h"
 #include "../ScrollFadeProbe.h"
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/ZezIzozaZoduvav.h"
@@ -31,7 +32,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -124,24 +124,6 @@ struct SettingsScreenRig {
     Router router;
     std::vector<std::string> opened;
     std::unique_ptr<ui::SettingsView> view;
-};
-
-// The main window's backdrop under a screen, as the root view paints it.
-class RootBackdropHost final : public QWidget {
-public:
-    explicit RootBackdropHost(QWidget* screen)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(screen);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        ui::paintRootBackground(painter, rect());
-    }
 };
 
 void clickSwitch(ui::DOVSwitchRow* row)
@@ -330,7 +312,7 @@ TEST(SettingsView, ScrolledCardsFadeOutUnderTheHeader)
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         SettingsScreenRig rig;
         rig.open();
-        RootBackdropHost host(rig.view.release());
+        ui::uitest::RootBackdrop host(rig.view.release());
         host.resize(size);
         host.setAttribute(Qt::WA_DontShowOnScreen);
         host.show();
