@@ -10,6 +10,7 @@
 #include "ui/settings/IdleGuardSection.h"
 #include "ui/settings/NeverMissItSection.h"
 #include "ui/shell/NavHeader.h"
+#include "ui/shell/RootBackground.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     stack->addWidget(new NavHeader(QStringLiteral("Settings"), router));
 
     m_scroll = skyScrollArea();
-    fadeUnderTopEdge(m_scroll);
+    fadeUnderTopEdge(m_scroll, paintRootBackgroundBehind);
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);

@@ -11,6 +11,7 @@
 #include "ui/design/SymbolView.h"
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"
+#include "ui/shell/RootBackground.h"
 #include "ui/stats/HistoryCard.h"
 #include "ui/stats/LocaleCalendarNames.h"
 
@@ -46,7 +47,7 @@ StatsView::StatsView(Router& router, const Clock& clock, Source source, Signal<>
     stack->addWidget(new NavHeader(QStringLiteral("Your Stats"), router));
 
     auto* scroll = skyScrollArea();
-    fadeUnderTopEdge(scroll);
+    fadeUnderTopEdge(scroll, paintRootBackgroundBehind);
     auto* holder = new QWidget;
     auto* centring = new QHBoxLayout(holder);
     centring->setContentsMargins(0, 0, 0, 0);

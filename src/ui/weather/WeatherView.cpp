@@ -1,6 +1,5 @@
-#include "ui/weather/WeatherView.h"
-#include "ui/design/ScrollTopFade.h"
 #include "ui/design/SkyScrollArea.h"
+#include "ui/weather/WeatherView.h"
 
 #include "core/weather/HomeWeather.h"
 #include "ui/design/Dov.h"
@@ -160,7 +159,6 @@ WeatherView::WeatherView(Router& router, const Clock& clock, Sources sources, QW
     stack->addWidget(new NavHeader(QStringLiteral("Weather"), router));
 
     auto* scroll = skyScrollArea();
-    fadeUnderTopEdge(scroll);
     scroll->setObjectName(QStringLiteral("weatherScroll"));
     auto* holder = new QWidget;
     auto* centring = new QHBoxLayout(holder);
