@@ -9,6 +9,7 @@
 #include "platform/util/FreedMemory.h"
 #include "ui/design/Button.h"
 #include "ui/shell/AboutBox.h"
+#include "ui/shell/KitAlert.h"
 #include "ui/shell/MainMenu.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenWait.h"
@@ -17,7 +18,6 @@
 #include "ui/shell/WindowNotice.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -506,29 +506,29 @@ void AppDelegate::showUpdateAlert()
     const QString current = QString::fromStdString(environment.currentVersion());
     // Opened, not run: the answer comes back through the event loop, which
     // keeps the alarms and the tray alive meanwhile.
-    auto* alert = new QMessageBox(m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr);
+    auto* alert = new ui::KitAlert(QStringLiteral("Quellora"),
+                                   m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr);
     alert->setObjectName(QStringLiteral("updateAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowTitle(QStringLiteral("Quellora"));
-    QPushButton* install = nullptr;
+    QAbstractButton* install = nullptr;
     if (const auto offer = environment.updateOffer()) {
-        alert->setText(QStringLiteral("Quellora %1 is available").arg(QString::fromStdString(offer->shown)));
-        alert->setInformativeText(QStringLiteral("You have %1. Quellora restarts on its own.").arg(current));
-        install = alert->addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
+        alert->setTitle(QStringLiteral("Quellora %1 is available").arg(QString::fromStdString(offer->shown)));
+        alert->setMessage(QStringLiteral("You have %1. Quellora restarts on its own.").arg(current));
+        install = alert->addButton(QStringLiteral("Install"), ui::KitAlert::Role::accept);
         install->setObjectName(QStringLiteral("updateInstall"));
-        alert->addButton(QStringLiteral("Later"), QMessageBox::RejectRole)
+        alert->addButton(QStringLiteral("Later"), ui::KitAlert::Role::cancel)
             ->setObjectName(QStringLiteral("updateLater"));
     } else if (environment.updateFeedAnswered()) {
-        alert->setText(QStringLiteral("Quellora is up to date"));
-        alert->setInformativeText(QStringLiteral("Version %1.").arg(current));
+        alert->setTitle(QStringLiteral("Quellora is up to date"));
+        alert->setMessage(QStringLiteral("Version %1.").arg(current));
     } else {
-        alert->setText(QStringLiteral("Couldn't check for updates"));
-        alert->setInformativeText(QStringLiteral("Check your connection and try again."));
+        alert->setTitle(QStringLiteral("Couldn't check for updates"));
+        alert->setMessage(QStringLiteral("Check your connection and try again."));
     }
     if (install) {
-        connect(alert, &QMessageBox::buttonClicked, this, [this, install](QAbstractButton* clicked) {
+        connect(alert, &QDialog::finished, this, [this, alert, install] {
             // The offer is read again: it may have gone while the alert was up.
-            if (clicked == install && m_deps.environment.updateOffer())
+            if (alert->clickedButton() == install && m_deps.environment.updateOffer())
                 m_deps.environment.installOfferedUpdate();
         });
     }

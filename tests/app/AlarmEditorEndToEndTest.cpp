@@ -13,6 +13,7 @@
 #include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/home/DashboardView.h"
+#include "ui/shell/KitAlert.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,7 +161,7 @@ TEST_F(EngineEnvironmentTestEditor, AnAlarmIsCreatedEditedDuplicatedAndDeletedIn
 
     editor = open(changed);
     editor->findChild<QAbstractButton*>(QStringLiteral("deleteAlarm"))->click();
-    QMessageBox* box = editor->deleteConfirmation();
+    ui::KitAlert* box = editor->deleteConfirmation();
     ASSERT_NE(box, nullptr);
     box->findChild<QAbstractButton*>(QStringLiteral("confirmDelete"))->click();
     leave();

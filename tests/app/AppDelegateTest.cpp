@@ -7,6 +7,7 @@
 #include "support/VirtualTime.h"
 #include "ui/design/Button.h"
 #include "ui/shell/AboutBox.h"
+#include "ui/shell/KitAlert.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/StatusItem.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -566,13 +566,13 @@ TEST_F(AppDelegateTest, UpdateAlertOpensWithoutBlockingAndInstallsOnlyOnInstall)
         ASSERT_TRUE(environment.pendingCheck);
         std::exchange(environment.pendingCheck, nullptr)(); // returns at once: the alert is opened, not run
 
-        QPointer<QMessageBox> alert = window()->findChild<QMessageBox*>(QStringLiteral("updateAlert"));
+        QPointer<ui::KitAlert> alert = window()->findChild<ui::KitAlert*>(QStringLiteral("updateAlert"));
         ASSERT_NE(alert, nullptr);
         EXPECT_TRUE(alert->isVisible());
-        EXPECT_EQ(alert->text(), c.text);
-        EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("updateInstall")) != nullptr, c.offer.has_value());
+        EXPECT_EQ(alert->title(), c.text);
+        EXPECT_EQ(alert->findChild<ui::DOVButton*>(QStringLiteral("updateInstall")) != nullptr, c.offer.has_value());
         QAbstractButton* answer =
-            c.answer ? alert->findChild<QPushButton*>(QString::fromLatin1(c.answer)) : alert->button(QMessageBox::Ok);
+            c.answer ? alert->findChild<ui::DOVButton*>(QString::fromLatin1(c.answer)) : alert->buttons().value(0);
         ASSERT_NE(answer, nullptr);
         answer->click();
         EXPECT_EQ(count(environment.calls, "installOfferedUpdate"), c.installs);

@@ -45,9 +45,9 @@ QFont uiFont(qreal size, QFont::Weight weight)
     return sized(font, size, weight);
 }
 
-QFont eyebrowFont()
+QFont eyebrowFont(qreal size)
 {
-    QFont font = uiFont(10.5, QFont::Bold);
+    QFont font = uiFont(size, QFont::Bold);
     font.setCapitalization(QFont::AllUppercase);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     return font;

@@ -19,7 +19,7 @@ namespace {
 constexpr qreal minimumColumnWidth = 104;
 constexpr qreal disc = 44;
 constexpr qreal stepGap = 4;
-constexpr qreal chevronWidth = 8;
+constexpr qreal chevronWidth = 10;
 constexpr qreal captionGap = 6;
 constexpr qreal noteGap = 10;
 constexpr qreal padTop = 12;
@@ -273,19 +273,29 @@ void StepExplainer::paintStep(QPainter& painter, std::size_t index, const QRectF
     painter.restore();
 }
 
+qreal StepExplainer::stepsLeft() const
+{
+    return std::max<qreal>(0, (width() - sizeHint().width()) / 2.0) + padSide;
+}
+
+QRectF StepExplainer::chevronRect(int index) const
+{
+    const qreal x = stepsLeft() + index * columnWidth() + (index - 1) * (chevronWidth + 2 * stepGap);
+    const qreal top = padTop + disc * 0.04;
+    return {x + stepGap, top + disc / 2 - 7, chevronWidth, 14};
+}
+
 void StepExplainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QSize natural = sizeHint();
-    const qreal left = std::max<qreal>(0, (width() - natural.width()) / 2.0) + padSide;
     const qreal top = padTop + disc * 0.04;
     const qint64 time = now();
-    qreal x = left;
+    qreal x = stepsLeft();
     for (std::size_t i = 0; i < m_content.steps.size(); ++i) {
         if (i > 0) {
-            const QRectF chevron(x + stepGap, top + disc / 2 - 5, chevronWidth, 10);
-            paintSymbol(painter, QStringLiteral("chevron.right"), chevron, whiteAt(0.35));
+            // As clear as the captions: fainter, it is lost on the glass over a pale sky.
+            paintSymbol(painter, QStringLiteral("chevron.right"), chevronRect(static_cast<int>(i)), whiteAt(0.8));
             x += chevronWidth + 2 * stepGap;
         }
         paintStep(painter, i, QRectF(x, top, columnWidth(), height() - top), time);

@@ -37,6 +37,8 @@ public:
     qreal columnWidth() const;
     // The height the captions take: one line unless a caption has to wrap.
     qreal captionHeight() const;
+    // Where the chevron before step `index` (1 or more) is drawn.
+    QRectF chevronRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -47,6 +49,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Where the first step's column starts: the strip is centred.
+    qreal stepsLeft() const;
     // A value easing from `from` to `to` over `duration` ms from `start`.
     struct Tween {
         double from = 0;

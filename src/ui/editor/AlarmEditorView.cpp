@@ -13,11 +13,11 @@
 #include "ui/editor/SoundSection.h"
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/WakeStyleSection.h"
+#include "ui/shell/KitAlert.h"
 #include "ui/shell/NavHeader.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -173,14 +173,12 @@ void AlarmEditorView::askToDelete()
 {
     if (m_confirm)
         return;
-    m_confirm = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this alarm?"),
-                                QStringLiteral("Delete this alarm?"), QMessageBox::NoButton, this);
-    m_confirm->setTextFormat(Qt::PlainText);
-    QPushButton* remove = m_confirm->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    m_confirm->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    m_confirm = new KitAlert(QStringLiteral("Delete this alarm?"), this);
+    DOVButton* remove = m_confirm->addButton(QStringLiteral("Delete"), KitAlert::Role::destructive);
+    m_confirm->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel);
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    connect(m_confirm, &QMessageBox::finished, this, [this, remove] {
-        QMessageBox* box = std::exchange(m_confirm, nullptr);
+    connect(m_confirm, &QDialog::finished, this, [this, remove] {
+        KitAlert* box = std::exchange(m_confirm, nullptr);
         const bool confirmed = box->clickedButton() == remove;
         box->deleteLater();
         if (confirmed)

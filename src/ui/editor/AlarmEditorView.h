@@ -12,8 +12,6 @@
 #include <optional>
 #include <string>
 
-class QMessageBox;
-
 namespace quellora {
 class Router;
 }
@@ -22,6 +20,7 @@ namespace quellora::ui {
 
 class DOVButton;
 class IconButton;
+class KitAlert;
 class MissionsSection;
 class NavHeader;
 class RepeatSection;
@@ -65,7 +64,7 @@ public:
     DOVButton* cancelButton() const { return m_cancel; }
     DOVButton* saveButton() const { return m_save; }
     // The delete confirmation while it shows, else null.
-    QMessageBox* deleteConfirmation() const { return m_confirm; }
+    KitAlert* deleteConfirmation() const { return m_confirm; }
 
     // The system's file dialog for audio files.
     static std::optional<std::string> pickAudioFile(QWidget* parent);
@@ -89,7 +88,7 @@ private:
     DOVButton* m_preview = nullptr;
     DOVButton* m_cancel = nullptr;
     DOVButton* m_save = nullptr;
-    QMessageBox* m_confirm = nullptr;
+    KitAlert* m_confirm = nullptr;
 };
 
 } // namespace quellora::ui

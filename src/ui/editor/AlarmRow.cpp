@@ -1,5 +1,6 @@
 #include "ui/editor/AlarmRow.h"
 
+#include "core/model/TimeOfDay.h"
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
@@ -73,9 +74,25 @@ QSize AlarmRow::sizeHint() const
 
 double AlarmRow::timeWidth() const
 {
-    const QFontMetricsF metrics(timeFont());
-    return std::max(timeColumnWidth,
-                    metrics.horizontalAdvance(QString::fromStdString(m_alarm.formattedTime(m_use24Hour))) + 2);
+    // As wide as the widest time of the clock format, so every row's texts
+    // start in one column whatever its own time is.
+    static const auto widest = [](bool use24Hour) {
+        const QFontMetricsF metrics(timeFont());
+        double width = 0;
+        for (int hour = 0; hour < 24; ++hour)
+            for (int minute = 0; minute < 60; ++minute)
+                width = std::max(
+                    width, metrics.horizontalAdvance(QString::fromStdString(formatTimeOfDay(hour, minute, use24Hour))));
+        return width;
+    };
+    static const double widest12 = widest(false);
+    static const double widest24 = widest(true);
+    return std::max(timeColumnWidth, (m_use24Hour ? widest24 : widest12) + 2);
+}
+
+double AlarmRow::textColumnLeft() const
+{
+    return padX + timeWidth() + rowSpacing;
 }
 
 double AlarmRow::textColumnWidth() const
@@ -127,7 +144,7 @@ void AlarmRow::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(content.left(), content.top(), timeWidth(), content.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m_alarm.formattedTime(m_use24Hour)));
 
-    const double x0 = content.left() + timeWidth() + rowSpacing;
+    const double x0 = textColumnLeft();
     const double columnWidth = std::max(0.0, textColumnWidth());
     const QFont titleFont = uiFont(15, QFont::DemiBold);
     const QFont repeatFont = uiFont(12);

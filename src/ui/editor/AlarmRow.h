@@ -41,6 +41,9 @@ public:
     QMenu* buildMenu(QWidget* parent) const;
     // Whether the summary has room for the sound item at the current width.
     bool showsSound() const;
+    // Where the title and summary lines start, the same in every row of one
+    // clock format.
+    double textColumnLeft() const;
 
     QSize sizeHint() const override;
 

@@ -11,6 +11,7 @@
 #include "core/store/AppState.h"
 #include "core/update/UpdateStatus.h"
 #include "core/weather/HomeWeather.h"
+#include "ui/design/Button.h"
 #include "ui/design/Dov.h"
 #include "ui/design/HomeSky.h"
 #include "ui/home/AlarmListPanel.h"
@@ -21,11 +22,11 @@
 #include "ui/home/PanelPresence.h"
 #include "ui/home/ReadinessViews.h"
 #include "ui/home/UpdateChip.h"
+#include "ui/shell/KitAlert.h"
 #include "ui/weather/WeatherInfoQt.h"
 
 #include <QCursor>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -214,17 +215,13 @@ void DashboardView::askToDelete(const Alarm& alarm)
     m_pendingDelete = alarm;
     if (m_dialog)
         m_dialog->deleteLater();
-    auto* dialog = new QMessageBox(this);
+    auto* dialog = new KitAlert(QStringLiteral("Delete this alarm?"), this);
     dialog->setObjectName(QStringLiteral("deleteConfirmation"));
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setWindowTitle(QStringLiteral("Delete this alarm?"));
-    dialog->setText(QStringLiteral("Delete this alarm?"));
-    dialog->setInformativeText(
-        QString::fromStdString(home::deleteMessage(alarm, m_services.state.settings().use24HourClock)));
-    QPushButton* remove = dialog->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    dialog->setMessage(QString::fromStdString(home::deleteMessage(alarm, m_services.state.settings().use24HourClock)));
+    DOVButton* remove = dialog->addButton(QStringLiteral("Delete"), KitAlert::Role::destructive);
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelDelete"));
-    connect(dialog, &QMessageBox::finished, this, [this, dialog, remove] {
+    dialog->addButton(QStringLiteral("Cancel"), KitAlert::Role::cancel)->setObjectName(QStringLiteral("cancelDelete"));
+    connect(dialog, &QDialog::finished, this, [this, dialog, remove] {
         finishDelete(dialog->clickedButton() == remove);
         dialog->deleteLater();
     });

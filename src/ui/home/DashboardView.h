@@ -5,6 +5,7 @@
 #include "ui/design/AnimationDriver.h"
 #include "ui/editor/AlarmRow.h"
 #include "ui/home/HomeServices.h"
+#include "ui/shell/KitAlert.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -12,8 +13,6 @@
 
 #include <memory>
 #include <optional>
-
-#include <QMessageBox>
 
 namespace quellora::ui {
 
@@ -45,7 +44,7 @@ public:
     // The alarm waiting for the delete confirmation.
     const std::optional<Alarm>& pendingDelete() const { return m_pendingDelete; }
     void askToDelete(const Alarm& alarm);
-    QMessageBox* deleteDialog() const { return m_dialog; }
+    KitAlert* deleteDialog() const { return m_dialog; }
 
     bool windowVisible() const { return m_windowVisible; }
     bool attentive() const { return m_attentive; }
@@ -120,7 +119,7 @@ private:
     QWidget* m_readinessCard = nullptr;
     ReadinessPanel* m_readiness = nullptr;
     PanelPresence* m_readinessPresence = nullptr;
-    QPointer<QMessageBox> m_dialog;
+    QPointer<KitAlert> m_dialog;
     QPointer<QWidget> m_watchedWindow;
     std::unique_ptr<CompanionOuting> m_outing;
 

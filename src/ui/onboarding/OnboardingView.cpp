@@ -45,6 +45,9 @@ constexpr qreal pageTravel = 60;
 constexpr qreal appearBlur = 8;
 constexpr int contentColumnWidth = 620;
 constexpr int cardWidth = 460;
+// Room around the buttons for the main button's glow (its blur and its drop),
+// which would be cut off at the edges of the row's own widget.
+constexpr int glowRoom = 30;
 // Text and dots over the pale daytime sky: the sky glass's dark violet.
 const QColor daylightInk = colorFromHex(0x120C22);
 
@@ -121,8 +124,9 @@ QImage stillOf(QWidget* widget)
 
 } // namespace
 
-// One dot per page; the current one in the dawn-sun colour. Over the pale
-// daytime sky, where white and gold would vanish, they are dark.
+// One dot per page; the current one in the dawn-sun colour on every page.
+// Over the pale daytime sky, where white and gold would vanish, the others
+// are dark and the current one has a dark rim.
 class PageDots final : public QWidget {
 public:
     PageDots() { setFixedSize(5 * 8 + 4 * 7, 8); }
@@ -140,10 +144,20 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         for (int step = 0; step <= OnboardingFlow::lastStep; ++step) {
-            const QColor current = m_daylight ? withOpacity(daylightInk, 0.85) : DOV::C::dawnSun;
-            const QColor other = m_daylight ? withOpacity(daylightInk, 0.3) : whiteAt(0.35);
-            painter.setBrush(step == m_current ? current : other);
-            painter.drawEllipse(QRectF(step * 15, 0, 8, 8));
+            const QRectF dot(step * 15, 0, 8, 8);
+            if (step != m_current) {
+                painter.setBrush(m_daylight ? withOpacity(daylightInk, 0.3) : whiteAt(0.35));
+                painter.drawEllipse(dot);
+                continue;
+            }
+            painter.setBrush(DOV::C::dawnSun);
+            if (m_daylight) {
+                painter.setPen(QPen(withOpacity(daylightInk, 0.7), 1.5));
+                painter.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
+                painter.setPen(Qt::NoPen);
+            } else {
+                painter.drawEllipse(dot);
+            }
         }
     }
 
@@ -207,7 +221,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     column->setObjectName(QStringLiteral("onboardingColumn"));
     column->setMaximumWidth(contentColumnWidth);
     auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(40, 40, 40, 40);
+    stack->setContentsMargins(40, 40, 40, 40 - glowRoom);
     stack->setSpacing(26);
     stack->addStretch(1);
     m_pageSlot = new QVBoxLayout;
@@ -216,11 +230,13 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     stack->addStretch(1);
 
     auto* controls = new QWidget;
-    controls->setMaximumWidth(cardWidth);
+    controls->setObjectName(QStringLiteral("onboardingControls"));
+    controls->setMaximumWidth(cardWidth + 2 * glowRoom);
     auto* controlColumn = new QVBoxLayout(controls);
-    controlColumn->setContentsMargins(0, 0, 0, 0);
+    controlColumn->setContentsMargins(glowRoom, 0, glowRoom, glowRoom);
     controlColumn->setSpacing(16);
     m_dots = new PageDots;
+    m_dots->setObjectName(QStringLiteral("onboardingDots"));
     controlColumn->addWidget(m_dots, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     m_back = new DOVButton(QStringLiteral("Back"), DOVButton::Style::skyGlass);
@@ -249,7 +265,7 @@ OnboardingView::OnboardingView(Services services, QWidget* parent)
     m_later = later;
     controlColumn->addWidget(later, 0, Qt::AlignHCenter);
     stack->addWidget(controls, 0, Qt::AlignHCenter);
-    controls->setMinimumWidth(cardWidth);
+    controls->setMinimumWidth(cardWidth + 2 * glowRoom);
 
     outer->addWidget(column);
     showStep();

@@ -4,6 +4,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/Symbols.h"
+#include "ui/ringing/ReadableText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -50,7 +51,7 @@ PillLook scaledPillLook(PillLook look, qreal scale)
 {
     if (scale == 1)
         return look;
-    look.font.setPixelSize(std::max(1, qRound(look.font.pixelSize() * scale)));
+    look.font.setPixelSize(std::max(1, readablePixelSize(look.font.pixelSize(), scale)));
     look.paddingX *= scale;
     look.paddingY *= scale;
     look.spacing *= scale;

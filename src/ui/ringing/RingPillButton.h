@@ -32,7 +32,8 @@ struct PillLook {
     bool operator==(const PillLook&) const = default;
 };
 
-// `look` at `scale` of its design size: text, padding, spacing and shadow.
+// `look` at `scale` of its design size: text, padding, spacing and shadow;
+// the text no smaller than minimumTextPixels unless designed smaller.
 PillLook scaledPillLook(PillLook look, qreal scale);
 
 // The capsule's own size, without its shadow.

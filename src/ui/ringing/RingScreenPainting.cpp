@@ -5,6 +5,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/Symbols.h"
+#include "ui/ringing/ReadableText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,7 +20,7 @@ namespace quellora::ui {
 namespace {
 
 QFont dateFont(qreal size) { return uiFont(size, QFont::Medium); }
-QFont labelFont() { return uiFont(22, QFont::DemiBold); }
+QFont labelFont(qreal size) { return uiFont(size, QFont::DemiBold); }
 QFont phaseLabelFont() { return uiFont(13, QFont::DemiBold); }
 QFont compactTimeFont() { return uiFont(46, QFont::Light); }
 QFont awakeTimeFont() { return uiFont(96, QFont::ExtraLight); }
@@ -154,13 +155,22 @@ QFont clockTimeFont(qreal size)
     return uiFont(size, QFont::ExtraLight);
 }
 
+ClockModel readableClock(ClockModel model, qreal scale)
+{
+    const ClockModel design;
+    model.eyebrowSize = readableTextSize(design.eyebrowSize, scale);
+    model.dateSize = readableTextSize(design.dateSize, scale);
+    model.labelSize = readableTextSize(design.labelSize, scale);
+    return model;
+}
+
 qreal clockHeight(const ClockModel& model)
 {
-    qreal height = lineHeight(clockTimeFont(model.timeSize)) + clockSpacing + lineHeight(dateFont(20));
+    qreal height = lineHeight(clockTimeFont(model.timeSize)) + clockSpacing + lineHeight(dateFont(model.dateSize));
     if (model.goodMorning)
-        height += lineHeight(eyebrowFont()) + clockSpacing;
+        height += lineHeight(eyebrowFont(model.eyebrowSize)) + clockSpacing;
     if (!model.label.isEmpty())
-        height += clockSpacing + lineHeight(labelFont());
+        height += clockSpacing + lineHeight(labelFont(model.labelSize));
     return height;
 }
 
@@ -176,7 +186,7 @@ void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, 
     painter.setRenderHint(QPainter::TextAntialiasing);
     qreal y = rect.top();
     if (model.goodMorning) {
-        const QFont font = eyebrowFont();
+        const QFont font = eyebrowFont(model.eyebrowSize);
         paintCentredLine(painter, QStringLiteral("GOOD MORNING"), font, withOpacity(DOV::C::dawnSun, 0.9),
                          QRectF(rect.left(), y, rect.width(), lineHeight(font)));
         y += lineHeight(font) + clockSpacing;
@@ -195,14 +205,15 @@ void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, 
     painter.fillPath(time, Qt::white);
     y += timeMetrics.height() + clockSpacing;
 
-    const QFont date = dateFont(20);
+    const QFont date = dateFont(model.dateSize);
     paintCentredLine(painter, model.date, date, DOV::C::fg2, QRectF(rect.left(), y, rect.width(), lineHeight(date)));
     y += lineHeight(date);
 
     if (!model.label.isEmpty()) {
         y += clockSpacing;
-        paintCentredLine(painter, model.label, labelFont(), DOV::C::dawnSun,
-                         QRectF(rect.left(), y, rect.width(), lineHeight(labelFont())));
+        const QFont label = labelFont(model.labelSize);
+        paintCentredLine(painter, model.label, label, DOV::C::dawnSun,
+                         QRectF(rect.left(), y, rect.width(), lineHeight(label)));
     }
     painter.restore();
 }

@@ -52,7 +52,14 @@ struct ClockModel {
     QString date;
     QString label;
     qreal timeSize = 200; // min(0.16 × screen width, 200)
+    // The small texts' sizes, raised where the block is drawn smaller so
+    // that they stay readable (readableClock()).
+    qreal eyebrowSize = ui::eyebrowSize;
+    qreal dateSize = 20;
+    qreal labelSize = 22;
 };
+// `model` with its small texts sized for a block drawn at `scale`.
+ClockModel readableClock(ClockModel model, qreal scale);
 QFont clockTimeFont(qreal size);
 qreal clockHeight(const ClockModel& model);
 

@@ -10,6 +10,7 @@
 #include "ui/design/LongDate.h"
 #include "ui/missions/MissionScaffold.h"
 #include "ui/ringing/QuietBar.h"
+#include "ui/ringing/ReadableText.h"
 #include "ui/ringing/RingPillButton.h"
 #include "ui/ringing/RingScreenFallbacks.h"
 #include "ui/ringing/RingTransitions.h"
@@ -435,6 +436,36 @@ ClockModel RingingView::clockModel() const
                       std::min(0.16 * width(), 200.0)};
 }
 
+std::vector<RingingView::ShownText> RingingView::mainColumnTexts() const
+{
+    std::vector<ShownText> texts;
+    if (m_content != RingContent::mainColumn || m_showsVideo)
+        return texts;
+    const auto painted = [&](const char* what, qreal design, qreal size) {
+        // Painted at the column's scale, in whole-pixel font sizes.
+        texts.push_back({QString::fromLatin1(what), std::round(design), uiFont(size).pixelSize() * m_scale});
+    };
+    const ClockModel design;
+    const ClockModel clock = readableClock(clockModel(), m_scale);
+    if (clock.goodMorning)
+        painted("GOOD MORNING", design.eyebrowSize, clock.eyebrowSize);
+    painted("date", design.dateSize, clock.dateSize);
+    if (!clock.label.isEmpty())
+        painted("label", design.labelSize, clock.labelSize);
+    if (!m_header.isEmpty())
+        painted("mission header", eyebrowSize, readableTextSize(eyebrowSize, m_scale));
+    const auto pill = [&](const char* what, const PillLook& designed, const PillLook& shown) {
+        texts.push_back({QString::fromLatin1(what), qreal(designed.font.pixelSize()), qreal(shown.font.pixelSize())});
+    };
+    if (m_snooze->isVisibleTo(this))
+        pill("snooze pill", snoozePillLook(m_snooze->look().text, m_snooze->look().trailing), m_snooze->look());
+    if (const RingPillButton* start = startButton())
+        pill("start button", startButtonLook(start->look().text), start->look());
+    if (m_area == MissionAreaContent::ambient)
+        pill("ambient capsule", ambientCapsuleLook(), scaledPillLook(ambientCapsuleLook(), m_scale));
+    return texts;
+}
+
 QSizeF RingingView::missionViewSize() const
 {
     const QWidget* mission = missionView();
@@ -527,8 +558,12 @@ void RingingView::layoutMainColumn()
     const ClockModel clock = clockModel();
     const QSizeF missionSize = missionViewSize();
     const QSizeF capsule = pillSize(ambientCapsuleLook());
-    const qreal headerHeight = m_header.isEmpty() ? 0 : lineHeight(eyebrowFont());
+    // The small texts keep a readable size, so their height is not the design's times the scale.
+    const auto headerHeightAt = [&](qreal scale) {
+        return m_header.isEmpty() ? 0 : lineHeight(eyebrowFont(readableTextSize(eyebrowSize, scale)));
+    };
     const auto blockHeightAt = [&](qreal scale) {
+        const qreal headerHeight = headerHeightAt(scale);
         qreal area = 0;
         switch (m_area) {
         case MissionAreaContent::mission:
@@ -545,7 +580,7 @@ void RingingView::layoutMainColumn()
             area = companionGentleSide + (startShown ? 24 + pillSize(startDesign).height() : 0);
             break;
         }
-        return (clockHeight(clock) + clockGap + area) * scale;
+        return (clockHeight(readableClock(clock, scale)) + clockGap + area) * scale;
     };
     const auto bottomReserveAt = [&](qreal scale) {
         return (snoozeShown ? pillSize(scaledPillLook(snoozeDesign, scale)).height() : 0) + bottomMargin * scale;
@@ -578,7 +613,7 @@ void RingingView::layoutMainColumn()
     const qreal blockHeight = blockHeightAt(scale);
     qreal y = spaceTop + std::max(0.0, (spaceBottom - spaceTop - blockHeight) / 2);
 
-    const qreal clockH = clockHeight(clock) * scale;
+    const qreal clockH = clockHeight(readableClock(clock, scale)) * scale;
     m_clockRect = QRectF(40, y, columnWidth, clockH);
     y += clockH + clockGap * scale;
     switch (m_area) {
@@ -587,7 +622,7 @@ void RingingView::layoutMainColumn()
             m_quiet->setGeometry(snapped(centredAt(centreX, y, QSizeF(quietBarWidth, quietBarHeight) * scale)));
             y += (quietBarHeight + missionAreaSpacing) * scale;
         }
-        if (headerHeight > 0) {
+        if (const qreal headerHeight = headerHeightAt(scale); headerHeight > 0) {
             m_headerRect = QRectF(40, y, columnWidth, headerHeight * scale);
             y += (headerHeight + missionAreaSpacing) * scale;
         }
@@ -681,7 +716,7 @@ std::vector<RingPicture::Part> RingingView::paintedParts() const
         if (m_showsVideo) {
             add(m_compactClockRect, 4, {timeText(), dateText()});
         } else {
-            const ClockModel clock = clockModel();
+            const ClockModel clock = readableClock(clockModel(), m_scale);
             add(m_clockRect, 80,
                 {clock.goodMorning ? QStringLiteral("gm") : QString(), clock.time, clock.date, clock.label,
                  QString::number(clock.timeSize, 'g', 17), scale});
@@ -733,12 +768,14 @@ void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
             if (exposes(m_compactClockRect))
                 paintCompactClock(painter, CompactClockModel{timeText(), dateText()}, m_compactClockRect);
         } else if (exposes(m_clockRect, 80)) {
-            paintAtScale(painter, m_clockRect, m_scale,
-                         [&](const QRectF& rect) { paintClock(painter, clockModel(), rect, &m_clockShadow); });
+            paintAtScale(painter, m_clockRect, m_scale, [&](const QRectF& rect) {
+                paintClock(painter, readableClock(clockModel(), m_scale), rect, &m_clockShadow);
+            });
         }
         if (exposes(m_headerRect))
             paintAtScale(painter, m_headerRect, m_scale, [&](const QRectF& rect) {
-                paintCentredLine(painter, m_header, eyebrowFont(), withOpacity(DOV::C::dawnSun, 0.85), rect);
+                paintCentredLine(painter, m_header, eyebrowFont(readableTextSize(eyebrowSize, m_scale)),
+                                 withOpacity(DOV::C::dawnSun, 0.85), rect);
             });
         if (exposes(m_ambientCapsuleRect))
             paintPill(painter, scaledPillLook(ambientCapsuleLook(), m_scale), m_ambientCapsuleRect);

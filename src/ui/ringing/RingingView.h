@@ -71,6 +71,14 @@ public:
     // The factor the main column is drawn at: 1 where the design fits the
     // display, less where it does not.
     qreal contentScale() const { return m_scale; }
+    // The texts of the main column, each with the pixel size it was designed
+    // at and the one it is drawn at.
+    struct ShownText {
+        QString what;
+        qreal designPixels = 0;
+        qreal shownPixels = 0;
+    };
+    std::vector<ShownText> mainColumnTexts() const;
     // The hosted prayer, celebration or evolution view.
     QWidget* hostedScreen() const;
     QWidget* companionFigure() const;

@@ -1,14 +1,16 @@
-#include "ui/design/SkyScrollArea.h"
 #include "ui/settings/SettingsView.h"
 
 #include "core/guards/IdleGuardManager.h"
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/store/AppState.h"
+#include "ui/design/ScrollTopFade.h"
 #include "ui/design/SectionCard.h"
+#include "ui/design/SkyScrollArea.h"
 #include "ui/settings/GeneralSection.h"
 #include "ui/settings/IdleGuardSection.h"
 #include "ui/settings/NeverMissItSection.h"
 #include "ui/shell/NavHeader.h"
+#include "ui/shell/RootBackground.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -41,6 +43,7 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     stack->addWidget(new NavHeader(QStringLiteral("Settings"), router));
 
     m_scroll = skyScrollArea();
+    fadeUnderTopEdge(m_scroll, paintRootBackgroundBehind);
     auto* holder = new QWidget;
     holder->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(holder);

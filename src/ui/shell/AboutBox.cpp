@@ -4,13 +4,10 @@
 #include "ui/design/Button.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/design/GlassCard.h"
 #include "ui/design/TextStyle.h"
-#include "ui/shell/RootBackground.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace quellora::ui {
@@ -30,15 +27,14 @@ QLabel* centredLabel(const QString& text, const QFont& font, const QColor& colou
 
 } // namespace
 
-AboutBox::AboutBox(const QString& version, QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(const QString& version, QWidget* parent) : KitDialog(320, parent)
 {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(QStringLiteral("About Quellora"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(28, 28, 28, 24);
+    auto* column = new QVBoxLayout(this);
+    // Room below the button for its glow.
+    column->setContentsMargins(28, 28, 28, 32);
     column->setSpacing(8);
     auto* logo = new AppLogo(72);
     logo->setObjectName(QStringLiteral("aboutLogo"));
@@ -58,24 +54,11 @@ AboutBox::AboutBox(const QString& version, QWidget* parent) : QDialog(parent)
     m_close->setMinimumWidth(120);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
     column->addWidget(m_close, 0, Qt::AlignHCenter);
-
-    auto* card = new DOVGlass(22, GlassWeight::regular, content);
-    card->setObjectName(QStringLiteral("aboutCard"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
-    outer->addWidget(card);
-    setFixedWidth(360);
 }
 
 QString AboutBox::versionText() const
 {
     return m_version->text();
-}
-
-void AboutBox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    paintRootBackground(painter, rect());
 }
 
 } // namespace quellora::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/shell/KitDialog.h"
 
 class QLabel;
 
@@ -8,10 +8,10 @@ namespace quellora::ui {
 
 class DOVButton;
 
-// "About Quellora", drawn with the kit: the window's own dark backdrop and,
-// on a glass card, the logo, the name, the version and what the program is
-// for, with one button that closes it.
-class AboutBox final : public QDialog {
+// "About Quellora", drawn with the kit: a window that is one glass card
+// holding the logo, the name, the version and what the program is for, with
+// one button that closes it.
+class AboutBox final : public KitDialog {
     Q_OBJECT
 public:
     AboutBox(const QString& version, QWidget* parent = nullptr);
@@ -19,9 +19,6 @@ public:
     // "Version 1.4", as shown.
     QString versionText() const;
     DOVButton* closeButton() const { return m_close; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* m_version = nullptr;

@@ -4,10 +4,13 @@
 
 #include <QPainter>
 #include <QRadialGradient>
+#include <QWidget>
 
 namespace quellora::ui {
 
 namespace {
+
+constexpr const char* backdropProperty = "quelloraRootBackdrop";
 
 void paintGlow(QPainter& painter, const QRectF& rect, QPointF centre, double radius, const QColor& colour)
 {
@@ -24,6 +27,23 @@ void paintRootBackground(QPainter& painter, const QRectF& rect)
     painter.fillRect(rect, DOV::C::bgWindow);
     paintGlow(painter, rect, rect.topRight(), upperGlowRadius, DOV::C::orange);
     paintGlow(painter, rect, rect.bottomLeft(), lowerGlowRadius, DOV::C::violet);
+}
+
+void markRootBackdrop(QWidget* widget)
+{
+    widget->setProperty(backdropProperty, true);
+}
+
+void paintRootBackgroundBehind(QPainter& painter, const QWidget& widget)
+{
+    const QWidget* backdrop = widget.window();
+    for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+        if (w->property(backdropProperty).toBool()) {
+            backdrop = w;
+            break;
+        }
+    }
+    paintRootBackground(painter, QRectF(widget.mapFrom(backdrop, QPoint(0, 0)), QSizeF(backdrop->size())));
 }
 
 } // namespace quellora::ui

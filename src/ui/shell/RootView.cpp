@@ -83,6 +83,7 @@ RootView::RootView(Router& router, ScreenFactory screens, QWidget* parent)
 {
     connect(m_spring, &SpringAnimator::valueChanged, this, &RootView::stepTransition);
     setObjectName(QStringLiteral("rootView"));
+    markRootBackdrop(this);
     setMinimumSize(minimumWindowSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_key = m_router.route().key();

@@ -1,4 +1,5 @@
 #include "ui/stats/StatsView.h"
+#include "ui/design/ScrollTopFade.h"
 #include "ui/design/SkyScrollArea.h"
 
 #include "ui/companion/SunMark.h"
@@ -10,6 +11,7 @@
 #include "ui/design/SymbolView.h"
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"
+#include "ui/shell/RootBackground.h"
 #include "ui/stats/HistoryCard.h"
 #include "ui/stats/LocaleCalendarNames.h"
 
@@ -45,6 +47,7 @@ StatsView::StatsView(Router& router, const Clock& clock, Source source, Signal<>
     stack->addWidget(new NavHeader(QStringLiteral("Your Stats"), router));
 
     auto* scroll = skyScrollArea();
+    fadeUnderTopEdge(scroll, paintRootBackgroundBehind);
     auto* holder = new QWidget;
     auto* centring = new QHBoxLayout(holder);
     centring->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include "ui/editor/WakeStyleSection.h"
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/design/Button.h"
+#include "ui/shell/KitAlert.h"
 #include "ui/shell/NavHeader.h"
 #include "../Gallery.h"
 
@@ -28,7 +29,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -107,17 +107,17 @@ TEST(AlarmEditorView, EscapeCancelsAndTheDeleteDialogAsksFirst)
     EXPECT_EQ(e.view->deleteButton()->toolTip(), QStringLiteral("Delete this alarm"));
 
     e.view->deleteButton()->click();
-    QMessageBox* box = e.view->deleteConfirmation();
+    KitAlert* box = e.view->deleteConfirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Delete this alarm?"));
-    for (QAbstractButton* button : box->buttons())
+    EXPECT_EQ(box->title(), QStringLiteral("Delete this alarm?"));
+    for (DOVButton* button : box->buttons())
         if (button->text() == QStringLiteral("Cancel"))
             button->click();
     EXPECT_EQ(e.view->deleteConfirmation(), nullptr);
     EXPECT_TRUE(e.services.calls.empty()) << "cancel in the dialog deletes nothing";
 
     e.view->deleteButton()->click();
-    e.view->deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    e.view->deleteConfirmation()->findChild<DOVButton*>(QStringLiteral("confirmDelete"))->click();
     EXPECT_EQ(e.services.calls, (Calls{"delete", "stop preview"}));
 
     e.services.calls.clear();

@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 #include "ui/companion/HomeCompanion.h"
+#include "ui/design/Button.h"
 #include "ui/design/Toggle.h"
 #include "ui/editor/AlarmRow.h"
 #include "ui/home/AlarmListPanel.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -55,7 +57,7 @@ bool settles(const std::function<bool()>& done)
 }
 
 // The confirmation's own buttons, pressed as the dialog's window would.
-void clickButton(QPushButton* button)
+void clickButton(QAbstractButton* button)
 {
     ASSERT_NE(button, nullptr);
     button->click();
@@ -234,17 +236,17 @@ TEST(DashboardViewTest, RowsToggleDuplicateAndDeleteOnlyOnConfirmation)
     menu->actions().back()->trigger();
     ASSERT_TRUE(view.pendingDelete());
     ASSERT_NE(view.deleteDialog(), nullptr);
-    EXPECT_EQ(view.deleteDialog()->informativeText(), QStringLiteral("7:30 AM \u00B7 Run will be removed."));
-    EXPECT_EQ(view.deleteDialog()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.deleteDialog()->message(), QStringLiteral("7:30 AM \u00B7 Run will be removed."));
+    EXPECT_EQ(view.deleteDialog()->messageLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(home.state.alarms().size(), 2U);
-    clickButton(view.deleteDialog()->findChild<QPushButton*>(QStringLiteral("cancelDelete")));
+    clickButton(view.deleteDialog()->findChild<DOVButton*>(QStringLiteral("cancelDelete")));
     EXPECT_FALSE(view.pendingDelete());
     EXPECT_EQ(home.state.alarms().size(), 2U);
 
     // Confirmed: the sound, then the store.
     home.sounds.played.clear();
     view.askToDelete(doomed);
-    clickButton(view.deleteDialog()->findChild<QPushButton*>(QStringLiteral("confirmDelete")));
+    clickButton(view.deleteDialog()->findChild<DOVButton*>(QStringLiteral("confirmDelete")));
     EXPECT_FALSE(view.pendingDelete());
     EXPECT_EQ(home.state.alarm(doomed.id), nullptr);
     EXPECT_EQ(home.sounds.sounds(), std::vector<AppSound>{AppSound::off});
@@ -703,7 +705,8 @@ TEST(DashboardViewTest, LabelsArePaintedAsPlainText)
     DashboardView& view = home.shown();
     EXPECT_EQ(view.dock()->nextAlarm()->content()->line, QStringLiteral("<b>bold</b> \u00B7 Once"));
     view.askToDelete(home.state.alarms().front());
-    EXPECT_EQ(view.deleteDialog()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.deleteDialog()->messageLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.deleteDialog()->message(), QStringLiteral("7:00 AM \u00B7 <b>bold</b> will be removed."));
     view.deleteDialog()->reject();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/ringing/PrayerLight.h"
 #include "ui/ringing/PrayerView.h"
 #include "ui/ringing/QuietBar.h"
+#include "ui/ringing/ReadableText.h"
 #include "ui/ringing/RingPillButton.h"
 #include "ui/ringing/WarmCapsuleButton.h"
 
@@ -142,6 +143,23 @@ TEST_P(RingScreenFit, EveryControlFitsAndTakesItsClicks)
         ASSERT_NE(view.missionHost(), nullptr);
         ASSERT_TRUE(view.snoozePill()->isVisible());
         EXPECT_LE(view.contentScale(), 1.0);
+
+        // The small texts stay readable however far the column shrinks; the
+        // header, the date and the snooze count among them.
+        const auto texts = view.mainColumnTexts();
+        QStringList shown;
+        for (const auto& text : texts) {
+            shown << text.what;
+            EXPECT_GE(text.shownPixels, std::min(text.designPixels, minimumTextPixels) - 1e-9)
+                << text.what.toStdString() << " at scale " << view.contentScale();
+            // Font sizes are whole pixels of the design: a raised one may
+            // land up to one such pixel above the minimum.
+            EXPECT_LE(text.shownPixels, std::max(text.designPixels, minimumTextPixels + 1))
+                << text.what.toStdString() << " never above its design size";
+        }
+        for (const char* what : {"mission header", "date", "label", "snooze pill"})
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(what))) << what;
+        EXPECT_EQ(view.snoozePill()->look().trailing, QStringLiteral("\u00B7 3 left"));
 
         const QRectF screenRect(QPointF(0, 0), QSizeF(display.points()));
         const auto parts = fitColumnParts(view);

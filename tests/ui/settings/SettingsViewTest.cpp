@@ -1,5 +1,8 @@
 #include "ui/settings/SettingsView.h"
 
+#include "../Gallery.h"
+#include "../RootBackdrop.h"
+#include "../ScrollFadeProbe.h"
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/ports/LidGuardRequestFile.h"
@@ -21,7 +24,6 @@
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/shell/RootBackground.h"
-#include "../Gallery.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -301,6 +303,25 @@ TEST(SettingsView, ScreenshotsOfTheWholeScreen)
     const QImage configured = rig.renderWhole();
     savePng(configured, QStringLiteral("settings-configured.png"));
     EXPECT_GT(configured.height(), defaults.height()) << "the Idle Guard's blocks and the lid guard's rows";
+}
+
+// Scrolled at the window sizes of small laptops, the cards fade out under the
+// header instead of ending at a hard edge with their titles cut in half.
+TEST(SettingsView, ScrolledCardsFadeOutUnderTheHeader)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SettingsScreenRig rig;
+        rig.open();
+        ui::uitest::RootBackdrop host(rig.view.release());
+        host.resize(size);
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.show();
+        QApplication::processEvents();
+        auto* view = host.findChild<ui::SettingsView*>();
+        ui::uitest::expectContentFadesUnderTheTop(
+            host, *view->scrollArea(), 120,
+            QStringLiteral("settings-scrolled-%1x%2").arg(size.width()).arg(size.height()));
+    }
 }
 
 } // namespace

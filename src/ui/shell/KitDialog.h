@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+namespace quellora::ui {
+
+// A small window of the program's own look: the main window's dark backdrop
+// under one sheet of glass that fills it, so the window is the card. It asks
+// the window manager for a title and a close button only (nothing to
+// minimise or maximise), and takes the height its content needs at the
+// width it is given.
+class KitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit KitDialog(int width, QWidget* parent = nullptr);
+
+    // Lays the content out again and fixes the window to the size it needs.
+    void fitToContent();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int m_width;
+};
+
+} // namespace quellora::ui
