@@ -2,6 +2,7 @@
 
 #include "core/ports/Clock.h"
 #include "core/ports/TimerService.h"
+#include "core/time/TimerCadence.h"
 
 #include <cstdint>
 #include <deque>
@@ -10,8 +11,13 @@
 namespace quellora::testing {
 
 // A clock and main loop that only move when a test says so. Due timers fire in
-// order of their due moment (ties: the order in which they were armed), with
-// now() set to that moment; posted tasks run before the next timer.
+// order of their firing moment (ties: the order in which they were armed),
+// with now() set to that moment; posted tasks run before the next timer.
+// Tolerances act as on the program's own loop: a timer with one fires where
+// the program's timer service would fire it, at the end of its tolerance
+// unless it shares another timer's moment. A repeating timer's moments stay
+// one interval apart from its first due moment on, and moments that time
+// jumped past fold into one firing.
 class VirtualTime final : public Clock, public TimerService {
 public:
     explicit VirtualTime(TimePoint start);
@@ -36,21 +42,26 @@ public:
     void shiftClockTo(TimePoint moment);
 
     std::size_t armedCount() const { return m_timers.size(); }
-    // The earliest due moment of an armed timer, or TimePoint::max().
+    // The earliest firing moment of an armed timer, or TimePoint::max().
     TimePoint nextDue() const;
 
 private:
     struct Entry {
         TimePoint due;
         Millis interval;
+        Millis tolerance;
         bool repeating;
         Callback callback;
+        TimePoint firesAt; // due, or where the wakeup plan put it
     };
-    std::uint64_t arm(Millis delay, Millis interval, bool repeating, Callback callback);
+    std::uint64_t arm(Millis delay, Millis interval, Millis tolerance, bool repeating, Callback callback);
+    // Sets when `entry` fires next, and when the timers it draws in do.
+    void place(std::uint64_t id, Entry& entry);
 
     TimePoint m_now;
     std::uint64_t m_nextId = 1;
     std::map<std::uint64_t, Entry> m_timers;
+    WakeupPlan m_plan;
     std::deque<Callback> m_posted;
 };
 

@@ -117,7 +117,9 @@ bool UpcomingAlarm::settingsChanged()
         m_context.services.launchAgent.uninstall();
         return true;
     }
-    if (launchAtLoginChanged || leadChanged) {
+    // An agent whose last rewrite failed is behind whatever the user did
+    // since: any change is the chance to write it again.
+    if (launchAtLoginChanged || leadChanged || m_context.services.launchAgent.syncFailed()) {
         syncLaunchAgentSchedule();
         return true;
     }

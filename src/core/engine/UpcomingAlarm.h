@@ -30,8 +30,9 @@ public:
     void refreshPreAlarmHold();
     void syncLaunchAgentSchedule();
     // The user changed a setting: the hardware wake follows "wake from sleep",
-    // and the launch agent follows launch at login and the overnight lead.
-    // True when the launch agent was rewritten or removed.
+    // and the launch agent follows launch at login and the overnight lead, or
+    // is written again when its last write failed. True when the launch agent
+    // was rewritten or removed.
     bool settingsChanged();
 
 private:

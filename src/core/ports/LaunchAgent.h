@@ -29,6 +29,11 @@ public:
     // Takes the agent away: the program is no longer started at login or at
     // alarm times. Queued with sync(): whichever was asked last wins.
     virtual void uninstall() = 0;
+    // True when the last schedule written could not be (the writer logged
+    // why) and no removal came after it: the agent on disk is out of step
+    // until a later sync succeeds. Safe to ask from the main loop while a
+    // write is under way; it then tells the outcome of the one before.
+    virtual bool syncFailed() const = 0;
 };
 
 } // namespace quellora

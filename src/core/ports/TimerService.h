@@ -56,7 +56,10 @@ public:
     {
         return Timer(this, scheduleOnce(delay, tolerance, std::move(callback)));
     }
-    // Fires every `interval` until cancelled.
+    // Fires every `interval` until cancelled: the n-th firing is due n
+    // intervals after arming, so a firing that `tolerance` (or a busy loop)
+    // delayed never delays the next one. Firings missed altogether (a loop
+    // blocked for longer than an interval, a suspend) fold into one call.
     [[nodiscard]] Timer repeating(Millis interval, Callback callback, Millis tolerance = Millis(0))
     {
         return Timer(this, scheduleRepeating(interval, tolerance, std::move(callback)));

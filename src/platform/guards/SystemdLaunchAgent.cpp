@@ -14,7 +14,7 @@ SystemdLaunchAgent::SystemdLaunchAgent(const Clock& clock, CalendarSource calend
               const auto corrections =
                   clockChangeEntries(schedule.alarms, schedule.overnightLeadHours, m_clock.now(), m_calendar());
               entries.insert(entries.end(), corrections.begin(), corrections.end());
-              m_units.install(entries);
+              return m_units.install(entries);
           },
           [this] { m_units.uninstall(); })
 {

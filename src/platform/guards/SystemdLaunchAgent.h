@@ -22,6 +22,7 @@ public:
 
     void sync(LaunchAgentSchedule schedule) override { m_serial.sync(std::move(schedule)); }
     void uninstall() override { m_serial.uninstall(); }
+    bool syncFailed() const override { return m_serial.syncFailed(); }
     // Blocks until every sync and uninstall asked for so far is done.
     void waitUntilIdle() { m_serial.waitUntilIdle(); }
 

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 namespace quellora::platform {
@@ -25,7 +24,7 @@ TimePoint SystemClock::now() const
 
 namespace {
 
-using BootInstant = std::chrono::nanoseconds;
+using BootInstant = TimerInstant;
 
 timespec toTimespec(Millis span)
 {
@@ -87,19 +86,15 @@ public:
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
-    // Timers with a tolerance are armed for one instant at a time, chosen
-    // inside [due, due + tolerance] (boot time), and armed again after each
-    // firing when they repeat.
+    // Timers with a tolerance are armed for one instant at a time, chosen by
+    // the wakeup plan, and armed again after each firing when they repeat.
     bool coalesces() const { return m_tolerance > Millis(0) && m_fd >= 0; }
-    bool accepts(BootInstant instant) const { return m_due <= instant && instant <= m_due + m_tolerance; }
 
     int m_fd;
     bool m_repeating;
     Callback m_callback;
     Millis m_interval{0};
     Millis m_tolerance{0};
-    BootInstant m_due{0};
-    BootInstant m_fireAt{0};
     QSocketNotifier* m_notifier = nullptr;
     QTimer* m_fallback = nullptr;
 };
@@ -127,16 +122,14 @@ std::uint64_t QtTimerService::scheduleRepeating(Millis interval, Millis toleranc
 std::uint64_t QtTimerService::arm(Millis delay, Millis interval, Millis tolerance, bool repeating, Callback callback)
 {
     const auto id = m_nextId++;
+    const auto due = bootNow() + delay;
     const bool coalesces = tolerance > Millis(0);
     const int fd = coalesces ? timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC)
                              : armBootTimer(delay, interval, repeating);
     auto entry = std::make_unique<Entry>(fd, repeating, std::move(callback));
     entry->m_interval = interval;
     entry->m_tolerance = tolerance;
-    if (entry->coalesces()) {
-        entry->m_due = bootNow() + delay;
-        place(*entry);
-    }
+    const bool planned = entry->coalesces();
     if (fd >= 0) {
         entry->m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
         connect(entry->m_notifier, &QSocketNotifier::activated, this, [this, id] { fire(id); });
@@ -154,6 +147,8 @@ std::uint64_t QtTimerService::arm(Millis delay, Millis interval, Millis toleranc
         entry->m_fallback->start();
     }
     m_timers.emplace(id, std::move(entry));
+    if (planned)
+        place(id, due);
     return id;
 }
 
@@ -176,35 +171,15 @@ void QtTimerService::fire(std::uint64_t id)
     if (!entry.m_repeating) {
         cancel(id);
     } else if (entry.coalesces()) {
-        entry.m_due = bootNow() + entry.m_interval;
-        place(entry);
+        place(id, nextRepeatDue(m_plan.next(id)->due, entry.m_interval, bootNow()));
     }
     run();
 }
 
-void QtTimerService::place(Entry& entry)
+void QtTimerService::place(std::uint64_t id, BootInstant due)
 {
-    // An instant that another timer fires at inside this one's window serves
-    // both with one wakeup.
-    std::optional<BootInstant> shared;
-    for (const auto& [id, other] : m_timers) {
-        if (other.get() != &entry && other->coalesces() && entry.accepts(other->m_fireAt)
-            && (!shared || other->m_fireAt < *shared))
-            shared = other->m_fireAt;
-    }
-    // Alone, it fires at the end of its window: timers whose periods would
-    // keep them apart drift into one another's windows and then stay together.
-    entry.m_fireAt = shared.value_or(entry.m_due + entry.m_tolerance);
-    armAt(entry.m_fd, entry.m_fireAt);
-    if (shared)
-        return;
-    for (const auto& [id, other] : m_timers) {
-        if (other.get() != &entry && other->coalesces() && other->m_fireAt != entry.m_fireAt
-            && other->accepts(entry.m_fireAt)) {
-            other->m_fireAt = entry.m_fireAt;
-            armAt(other->m_fd, other->m_fireAt);
-        }
-    }
+    for (const auto placed : m_plan.place(id, due, m_timers.at(id)->m_tolerance))
+        armAt(m_timers.at(placed)->m_fd, m_plan.next(placed)->fireAt);
 }
 
 void QtTimerService::cancel(std::uint64_t id)
@@ -216,6 +191,7 @@ void QtTimerService::cancel(std::uint64_t id)
     // free it once the loop is back.
     auto entry = std::move(it->second);
     m_timers.erase(it);
+    m_plan.forget(id);
     if (entry->m_notifier)
         entry->m_notifier->setEnabled(false);
     if (entry->m_fallback)
@@ -223,6 +199,11 @@ void QtTimerService::cancel(std::uint64_t id)
     if (m_cancelled.empty())
         QMetaObject::invokeMethod(this, [this] { m_cancelled.clear(); }, Qt::QueuedConnection);
     m_cancelled.push_back(std::move(entry));
+}
+
+std::optional<WakeupPlan::Firing> QtTimerService::plannedFiring(std::uint64_t id) const
+{
+    return m_plan.next(id);
 }
 
 bool QtTimerService::isArmed(std::uint64_t id) const

@@ -224,7 +224,10 @@ TEST(LaunchAgentSync, GetsTheNewestScheduleAndOverlapsCollapse)
 
     std::vector<std::size_t> written;
     {
-        SerialLaunchAgent agent([&](const LaunchAgentSchedule& schedule) { written.push_back(schedule.alarms.size()); });
+        SerialLaunchAgent agent([&](const LaunchAgentSchedule& schedule) {
+            written.push_back(schedule.alarms.size());
+            return true;
+        });
         for (std::size_t n = 1; n <= 50; ++n)
             agent.sync(LaunchAgentSchedule{std::vector<Alarm>(n), std::nullopt});
     }

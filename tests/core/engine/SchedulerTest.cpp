@@ -203,3 +203,41 @@ TEST(Scheduler, UpcomingIsReportedOnlyWhenItChanges)
 
 } // namespace
 } // namespace quellora::testing
+
+namespace quellora::testing {
+namespace {
+
+// A pass comes every 5 s, up to a second after its mark, however long the
+// program runs and whichever of its other periodic timers share the wakeup: a
+// pass that came late never makes the next one late.
+TEST(Scheduler, TheNthPassComesNTimesFiveSecondsAfterTheStartPlusAtMostItsTolerance)
+{
+    using namespace std::chrono_literals;
+    SchedulerRig rig;
+    std::vector<TimePoint> passes;
+    rig.scheduler.onTick = [&] { passes.push_back(rig.time.now()); };
+    // The audio health watch, the Idle Guard's evaluation, the status and the
+    // decay refresh, with the tolerances the program gives them.
+    Timer health = rig.time.repeating(
+        2s, [] {}, 300ms);
+    Timer idleGuard = rig.time.repeating(
+        10s, [] {}, 2s);
+    Timer status = rig.time.repeating(
+        30s, [] {}, 2s);
+    Timer decay = rig.time.repeating(
+        900s, [] {}, 10s);
+    const TimePoint start = rig.time.now();
+    rig.scheduler.start();
+    rig.time.advance(2h + 1s);
+
+    ASSERT_EQ(passes.size(), 1u + 2 * 720) << "the pass at start, then one every 5 s";
+    EXPECT_EQ(passes.front(), start);
+    for (std::size_t n = 1; n < passes.size(); ++n) {
+        const TimePoint mark = start + static_cast<int>(n) * AlarmScheduler::tickInterval;
+        ASSERT_GE(passes[n], mark) << "pass " << n;
+        ASSERT_LE(passes[n], mark + 1s) << "pass " << n;
+    }
+}
+
+} // namespace
+} // namespace quellora::testing

@@ -48,6 +48,59 @@ TEST(StoreFollowUp, SeveralWritesInOneTurnRewriteTheLaunchAgentOnceWithTheLastOf
     EXPECT_EQ(h.launchAgent.synced.size(), 1u) << "nothing changed since";
 }
 
+// A rewrite that failed leaves the agent behind the alarms; whatever the
+// user writes next, even a setting the agent does not read, tries it again.
+TEST(StoreFollowUp, AFailedLaunchAgentRewriteIsTriedAgainAtTheNextWriteOfAnyKind)
+{
+    struct Write {
+        const char* name;
+        void (*apply)(EngineHarness&);
+    };
+    const Write writes[] = {
+        {"a setting the agent does not read",
+         [](EngineHarness& h) {
+             h.store.prefs.use24HourClock = !h.store.prefs.use24HourClock;
+             h.store.settingsChanges();
+         }},
+        {"the lid guard switched on without overnight protection",
+         [](EngineHarness& h) {
+             h.store.prefs.lidGuardEnabled = true;
+             h.store.settingsChanges();
+         }},
+        {"an alarm switched off",
+         [](EngineHarness& h) {
+             h.store.alarmList.front().isEnabled = false;
+             h.store.scheduleChanges();
+         }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.name);
+        EngineHarness h;
+        h.store.prefs.launchAtLogin = true;
+        h.addAlarm(7, 0);
+        h.controller().scheduler().start();
+        h.launchAgent.failWrites = true;
+        h.store.prefs.overnightGuardEnabled = true;
+        h.store.prefs.lidGuardEnabled = true;
+        h.store.settingsChanges();
+        h.time.runPending();
+        ASSERT_EQ(h.launchAgent.synced.size(), 1u);
+        ASSERT_TRUE(h.launchAgent.syncFailed());
+
+        h.launchAgent.failWrites = false;
+        write.apply(h);
+        h.time.runPending();
+        ASSERT_EQ(h.launchAgent.synced.size(), 2u) << "tried again";
+        EXPECT_EQ(h.launchAgent.synced.back().alarms.size(), 1u);
+        EXPECT_FALSE(h.launchAgent.syncFailed());
+
+        h.store.prefs.use24HourClock = !h.store.prefs.use24HourClock;
+        h.store.settingsChanges();
+        h.time.runPending();
+        EXPECT_EQ(h.launchAgent.synced.size(), 2u) << "written since: nothing to try again";
+    }
+}
+
 TEST(StoreFollowUp, TheEnginesOwnWritesAtARingsEndRewriteTheLaunchAgentOnce)
 {
     EngineHarness h(mondayAt(6, 59, 58));

@@ -239,4 +239,38 @@ TEST_F(LaunchAgentUnits, AUnitFolderThatCannotBeMadeFailsTheSyncWithOneLogLine)
     EXPECT_EQ(log.count("Dovrel: failed to sync LaunchAgent \u2014 "), 1u);
 }
 
+// The engine asks whether the last write failed, to try it again at the next
+// change: a failure is told until a later write succeeds or the agent is
+// removed.
+TEST_F(LaunchAgentUnits, AFailedSyncIsToldUntilALaterSyncWritesTheUnitsOrTheAgentIsRemoved)
+{
+    const fs::path blocker = home / "config";
+    std::ofstream(blocker) << "a file where the folder should be";
+    LogCapture log;
+    VirtualTime time(utc("2025-03-05T12:00:00Z"));
+    SystemdLaunchAgent agent(
+        time, [] { return Calendar::utc(); }, setup());
+    const LaunchAgentSchedule schedule{{alarmAt(7, 0, {Weekday::monday})}, std::nullopt};
+    EXPECT_FALSE(agent.syncFailed()) << "nothing asked yet";
+    agent.sync(schedule);
+    agent.waitUntilIdle();
+    EXPECT_TRUE(agent.syncFailed());
+    EXPECT_EQ(log.count("Dovrel: failed to sync LaunchAgent \u2014 "), 1u);
+
+    fs::remove(blocker);
+    agent.sync(schedule);
+    agent.waitUntilIdle();
+    EXPECT_FALSE(agent.syncFailed());
+    EXPECT_TRUE(fs::exists(unitFolder() / "com.dovrel.app.timer"));
+
+    fs::remove_all(blocker);
+    std::ofstream(blocker) << "in the way again";
+    agent.sync(schedule);
+    agent.waitUntilIdle();
+    ASSERT_TRUE(agent.syncFailed());
+    agent.uninstall();
+    agent.waitUntilIdle();
+    EXPECT_FALSE(agent.syncFailed()) << "nothing left to bring in step";
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -38,12 +39,17 @@ bool letPass(QtTimerService& timers, std::chrono::milliseconds span)
     return came;
 }
 
-// Milliseconds of boot time, the clock the service's timers run on.
-double bootMs()
+// Boot time, the clock the service's timers run on.
+std::int64_t bootNs()
 {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+double bootMs()
+{
+    return static_cast<double>(bootNs()) / 1e6;
 }
 
 } // namespace
@@ -108,22 +114,26 @@ TEST(QtTimerService, PostedTasksRunOnTheLoopInOrder)
 // Periodic timers with a tolerance (the scheduler's pass, the Idle Guard's
 // evaluation, the status refresh) wake the program together: the slower one
 // fires at an instant the faster one fires at too, and neither ever fires
-// before its interval is up.
+// before its time.
 TEST(QtTimerService, TimersWithToleranceShareTheirWakeups)
 {
     QtTimerService timers;
     std::vector<double> fast;
     std::vector<double> slow;
+    const double armedAfter = bootMs();
     Timer a = timers.repeating(200ms, [&] { fast.push_back(bootMs()); }, 60ms);
     Timer b = timers.repeating(450ms, [&] { slow.push_back(bootMs()); }, 120ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slow.size() >= 8; }, 60000));
     a.reset();
     b.reset();
 
+    // The n-th time of each is n intervals after it was armed; a firing that
+    // waited to share a wakeup does not move the ones after it.
     for (const auto* fires : {&fast, &slow}) {
         const double interval = fires == &fast ? 200 : 450;
-        for (std::size_t i = 1; i < fires->size(); ++i)
-            EXPECT_GE((*fires)[i] - (*fires)[i - 1], interval - 20) << "fire " << i << " came early";
+        for (std::size_t i = 0; i < fires->size(); ++i)
+            EXPECT_GE((*fires)[i], armedAfter + interval * static_cast<double>(i + 1) - 1)
+                << "fire " << i << " came early";
     }
     // The first few find their way into each other's windows; after them one
     // wakeup runs both, a moment apart. A loaded machine may take the program
@@ -140,4 +150,54 @@ TEST(QtTimerService, TimersWithToleranceShareTheirWakeups)
             ++together;
     }
     EXPECT_GE(together + 1, slow.size() - 3) << "slow fires woke the program on their own";
+}
+
+// A repeating timer with a tolerance is armed on its own period: each time is
+// a whole number of intervals (one, unless the loop missed some) after the
+// one before, wherever in its tolerance the firing came, and each instant it
+// is armed for lies inside its tolerance. This reads the times the service
+// arms, not a stopwatch, so a loaded machine cannot make it fail.
+TEST(QtTimerService, ARepeatingTimerWithAToleranceIsArmedOnItsPeriodWhereverItsFiringsCame)
+{
+    constexpr auto interval = std::chrono::nanoseconds(100ms);
+    constexpr auto tolerance = std::chrono::nanoseconds(30ms);
+    QtTimerService timers;
+    // Another period whose instants fall inside some of the first one's
+    // windows, so those firings wait to share a wakeup.
+    Timer other = timers.repeating(
+        70ms, [] {}, 20ms);
+    struct Seen {
+        quellora::TimerInstant firedAt;
+        quellora::WakeupPlan::Firing next;
+    };
+    std::vector<Seen> seen;
+    Timer tick;
+    tick = timers.repeating(
+        100ms,
+        [&] {
+            seen.push_back({quellora::TimerInstant(bootNs()), *timers.plannedFiring(tick.id())});
+        },
+        30ms);
+    const auto first = timers.plannedFiring(tick.id());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 20; }, 60000));
+    const auto id = tick.id();
+    tick.reset();
+    other.reset();
+
+    auto due = first->due;
+    auto fireAt = first->fireAt;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const auto& [firedAt, next] = seen[i];
+        ASSERT_GE(fireAt, due) << i;
+        ASSERT_LE(fireAt, due + tolerance) << i;
+        EXPECT_GE(firedAt, due) << "fire " << i << " came early";
+        const auto step = next.due - due;
+        ASSERT_GT(step.count(), 0) << i;
+        EXPECT_EQ(step % interval, std::chrono::nanoseconds(0)) << "time " << i + 1 << " left the period";
+        EXPECT_LE(next.due - interval, firedAt) << "time " << i + 1 << " passed over one still ahead";
+        due = next.due;
+        fireAt = next.fireAt;
+    }
+    EXPECT_FALSE(timers.plannedFiring(id)) << "a cancelled timer leaves the plan";
 }
