@@ -296,15 +296,19 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutStartingOrHandingOff)
     EXPECT_EQ(running.state(), QProcess::Running);
 }
 
-TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOne)
+// A timer's start with no display waits for the user's service manager, a
+// stand-in here that names what the file `named` holds and counts the
+// questions, and comes up once a display is named there.
+void expectATimerStartWaitsForADisplay(ProgramProcessTest& test, const QByteArray& namedWhileWaiting)
 {
-    // A stand-in for the user's service manager, which names the display the
-    // file holds and counts the questions.
-    const QString bin = home.filePath(QStringLiteral("bin"));
+    const QString bin = test.home.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
-    const QString named = home.filePath(QStringLiteral("manager-environment"));
-    const QString asked = home.filePath(QStringLiteral("asked"));
-    QFile(named).open(QIODevice::WriteOnly);
+    const QString named = test.home.filePath(QStringLiteral("manager-environment"));
+    const QString asked = test.home.filePath(QStringLiteral("asked"));
+    QFile waiting(named);
+    ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
+    waiting.write(namedWhileWaiting);
+    waiting.close();
     QFile script(bin + QStringLiteral("/systemctl"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QStringLiteral("#!/bin/sh\n"
@@ -315,22 +319,34 @@ TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOn
                      .toLocal8Bit());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    extraEnvironment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    test.extraEnvironment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
 
-    QProcess& timer = start({QStringLiteral("--launch-agent")}, false);
+    QProcess& timer = test.start({QStringLiteral("--launch-agent")}, false);
     const auto timesAsked = [&] {
         QFile file(asked);
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return timesAsked() >= 2 || timer.state() != QProcess::Running; }, 30000));
     EXPECT_EQ(timer.state(), QProcess::Running) << timer.readAllStandardError().toStdString();
-    EXPECT_FALSE(QFile::exists(socketFile())) << "nothing comes up before the display";
+    EXPECT_FALSE(QFile::exists(test.socketFile())) << "nothing comes up before the display";
 
     QFile file(named);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("HOME=/nowhere\nQT_QPA_PLATFORM=offscreen\n");
     file.close();
-    ASSERT_TRUE(waitUntilRunning(timer, 30000)) << timer.readAllStandardError().toStdString();
+    ASSERT_TRUE(test.waitUntilRunning(timer, 30000)) << timer.readAllStandardError().toStdString();
+}
+
+TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOne)
+{
+    expectATimerStartWaitsForADisplay(*this, {});
+}
+
+TEST_F(ProgramProcessTest, ATimerStartWaitsAlsoWhenThePlatformIsChosenBeforeTheDisplayExists)
+{
+    // A Wayland session's environment.d sets the platform for every unit.
+    extraEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    expectATimerStartWaitsForADisplay(*this, "QT_QPA_PLATFORM=wayland\n");
 }
 
 } // namespace
