@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -15,6 +16,9 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quellora::app {
 namespace {
@@ -81,7 +85,7 @@ struct ProgramProcessTest : ::testing::Test {
         return QTest::qWaitFor(
                    [&] {
                        return process.state() == QProcess::NotRunning
-                              || (QFile::exists(stateFile()) && QFile::exists(socketFile()));
+                              || (QFileInfo(stateFile()).isFile() && QFile::exists(socketFile()));
                    },
                    timeoutMs)
                && process.state() != QProcess::NotRunning;
@@ -206,6 +210,48 @@ TEST_F(ProgramProcessTest, SigtermLeavesACompleteStateFile)
     const auto document = QJsonDocument::fromJson(file.readAll(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_TRUE(document.object().contains(QStringLiteral("settings")));
+}
+
+TEST_F(ProgramProcessTest, SpecialFilesWhereTheStateLivesNeitherHangTheProgramNorLoseItsSaves)
+{
+    struct Case {
+        const char* name;
+        const char* at;
+        bool fifo; // else a link to nowhere
+    };
+    const Case cases[] = {
+        {"a FIFO as the state file", "state.json", true},
+        {"a FIFO where a save's temporary was", "state.json.tmp", true},
+        {"a dangling link where a save's temporary was", "state.json.tmp", false},
+    };
+    const QString folder = home.filePath(QStringLiteral("data/Dovrel"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QByteArray special = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(c.at));
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(special.constData(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink("gone/away", special.constData()), 0);
+
+        QProcess& clock = start();
+        ASSERT_TRUE(waitUntilRunning(clock)) << clock.readAllStandardError().toStdString();
+        QFile::remove(stateFile()); // the one the end writes
+        ::kill(static_cast<pid_t>(clock.processId()), SIGTERM);
+        ASSERT_TRUE(clock.waitForFinished(10000));
+        EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(clock.exitCode(), 0);
+        QFile file(stateFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).object().contains(QStringLiteral("settings")));
+        if (QLatin1String(c.at) == QLatin1String("state.json")) {
+            const QStringList kept =
+                QDir(folder).entryList({QStringLiteral("state.json.unreadable-*")}, QDir::Files | QDir::System);
+            EXPECT_EQ(kept.size(), 1) << "kept aside like an unreadable document";
+        }
+        QFile::remove(socketFile());
+    }
 }
 
 TEST_F(ProgramProcessTest, AKilledInstanceDoesNotBlockTheNextLaunch)
