@@ -117,19 +117,35 @@ auto unblockedOnFifo(const fs::path& fifo, Operation operation)
     return result.get();
 }
 
+// Something other than a regular file, made at a path.
+struct SpecialFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void makeFifo(const fs::path& at)
+{
+    ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+}
+
+// A data folder in `temp` with `special` at `name` in it.
+fs::path dataFolderWith(const TempDir& temp, const SpecialFile& special, const char* name)
+{
+    const auto folder = temp.path() / "Dovrel";
+    fs::create_directories(folder);
+    special.make(folder / name);
+    return folder;
+}
+
 } // namespace
 
 TEST(PosixStateStorage, AStateFileThatIsNoRegularFileIsNeitherOpenedNorWaitedFor)
 {
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    const SpecialFile cases[] = {
+        {"a FIFO", makeFifo},
         {"a link to a FIFO",
          [](const fs::path& at) {
-             ASSERT_EQ(::mkfifo((at.string() + ".fifo").c_str(), 0600), 0);
+             makeFifo(at.string() + ".fifo");
              fs::create_symlink(at.string() + ".fifo", at);
          }},
         {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
@@ -137,9 +153,7 @@ TEST(PosixStateStorage, AStateFileThatIsNoRegularFileIsNeitherOpenedNorWaitedFor
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir temp;
-        const auto folder = temp.path() / "Dovrel";
-        fs::create_directories(folder);
-        c.make(folder / "state.json");
+        const auto folder = dataFolderWith(temp, c, "state.json");
         PosixStateStorage storage(folder.string());
         const auto contents = unblockedOnFifo(folder / "state.json", [&] { return storage.readStateFile(); });
         EXPECT_EQ(contents.outcome, StateFileContents::Outcome::failed);
@@ -153,12 +167,8 @@ TEST(PosixStateStorage, AStateFileThatIsNoRegularFileIsNeitherOpenedNorWaitedFor
 
 TEST(PosixStateStorage, NothingLeftWhereEarlierSavesPutTheirTemporaryBlocksOrJamsASave)
 {
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    const SpecialFile cases[] = {
+        {"a FIFO", makeFifo},
         {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere/at/all", at); }},
         {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
         {"a file nobody may write",
@@ -170,9 +180,7 @@ TEST(PosixStateStorage, NothingLeftWhereEarlierSavesPutTheirTemporaryBlocksOrJam
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir temp;
-        const auto folder = temp.path() / "Dovrel";
-        fs::create_directories(folder);
-        c.make(folder / "state.json.tmp");
+        const auto folder = dataFolderWith(temp, c, "state.json.tmp");
         PosixStateStorage storage(folder.string());
         for (const char* bytes : {"first", "second"}) {
             const auto status =
