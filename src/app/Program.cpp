@@ -26,16 +26,6 @@ namespace {
 constexpr const char* ownApplicationId = "com.dovrel.app";
 constexpr std::chrono::seconds displayPollInterval{2};
 
-bool hasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value && value[0] != '\0')
-            return true;
-    }
-    return false;
-}
-
 QtMessageHandler g_previousHandler = nullptr;
 
 // Qt ends the process with an abort when no display can be opened; say it in
@@ -88,7 +78,7 @@ int runProgram(int argc, char** argv)
     if (outcome == platform::InstanceGate::Outcome::handedOff)
         return 0;
 
-    if (!hasDisplay() && ownStart) {
+    if (!platform::processHasDisplay() && ownStart) {
         // An alarm is coming, so the timer's start waits for the session
         // instead of failing; a launch meanwhile becomes the clock.
         gate.release();
@@ -103,7 +93,7 @@ int runProgram(int argc, char** argv)
         if (outcome == platform::InstanceGate::Outcome::handedOff)
             return 0;
     }
-    if (!hasDisplay()) {
+    if (!platform::processHasDisplay()) {
         std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
         return noDisplay;
     }

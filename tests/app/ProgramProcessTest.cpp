@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -15,6 +16,9 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quellora::app {
 namespace {
@@ -81,7 +85,7 @@ struct ProgramProcessTest : ::testing::Test {
         return QTest::qWaitFor(
                    [&] {
                        return process.state() == QProcess::NotRunning
-                              || (QFile::exists(stateFile()) && QFile::exists(socketFile()));
+                              || (QFileInfo(stateFile()).isFile() && QFile::exists(socketFile()));
                    },
                    timeoutMs)
                && process.state() != QProcess::NotRunning;
@@ -208,6 +212,48 @@ TEST_F(ProgramProcessTest, SigtermLeavesACompleteStateFile)
     EXPECT_TRUE(document.object().contains(QStringLiteral("settings")));
 }
 
+TEST_F(ProgramProcessTest, SpecialFilesWhereTheStateLivesNeitherHangTheProgramNorLoseItsSaves)
+{
+    struct Case {
+        const char* name;
+        const char* at;
+        bool fifo; // else a link to nowhere
+    };
+    const Case cases[] = {
+        {"a FIFO as the state file", "state.json", true},
+        {"a FIFO where a save's temporary was", "state.json.tmp", true},
+        {"a dangling link where a save's temporary was", "state.json.tmp", false},
+    };
+    const QString folder = home.filePath(QStringLiteral("data/Dovrel"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QByteArray special = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(c.at));
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(special.constData(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink("gone/away", special.constData()), 0);
+
+        QProcess& clock = start();
+        ASSERT_TRUE(waitUntilRunning(clock)) << clock.readAllStandardError().toStdString();
+        QFile::remove(stateFile()); // the one the end writes
+        ::kill(static_cast<pid_t>(clock.processId()), SIGTERM);
+        ASSERT_TRUE(clock.waitForFinished(10000));
+        EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(clock.exitCode(), 0);
+        QFile file(stateFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).object().contains(QStringLiteral("settings")));
+        if (QLatin1String(c.at) == QLatin1String("state.json")) {
+            const QStringList kept =
+                QDir(folder).entryList({QStringLiteral("state.json.unreadable-*")}, QDir::Files | QDir::System);
+            EXPECT_EQ(kept.size(), 1) << "kept aside like an unreadable document";
+        }
+        QFile::remove(socketFile());
+    }
+}
+
 TEST_F(ProgramProcessTest, AKilledInstanceDoesNotBlockTheNextLaunch)
 {
     QProcess& first = start();
@@ -296,15 +342,19 @@ TEST_F(ProgramProcessTest, HelpAndVersionPrintAndEndWithoutStartingOrHandingOff)
     EXPECT_EQ(running.state(), QProcess::Running);
 }
 
-TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOne)
+// A timer's start with no display waits for the user's service manager, a
+// stand-in here that names what the file `named` holds and counts the
+// questions, and comes up once a display is named there.
+void expectATimerStartWaitsForADisplay(ProgramProcessTest& test, const QByteArray& namedWhileWaiting)
 {
-    // A stand-in for the user's service manager, which names the display the
-    // file holds and counts the questions.
-    const QString bin = home.filePath(QStringLiteral("bin"));
+    const QString bin = test.home.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
-    const QString named = home.filePath(QStringLiteral("manager-environment"));
-    const QString asked = home.filePath(QStringLiteral("asked"));
-    QFile(named).open(QIODevice::WriteOnly);
+    const QString named = test.home.filePath(QStringLiteral("manager-environment"));
+    const QString asked = test.home.filePath(QStringLiteral("asked"));
+    QFile waiting(named);
+    ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
+    waiting.write(namedWhileWaiting);
+    waiting.close();
     QFile script(bin + QStringLiteral("/systemctl"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QStringLiteral("#!/bin/sh\n"
@@ -315,22 +365,34 @@ TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOn
                      .toLocal8Bit());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    extraEnvironment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    test.extraEnvironment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
 
-    QProcess& timer = start({QStringLiteral("--launch-agent")}, false);
+    QProcess& timer = test.start({QStringLiteral("--launch-agent")}, false);
     const auto timesAsked = [&] {
         QFile file(asked);
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return timesAsked() >= 2 || timer.state() != QProcess::Running; }, 30000));
     EXPECT_EQ(timer.state(), QProcess::Running) << timer.readAllStandardError().toStdString();
-    EXPECT_FALSE(QFile::exists(socketFile())) << "nothing comes up before the display";
+    EXPECT_FALSE(QFile::exists(test.socketFile())) << "nothing comes up before the display";
 
     QFile file(named);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("HOME=/nowhere\nQT_QPA_PLATFORM=offscreen\n");
     file.close();
-    ASSERT_TRUE(waitUntilRunning(timer, 30000)) << timer.readAllStandardError().toStdString();
+    ASSERT_TRUE(test.waitUntilRunning(timer, 30000)) << timer.readAllStandardError().toStdString();
+}
+
+TEST_F(ProgramProcessTest, ATimerStartWithoutADisplayWaitsUntilTheSessionNamesOne)
+{
+    expectATimerStartWaitsForADisplay(*this, {});
+}
+
+TEST_F(ProgramProcessTest, ATimerStartWaitsAlsoWhenThePlatformIsChosenBeforeTheDisplayExists)
+{
+    // A Wayland session's environment.d sets the platform for every unit.
+    extraEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    expectATimerStartWaitsForADisplay(*this, "QT_QPA_PLATFORM=wayland\n");
 }
 
 } // namespace

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <limits>
 
 namespace {
 
@@ -39,6 +46,52 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
     program->terminate();
     EXPECT_TRUE(program->waitForFinished(10000));
+}
+
+// Windows and sound go at once; the process must not linger after them, as a
+// thread's join or a child's wait would keep it. Timed from outside, as the
+// session and the user see it; the best of three tries, so that a loaded
+// machine's pause cannot pass for a wait of the program's own.
+TEST_F(ProgramXvfbTest, ASigtermEndsTheProgramAtOnceWithItsStateWhole)
+{
+    const QString stateFile = home.filePath(QStringLiteral("data/Dovrel/state.json"));
+    const QString socketFile = home.filePath(QStringLiteral("runtime/com.dovrel.app.socket"));
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3 && fastest > 300; ++attempt) {
+        // Onboarding done: the home screen comes up.
+        QFile::remove(stateFile);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUELLORA_FIXTURES_DIR "/state/golden/full.json"), stateFile));
+        QFile::setPermissions(stateFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto firstPaint = startFirstPaintProbe();
+        auto program = startProgram({});
+        ASSERT_TRUE(firstPaint->waitForFinished(60000));
+        ASSERT_EQ(firstPaint->exitCode(), 0) << whatWasSaid(*program);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socketFile); }, 30000)) << whatWasSaid(*program);
+        // Up long enough for everything start-up leaves to later turns.
+        QTest::qWait(1000);
+        ASSERT_EQ(program->state(), QProcess::Running) << whatWasSaid(*program);
+        QFile::remove(stateFile); // the one the end writes
+
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+        ASSERT_TRUE(program->waitForFinished(30000));
+        fastest = std::min(fastest, sinceSignal.elapsed());
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0);
+
+        QFile file(stateFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error{};
+        const auto document = QJsonDocument::fromJson(file.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError);
+        EXPECT_TRUE(document.object()
+                        .value(QStringLiteral("settings"))
+                        .toObject()
+                        .value(QStringLiteral("hasCompletedOnboarding"))
+                        .toBool());
+    }
+    EXPECT_LE(fastest, 300) << "ms from SIGTERM to the end of the process";
 }
 
 } // namespace

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +79,8 @@ TEST(PosixStateStorage, WritesCreateTheFoldersAndReplaceTheFile)
     const auto contents = storage.readStateFile();
     EXPECT_EQ(contents.outcome, StateFileContents::Outcome::read);
     EXPECT_EQ(contents.bytes, "second, longer");
-    EXPECT_FALSE(fs::exists(temp / "a/b/Dovrel/state.json.tmp"));
+    for (const auto& entry : fs::directory_iterator(temp / "a/b/Dovrel"))
+        EXPECT_EQ(entry.path().filename(), "state.json") << "left behind";
     struct stat info {};
     ASSERT_EQ(::stat((temp / "a/b/Dovrel/state.json").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -88,6 +94,117 @@ TEST(PosixStateStorage, SomethingThatIsNoFileCannotBeRead)
     const auto contents = storage.readStateFile();
     EXPECT_EQ(contents.outcome, StateFileContents::Outcome::failed);
     EXPECT_NE(contents.error.find("state.json"), std::string::npos);
+}
+
+namespace {
+
+// Runs `operation`; should it block on the FIFO at `fifo`, the FIFO's other
+// end is opened (and closed again) until it goes on, so that the test fails
+// instead of hanging.
+template <class Operation>
+auto unblockedOnFifo(const fs::path& fifo, Operation operation)
+{
+    auto result = std::async(std::launch::async, operation);
+    if (result.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+        ADD_FAILURE() << "blocked on " << fifo;
+        while (result.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout) {
+            const int end = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (end >= 0)
+                ::close(end);
+        }
+    }
+    return result.get();
+}
+
+// Something other than a regular file, made at a path.
+struct SpecialFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void makeFifo(const fs::path& at)
+{
+    ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+}
+
+// A data folder in `temp` with `special` at `name` in it.
+fs::path dataFolderWith(const TempDir& temp, const SpecialFile& special, const char* name)
+{
+    const auto folder = temp.path() / "Dovrel";
+    fs::create_directories(folder);
+    special.make(folder / name);
+    return folder;
+}
+
+} // namespace
+
+TEST(PosixStateStorage, AStateFileThatIsNoRegularFileIsNeitherOpenedNorWaitedFor)
+{
+    const SpecialFile cases[] = {
+        {"a FIFO", makeFifo},
+        {"a link to a FIFO",
+         [](const fs::path& at) {
+             makeFifo(at.string() + ".fifo");
+             fs::create_symlink(at.string() + ".fifo", at);
+         }},
+        {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const auto folder = dataFolderWith(temp, c, "state.json");
+        PosixStateStorage storage(folder.string());
+        const auto contents = unblockedOnFifo(folder / "state.json", [&] { return storage.readStateFile(); });
+        EXPECT_EQ(contents.outcome, StateFileContents::Outcome::failed);
+        EXPECT_NE(contents.error.find("not a regular file"), std::string::npos) << contents.error;
+        // Kept aside like an unreadable document, so that the defaults can be saved.
+        ASSERT_TRUE(storage.keepStateFileAside(utc("2025-06-02T10:00:00Z")).ok());
+        ASSERT_TRUE(storage.writeStateFile("{}").ok());
+        EXPECT_EQ(storage.readStateFile().bytes, "{}");
+    }
+}
+
+TEST(PosixStateStorage, NothingLeftWhereEarlierSavesPutTheirTemporaryBlocksOrJamsASave)
+{
+    const SpecialFile cases[] = {
+        {"a FIFO", makeFifo},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere/at/all", at); }},
+        {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+        {"a file nobody may write",
+         [](const fs::path& at) {
+             writeFile(at, "old");
+             fs::permissions(at, fs::perms::none);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const auto folder = dataFolderWith(temp, c, "state.json.tmp");
+        PosixStateStorage storage(folder.string());
+        for (const char* bytes : {"first", "second"}) {
+            const auto status =
+                unblockedOnFifo(folder / "state.json.tmp", [&] { return storage.writeStateFile(bytes); });
+            EXPECT_TRUE(status.ok()) << status.message();
+            EXPECT_EQ(readFile(folder / "state.json"), bytes);
+        }
+    }
+}
+
+TEST(PosixStateStorage, TheFirstSaveClearsTemporariesThatDeadWritersLeft)
+{
+    TempDir temp;
+    const auto folder = temp.path() / "Dovrel";
+    writeFile(folder / "state.json.tmp-Ab3xYz", "a writer died here");
+    writeFile(folder / "state.json.tmp-new123", "a writer saving just now");
+    ::mkfifo((folder / "state.json.tmp-fifo12").c_str(), 0600);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folder / "state.json.tmp-Ab3xYz", longAgo);
+    PosixStateStorage storage(folder.string());
+    ASSERT_TRUE(storage.writeStateFile("{}").ok());
+    EXPECT_FALSE(fs::exists(folder / "state.json.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(folder / "state.json.tmp-new123"));
+    EXPECT_TRUE(fs::exists(folder / "state.json.tmp-fifo12")) << "only regular files are ours";
 }
 
 TEST(PosixStateStorage, KeepingAsideNeverReplacesAnEarlierKeptFile)

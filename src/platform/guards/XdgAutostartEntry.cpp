@@ -4,6 +4,12 @@
 
 namespace quellora::platform {
 
+namespace {
+
+constexpr std::string_view envProgram = "/usr/bin/env";
+
+} // namespace
+
 std::optional<std::string> desktopExecArgument(std::string_view argument)
 {
     std::string quoted = "\"";
@@ -40,12 +46,17 @@ std::optional<std::string> autostartEntryText(std::string_view executable)
     const auto program = desktopExecArgument(executable);
     if (!program)
         return std::nullopt;
+    // GLib-based sessions drop an entry whose first word, read before its
+    // field codes are expanded, names no program, and a doubled "%" names
+    // none: such a path goes to /usr/bin/env as an argument instead.
+    const std::string command =
+        executable.find('%') == std::string_view::npos ? *program : std::string(envProgram) + " -- " + *program;
     std::string text;
     text += "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Name=Quellora\n";
     text += "Comment=Starts the Quellora alarm clock at login\n";
-    text += "Exec=" + *program + " " + std::string(launchAgentFlag) + "\n";
+    text += "Exec=" + command + " " + std::string(launchAgentFlag) + "\n";
     text += "Icon=com.dovrel.app\n";
     text += "Terminal=false\n";
     text += "NoDisplay=true\n";

@@ -170,8 +170,9 @@ void X11KeyboardGrab::watch()
     while (!m_stopping) {
         // Asleep while nothing is held, so an idle program stays idle.
         m_wake.wait(lock, [this] { return m_stopping || m_held; });
-        m_wake.wait_for(lock, m_stallLimit / 5);
-        if (m_stopping)
+        // A stop wakes this wait too: the program's end never waits out a
+        // check interval.
+        if (m_wake.wait_for(lock, m_stallLimit / 5, [this] { return m_stopping; }))
             break;
         if (m_held && steadyNow() - m_lastBeat.load() > limit) {
             ungrabLocked();

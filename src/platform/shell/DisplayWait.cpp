@@ -12,7 +12,9 @@ namespace quellora::platform {
 
 namespace {
 
-constexpr std::array<const char*, 3> displayNames = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+constexpr std::array<const char*, 2> displayNames = {"DISPLAY", "WAYLAND_DISPLAY"};
+constexpr const char* platformName = "QT_QPA_PLATFORM";
+constexpr std::array<const char*, 2> platformsWithoutDisplay = {"offscreen", "minimal"};
 constexpr std::array<const char*, 4> importedNames = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"};
 
 // systemctl writes a value with anything a shell would read differently as
@@ -40,7 +42,46 @@ std::string managerEnvironment()
     return process.readAllStandardOutput().toStdString();
 }
 
+// Qt takes a list of platforms to try in order ("wayland;offscreen"), each
+// with options after a colon ("offscreen:configfile=...").
+bool platformNeedsNoDisplay(const std::string& value)
+{
+    std::istringstream entries(value);
+    std::string entry;
+    while (std::getline(entries, entry, ';')) {
+        const std::string name = entry.substr(0, entry.find(':'));
+        for (const char* displayless : platformsWithoutDisplay) {
+            if (name == displayless)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool namesDisplay(const std::map<std::string, std::string>& variables)
+{
+    const auto named = [&variables](const char* name) {
+        const auto found = variables.find(name);
+        return found != variables.end() && !found->second.empty();
+    };
+    for (const char* name : displayNames) {
+        if (named(name))
+            return true;
+    }
+    return named(platformName) && platformNeedsNoDisplay(variables.at(platformName));
+}
+
+bool processHasDisplay()
+{
+    std::map<std::string, std::string> variables;
+    for (const char* name : importedNames) {
+        if (const char* value = std::getenv(name))
+            variables[name] = value;
+    }
+    return namesDisplay(variables);
+}
 
 std::map<std::string, std::string> displayVariables(const std::string& showEnvironmentOutput)
 {
@@ -58,11 +99,9 @@ std::map<std::string, std::string> displayVariables(const std::string& showEnvir
                 found[name] = value;
         }
     }
-    for (const char* name : displayNames) {
-        if (found.count(name))
-            return found;
-    }
-    return {};
+    if (!namesDisplay(found))
+        return {};
+    return found;
 }
 
 bool waitForDisplay(std::chrono::milliseconds interval, const std::function<bool()>& stopWaiting)

@@ -8,10 +8,19 @@
 
 namespace quellora::platform {
 
+// Whether these variables let the program open its windows. Only DISPLAY and
+// WAYLAND_DISPLAY name a display: QT_QPA_PLATFORM merely picks how to reach
+// one (users set it to wayland for the whole session, long before a display
+// exists), unless it names a platform that needs none (offscreen, minimal).
+bool namesDisplay(const std::map<std::string, std::string>& variables);
+
+// namesDisplay() of this process's own environment.
+bool processHasDisplay();
+
 // The display variables a graphical session gives the user's service manager
-// (DISPLAY, WAYLAND_DISPLAY, XAUTHORITY; QT_QPA_PLATFORM where a test names
-// its platform) out of `systemctl --user show-environment`'s lines. Values
-// that systemctl had to quote are left out. Empty when no display is named.
+// (DISPLAY, WAYLAND_DISPLAY, XAUTHORITY, QT_QPA_PLATFORM) out of
+// `systemctl --user show-environment`'s lines. Values that systemctl had to
+// quote are left out. Empty when they name no display (namesDisplay()).
 std::map<std::string, std::string> displayVariables(const std::string& showEnvironmentOutput);
 
 // A start by the timer may come before the graphical session exists (at boot,

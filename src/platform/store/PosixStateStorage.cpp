@@ -3,6 +3,7 @@
 #include "platform/util/FileDescriptor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +21,12 @@ namespace quellora::platform {
 namespace {
 
 constexpr const char* stateFileName = "state.json";
-constexpr const char* temporaryName = "state.json.tmp";
+// mkostemp fills in the six X: each save writes a file of its own.
+constexpr std::string_view temporaryPattern = "state.json.tmp-XXXXXX";
 constexpr std::string_view keptAsidePrefix = "state.json.unreadable-";
+// A save takes milliseconds; a temporary this old was left by a writer that
+// died (a preview mode beside the clock may be saving just now).
+constexpr std::chrono::seconds leftoverTemporaryAge{60};
 
 std::string describe(int error)
 {
@@ -83,6 +89,35 @@ int renameNoReplace(const std::string& from, const std::string& to)
     return 0;
 }
 
+bool isTemporaryName(std::string_view name)
+{
+    const auto prefix = temporaryPattern.substr(0, temporaryPattern.size() - 6);
+    return name.size() == temporaryPattern.size() && name.starts_with(prefix);
+}
+
+// Temporaries of saves that never finished: regular files only, so nothing
+// else that happens to match is touched.
+void removeLeftoverTemporaries(int folder)
+{
+    const int listed = ::dup(folder);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (!isTemporaryName(entry->d_name) || ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(info.st_mode))
+            continue;
+        if (now - std::chrono::system_clock::from_time_t(info.st_mtime) >= leftoverTemporaryAge)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 std::string defaultDataDirectory()
@@ -109,14 +144,22 @@ std::string PosixStateStorage::stateFilePath() const
 StateFileContents PosixStateStorage::readStateFile()
 {
     const auto path = stateFilePath();
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    // Only a regular file is opened: a FIFO would wait for a writer that never
+    // comes, a device may do anything on open. Whatever else is there is kept
+    // aside like an unreadable document.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
         if (error == ENOENT)
             return {StateFileContents::Outcome::missing, {}, {}};
         return {StateFileContents::Outcome::failed, {}, "could not open " + path + ": " + describe(error)};
     }
-    struct stat info {};
+    if (!S_ISREG(info.st_mode))
+        return {StateFileContents::Outcome::failed, {}, path + " is not a regular file"};
+    // Without blocking, should a FIFO have taken the file's place meanwhile.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0)
+        return {StateFileContents::Outcome::failed, {}, "could not open " + path + ": " + describe(errno)};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {StateFileContents::Outcome::failed, {}, path + " is not a regular file"};
     std::string bytes;
@@ -139,7 +182,19 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
 {
     if (auto status = makeFolders(m_directory); !status)
         return status;
-    const auto temporary = joined(m_directory, temporaryName);
+    // Unreadable (write and search only), the folder is still written to.
+    FileDescriptor folder(::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0 && !m_leftoversRemoved) {
+        m_leftoversRemoved = true;
+        removeLeftoverTemporaries(folder.get());
+    }
+
+    // Made exclusively under a fresh name: nothing left at a fixed name (a
+    // FIFO, a link, a file of an earlier run) can block or refuse a save.
+    std::string temporary = joined(m_directory, std::string(temporaryPattern));
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.get() < 0)
+        return Status::failure("could not create " + temporary + ": " + describe(errno));
     const auto target = stateFilePath();
     // Reads errno first, then removes the partial temporary file.
     auto fail = [&](const char* action, const std::string& path) {
@@ -148,9 +203,8 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
         return Status::failure(std::string(action) + " " + path + ": " + describe(error));
     };
 
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (file.get() < 0)
-        return Status::failure("could not create " + temporary + ": " + describe(errno));
+    if (::fchmod(file.get(), S_IRUSR | S_IWUSR) != 0)
+        return fail("could not set the permissions of", temporary);
     if (auto status = writeAll(file.get(), bytes); !status) {
         ::unlink(temporary.c_str());
         return Status::failure("could not write " + temporary + ": " + status.message());
@@ -163,7 +217,6 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
         return fail("could not replace", target);
 
     // The rename itself reaches the disk with the folder's entry.
-    FileDescriptor folder(::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get());
     return Status::success();

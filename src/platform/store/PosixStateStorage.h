@@ -10,9 +10,10 @@ namespace quellora::platform {
 // and "Sounds". XDG_DATA_HOME counts only when it is an absolute path.
 std::string defaultDataDirectory();
 
-// The state file on disk. A write goes to "state.json.tmp" in the same folder,
-// is flushed to the disk and then renamed over "state.json", so the file is
-// always either the old or the new document, whenever the process dies.
+// The state file on disk. A write goes to a new file of its own in the same
+// folder ("state.json.tmp-" and six random characters), is flushed to the
+// disk and then renamed over "state.json", so the file is always either the
+// old or the new document, whenever the process dies.
 class PosixStateStorage final : public StateStorage {
 public:
     explicit PosixStateStorage(std::string directory = defaultDataDirectory());
@@ -29,6 +30,8 @@ public:
 
 private:
     std::string m_directory;
+    // The first save of a run clears what saves of earlier runs left behind.
+    bool m_leftoversRemoved = false;
 };
 
 } // namespace quellora::platform

@@ -24,15 +24,21 @@ int statusOf(const QNetworkReply& reply)
 }
 
 // An HTTP error status still carries a whole answer; a failure below HTTP
-// (connection, TLS, a refused redirect) or a malformed answer does not.
+// (connection, TLS, a refused redirect) or a malformed answer does not. Qt
+// reports an error status in its content, protocol and server ranges, but
+// also a body it could not read whole under a good status ("Decompression
+// failed" comes as an unknown content error with 200): only an error status
+// makes an error of those ranges an answer.
 bool answered(const QNetworkReply& reply)
 {
-    if (statusOf(reply) == 0)
+    const int status = statusOf(reply);
+    if (status == 0)
         return false;
     const auto error = reply.error();
-    return error == QNetworkReply::NoError
-           || (error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError
-               && error != QNetworkReply::ProtocolFailure);
+    if (error == QNetworkReply::NoError)
+        return true;
+    return status >= 400 && error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError
+           && error != QNetworkReply::ProtocolFailure;
 }
 
 } // namespace

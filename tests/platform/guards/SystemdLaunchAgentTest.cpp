@@ -141,9 +141,11 @@ TEST_F(LaunchAgentUnits, SyncWritesEnablesAndVerifiesTheUnitsWithTheOvernightLea
     EXPECT_NE(timer.find("\nAccuracySec=1s\n"), std::string::npos) << timer;
     const auto service = readFile(unitFolder() / "com.dovrel.app.service");
     EXPECT_NE(service.find("ExecStart=\"" + home / "bin dir 50%%/dovrel\" --launch-agent\n"), std::string::npos) << service;
-    // Sessions that never reach graphical-session.target start it from here.
+    // Sessions that never reach graphical-session.target start it from here;
+    // a path with a % goes through env, since GLib would find no program.
     const auto autostart = readFile(fs::path(configHome()) / "autostart" / "com.dovrel.app.desktop");
-    EXPECT_NE(autostart.find("\nExec=\"" + home / "bin dir 50%%/dovrel\" --launch-agent\n"), std::string::npos)
+    EXPECT_NE(autostart.find("\nExec=/usr/bin/env -- \"" + home / "bin dir 50%%/dovrel\" --launch-agent\n"),
+              std::string::npos)
         << autostart;
     expectVerified({unitFolder() / "com.dovrel.app.service", unitFolder() / "com.dovrel.app.timer"});
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace quellora;
 using namespace quellora::platform;
@@ -99,6 +102,48 @@ TEST(XdgAutostartEntry, TheEntryStartsTheProgramAsOurOwnStartAndValidates)
     run.start(validator, {path});
     ASSERT_TRUE(run.waitForFinished(30000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
+}
+
+TEST(XdgAutostartEntry, AGLibSessionStartsTheProgramWhateverItsPathHolds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString said = folder.filePath(QStringLiteral("arguments"));
+    const QStringList places = {
+        QStringLiteral("plain"),       QStringLiteral("with space"),      QStringLiteral("50%"),
+        QStringLiteral("100%% %f %u"), QStringLiteral("$HOME `x` \"q\""), QStringLiteral("back\\slash 5%"),
+    };
+    for (const QString& place : places) {
+        SCOPED_TRACE(place.toStdString());
+        // The program stands in as a script that writes down how it was started.
+        const QString program = folder.filePath(place + QStringLiteral("/dovrel"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >\"$SAID.part\"\nmv \"$SAID.part\" \"$SAID\"\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto text = autostartEntryText(program.toStdString());
+        ASSERT_TRUE(text);
+        const QString entry = folder.filePath(QString::fromLatin1(autostartEntryName));
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text->data(), static_cast<qint64>(text->size()));
+        file.close();
+        QFile::remove(said);
+
+        QProcess session;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SAID"), said);
+        session.setProcessEnvironment(environment);
+        session.start(QStringLiteral(DESKTOP_ENTRY_LAUNCH_PROBE), {entry});
+        ASSERT_TRUE(session.waitForFinished(30000));
+        ASSERT_EQ(session.exitCode(), 0) << session.readAllStandardError().toStdString() << *text;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(said); }, 30000)) << *text;
+        QFile started(said);
+        ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(started.readAll()), program + QStringLiteral("\n--launch-agent\n")) << *text;
+    }
 }
 
 } // namespace

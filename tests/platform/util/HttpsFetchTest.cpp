@@ -138,5 +138,37 @@ TEST_F(HttpsFetchTest, WhatTheRulesRefuseEndsWithAReasonAndNothingSentAstray)
     EXPECT_FALSE(plain.hasPendingConnections());
 }
 
+TEST_F(HttpsFetchTest, ABodyThatCannotBeDecompressedIsNoAnswerUnderAGoodStatus)
+{
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray encoding;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"gzip that is no gzip", 200, "gzip", false},
+        {"deflate that is no deflate", 200, "deflate", false},
+        // An error status is an answer whatever its body is like.
+        {"an error page that is no gzip", 404, "gzip", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body = R"({"current": {"temperature_2m": 3}})";
+        m_server->setResponder([&](QSslSocket& socket, const QByteArray&) {
+            LocalHttpsServer::answer(socket, c.status, "application/json", body,
+                                     "Content-Encoding: " + c.encoding + "\r\n");
+        });
+
+        const auto fetched = fetchAndWait(address(*m_server, "/v1/forecast"));
+
+        EXPECT_EQ(fetched->end.answered(), c.answered) << fetched->end.failure;
+        EXPECT_FALSE(fetched->end.ok());
+        if (!c.answered) {
+            EXPECT_FALSE(fetched->end.failure.empty());
+        }
+    }
+}
+
 } // namespace
 } // namespace quellora::platform
