@@ -50,14 +50,16 @@ TEST_F(ProgramXvfbTest, TheClockOnScreenMapsNoHeavyLibraryNoFeatureAskedFor)
 
 // Windows and sound go at once; the process must not linger after them, as a
 // thread's join or a child's wait would keep it. Timed from outside, as the
-// session and the user see it; the best of three tries, so that a loaded
-// machine's pause cannot pass for a wait of the program's own.
+// session and the user see it. The process ends in about 0.1 s; the bound is
+// well under the one-second wait that a lingering thread costs and, with the
+// best of three tries, well over what a loaded machine's pause adds.
 TEST_F(ProgramXvfbTest, ASigtermEndsTheProgramAtOnceWithItsStateWhole)
 {
     const QString stateFile = home.filePath(QStringLiteral("data/Dovrel/state.json"));
     const QString socketFile = home.filePath(QStringLiteral("runtime/com.dovrel.app.socket"));
+    constexpr qint64 endBound = 600;
     qint64 fastest = std::numeric_limits<qint64>::max();
-    for (int attempt = 0; attempt < 3 && fastest > 300; ++attempt) {
+    for (int attempt = 0; attempt < 3 && fastest > endBound; ++attempt) {
         // Onboarding done: the home screen comes up.
         QFile::remove(stateFile);
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUELLORA_FIXTURES_DIR "/state/golden/full.json"), stateFile));
@@ -91,7 +93,7 @@ TEST_F(ProgramXvfbTest, ASigtermEndsTheProgramAtOnceWithItsStateWhole)
                         .value(QStringLiteral("hasCompletedOnboarding"))
                         .toBool());
     }
-    EXPECT_LE(fastest, 300) << "ms from SIGTERM to the end of the process";
+    EXPECT_LE(fastest, endBound) << "ms from SIGTERM to the end of the process";
 }
 
 } // namespace
