@@ -1,6 +1,7 @@
 #include "platform/guards/RequestFileWriter.h"
 
 #include "platform/util/FileDescriptor.h"
+#include "platform/util/StaleTemporaries.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,17 +32,6 @@ Status failedTo(const std::string& what, int error)
     return Status::failure(what + ": " + std::generic_category().message(error));
 }
 
-// The pattern's name with its six characters filled in as mkostemp does:
-// letters and digits.
-bool isTemporaryName(std::string_view name)
-{
-    const std::string_view prefix(temporaryPattern, std::strlen(temporaryPattern) - 6);
-    return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix
-           && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
-                  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-              });
-}
-
 } // namespace
 
 RequestFileWriter::RequestFileWriter(std::uint32_t uid, std::string baseFolder)
@@ -55,24 +45,8 @@ void RequestFileWriter::removeStaleTemporaries()
     const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
-    DIR* folder = ::fdopendir(fd);
-    if (!folder) {
-        ::close(fd);
-        return;
-    }
-    const auto now = std::chrono::system_clock::now();
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(folder)) {
-        struct stat info {};
-        if (!isTemporaryName(entry->d_name) || ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISREG(info.st_mode))
-            continue;
-        if (now - std::chrono::system_clock::from_time_t(info.st_mtime) >= staleTemporaryAge)
-            stale.emplace_back(entry->d_name);
-    }
-    for (const std::string& name : stale)
-        ::unlinkat(fd, name.c_str(), 0);
-    ::closedir(folder);
+    platform::removeStaleTemporaries(fd, temporaryPattern, staleTemporaryAge);
+    ::close(fd);
 }
 
 Status RequestFileWriter::write(std::string_view content)

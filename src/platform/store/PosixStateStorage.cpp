@@ -1,6 +1,7 @@
 #include "platform/store/PosixStateStorage.h"
 
 #include "platform/util/FileDescriptor.h"
+#include "platform/util/StaleTemporaries.h"
 
 #include <cerrno>
 #include <chrono>
@@ -89,35 +90,6 @@ int renameNoReplace(const std::string& from, const std::string& to)
     return 0;
 }
 
-bool isTemporaryName(std::string_view name)
-{
-    const auto prefix = temporaryPattern.substr(0, temporaryPattern.size() - 6);
-    return name.size() == temporaryPattern.size() && name.starts_with(prefix);
-}
-
-// Temporaries of saves that never finished: regular files only, so nothing
-// else that happens to match is touched.
-void removeLeftoverTemporaries(int folder)
-{
-    const int listed = ::dup(folder);
-    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!entries) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
-    }
-    const auto now = std::chrono::system_clock::now();
-    while (const dirent* entry = ::readdir(entries)) {
-        struct stat info {};
-        if (!isTemporaryName(entry->d_name) || ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISREG(info.st_mode))
-            continue;
-        if (now - std::chrono::system_clock::from_time_t(info.st_mtime) >= leftoverTemporaryAge)
-            ::unlinkat(folder, entry->d_name, 0);
-    }
-    ::closedir(entries);
-}
-
 } // namespace
 
 std::string defaultDataDirectory()
@@ -186,7 +158,7 @@ Status PosixStateStorage::writeStateFile(std::string_view bytes)
     FileDescriptor folder(::open(m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0 && !m_leftoversRemoved) {
         m_leftoversRemoved = true;
-        removeLeftoverTemporaries(folder.get());
+        removeStaleTemporaries(folder.get(), temporaryPattern, leftoverTemporaryAge);
     }
 
     // Made exclusively under a fresh name: nothing left at a fixed name (a
