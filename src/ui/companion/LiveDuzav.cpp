@@ -32,6 +32,9 @@ constexpr std::size_t mostKept = 160;
 // Faces of a moving gaze come and go; the ones of a resting gaze through a
 // breath are far fewer than this.
 constexpr std::size_t mostFaces = 64;
+// The halo ring's sizes and half pixels of its bob through a breath are
+// fewer than this.
+constexpr std::size_t mostHalos = 256;
 // The gaze is read in steps this fine: the eyes of the home screen's
 // companion, watching, move by a twentieth of a pixel from one to the next,
 // and a gaze easing to rest comes to a step it keeps, and so to a kept face.
@@ -170,7 +173,7 @@ void LiveDuzav::forgetRestPictures()
     m_bodies.clear();
     m_shapes.clear();
     m_faces.clear();
-    m_halo.reset();
+    m_halos.clear();
 }
 
 void LiveDuzav::keepRestPictures()
@@ -194,6 +197,16 @@ void LiveDuzav::keepRestPictures()
     rest.gaze = nullptr;
     QPainter painter(&m_restGlow);
     paintDuzavGlow(painter, rest, canvas, 0);
+}
+
+LiveDuzav::Placed LiveDuzav::onlyPainted(const Placed& drawn)
+{
+    const QRect painted = paintedPixels(drawn.image);
+    if (painted.isEmpty())
+        return {};
+    QImage content = drawn.image.copy(painted);
+    content.setDevicePixelRatio(drawn.image.devicePixelRatio());
+    return {std::move(content), drawn.topLeft + painted.topLeft()};
 }
 
 const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
@@ -226,14 +239,7 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
         painter.end();
         // The glow fades out inside its square: only what it paints is kept,
         // faded and placed each frame.
-        const QRect painted = paintedPixels(back.glow.image);
-        if (painted.isEmpty()) {
-            back.glow = {};
-        } else {
-            QImage content = back.glow.image.copy(painted);
-            content.setDevicePixelRatio(scale);
-            back.glow = {std::move(content), back.glow.topLeft + painted.topLeft()};
-        }
+        back.glow = onlyPainted(back.glow);
     }
     QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
@@ -292,12 +298,7 @@ const LiveDuzav::Body& LiveDuzav::faceFor(const Duzav& moving, const companion::
         paintDuzavFrontSlice(painter, moving, QRectF(rect()), m_slowTime, FrontSlice::face);
         painter.end();
         // Placed every frame: only what it paints is kept.
-        const QRect painted = paintedPixels(drawn);
-        if (!painted.isEmpty()) {
-            QImage content = drawn.copy(painted);
-            content.setDevicePixelRatio(scale);
-            face.picture = {std::move(content), pixels.topLeft() + painted.topLeft()};
-        }
+        face.picture = onlyPainted({std::move(drawn), pixels.topLeft()});
     }
     return m_faces.emplace(key, std::move(face)).first->second;
 }
@@ -364,21 +365,36 @@ QRect LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const F
 QRect LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre)
 {
     // The ring and its glow only bob and breathe with the body: drawn once
-    // (the glow is a blur, the dearest thing to draw) and moved.
+    // for each size the breathing gives it, as the body is (the glow is a
+    // blur, the dearest thing to draw), and moved by whole pixels. Scaling
+    // one picture at every frame cost more than all the body's pieces.
+    const qreal scale = devicePixelRatioF();
     const QPointF middle = haloRingCentre(centre, radius, moving.silhouette ? 0 : m_slowTime);
-    const FrontShape now{{}, {}, middle, 0, radius, radius};
-    if (!m_halo) {
-        const qreal scale = devicePixelRatioF();
-        const QRectF reach(middle.x() - 1.1 * radius, middle.y() - 0.6 * radius, 2.2 * radius, 1.2 * radius);
+    // The bob moves it up and down by fractions of a pixel: a picture for
+    // each half a pixel of its height, drawn there exactly, is placed within
+    // a quarter of a pixel of where the ring is.
+    const long halves = std::lround(middle.y() * scale * 2);
+    const std::pair<long, long> key{std::lround(radius * scale * bodySteps), halves % 2};
+    auto kept = m_halos.find(key);
+    if (kept == m_halos.end()) {
+        if (m_halos.size() >= mostHalos)
+            m_halos.clear();
+        const QPointF drawnAt(middle.x(), static_cast<double>(halves) / 2 / scale);
+        const QRectF reach(drawnAt.x() - 1.1 * radius, drawnAt.y() - 0.6 * radius, 2.2 * radius, 1.2 * radius);
         const QRect pixels = devicePixels(reach, scale);
-        if (pixels.isEmpty())
-            return {};
-        m_halo = ShapePicture{{clearImage(pixels.size(), scale), pixels.topLeft()}, middle, 0, radius, radius};
-        QPainter sprite(&m_halo->picture.image);
-        sprite.translate(-QPointF(pixels.topLeft()) / scale);
-        paintDuzavFrontSlice(sprite, moving, QRectF(rect()), m_slowTime, FrontSlice::halo);
+        Body halo{{}, drawnAt * scale};
+        if (!pixels.isEmpty()) {
+            QImage drawn = clearImage(pixels.size(), scale);
+            QPainter sprite(&drawn);
+            sprite.translate(-QPointF(pixels.topLeft()) / scale + (drawnAt - middle));
+            paintDuzavFrontSlice(sprite, moving, QRectF(rect()), m_slowTime, FrontSlice::halo);
+            sprite.end();
+            // Many are kept: only what it paints.
+            halo.picture = onlyPainted({std::move(drawn), pixels.topLeft()});
+        }
+        kept = m_halos.emplace(key, std::move(halo)).first;
     }
-    return placeShape(painter, *m_halo, now);
+    return placeOnBody(painter, kept->second, middle);
 }
 
 void LiveDuzav::drawFront(const Duzav& moving)

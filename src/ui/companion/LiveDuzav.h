@@ -32,8 +32,8 @@ class SpringAnimator;
 // the back's glow and orbits and the front's body are drawn once for each
 // size the breathing gives them (a quarter of a pixel apart for the body,
 // half a pixel for the back) and then only placed, as plain copies; each
-// petal, the crest and the halo ring is drawn once and moved to where it is
-// now. The face, eyes open, is kept like the body, for each size and gaze
+// petal and the crest is drawn once and moved to where it is now, the halo
+// ring once for each size, like the body. The face, eyes open, is kept like the body, for each size and gaze
 // it shows, and moves with it. Pictures are placed in bands of fewer rows than
 // the raster engine shares out to its helper threads, so no frame wakes
 // them. Twinkles, sleep letters and riders, small solid shapes, are drawn
@@ -74,7 +74,7 @@ public:
     // How many pictures are kept for the breathing sizes (back and body).
     int keptPictures() const
     {
-        return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size() + m_faces.size());
+        return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size() + m_faces.size() + m_halos.size());
     }
 
     QSize sizeHint() const override { return {200, 200}; }
@@ -114,8 +114,8 @@ private:
         Placed glow;
         Placed orbits;
     };
-    // The body for one size; where its centre was in device pixels when
-    // drawn.
+    // The body (or the halo ring) for one size; where its centre was in
+    // device pixels when drawn.
     struct Body {
         Placed picture;
         QPointF centre;
@@ -134,6 +134,8 @@ private:
     // The body's size step, the face and its gaze, eyes open.
     using FaceKey = std::tuple<long, int, double, double>;
 
+    // The part of `drawn` that is not fully transparent, where it was.
+    static Placed onlyPainted(const Placed& drawn);
     void run();
     void stop();
     double now() const;
@@ -171,7 +173,9 @@ private:
     std::map<long, Body> m_bodies;
     std::map<ShapeKey, ShapePicture> m_shapes;
     std::map<FaceKey, Body> m_faces;
-    std::optional<ShapePicture> m_halo;
+    // The halo ring and its glow for each size, like the body, and each
+    // half a pixel of its height.
+    std::map<std::pair<long, long>, Body> m_halos;
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.
     const Back* m_back = nullptr;
