@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace quellora::ui {
 
@@ -103,15 +102,6 @@ QRect paintedPixels(const QImage& image)
         right = std::max(right, last);
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-// Only `pixels` of `image` made transparent again.
-void clearPixels(QImage& image, const QRect& pixels)
-{
-    const QRect rows = pixels.intersected(image.rect());
-    for (int y = rows.top(); y <= rows.bottom(); ++y)
-        std::memset(image.scanLine(y) + static_cast<std::ptrdiff_t>(rows.left()) * 4, 0,
-                    static_cast<std::size_t>(rows.width()) * 4);
 }
 
 } // namespace
@@ -303,7 +293,7 @@ const LiveDuzav::Body& LiveDuzav::faceFor(const Duzav& moving, const companion::
     return m_faces.emplace(key, std::move(face)).first->second;
 }
 
-QRect LiveDuzav::placeOnBody(QPainter& painter, const Body& kept, QPointF centre) const
+QRect LiveDuzav::placeOnBody(const Body& kept, QPointF centre)
 {
     if (kept.picture.image.isNull())
         return {};
@@ -311,8 +301,9 @@ QRect LiveDuzav::placeOnBody(QPainter& painter, const Body& kept, QPointF centre
     const QPointF shift = centre * devicePixelRatioF() - kept.centre;
     const QPoint place = kept.picture.topLeft
                          + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
-    drawImageInBands(painter, QPointF(place) / devicePixelRatioF(), kept.picture.image, QRegion(m_front.rect()));
-    return QRect(place, kept.picture.image.size());
+    const QRect covered(place, kept.picture.image.size());
+    m_pieces.push_back({kept.picture.image, place, std::nullopt, covered});
+    return covered;
 }
 
 const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const Duzav& moving, ShapeKey key)
@@ -334,7 +325,7 @@ const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const Duzav& moving, ShapeKey
     return m_shapes.emplace(key, std::move(picture)).first->second;
 }
 
-QRect LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const
+QRect LiveDuzav::placeShape(const ShapePicture& kept, const FrontShape& now)
 {
     // From where the shape was drawn to where it is: along its direction by
     // its new length, across it with the body's breathing. Petals pulse by a
@@ -351,18 +342,41 @@ QRect LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const F
     const qreal scale = devicePixelRatioF();
     const QRectF drawn(QPointF(kept.picture.topLeft) / scale, QSizeF(kept.picture.image.size()) / scale);
     const QRect rows = devicePixels(move.mapRect(drawn), scale);
-    for (int top = rows.top(); top <= rows.bottom(); top += rowsPerBand) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setClipRect(QRectF(rows.left() / scale, top / scale, rows.width() / scale, rowsPerBand / scale));
-        painter.setWorldTransform(move);
-        painter.drawImage(drawn.topLeft(), kept.picture.image);
-        painter.restore();
-    }
+    m_pieces.push_back({kept.picture.image, kept.picture.topLeft, move, rows});
     return rows;
 }
 
-QRect LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre)
+void LiveDuzav::paintFront(QPainter& painter, const QRegion& area) const
+{
+    const qreal scale = devicePixelRatioF();
+    for (const FrontPiece& piece : m_pieces) {
+        const QPointF origin = QPointF(piece.topLeft) / scale;
+        if (!piece.move) {
+            drawImageInBands(painter, origin, piece.image, area);
+            continue;
+        }
+        const QRect& rows = piece.covers;
+        if (!area.intersects(logicalPixels(rows, scale)))
+            continue;
+        for (int top = rows.top(); top <= rows.bottom(); top += rowsPerBand) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setClipRect(QRectF(rows.left() / scale, top / scale, rows.width() / scale, rowsPerBand / scale));
+            painter.setWorldTransform(*piece.move, true);
+            painter.drawImage(origin, piece.image);
+            painter.restore();
+        }
+    }
+    // Small solid shapes, text and a blink's face, drawn as they are.
+    if (!area.intersects(logicalPixels(m_drawnReach, scale)))
+        return;
+    const QRectF canvas(rect());
+    if (m_frontBlinks)
+        paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::face);
+    paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::overFace);
+}
+
+QRect LiveDuzav::placeHalo(const Duzav& moving, double radius, QPointF centre)
 {
     // The ring and its glow only bob and breathe with the body: drawn once
     // for each size the breathing gives it, as the body is (the glow is a
@@ -394,25 +408,20 @@ QRect LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius,
         }
         kept = m_halos.emplace(key, std::move(halo)).first;
     }
-    return placeOnBody(painter, kept->second, middle);
+    return placeOnBody(kept->second, middle);
 }
 
-void LiveDuzav::drawFront(const Duzav& moving)
+void LiveDuzav::placeFront(const Duzav& moving)
 {
     const qreal scale = devicePixelRatioF();
     const QRect pixels = devicePixels(QRectF(rect()), scale);
-    if (pixels.isEmpty()) {
-        m_front = QImage();
-        m_frontArea = QRect();
+    m_pieces.clear();
+    m_frontArea = QRect();
+    m_drawnReach = QRect();
+    if (pixels.isEmpty())
         return;
-    }
-    if (m_front.size() != pixels.size() || m_front.devicePixelRatio() != scale)
-        m_front = clearImage(pixels.size(), scale);
-    else
-        clearPixels(m_front, m_frontArea);
     QRect drawn;
     const QRectF canvas(rect());
-    QPainter painter(&m_front);
     const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
     const QPointF centre(look.centre.x, look.centre.y);
     const std::vector<FrontShape> shapes = duzavShapesBehindBody(moving, canvas, m_slowTime, ShapeOutlines::without);
@@ -422,22 +431,21 @@ void LiveDuzav::drawFront(const Duzav& moving)
         // of a pixel of its tip apart.
         const bool sways = shapes[i].anchor == centre;
         const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
-        drawn |= placeShape(painter, shapeFor(moving, {i, droop}), shapes[i]);
+        drawn |= placeShape(shapeFor(moving, {i, droop}), shapes[i]);
     }
     if (look.R > 0)
-        drawn |= placeOnBody(painter, bodyFor(moving, look.R, centre), centre);
+        drawn |= placeOnBody(bodyFor(moving, look.R, centre), centre);
     if (look.R > 0 && moving.stage == 2)
-        drawn |= drawHalo(painter, moving, look.R, centre);
+        drawn |= placeHalo(moving, look.R, centre);
     // A blink lasts two frames or so: its face is drawn as it is, not kept.
-    const bool blinks = look.moving && companion::eyeOpenness(m_slowTime) < 1;
-    if (look.R > 0 && !moving.silhouette && !blinks)
-        drawn |= placeOnBody(painter, faceFor(moving, look, centre), centre);
-    if (blinks)
-        paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::face);
-    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::overFace);
+    m_frontBlinks = look.moving && companion::eyeOpenness(m_slowTime) < 1;
+    if (look.R > 0 && !moving.silhouette && !m_frontBlinks)
+        drawn |= placeOnBody(faceFor(moving, look, centre), centre);
+    m_frontLook = moving;
+    m_drawnReach = devicePixels(duzavOnBodyReach(moving, canvas, m_slowTime), scale).adjusted(-2, -2, 2, 2);
     // Antialiasing and smooth placing reach a pixel past the shapes.
-    drawn |= devicePixels(duzavOnBodyReach(moving, canvas, m_slowTime), scale);
-    m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(m_front.rect());
+    drawn |= m_drawnReach;
+    m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(pixels);
 }
 
 QRegion LiveDuzav::slowLayersArea() const
@@ -487,7 +495,7 @@ void LiveDuzav::drawSlow()
         m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
         m_glowOpacity = companion::flarePulse(m_slowTime, true);
     }
-    drawFront(moving);
+    placeFront(moving);
     // Only where the slow layers showed or show now; lifted, the pictures
     // are scaled about the centre, so all of it.
     const QRegion shown = slowLayersArea();
@@ -576,8 +584,7 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
             painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
         painter.restore();
     }
-    drawImageInBands(painter, QPointF(0, 0), m_front,
-                     area.intersected(logicalPixels(m_frontArea, devicePixelRatioF())));
+    paintFront(painter, area.intersected(logicalPixels(m_frontArea, devicePixelRatioF())));
 }
 
 void LiveDuzav::resizeEvent(QResizeEvent* event)
@@ -604,8 +611,10 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     // Hidden, perhaps for the rest of the day: the pictures are drawn again
     // when it shows.
     forgetRestPictures();
-    m_front = QImage();
+    m_pieces.clear();
+    m_frontLook = Duzav();
     m_frontArea = QRect();
+    m_drawnReach = QRect();
     m_slowArea = QRegion();
     m_restGlow = QImage();
     m_restKey.reset();

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 #include <map>
@@ -37,9 +38,10 @@ class SpringAnimator;
 // it shows, and moves with it. Pictures are placed in bands of fewer rows than
 // the raster engine shares out to its helper threads, so no frame wakes
 // them. Twinkles, sleep letters and riders, small solid shapes, are drawn
-// every frame. A frame clears, places and
-// repaints only where its layers drew: the rest of the canvas, and what lies
-// under it, is left as it was.
+// every frame. The front's pieces go straight onto the screen at each
+// repaint, in order, rather than through a composed front. A frame repaints
+// only where its layers drew: the rest of the canvas, and what lies under
+// it, is left as it was.
 class LiveDuzav : public QWidget {
     Q_OBJECT
 public:
@@ -147,11 +149,13 @@ private:
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const Duzav& moving, ShapeKey key);
     const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
-    // Each returns the device pixels it may have painted.
-    QRect placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
-    QRect drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre);
-    QRect placeOnBody(QPainter& painter, const Body& kept, QPointF centre) const;
-    void drawFront(const Duzav& moving);
+    // Each adds a piece to the front and returns the device pixels it may
+    // paint.
+    QRect placeShape(const ShapePicture& kept, const FrontShape& now);
+    QRect placeHalo(const Duzav& moving, double radius, QPointF centre);
+    QRect placeOnBody(const Body& kept, QPointF centre);
+    void placeFront(const Duzav& moving);
+    void paintFront(QPainter& painter, const QRegion& area) const;
     QRegion slowLayersArea() const;
 
     const Clock& m_clock;
@@ -181,9 +185,24 @@ private:
     const Back* m_back = nullptr;
     QPoint m_backShift;
     double m_glowOpacity = 1;
-    // The front of the last slow frame, and the device pixels of it that
-    // were drawn: only they are cleared, placed and repainted.
-    QImage m_front;
+    // The front of the last slow frame: its kept pictures and where each
+    // goes, placed straight onto the screen in order at each repaint, so no
+    // front is composed, cleared and copied again; what it draws as it is
+    // (a blink's face, twinkles, sleep letters) is drawn from its look within
+    // its reach. Only the device pixels it covers are repainted.
+    struct FrontPiece {
+        QImage image;
+        // Device pixels: where a plain piece goes; where a stretched one
+        // was drawn.
+        QPoint topLeft;
+        // A shape stretched from where it was drawn to where it is.
+        std::optional<QTransform> move;
+        QRect covers;
+    };
+    std::vector<FrontPiece> m_pieces;
+    Duzav m_frontLook;
+    bool m_frontBlinks = false;
+    QRect m_drawnReach;
     QRect m_frontArea;
     // Where the slow layers show now, and what the last slow frame repainted.
     QRegion m_slowArea;
