@@ -17,6 +17,8 @@ namespace {
 // Both interfaces number their flags alike: 4 suspend, 8 idle.
 constexpr uint suspendFlag = 4;
 constexpr uint idleFlag = 8;
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString gnomeService = QStringLiteral("org.gnome.SessionManager");
 
 } // namespace
 
@@ -26,10 +28,12 @@ DesktopInhibit::DesktopInhibit(KeepAwakeScope scope, QString reason, QDBusConnec
     , m_bus(std::move(sessionBus))
     , m_flags(scope == KeepAwakeScope::Sleep ? suspendFlag : suspendFlag | idleFlag)
     , m_reason(std::move(reason))
-    , m_retry(retryDelays, [this] {
-        if (m_wanted && !isHeld() && m_awaited == 0)
-            ask();
-    })
+    , m_retry(retryDelays,
+              [this] {
+                  if (m_wanted && !isHeld() && m_awaited == 0)
+                      ask();
+              },
+              m_bus, {portalService, gnomeService})
 {
 }
 
@@ -68,11 +72,17 @@ void DesktopInhibit::failed()
     m_retry.failed();
 }
 
+void DesktopInhibit::absent()
+{
+    m_awaited = 0;
+    m_retry.absent();
+}
+
 void DesktopInhibit::askPortal(std::uint64_t request)
 {
-    auto call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
+    auto call =
+        QDBusMessage::createMethodCall(portalService, QStringLiteral("/org/freedesktop/portal/desktop"),
+                                       QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     call << QString() << m_flags << QVariantMap{{QStringLiteral("reason"), m_reason}};
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* finished) {
@@ -92,6 +102,7 @@ void DesktopInhibit::askPortal(std::uint64_t request)
         if (!wanted(request))
             return;
         if (isAbsentService(reply.error())) {
+            m_noPortal = reply.error().type() == QDBusError::ServiceUnknown;
             askGnome(request);
             return;
         }
@@ -102,8 +113,7 @@ void DesktopInhibit::askPortal(std::uint64_t request)
 
 void DesktopInhibit::askGnome(std::uint64_t request)
 {
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.SessionManager"),
-                                               QStringLiteral("/org/gnome/SessionManager"),
+    auto call = QDBusMessage::createMethodCall(gnomeService, QStringLiteral("/org/gnome/SessionManager"),
                                                QStringLiteral("org.gnome.SessionManager"), QStringLiteral("Inhibit"));
     call << QStringLiteral("Quellora") << uint(0) << m_reason << m_flags;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
@@ -123,6 +133,11 @@ void DesktopInhibit::askGnome(std::uint64_t request)
         }
         if (!wanted(request))
             return;
+        // Neither is on the bus: nothing will answer before one comes.
+        if (m_noPortal && reply.error().type() == QDBusError::ServiceUnknown) {
+            absent();
+            return;
+        }
         failed();
         if (!isAbsentService(reply.error()))
             logRefusal(reply.error());
@@ -137,16 +152,14 @@ void DesktopInhibit::logRefusal(const QDBusError& error)
 
 void DesktopInhibit::closePortalRequest(const QDBusObjectPath& handle)
 {
-    auto call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), handle.path(),
-                                       QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
+    auto call = QDBusMessage::createMethodCall(
+        portalService, handle.path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close"));
     m_bus.send(call);
 }
 
 void DesktopInhibit::uninhibitGnome(uint cookie)
 {
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.SessionManager"),
-                                               QStringLiteral("/org/gnome/SessionManager"),
+    auto call = QDBusMessage::createMethodCall(gnomeService, QStringLiteral("/org/gnome/SessionManager"),
                                                QStringLiteral("org.gnome.SessionManager"), QStringLiteral("Uninhibit"));
     call << cookie;
     m_bus.send(call);

@@ -10,12 +10,24 @@
 
 namespace quellora::platform {
 
+namespace {
+
+const QString logindService = QStringLiteral("org.freedesktop.login1");
+
+} // namespace
+
 LogindInhibitLock::LogindInhibitLock(KeepAwakeScope scope, QString reason, QDBusConnection bus, RetryDelays retryDelays,
                                      QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)), m_scope(scope), m_reason(std::move(reason)), m_retry(retryDelays, [this] {
-        if (m_wanted && !isHeld() && m_awaited == 0)
-            ask();
-    })
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_scope(scope)
+    , m_reason(std::move(reason))
+    , m_retry(retryDelays,
+              [this] {
+                  if (m_wanted && !isHeld() && m_awaited == 0)
+                      ask();
+              },
+              m_bus, {logindService})
 {
 }
 
@@ -38,9 +50,9 @@ void LogindInhibitLock::ask()
 {
     const std::uint64_t request = ++m_lastRequest;
     m_awaited = request;
-    auto call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+    auto call =
+        QDBusMessage::createMethodCall(logindService, QStringLiteral("/org/freedesktop/login1"),
+                                       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     // Idle as well keeps a desktop that asks logind before idling from
     // blanking the screen.
     const QString what = m_scope == KeepAwakeScope::Sleep ? QStringLiteral("sleep") : QStringLiteral("sleep:idle");
@@ -53,10 +65,14 @@ void LogindInhibitLock::ask()
         m_awaited = 0;
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *finished;
         if (reply.isError()) {
-            m_retry.failed();
             // Without logind (a container, another init) the desktop's own
-            // inhibit is all there is.
-            if (reply.error().type() != QDBusError::ServiceUnknown && !std::exchange(m_refusalLogged, true))
+            // inhibit is all there is, until logind comes.
+            if (reply.error().type() == QDBusError::ServiceUnknown) {
+                m_retry.absent();
+                return;
+            }
+            m_retry.failed();
+            if (!std::exchange(m_refusalLogged, true))
                 log::failure("taking the keep-awake lock", reply.error().message().toStdString());
             return;
         }

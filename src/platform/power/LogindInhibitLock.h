@@ -15,7 +15,8 @@ namespace quellora::platform {
 // One logind block lock, held for as long as its file descriptor stays open.
 // Taking it while it is held or asked for does nothing. A refused or
 // unanswered request is asked again by itself after a wait that grows, for
-// as long as the lock is wanted; takes meanwhile add nothing. Releasing while
+// as long as the lock is wanted, and without logind on the bus, when it comes;
+// takes meanwhile add nothing. Releasing while
 // the answer is still on its way lets the lock go as soon as it arrives.
 class LogindInhibitLock final : public QObject {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     void take();
     void release();
     bool isHeld() const { return m_lock.isValid(); }
+    // logind is not on the bus: asked again when it comes.
+    bool awaitsService() const { return m_retry.awaitsService(); }
 
 private:
     void ask();

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace quellora::ui {
 
@@ -32,6 +31,9 @@ constexpr std::size_t mostKept = 160;
 // Faces of a moving gaze come and go; the ones of a resting gaze through a
 // breath are far fewer than this.
 constexpr std::size_t mostFaces = 64;
+// The halo ring's sizes and half pixels of its bob through a breath are
+// fewer than this.
+constexpr std::size_t mostHalos = 256;
 // The gaze is read in steps this fine: the eyes of the home screen's
 // companion, watching, move by a twentieth of a pixel from one to the next,
 // and a gaze easing to rest comes to a step it keeps, and so to a kept face.
@@ -102,15 +104,6 @@ QRect paintedPixels(const QImage& image)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Only `pixels` of `image` made transparent again.
-void clearPixels(QImage& image, const QRect& pixels)
-{
-    const QRect rows = pixels.intersected(image.rect());
-    for (int y = rows.top(); y <= rows.bottom(); ++y)
-        std::memset(image.scanLine(y) + static_cast<std::ptrdiff_t>(rows.left()) * 4, 0,
-                    static_cast<std::size_t>(rows.width()) * 4);
-}
-
 } // namespace
 
 LiveDuzav::LiveDuzav(const Clock& clock, AnimationDriver& animation, Duzav duzav, QWidget* parent)
@@ -170,7 +163,7 @@ void LiveDuzav::forgetRestPictures()
     m_bodies.clear();
     m_shapes.clear();
     m_faces.clear();
-    m_halo.reset();
+    m_halos.clear();
 }
 
 void LiveDuzav::keepRestPictures()
@@ -194,6 +187,16 @@ void LiveDuzav::keepRestPictures()
     rest.gaze = nullptr;
     QPainter painter(&m_restGlow);
     paintDuzavGlow(painter, rest, canvas, 0);
+}
+
+LiveDuzav::Placed LiveDuzav::onlyPainted(const Placed& drawn)
+{
+    const QRect painted = paintedPixels(drawn.image);
+    if (painted.isEmpty())
+        return {};
+    QImage content = drawn.image.copy(painted);
+    content.setDevicePixelRatio(drawn.image.devicePixelRatio());
+    return {std::move(content), drawn.topLeft + painted.topLeft()};
 }
 
 const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
@@ -226,14 +229,7 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
         painter.end();
         // The glow fades out inside its square: only what it paints is kept,
         // faded and placed each frame.
-        const QRect painted = paintedPixels(back.glow.image);
-        if (painted.isEmpty()) {
-            back.glow = {};
-        } else {
-            QImage content = back.glow.image.copy(painted);
-            content.setDevicePixelRatio(scale);
-            back.glow = {std::move(content), back.glow.topLeft + painted.topLeft()};
-        }
+        back.glow = onlyPainted(back.glow);
     }
     QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
@@ -292,17 +288,12 @@ const LiveDuzav::Body& LiveDuzav::faceFor(const Duzav& moving, const companion::
         paintDuzavFrontSlice(painter, moving, QRectF(rect()), m_slowTime, FrontSlice::face);
         painter.end();
         // Placed every frame: only what it paints is kept.
-        const QRect painted = paintedPixels(drawn);
-        if (!painted.isEmpty()) {
-            QImage content = drawn.copy(painted);
-            content.setDevicePixelRatio(scale);
-            face.picture = {std::move(content), pixels.topLeft() + painted.topLeft()};
-        }
+        face.picture = onlyPainted({std::move(drawn), pixels.topLeft()});
     }
     return m_faces.emplace(key, std::move(face)).first->second;
 }
 
-QRect LiveDuzav::placeOnBody(QPainter& painter, const Body& kept, QPointF centre) const
+QRect LiveDuzav::placeOnBody(const Body& kept, QPointF centre)
 {
     if (kept.picture.image.isNull())
         return {};
@@ -310,8 +301,9 @@ QRect LiveDuzav::placeOnBody(QPainter& painter, const Body& kept, QPointF centre
     const QPointF shift = centre * devicePixelRatioF() - kept.centre;
     const QPoint place = kept.picture.topLeft
                          + QPoint(static_cast<int>(std::lround(shift.x())), static_cast<int>(std::lround(shift.y())));
-    drawImageInBands(painter, QPointF(place) / devicePixelRatioF(), kept.picture.image, QRegion(m_front.rect()));
-    return QRect(place, kept.picture.image.size());
+    const QRect covered(place, kept.picture.image.size());
+    m_pieces.push_back({kept.picture.image, place, std::nullopt, covered});
+    return covered;
 }
 
 const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const Duzav& moving, ShapeKey key)
@@ -333,7 +325,7 @@ const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const Duzav& moving, ShapeKey
     return m_shapes.emplace(key, std::move(picture)).first->second;
 }
 
-QRect LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const
+QRect LiveDuzav::placeShape(const ShapePicture& kept, const FrontShape& now)
 {
     // From where the shape was drawn to where it is: along its direction by
     // its new length, across it with the body's breathing. Petals pulse by a
@@ -350,53 +342,86 @@ QRect LiveDuzav::placeShape(QPainter& painter, const ShapePicture& kept, const F
     const qreal scale = devicePixelRatioF();
     const QRectF drawn(QPointF(kept.picture.topLeft) / scale, QSizeF(kept.picture.image.size()) / scale);
     const QRect rows = devicePixels(move.mapRect(drawn), scale);
-    for (int top = rows.top(); top <= rows.bottom(); top += rowsPerBand) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setClipRect(QRectF(rows.left() / scale, top / scale, rows.width() / scale, rowsPerBand / scale));
-        painter.setWorldTransform(move);
-        painter.drawImage(drawn.topLeft(), kept.picture.image);
-        painter.restore();
-    }
+    m_pieces.push_back({kept.picture.image, kept.picture.topLeft, move, rows});
     return rows;
 }
 
-QRect LiveDuzav::drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre)
+void LiveDuzav::paintFront(QPainter& painter, const QRegion& area) const
 {
-    // The ring and its glow only bob and breathe with the body: drawn once
-    // (the glow is a blur, the dearest thing to draw) and moved.
-    const QPointF middle = haloRingCentre(centre, radius, moving.silhouette ? 0 : m_slowTime);
-    const FrontShape now{{}, {}, middle, 0, radius, radius};
-    if (!m_halo) {
-        const qreal scale = devicePixelRatioF();
-        const QRectF reach(middle.x() - 1.1 * radius, middle.y() - 0.6 * radius, 2.2 * radius, 1.2 * radius);
-        const QRect pixels = devicePixels(reach, scale);
-        if (pixels.isEmpty())
-            return {};
-        m_halo = ShapePicture{{clearImage(pixels.size(), scale), pixels.topLeft()}, middle, 0, radius, radius};
-        QPainter sprite(&m_halo->picture.image);
-        sprite.translate(-QPointF(pixels.topLeft()) / scale);
-        paintDuzavFrontSlice(sprite, moving, QRectF(rect()), m_slowTime, FrontSlice::halo);
+    const qreal scale = devicePixelRatioF();
+    for (const FrontPiece& piece : m_pieces) {
+        const QPointF origin = QPointF(piece.topLeft) / scale;
+        if (!piece.move) {
+            drawImageInBands(painter, origin, piece.image, area);
+            continue;
+        }
+        const QRect& rows = piece.covers;
+        if (!area.intersects(logicalPixels(rows, scale)))
+            continue;
+        for (int top = rows.top(); top <= rows.bottom(); top += rowsPerBand) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setClipRect(QRectF(rows.left() / scale, top / scale, rows.width() / scale, rowsPerBand / scale));
+            painter.setWorldTransform(*piece.move, true);
+            painter.drawImage(origin, piece.image);
+            painter.restore();
+        }
     }
-    return placeShape(painter, *m_halo, now);
+    // Small solid shapes, text and a blink's face, drawn as they are.
+    if (!area.intersects(logicalPixels(m_drawnReach, scale)))
+        return;
+    const QRectF canvas(rect());
+    if (m_frontBlinks)
+        paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::face);
+    paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::overFace);
 }
 
-void LiveDuzav::drawFront(const Duzav& moving)
+QRect LiveDuzav::placeHalo(const Duzav& moving, double radius, QPointF centre)
+{
+    // The ring and its glow only bob and breathe with the body: drawn once
+    // for each size the breathing gives it, as the body is (the glow is a
+    // blur, the dearest thing to draw), and moved by whole pixels. Scaling
+    // one picture at every frame cost more than all the body's pieces.
+    const qreal scale = devicePixelRatioF();
+    const QPointF middle = haloRingCentre(centre, radius, moving.silhouette ? 0 : m_slowTime);
+    // The bob moves it up and down by fractions of a pixel: a picture for
+    // each half a pixel of its height, drawn there exactly, is placed within
+    // a quarter of a pixel of where the ring is.
+    const long halves = std::lround(middle.y() * scale * 2);
+    const std::pair<long, long> key{std::lround(radius * scale * bodySteps), halves % 2};
+    auto kept = m_halos.find(key);
+    if (kept == m_halos.end()) {
+        if (m_halos.size() >= mostHalos)
+            m_halos.clear();
+        const QPointF drawnAt(middle.x(), static_cast<double>(halves) / 2 / scale);
+        const QRectF reach(drawnAt.x() - 1.1 * radius, drawnAt.y() - 0.6 * radius, 2.2 * radius, 1.2 * radius);
+        const QRect pixels = devicePixels(reach, scale);
+        Body halo{{}, drawnAt * scale};
+        if (!pixels.isEmpty()) {
+            QImage drawn = clearImage(pixels.size(), scale);
+            QPainter sprite(&drawn);
+            sprite.translate(-QPointF(pixels.topLeft()) / scale + (drawnAt - middle));
+            paintDuzavFrontSlice(sprite, moving, QRectF(rect()), m_slowTime, FrontSlice::halo);
+            sprite.end();
+            // Many are kept: only what it paints.
+            halo.picture = onlyPainted({std::move(drawn), pixels.topLeft()});
+        }
+        kept = m_halos.emplace(key, std::move(halo)).first;
+    }
+    return placeOnBody(kept->second, middle);
+}
+
+void LiveDuzav::placeFront(const Duzav& moving)
 {
     const qreal scale = devicePixelRatioF();
     const QRect pixels = devicePixels(QRectF(rect()), scale);
-    if (pixels.isEmpty()) {
-        m_front = QImage();
-        m_frontArea = QRect();
+    m_pieces.clear();
+    m_frontArea = QRect();
+    m_drawnReach = QRect();
+    if (pixels.isEmpty())
         return;
-    }
-    if (m_front.size() != pixels.size() || m_front.devicePixelRatio() != scale)
-        m_front = clearImage(pixels.size(), scale);
-    else
-        clearPixels(m_front, m_frontArea);
     QRect drawn;
     const QRectF canvas(rect());
-    QPainter painter(&m_front);
     const auto look = companion::deriveLook(moving, canvas.width(), canvas.height(), m_slowTime);
     const QPointF centre(look.centre.x, look.centre.y);
     const std::vector<FrontShape> shapes = duzavShapesBehindBody(moving, canvas, m_slowTime, ShapeOutlines::without);
@@ -406,22 +431,21 @@ void LiveDuzav::drawFront(const Duzav& moving)
         // of a pixel of its tip apart.
         const bool sways = shapes[i].anchor == centre;
         const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
-        drawn |= placeShape(painter, shapeFor(moving, {i, droop}), shapes[i]);
+        drawn |= placeShape(shapeFor(moving, {i, droop}), shapes[i]);
     }
     if (look.R > 0)
-        drawn |= placeOnBody(painter, bodyFor(moving, look.R, centre), centre);
+        drawn |= placeOnBody(bodyFor(moving, look.R, centre), centre);
     if (look.R > 0 && moving.stage == 2)
-        drawn |= drawHalo(painter, moving, look.R, centre);
+        drawn |= placeHalo(moving, look.R, centre);
     // A blink lasts two frames or so: its face is drawn as it is, not kept.
-    const bool blinks = look.moving && companion::eyeOpenness(m_slowTime) < 1;
-    if (look.R > 0 && !moving.silhouette && !blinks)
-        drawn |= placeOnBody(painter, faceFor(moving, look, centre), centre);
-    if (blinks)
-        paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::face);
-    paintDuzavFrontSlice(painter, moving, canvas, m_slowTime, FrontSlice::overFace);
+    m_frontBlinks = look.moving && companion::eyeOpenness(m_slowTime) < 1;
+    if (look.R > 0 && !moving.silhouette && !m_frontBlinks)
+        drawn |= placeOnBody(faceFor(moving, look, centre), centre);
+    m_frontLook = moving;
+    m_drawnReach = devicePixels(duzavOnBodyReach(moving, canvas, m_slowTime), scale).adjusted(-2, -2, 2, 2);
     // Antialiasing and smooth placing reach a pixel past the shapes.
-    drawn |= devicePixels(duzavOnBodyReach(moving, canvas, m_slowTime), scale);
-    m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(m_front.rect());
+    drawn |= m_drawnReach;
+    m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(pixels);
 }
 
 QRegion LiveDuzav::slowLayersArea() const
@@ -471,7 +495,7 @@ void LiveDuzav::drawSlow()
         m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
         m_glowOpacity = companion::flarePulse(m_slowTime, true);
     }
-    drawFront(moving);
+    placeFront(moving);
     // Only where the slow layers showed or show now; lifted, the pictures
     // are scaled about the centre, so all of it.
     const QRegion shown = slowLayersArea();
@@ -560,8 +584,7 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
             painter.fillPath(rider.path, rider.star ? riderTint : withOpacity(riderTint, 0.95));
         painter.restore();
     }
-    drawImageInBands(painter, QPointF(0, 0), m_front,
-                     area.intersected(logicalPixels(m_frontArea, devicePixelRatioF())));
+    paintFront(painter, area.intersected(logicalPixels(m_frontArea, devicePixelRatioF())));
 }
 
 void LiveDuzav::resizeEvent(QResizeEvent* event)
@@ -588,8 +611,10 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     // Hidden, perhaps for the rest of the day: the pictures are drawn again
     // when it shows.
     forgetRestPictures();
-    m_front = QImage();
+    m_pieces.clear();
+    m_frontLook = Duzav();
     m_frontArea = QRect();
+    m_drawnReach = QRect();
     m_slowArea = QRegion();
     m_restGlow = QImage();
     m_restKey.reset();

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 #include <map>
@@ -32,14 +33,15 @@ class SpringAnimator;
 // the back's glow and orbits and the front's body are drawn once for each
 // size the breathing gives them (a quarter of a pixel apart for the body,
 // half a pixel for the back) and then only placed, as plain copies; each
-// petal, the crest and the halo ring is drawn once and moved to where it is
-// now. The face, eyes open, is kept like the body, for each size and gaze
+// petal and the crest is drawn once and moved to where it is now, the halo
+// ring once for each size, like the body. The face, eyes open, is kept like the body, for each size and gaze
 // it shows, and moves with it. Pictures are placed in bands of fewer rows than
 // the raster engine shares out to its helper threads, so no frame wakes
 // them. Twinkles, sleep letters and riders, small solid shapes, are drawn
-// every frame. A frame clears, places and
-// repaints only where its layers drew: the rest of the canvas, and what lies
-// under it, is left as it was.
+// every frame. The front's pieces go straight onto the screen at each
+// repaint, in order, rather than through a composed front. A frame repaints
+// only where its layers drew: the rest of the canvas, and what lies under
+// it, is left as it was.
 class LiveDuzav : public QWidget {
     Q_OBJECT
 public:
@@ -74,7 +76,7 @@ public:
     // How many pictures are kept for the breathing sizes (back and body).
     int keptPictures() const
     {
-        return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size() + m_faces.size());
+        return static_cast<int>(m_backs.size() + m_bodies.size() + m_shapes.size() + m_faces.size() + m_halos.size());
     }
 
     QSize sizeHint() const override { return {200, 200}; }
@@ -114,8 +116,8 @@ private:
         Placed glow;
         Placed orbits;
     };
-    // The body for one size; where its centre was in device pixels when
-    // drawn.
+    // The body (or the halo ring) for one size; where its centre was in
+    // device pixels when drawn.
     struct Body {
         Placed picture;
         QPointF centre;
@@ -134,6 +136,8 @@ private:
     // The body's size step, the face and its gaze, eyes open.
     using FaceKey = std::tuple<long, int, double, double>;
 
+    // The part of `drawn` that is not fully transparent, where it was.
+    static Placed onlyPainted(const Placed& drawn);
     void run();
     void stop();
     double now() const;
@@ -145,11 +149,13 @@ private:
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const Duzav& moving, ShapeKey key);
     const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
-    // Each returns the device pixels it may have painted.
-    QRect placeShape(QPainter& painter, const ShapePicture& kept, const FrontShape& now) const;
-    QRect drawHalo(QPainter& painter, const Duzav& moving, double radius, QPointF centre);
-    QRect placeOnBody(QPainter& painter, const Body& kept, QPointF centre) const;
-    void drawFront(const Duzav& moving);
+    // Each adds a piece to the front and returns the device pixels it may
+    // paint.
+    QRect placeShape(const ShapePicture& kept, const FrontShape& now);
+    QRect placeHalo(const Duzav& moving, double radius, QPointF centre);
+    QRect placeOnBody(const Body& kept, QPointF centre);
+    void placeFront(const Duzav& moving);
+    void paintFront(QPainter& painter, const QRegion& area) const;
     QRegion slowLayersArea() const;
 
     const Clock& m_clock;
@@ -171,15 +177,32 @@ private:
     std::map<long, Body> m_bodies;
     std::map<ShapeKey, ShapePicture> m_shapes;
     std::map<FaceKey, Body> m_faces;
-    std::optional<ShapePicture> m_halo;
+    // The halo ring and its glow for each size, like the body, and each
+    // half a pixel of its height.
+    std::map<std::pair<long, long>, Body> m_halos;
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.
     const Back* m_back = nullptr;
     QPoint m_backShift;
     double m_glowOpacity = 1;
-    // The front of the last slow frame, and the device pixels of it that
-    // were drawn: only they are cleared, placed and repainted.
-    QImage m_front;
+    // The front of the last slow frame: its kept pictures and where each
+    // goes, placed straight onto the screen in order at each repaint, so no
+    // front is composed, cleared and copied again; what it draws as it is
+    // (a blink's face, twinkles, sleep letters) is drawn from its look within
+    // its reach. Only the device pixels it covers are repainted.
+    struct FrontPiece {
+        QImage image;
+        // Device pixels: where a plain piece goes; where a stretched one
+        // was drawn.
+        QPoint topLeft;
+        // A shape stretched from where it was drawn to where it is.
+        std::optional<QTransform> move;
+        QRect covers;
+    };
+    std::vector<FrontPiece> m_pieces;
+    Duzav m_frontLook;
+    bool m_frontBlinks = false;
+    QRect m_drawnReach;
     QRect m_frontArea;
     // Where the slow layers show now, and what the last slow frame repainted.
     QRegion m_slowArea;

@@ -12,6 +12,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -346,6 +348,68 @@ TEST_F(LogindPowerHoldsTest, ADesktopThatRefusesIsAskedAgainOnlyAfterAWaitAndTol
     power.preventSleepUntilAlarm();
     EXPECT_TRUE(QTest::qWaitFor([&] { return portalCalls() == 3; }, busDeadlineMs)) << "asked again by itself";
     EXPECT_EQ(log.lines.size(), 2u) << "each hold tells once";
+}
+
+// The test run's private session bus as a desktop without logind, a portal or
+// a GNOME session has it.
+struct LogindAbsentTest : ::testing::Test {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    testing::LogCapture log;
+    QTemporaryDir folder;
+
+    void SetUp() override
+    {
+        if (!bus.isConnected())
+            GTEST_SKIP() << "no session bus";
+        for (const char* service :
+             {"org.freedesktop.login1", "org.freedesktop.portal.Desktop", "org.gnome.SessionManager"})
+            if (bus.interface()->isServiceRegistered(QString::fromLatin1(service)).value())
+                GTEST_SKIP() << service << " runs on this bus: it is not the test run's private one";
+    }
+
+    // A GNOME session whose inhibit answers from the moment it owns its name.
+    QString gnomeSessionTemplate() const
+    {
+        const QString path = folder.filePath(QStringLiteral("gnome_session.py"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("BUS_NAME = 'org.gnome.SessionManager'\n"
+                   "MAIN_OBJ = '/org/gnome/SessionManager'\n"
+                   "MAIN_IFACE = 'org.gnome.SessionManager'\n"
+                   "SYSTEM_BUS = False\n"
+                   "def load(mock, parameters):\n"
+                   "    mock.AddMethods(MAIN_IFACE, [('Inhibit', 'susu', 'u', 'ret = 7'),\n"
+                   "                                 ('Uninhibit', 'u', '', '')])\n");
+        return path;
+    }
+};
+
+TEST_F(LogindAbsentTest, HoldsWhoseServicesAreNotThereWaitOnNoTimerAndAreTakenWhenTheServicesCome)
+{
+    // No wait of the retries runs out while the test runs: only the services'
+    // arrival can ask again.
+    LinuxPowerManager power(bus, bus, RetryDelays{1h, 1h});
+    const KeepAwakeHold& hold = power.preFireHold();
+    power.preventSleepUntilAlarm();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return hold.logindLock().awaitsService() && hold.desktopInhibit().awaitsService(); }, busDeadlineMs));
+    power.preventSleepUntilAlarm();
+    EXPECT_FALSE(hold.desktopInhibit().isAsking()) << "a scheduler's pass meanwhile asks nothing";
+
+    testing::LogindMock logind{bus};
+    if (const QString skipped = logind.start(); !skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hold.logindLock().isHeld(); }, busDeadlineMs));
+
+    const QString gnomeTemplate = gnomeSessionTemplate();
+    ASSERT_FALSE(gnomeTemplate.isEmpty());
+    testing::DBusMock session(bus, QStringLiteral("org.gnome.SessionManager"),
+                              QStringLiteral("/org/gnome/SessionManager"));
+    ASSERT_EQ(session.startTemplate(gnomeTemplate), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hold.desktopInhibit().isHeld(); }, busDeadlineMs));
+    EXPECT_EQ(session.callsOf(QStringLiteral("Inhibit")).size(), 1u);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 } // namespace

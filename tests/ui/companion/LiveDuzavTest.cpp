@@ -356,7 +356,9 @@ TEST_F(LiveFixture, FramesAfterTheFirstBeatComeFromKeptPicturesOnThisThread)
         frames(14 * 30); // a breath lasts 3.5 s, the lively beat's hop and yawn 13 s
         const int kept = live->keptPictures();
         EXPECT_GT(kept, 2);
-        EXPECT_LT(kept, 80);
+        // The halo's stage keeps its ring for each size and half a pixel of
+        // its bob as well: about a hundred in all.
+        EXPECT_LT(kept, 120);
         const long switches = otherThreadsSwitches();
         frames(4 * 30);
         EXPECT_EQ(live->keptPictures(), kept);
