@@ -506,16 +506,18 @@ TEST(DashboardViewTest, NothingTicksWhileHiddenOrMinimised)
     TimerEvents timers;
     EXPECT_GT(timers.during(500), 0);
 
+    // A one-off timer armed just before the hide may still come on a loaded
+    // machine; what must stop are the pacers, which tick again and again.
+    constexpr int settleMs = 200;
     view.hide();
-    QApplication::processEvents();
+    timers.during(settleMs);
     EXPECT_EQ(timers.during(500), 0);
 
     view.show();
     QApplication::processEvents();
     EXPECT_GT(timers.during(300), 0);
     view.showMinimized();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    timers.during(settleMs);
     EXPECT_EQ(timers.during(500), 0);
 }
 
