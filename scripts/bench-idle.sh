@@ -18,9 +18,10 @@
 #     program): CPU of the program and of its X server, and wakeups.
 # Its first window and shown figures are also printed beside a second
 # reference, a bare Qt program whose window does what the home cannot do
-# without and nothing else (build/bin/bench_qt_reference): text in six fonts
-# in its first frame, a translucent picture repainted at 15 frames a second
-# when shown. What the clock costs beyond it is its own.
+# without and nothing else (build/bin/bench_qt_reference): text in the fonts
+# of the home's first frame in its own first frame (the text floor of a first
+# window), a translucent picture repainted at 15 frames a second when shown.
+# What the clock costs beyond it is its own.
 # The machine's other load moves the figures: read them against the floor of
 # the same run, not against figures of another day.
 #

@@ -1,13 +1,19 @@
 // A second reference for scripts/bench-idle.sh, read beside the bare tray: a
 // Qt Widgets program, linked to nothing of ours, whose window does the two
 // kinds of work the clock's home cannot do without, and nothing else.
-//   - Its first frame shows text in six fonts (sizes and weights, as the
-//     home's clock, titles, buttons and captions have). Fontconfig's
-//     configuration and Qt's list of fonts load on another thread while the
-//     display opens, as the clock has them. But Qt makes a font engine for
-//     each font on the thread that first uses it, the window's: a fontconfig
-//     match, a FreeType face and a HarfBuzz font each, which the bare tray's
-//     empty window never pays.
+//   - Its first frame shows text in the fonts the home's first frame shows,
+//     the text floor of any such window: the interface's family (Inter when
+//     installed, else the system's sans-serif) in eleven pixel sizes and four
+//     weights (light, regular, semi-bold, bold), one of them upper case and
+//     tracked as the home's eyebrows are, each drawn once by a painter as the
+//     home draws its texts. Fontconfig's configuration and Qt's list of fonts
+//     load on another thread while the display opens, as the clock has them.
+//     But Qt makes a font engine for each font on the thread that first uses
+//     it, the window's: a FreeType face for each weight, a fontconfig match
+//     and a HarfBuzz font for each size, which the bare tray's empty window
+//     never pays. The list below is to be kept to what the home really asks
+//     for in its first frame (QT_LOGGING_RULES=qt.text.font.match.debug=true
+//     shows each font the clock resolves).
 //   - Shown, one translucent picture of 300x300 over an opaque background is
 //     repainted 15 times a second, as the companion's slow frames are. Each
 //     such repaint costs Qt's own share: the repaint's event, the background
@@ -18,8 +24,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -27,11 +33,11 @@
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -102,6 +108,80 @@ struct FontLine {
     const char* text;
     int pixels;
     QFont::Weight weight;
+    bool eyebrow = false;
+};
+
+// The home's first frame: its clock, greeting, companion's name and lines,
+// dock, alarm list and eyebrows. The two bold sizes of 23 and 32 pixels are
+// the dozing companion's letters, in the interface's family where no rounded
+// face is installed.
+constexpr std::array<FontLine, 11> homeFonts{{{"07:15", 30, QFont::Light},
+                                              {"Duzav", 34, QFont::DemiBold},
+                                              {"z", 32, QFont::Bold},
+                                              {"z", 23, QFont::Bold},
+                                              {"Good morning", 15, QFont::DemiBold},
+                                              {"Dozing until your alarm", 13, QFont::Normal},
+                                              {"Idle Guard", 13, QFont::DemiBold},
+                                              {"rings in 2 h 10 min", 12, QFont::DemiBold},
+                                              {"Work \u00B7 weekdays", 12, QFont::Normal},
+                                              {"Alarms", 11, QFont::Bold, true},
+                                              {"M T W T F S S", 9, QFont::Bold}}};
+
+// The interface's family as the clock picks it: Inter when installed, else
+// the system's sans-serif.
+QString interfaceFamily()
+{
+    const QString inter = QStringLiteral("Inter");
+    if (QFontDatabase::families().contains(inter))
+        return inter;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QFont fontOf(const QString& family, const FontLine& line)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(line.pixels);
+    font.setWeight(line.weight);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    if (line.eyebrow) {
+        font.setCapitalization(QFont::AllUppercase);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    }
+    return font;
+}
+
+// The lines, one under another, drawn by a painter and elided to the width as
+// the home's are.
+class Text : public QWidget {
+public:
+    explicit Text(QWidget* parent) : QWidget(parent)
+    {
+        const QString family = interfaceFamily();
+        for (const FontLine& line : homeFonts)
+            m_fonts.push_back(fontOf(family, line));
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QColor(255, 255, 255, 230));
+        double y = 0;
+        for (std::size_t i = 0; i < homeFonts.size(); ++i) {
+            const QFontMetricsF metrics(m_fonts[i]);
+            const QRectF box(0, y, width(), metrics.height());
+            painter.setFont(m_fonts[i]);
+            painter.drawText(box, Qt::AlignLeft | Qt::TextSingleLine,
+                             metrics.elidedText(QString::fromUtf8(homeFonts[i].text), Qt::ElideRight, box.width()));
+            y += metrics.height() + 4;
+        }
+    }
+
+private:
+    std::vector<QFont> m_fonts;
 };
 
 } // namespace
@@ -124,22 +204,8 @@ int main(int argc, char** argv)
 
     Background window;
     window.resize(1000, 700);
-    auto* lines = new QVBoxLayout(&window);
-    constexpr std::array<FontLine, 6> fonts{{{"07:15", 64, QFont::Light},
-                                             {"Good morning", 22, QFont::DemiBold},
-                                             {"Work \u00B7 weekdays", 17, QFont::Bold},
-                                             {"rings in 2 h 10 min", 15, QFont::Medium},
-                                             {"3 days in a row", 13, QFont::Normal},
-                                             {"Idle Guard is off", 11, QFont::Normal}}};
-    for (const FontLine& line : fonts) {
-        auto* label = new QLabel(QString::fromUtf8(line.text), &window);
-        QFont font = label->font();
-        font.setPixelSize(line.pixels);
-        font.setWeight(line.weight);
-        label->setFont(font);
-        lines->addWidget(label);
-    }
-    lines->addStretch();
+    auto* text = new Text(&window);
+    text->setGeometry(40, 30, 600, 320);
     // Below the text, as the companion is apart from the home's texts: its
     // repaints draw no text.
     auto* sprite = new Sprite(&window);
