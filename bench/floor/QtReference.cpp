@@ -190,6 +190,10 @@ int main(int argc, char** argv)
 {
     // Fontconfig's configuration, then Qt's list of fonts, while the display
     // opens: a second FcInit beside one under way would parse it all again.
+    // These threads do not slow the first window where the processors are
+    // busy: with one or two cores held by other work, the first paint came as
+    // soon with them as without, and with free cores about 20 ms sooner; so
+    // the floor keeps them, as the clock does.
     std::thread fontconfig([] { FcInit(); });
     QApplication app(argc, argv);
     const std::jthread fontList([&fontconfig] {
