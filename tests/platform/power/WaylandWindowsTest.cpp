@@ -102,7 +102,9 @@ TEST(WaylandWindows, ARingWindowIsPaintedWholeWhenItGoesFullScreenAndWhenItsSize
             },
             windowDeadlineMs);
     };
-    EXPECT_TRUE(paintedWholeAt(TestCompositor::outputSize, true)) << "full screen at the size it had";
+    // Going full screen at the size it already had is left to the offscreen
+    // test: here the window's first whole paint may come before or after that
+    // configure, so the step could neither fail for certain nor pass for sure.
     EXPECT_TRUE(paintedWholeAt(QSize(1024, 640), true)) << "a new size";
 }
 
