@@ -415,6 +415,12 @@ void AppDelegate::refreshStatusTitle()
 
 void AppDelegate::refreshMoodIcons()
 {
+    // The icons come with the tray item, after the main window's first frame:
+    // the window's icon is drawn in every size and sent to the display, which
+    // would hold back that frame when the window is activated before it is
+    // painted. A refresh asked for before then is the one the tray item brings.
+    if (!m_statusItem)
+        return;
     const bool wilted = m_deps.environment.gardenWilted();
     // The wilted icon is looked for only once the companion first wilts.
     const std::optional<QIcon> sad = wilted ? sadTaskbarIcon() : std::nullopt;

@@ -138,15 +138,21 @@ TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
     launchWithoutWaiting();
     EXPECT_EQ(environment.calls, (std::vector<std::string>{"startEngine", "startIdleGuard", "syncLaunchAgent"}));
     ASSERT_NE(window(), nullptr);
-    // The tray item and the update check follow the window's first frame,
-    // once; the window was shown, and is painted, without them.
+    // The tray item, the icons and the update check follow the window's first
+    // frame, once; the window was shown, and is painted, without them, even
+    // when the program became active before that frame.
     EXPECT_EQ(delegate->statusItem(), nullptr);
     bool paintedWithoutTray = false;
     struct FirstPaint final : QObject {
         std::function<void()> seen;
+        int iconChangesBefore = 0;
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint && seen)
+            if (!seen)
+                return false;
+            if (event->type() == QEvent::WindowIconChange || event->type() == QEvent::ApplicationWindowIconChange)
+                ++iconChangesBefore;
+            if (event->type() == QEvent::Paint)
                 std::exchange(seen, {})();
             return false;
         }
@@ -155,8 +161,10 @@ TEST_F(AppDelegateTest, LaunchStartsInOrderAndOpensTheMainWindow)
         paintedWithoutTray = !delegate->statusItem() && count(environment.calls, "startUpdates") == 0;
     };
     window()->installEventFilter(&firstPaint);
+    delegate->didBecomeActive();
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(environment.calls, "startUpdates") == 1; }, 30000));
     EXPECT_TRUE(paintedWithoutTray);
+    EXPECT_EQ(firstPaint.iconChangesBefore, 0) << "no icon was drawn and sent before the first frame";
     ASSERT_NE(delegate->statusItem(), nullptr);
     EXPECT_EQ(statusItemsUp, 1);
     EXPECT_FALSE(window()->windowIcon().isNull()) << "the window's icon comes with the tray item's";
