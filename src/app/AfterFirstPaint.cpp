@@ -1,5 +1,7 @@
 #include "app/AfterFirstPaint.h"
 
+#include "platform/util/X11Connection.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -27,7 +29,14 @@ void AfterFirstPaint::finish()
     if (!m_then)
         return;
     parent()->removeEventFilter(this);
-    QTimer::singleShot(0, parent(), std::exchange(m_then, {}));
+    QTimer::singleShot(0, parent(), [then = std::exchange(m_then, {})] {
+        // The frame is sent by now, but the X server may still be copying it
+        // into the window: the work that follows would compete with it for a
+        // busy machine's processors.
+        if (auto* x11 = platform::applicationX11Connection())
+            platform::waitForX11Server(x11);
+        then();
+    });
     deleteLater();
 }
 

@@ -9,12 +9,13 @@ class QWidget;
 
 namespace quellora::app {
 
-// Calls `then` once, on the turn of the loop after the watched widget's
-// first paint (when that frame has gone to the display), after it was hidden
-// before it was ever painted, or when `latest` has passed without either: a
-// window mapped where nobody sees it, on another desktop or minimized by the
-// window manager, is never painted, and what waits for its frame must still
-// come. Owned by the widget: nothing is called once the widget is gone.
+// Calls `then` once: on the turn of the loop after the watched widget's first
+// paint (on X11 once the X server has handled that frame, elsewhere once it is
+// sent), after it was hidden before it was ever painted, or when `latest` has
+// passed without either: a window mapped where nobody sees it, on another
+// desktop or minimized by the window manager, is never painted, and what
+// waits for its frame must still come. Owned by the widget: nothing is called
+// once the widget is gone.
 class AfterFirstPaint final : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultLatest{2000};

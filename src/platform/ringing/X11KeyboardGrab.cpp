@@ -24,7 +24,7 @@ std::terminate_handler g_previousTerminate = nullptr;
 void giveKeyboardBack(xcb_connection_t* connection)
 {
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    waitForX11Server(connection);
 }
 
 [[noreturn]] void terminateGivingKeyboardBack()

@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace quellora::platform {
 
@@ -12,6 +15,13 @@ xcb_connection_t* applicationX11Connection()
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+void waitForX11Server(xcb_connection_t* connection)
+{
+    // A request with a reply flushes what is queued before it, and the server
+    // answers it only after those.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 QString x11DisplayOfThisSession()

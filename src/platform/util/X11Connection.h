@@ -14,6 +14,11 @@ namespace quellora::platform {
 // QGuiApplication exists.
 xcb_connection_t* applicationX11Connection();
 
+// Returns once the X server has handled every request sent on `connection`
+// before the call: X serves its clients in no set order, so what is only sent
+// (a frame, a released grab) may not have happened yet for anyone else.
+void waitForX11Server(xcb_connection_t* connection);
+
 // The X display of this session when the program draws through X11; empty
 // on Wayland, offscreen and elsewhere, where an X server would speak only for
 // its own clients.
