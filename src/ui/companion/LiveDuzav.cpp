@@ -234,7 +234,10 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
     QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
         orbitBounds |= breathe.map(line.outline).boundingRect();
-    const QRect orbitPixels = devicePixels(orbitBounds, scale).adjusted(-1, -1, 1, 1).intersected(canvas);
+    // A form without orbit lines keeps no picture of them: even a transparent
+    // pixel placed at every frame is a fill of its own.
+    const QRect orbitPixels =
+        m_restOrbits.empty() ? QRect() : devicePixels(orbitBounds, scale).adjusted(-1, -1, 1, 1).intersected(canvas);
     if (!orbitPixels.isEmpty()) {
         back.orbits = {clearImage(orbitPixels.size(), scale), orbitPixels.topLeft()};
         QPainter painter(&back.orbits.image);
