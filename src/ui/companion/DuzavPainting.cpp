@@ -4,6 +4,7 @@
 #include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/KeptText.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -291,7 +292,7 @@ void paintSleepLetters(QPainter& p, const Scene& s)
         p.setFont(roundedFont(size, QFont::Bold));
         p.setPen(whiteAt(std::max(letter.opacity, 0.0)));
         const QRectF box(centre.x() - size * 2, centre.y() - size * 2, size * 4, size * 4);
-        p.drawText(box, Qt::AlignCenter, QStringLiteral("z"));
+        drawKeptCentredText(p, box, QStringLiteral("z"));
     }
 }
 

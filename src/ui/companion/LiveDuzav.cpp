@@ -34,6 +34,9 @@ constexpr std::size_t mostFaces = 64;
 // The halo ring's sizes and half pixels of its bob through a breath are
 // fewer than this.
 constexpr std::size_t mostHalos = 256;
+// The glows kept faded take at most this many bytes; past it the glow is
+// faded as it is placed.
+constexpr qsizetype mostFadedGlowBytes = 8 * 1024 * 1024;
 // The gaze is read in steps this fine: the eyes of the home screen's
 // companion, watching, move by a twentieth of a pixel from one to the next,
 // and a gaze easing to rest comes to a step it keeps, and so to a kept face.
@@ -104,6 +107,18 @@ QRect paintedPixels(const QImage& image)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The largest alpha of `image`'s pixels.
+int strongestAlpha(const QImage& image)
+{
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, qAlpha(row[x]));
+    }
+    return strongest;
+}
+
 } // namespace
 
 LiveDuzav::LiveDuzav(const Clock& clock, AnimationDriver& animation, Duzav duzav, QWidget* parent)
@@ -159,6 +174,9 @@ LiveDuzav::RestKey LiveDuzav::restKey() const
 void LiveDuzav::forgetRestPictures()
 {
     m_back = nullptr;
+    m_fadedGlow = nullptr;
+    m_fadedGlows.clear();
+    m_fadedGlowBytes = 0;
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
@@ -187,6 +205,11 @@ void LiveDuzav::keepRestPictures()
     rest.gaze = nullptr;
     QPainter painter(&m_restGlow);
     paintDuzavGlow(painter, rest, canvas, 0);
+    painter.end();
+    // Steps of the flare's strength half as many as the glow's strongest
+    // alpha: none of them is more than a level of a channel from the
+    // strength it stands for (the home's faint glow in 16 steps).
+    m_glowFadeSteps = std::max(1.0, std::ceil(strongestAlpha(m_restGlow) / 2.0));
 }
 
 LiveDuzav::Placed LiveDuzav::onlyPainted(const Placed& drawn)
@@ -204,6 +227,7 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
     const qreal scale = devicePixelRatioF();
     const double restRadius = m_duzav.bodyRadius(width(), height());
     const long step = std::lround(restRadius * breathing * scale * backSteps);
+    m_backStep = step;
     if (const auto kept = m_backs.find(step); kept != m_backs.end())
         return kept->second;
     // The size this step stands for, about the canvas's centre.
@@ -234,7 +258,10 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
     QRectF orbitBounds;
     for (const OrbitLine& line : m_restOrbits)
         orbitBounds |= breathe.map(line.outline).boundingRect();
-    const QRect orbitPixels = devicePixels(orbitBounds, scale).adjusted(-1, -1, 1, 1).intersected(canvas);
+    // A form without orbit lines keeps no picture of them: even a transparent
+    // pixel placed at every frame is a fill of its own.
+    const QRect orbitPixels =
+        m_restOrbits.empty() ? QRect() : devicePixels(orbitBounds, scale).adjusted(-1, -1, 1, 1).intersected(canvas);
     if (!orbitPixels.isEmpty()) {
         back.orbits = {clearImage(orbitPixels.size(), scale), orbitPixels.topLeft()};
         QPainter painter(&back.orbits.image);
@@ -245,6 +272,26 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
             painter.fillPath(breathe.map(line.outline), line.colour);
     }
     return m_backs.emplace(step, std::move(back)).first->second;
+}
+
+const QImage* LiveDuzav::fadedGlow(const QImage& glow, double opacity)
+{
+    // Placed faded, a picture costs a third more than placed as it is, and
+    // the glow is the largest of them: for each size and step of its
+    // strength it is faded once, as placing it would fade it, and kept.
+    const int fade = static_cast<int>(std::lround(opacity * m_glowFadeSteps));
+    const std::pair<long, int> key{m_backStep, fade};
+    if (const auto kept = m_fadedGlows.find(key); kept != m_fadedGlows.end())
+        return &kept->second;
+    if (glow.isNull() || m_fadedGlowBytes + glow.sizeInBytes() > mostFadedGlowBytes)
+        return nullptr;
+    QImage faded = clearImage(glow.size(), glow.devicePixelRatio());
+    QPainter painter(&faded);
+    painter.setOpacity(fade / m_glowFadeSteps);
+    drawImageInBands(painter, QPointF(0, 0), glow, QRectF(QPointF(0, 0), glow.deviceIndependentSize()).toAlignedRect());
+    painter.end();
+    m_fadedGlowBytes += faded.sizeInBytes();
+    return &m_fadedGlows.emplace(key, std::move(faded)).first->second;
 }
 
 const LiveDuzav::Body& LiveDuzav::bodyFor(const Duzav& moving, double radius, QPointF centre)
@@ -484,6 +531,7 @@ void LiveDuzav::drawSlow()
     }
 
     m_back = nullptr;
+    m_fadedGlow = nullptr;
     const double restRadius = m_duzav.bodyRadius(canvas.width(), canvas.height());
     if (restRadius > 0) {
         Duzav still = moving;
@@ -494,6 +542,7 @@ void LiveDuzav::drawSlow()
         const double lift = (look.centre.y - canvas.height() / 2) * devicePixelRatioF();
         m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
         m_glowOpacity = companion::flarePulse(m_slowTime, true);
+        m_fadedGlow = fadedGlow(m_back->glow.image, m_glowOpacity);
     }
     placeFront(moving);
     // Only where the slow layers showed or show now; lifted, the pictures
@@ -571,9 +620,13 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
         const auto place = [&](const Placed& placed) {
             drawImageInBands(painter, QPointF(placed.topLeft + m_backShift) / pixels, placed.image, area);
         };
-        painter.setOpacity(m_glowOpacity);
-        place(m_back->glow);
-        painter.setOpacity(1);
+        if (m_fadedGlow) {
+            place({*m_fadedGlow, m_back->glow.topLeft});
+        } else {
+            painter.setOpacity(m_glowOpacity);
+            place(m_back->glow);
+            painter.setOpacity(1);
+        }
         place(m_back->orbits);
     }
     if (!m_riders.empty()) {

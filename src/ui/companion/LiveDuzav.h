@@ -32,7 +32,8 @@ class SpringAnimator;
 // Everything is drawn on the main thread from pictures kept between frames:
 // the back's glow and orbits and the front's body are drawn once for each
 // size the breathing gives them (a quarter of a pixel apart for the body,
-// half a pixel for the back) and then only placed, as plain copies; each
+// half a pixel for the back) and then only placed, as plain copies (the glow
+// faded once for each step of the flare's pulse, while they fit); each
 // petal and the crest is drawn once and moved to where it is now, the halo
 // ring once for each size, like the body. The face, eyes open, is kept like the body, for each size and gaze
 // it shows, and moves with it. Pictures are placed in bands of fewer rows than
@@ -146,6 +147,9 @@ private:
     void keepRestPictures();
     void forgetRestPictures();
     const Back& backFor(double breathing);
+    // The last back's glow at the flare's strength, kept; null when no more
+    // fit.
+    const QImage* fadedGlow(const QImage& glow, double opacity);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const Duzav& moving, ShapeKey key);
     const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
@@ -183,8 +187,15 @@ private:
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.
     const Back* m_back = nullptr;
+    long m_backStep = 0;
     QPoint m_backShift;
     double m_glowOpacity = 1;
+    // The glow of each back size faded to each step of the flare's strength,
+    // and the one the last slow frame shows (null: faded as it is placed).
+    std::map<std::pair<long, int>, QImage> m_fadedGlows;
+    double m_glowFadeSteps = 1;
+    qsizetype m_fadedGlowBytes = 0;
+    const QImage* m_fadedGlow = nullptr;
     // The front of the last slow frame: its kept pictures and where each
     // goes, placed straight onto the screen in order at each repaint, so no
     // front is composed, cleared and copied again; what it draws as it is

@@ -60,12 +60,17 @@ CompanionButton::CompanionButton(const CompanionHooks& hooks, const Clock& clock
     setCursor(Qt::OpenHandCursor);
     if (m_hooks.make) {
         // The figure is larger than the hit area, so it lives in the card,
-        // under everything the card lays over it.
+        // under everything the card lays over it but this button.
         m_drawing = m_hooks.make(parent ? parent : this, clock, animation);
         if (m_drawing) {
             m_drawing->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // The figure repaints many times a second across the button,
+            // which draws nothing while it shows: over the button (the
+            // pointer passes through it) and with the button's updates off,
+            // no repaint is cut to the round mask, a region of a rectangle
+            // for every row of the hit area, as it would be at every frame.
             if (m_drawing->parentWidget() == parentWidget())
-                m_drawing->stackUnder(this);
+                setUpdatesEnabled(false);
         }
     }
     connect(&m_press, &SpringAnimator::valueChanged, this, &CompanionButton::applyScale);
