@@ -227,7 +227,6 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
     const qreal scale = devicePixelRatioF();
     const double restRadius = m_duzav.bodyRadius(width(), height());
     const long step = std::lround(restRadius * breathing * scale * backSteps);
-    m_backStep = step;
     if (const auto kept = m_backs.find(step); kept != m_backs.end())
         return kept->second;
     // The size this step stands for, about the canvas's centre.
@@ -271,16 +270,18 @@ const LiveDuzav::Back& LiveDuzav::backFor(double breathing)
         for (const OrbitLine& line : m_restOrbits)
             painter.fillPath(breathe.map(line.outline), line.colour);
     }
+    back.step = step;
     return m_backs.emplace(step, std::move(back)).first->second;
 }
 
-const QImage* LiveDuzav::fadedGlow(const QImage& glow, double opacity)
+const QImage* LiveDuzav::fadedGlow(const Back& back, double opacity)
 {
+    const QImage& glow = back.glow.image;
     // Placed faded, a picture costs a third more than placed as it is, and
     // the glow is the largest of them: for each size and step of its
     // strength it is faded once, as placing it would fade it, and kept.
     const int fade = static_cast<int>(std::lround(opacity * m_glowFadeSteps));
-    const std::pair<long, int> key{m_backStep, fade};
+    const std::pair<long, int> key{back.step, fade};
     if (const auto kept = m_fadedGlows.find(key); kept != m_fadedGlows.end())
         return &kept->second;
     if (glow.isNull() || m_fadedGlowBytes + glow.sizeInBytes() > mostFadedGlowBytes)
@@ -542,7 +543,7 @@ void LiveDuzav::drawSlow()
         const double lift = (look.centre.y - canvas.height() / 2) * devicePixelRatioF();
         m_backShift = QPoint(0, static_cast<int>(std::lround(lift)));
         m_glowOpacity = companion::flarePulse(m_slowTime, true);
-        m_fadedGlow = fadedGlow(m_back->glow.image, m_glowOpacity);
+        m_fadedGlow = fadedGlow(*m_back, m_glowOpacity);
     }
     placeFront(moving);
     // Only where the slow layers showed or show now; lifted, the pictures

@@ -116,6 +116,8 @@ private:
     struct Back {
         Placed glow;
         Placed orbits;
+        // The breathing step it was drawn for: its key among the backs.
+        long step = 0;
     };
     // The body (or the halo ring) for one size; where its centre was in
     // device pixels when drawn.
@@ -147,9 +149,8 @@ private:
     void keepRestPictures();
     void forgetRestPictures();
     const Back& backFor(double breathing);
-    // The last back's glow at the flare's strength, kept; null when no more
-    // fit.
-    const QImage* fadedGlow(const QImage& glow, double opacity);
+    // `back`'s glow at the flare's strength, kept; null when no more fit.
+    const QImage* fadedGlow(const Back& back, double opacity);
     const Body& bodyFor(const Duzav& moving, double radius, QPointF centre);
     const ShapePicture& shapeFor(const Duzav& moving, ShapeKey key);
     const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
@@ -187,7 +188,6 @@ private:
     // What the last slow frame shows of the back: which kept back, moved by
     // the hop, faded by the flare's pulse.
     const Back* m_back = nullptr;
-    long m_backStep = 0;
     QPoint m_backShift;
     double m_glowOpacity = 1;
     // The glow of each back size faded to each step of the flare's strength,
