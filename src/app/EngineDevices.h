@@ -10,6 +10,7 @@
 #include "platform/guards/StatusFileHelperStatus.h"
 #include "platform/guards/SystemdLaunchAgent.h"
 #include "platform/input/QtInputMonitor.h"
+#include "platform/input/X11PointerMoves.h"
 #include "platform/power/DesktopIdleTime.h"
 #include "platform/power/IdleGuardKeepAwake.h"
 #include "platform/power/LinuxPowerManager.h"
@@ -64,6 +65,7 @@ struct EngineDevices {
     platform::PowerSupplies powerSupplies;
     platform::LogindLidState lid;
     platform::QtInputMonitor input;
+    platform::X11PointerMoves pointerMoves{platform::x11DisplayOfThisSession()};
     platform::LogindSleepEvents sleepEvents;
     platform::RequestFileWriter lidRequest;
     platform::StatusFileHelperStatus lidHelper;

@@ -201,6 +201,7 @@ std::optional<ui::HomeServices> EngineEnvironment::homeServices(Router& router)
         .updates = &m_updates,
         .recall = {},
         .remember = {},
+        .pointerMoves = &m_devices.pointerMoves,
         .companionTouched = [&sounds](bool asleep, bool wilted) { sounds.companionTouched(asleep, wilted); },
         .companion = ui::homeCompanionHooks(ui::desktopTossServices(m_devices.timers, sounds)),
     };

@@ -6,6 +6,7 @@
 #include "core/home/HomeEngine.h"
 #include "core/home/Readiness.h"
 #include "core/ports/EffectSounds.h"
+#include "core/ports/PointerMoves.h"
 #include "core/ports/PowerSource.h"
 #include "core/shell/Router.h"
 #include "core/store/AppState.h"
@@ -470,6 +471,8 @@ void DashboardView::updateVisibility()
     } else {
         m_timeline.stop();
         m_pulse.stop();
+        // Moves are not watched while nobody can see the screen.
+        m_pointerWatch.reset();
         updateCompanionLook();
     }
 }
@@ -479,22 +482,41 @@ void DashboardView::pulse()
     if (m_windowVisible && m_services.weather)
         m_services.weather->refresh();
     const TimePoint now = m_services.clock.now();
-    const QPoint pointer = QCursor::pos();
-    if (pointer != m_lastPointer) {
-        m_lastPointer = pointer;
-        m_lastMove = now;
+    if (pointerMayHaveMoved()) {
+        if (const QPoint pointer = QCursor::pos(); pointer != m_lastPointer) {
+            m_lastPointer = pointer;
+            m_lastMove = now;
+        }
     }
     const bool movedLately = now - m_lastMove < attentionSpan;
     bool onScreen = movedLately && m_windowVisible;
     if (onScreen) {
         const QScreen* screen = window()->screen();
-        onScreen = screen && screen->geometry().contains(pointer);
+        onScreen = screen && screen->geometry().contains(m_lastPointer);
     }
     if (onScreen != m_attentive) {
         m_attentive = onScreen;
         updateCompanionLook();
     }
     updateIdleGuardChip();
+}
+
+// Asking where the pointer is takes a round trip to the X server; a tick
+// that finds it resting asks nothing of the display.
+bool DashboardView::pointerMayHaveMoved()
+{
+    PointerMoves* moves = m_services.pointerMoves;
+    if (!moves)
+        return true;
+    const bool watchedBefore = m_pointerWatch.has_value();
+    if (!watchedBefore && m_windowVisible)
+        m_pointerWatch = moves->watch();
+    if (!m_pointerWatch)
+        return true;
+    const std::uint64_t seen = moves->seen();
+    const bool moved = !watchedBefore || seen != m_pointerMovesSeen;
+    m_pointerMovesSeen = seen;
+    return moved;
 }
 
 void DashboardView::mournOnce()

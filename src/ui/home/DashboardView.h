@@ -82,6 +82,8 @@ private:
     friend struct DashboardViewTestAccess;
     // One second of the pulse.
     void pulse();
+    // Whether the pointer may have moved since it was last asked for.
+    bool pointerMayHaveMoved();
 
     void layOut();
     void buildOpenedPanel();
@@ -103,6 +105,9 @@ private:
     std::optional<bool> m_showWeather;
     QPoint m_lastPointer;
     TimePoint m_lastMove;
+    // Held while the window shows; absent where moves cannot be watched.
+    std::optional<Connection> m_pointerWatch;
+    std::uint64_t m_pointerMovesSeen = 0;
 
     // The one tick of everything that moves on this screen: the clouds, the
     // companion and the pulse.

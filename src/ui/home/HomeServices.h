@@ -18,6 +18,7 @@ namespace quellora {
 class AppState;
 class EffectSounds;
 class HomeWeather;
+class PointerMoves;
 class PowerSource;
 class Router;
 } // namespace quellora
@@ -96,6 +97,9 @@ struct HomeServices {
     // A small persistent memory (the wilt sound's episode).
     std::function<std::optional<std::string>(const std::string& key)> recall;
     std::function<void(const std::string& key, const std::string& value)> remember;
+    // Tells the pulse that the pointer moved, so that a resting pointer is not
+    // asked for every second. May be null: asked every second.
+    PointerMoves* pointerMoves = nullptr;
     // The companion's touch sound (asleep, wilted).
     std::function<void(bool asleep, bool wilted)> companionTouched;
     CompanionHooks companion;

@@ -1,4 +1,5 @@
 #include "HomeFixture.h"
+#include "support/fakes/FakePointerMoves.h"
 #include "ui/companion/HomeCompanion.h"
 #include "ui/design/Button.h"
 #include "ui/design/Toggle.h"
@@ -543,6 +544,96 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
     EXPECT_EQ(frameRate, 15);
 
     QCursor::setPos(screen.center() + QPoint(3, 3));
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_TRUE(view.attentive());
+}
+
+// Where the display tells of moves, a tick asks where the pointer is only
+// after one: a pointer put elsewhere without a reported move goes unseen, and
+// attention still comes and goes as the moves say.
+TEST(DashboardViewTest, ThePulseAsksForThePointerOnlyAfterAReportedMove)
+{
+    HomeFixture home;
+    FakePointerMoves moves;
+    home.pointerMoves = &moves;
+    DashboardView& view = home.shown();
+    const QRect screen = view.window()->screen()->geometry();
+    QCursor::setPos(screen.center());
+    // The first tick of a shown screen asks: moves before the watch are unknown.
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_TRUE(moves.watched());
+    EXPECT_TRUE(view.attentive());
+
+    QCursor::setPos(screen.center() + QPoint(5, 5));
+    home.time.jumpTo(home.time.now() + Millis(12'000));
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_FALSE(view.attentive()) << "the pointer was asked for without a move";
+
+    moves.move();
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_TRUE(view.attentive());
+    // A reported move that leaves the pointer where it was is no move.
+    home.time.jumpTo(home.time.now() + Millis(12'000));
+    moves.move();
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_FALSE(view.attentive());
+
+    // Off the window's display.
+    QCursor::setPos(screen.bottomRight() + QPoint(200, 200));
+    moves.move();
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_FALSE(view.attentive());
+    QCursor::setPos(screen.center());
+    moves.move();
+    DashboardViewTestAccess::pulse(view);
+    EXPECT_TRUE(view.attentive());
+}
+
+// Nothing is watched while the screen is hidden or minimised, and moves made
+// meanwhile are found by the first tick after it shows again.
+TEST(DashboardViewTest, PointerMovesAreWatchedOnlyWhileTheScreenShows)
+{
+    HomeFixture home;
+    FakePointerMoves moves;
+    home.pointerMoves = &moves;
+    DashboardView& view = home.shown();
+    const QRect screen = view.window()->screen()->geometry();
+    QCursor::setPos(screen.center());
+    DashboardViewTestAccess::pulse(view);
+    ASSERT_TRUE(moves.watched());
+
+    for (const bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "hidden");
+        if (minimise)
+            view.showMinimized();
+        else
+            view.hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.windowVisible(); }, 30000));
+        EXPECT_FALSE(moves.watched());
+        home.time.jumpTo(home.time.now() + Millis(60'000));
+        QCursor::setPos(screen.center() + QPoint(minimise ? 7 : 3, 0));
+
+        view.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.windowVisible(); }, 30000));
+        DashboardViewTestAccess::pulse(view);
+        EXPECT_TRUE(moves.watched());
+        EXPECT_TRUE(view.attentive());
+    }
+}
+
+// Where moves cannot be watched (no X11, an old server), every tick asks.
+TEST(DashboardViewTest, WithoutWatchedMovesEveryTickAsksForThePointer)
+{
+    HomeFixture home;
+    FakePointerMoves moves;
+    moves.available = false;
+    home.pointerMoves = &moves;
+    DashboardView& view = home.shown();
+    const QRect screen = view.window()->screen()->geometry();
+    QCursor::setPos(screen.center());
+    DashboardViewTestAccess::pulse(view);
+    home.time.jumpTo(home.time.now() + Millis(12'000));
+    QCursor::setPos(screen.center() + QPoint(5, 5));
     DashboardViewTestAccess::pulse(view);
     EXPECT_TRUE(view.attentive());
 }

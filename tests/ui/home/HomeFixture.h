@@ -67,6 +67,7 @@ struct HomeFixture {
                                  return found == memory.end() ? std::nullopt : std::optional(found->second);
                              },
                              .remember = [this](const std::string& key, const std::string& value) { memory[key] = value; },
+                             .pointerMoves = pointerMoves,
                              .companionTouched = [this](bool asleep, bool wilted) { touches.push_back({asleep, wilted}); },
                              .companion = companion},
                 showing);
@@ -134,6 +135,8 @@ struct HomeFixture {
     std::vector<std::pair<bool, bool>> touches;
     CompanionHooks companion;
     update::UpdateStatus* updates = nullptr;
+    // Null: the pointer is asked for at every tick.
+    PointerMoves* pointerMoves = nullptr;
     std::unique_ptr<DashboardView> dashboard;
 };
 
