@@ -548,59 +548,72 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
     EXPECT_TRUE(view.attentive());
 }
 
-// Where the display tells of moves, a tick asks where the pointer is only
-// after one: a pointer put elsewhere without a reported move goes unseen, and
-// attention still comes and goes as the moves say.
-TEST(DashboardViewTest, ThePulseAsksForThePointerOnlyAfterAReportedMove)
-{
+// The home over reported pointer moves, shown with the pointer in the middle
+// of its display, after its first tick.
+struct HomeWithPointerMoves {
+    explicit HomeWithPointerMoves(bool watchable = true)
+    {
+        moves.available = watchable;
+        home.pointerMoves = &moves;
+        view = &home.shown();
+        screen = view->window()->screen()->geometry();
+        QCursor::setPos(screen.center());
+        DashboardViewTestAccess::pulse(*view);
+    }
+    // The pulse, `ms` milliseconds after the last.
+    void tickAfter(int ms)
+    {
+        home.time.jumpTo(home.time.now() + Millis(ms));
+        DashboardViewTestAccess::pulse(*view);
+    }
+
     HomeFixture home;
     FakePointerMoves moves;
-    home.pointerMoves = &moves;
-    DashboardView& view = home.shown();
-    const QRect screen = view.window()->screen()->geometry();
-    QCursor::setPos(screen.center());
-    // The first tick of a shown screen asks: moves before the watch are unknown.
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_TRUE(moves.watched());
-    EXPECT_TRUE(view.attentive());
+    DashboardView* view = nullptr;
+    QRect screen;
+};
+
+// Where the display tells of moves, a tick asks where the pointer is only
+// after one: a pointer put elsewhere without a reported move goes unseen, and
+// attention still comes and goes as the moves say. The first tick of a shown
+// screen asks: moves before the watch are unknown.
+TEST(DashboardViewTest, ThePulseAsksForThePointerOnlyAfterAReportedMove)
+{
+    HomeWithPointerMoves shown;
+    const QRect screen = shown.screen;
+    EXPECT_TRUE(shown.moves.watched());
+    EXPECT_TRUE(shown.view->attentive());
 
     QCursor::setPos(screen.center() + QPoint(5, 5));
-    home.time.jumpTo(home.time.now() + Millis(12'000));
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_FALSE(view.attentive()) << "the pointer was asked for without a move";
+    shown.tickAfter(12'000);
+    EXPECT_FALSE(shown.view->attentive()) << "the pointer was asked for without a move";
 
-    moves.move();
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_TRUE(view.attentive());
+    shown.moves.move();
+    shown.tickAfter(0);
+    EXPECT_TRUE(shown.view->attentive());
     // A reported move that leaves the pointer where it was is no move.
-    home.time.jumpTo(home.time.now() + Millis(12'000));
-    moves.move();
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_FALSE(view.attentive());
+    shown.moves.move();
+    shown.tickAfter(12'000);
+    EXPECT_FALSE(shown.view->attentive());
 
     // Off the window's display.
     QCursor::setPos(screen.bottomRight() + QPoint(200, 200));
-    moves.move();
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_FALSE(view.attentive());
+    shown.moves.move();
+    shown.tickAfter(0);
+    EXPECT_FALSE(shown.view->attentive());
     QCursor::setPos(screen.center());
-    moves.move();
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_TRUE(view.attentive());
+    shown.moves.move();
+    shown.tickAfter(0);
+    EXPECT_TRUE(shown.view->attentive());
 }
 
 // Nothing is watched while the screen is hidden or minimised, and moves made
 // meanwhile are found by the first tick after it shows again.
 TEST(DashboardViewTest, PointerMovesAreWatchedOnlyWhileTheScreenShows)
 {
-    HomeFixture home;
-    FakePointerMoves moves;
-    home.pointerMoves = &moves;
-    DashboardView& view = home.shown();
-    const QRect screen = view.window()->screen()->geometry();
-    QCursor::setPos(screen.center());
-    DashboardViewTestAccess::pulse(view);
-    ASSERT_TRUE(moves.watched());
+    HomeWithPointerMoves shown;
+    DashboardView& view = *shown.view;
+    ASSERT_TRUE(shown.moves.watched());
 
     for (const bool minimise : {false, true}) {
         SCOPED_TRACE(minimise ? "minimised" : "hidden");
@@ -609,14 +622,13 @@ TEST(DashboardViewTest, PointerMovesAreWatchedOnlyWhileTheScreenShows)
         else
             view.hide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.windowVisible(); }, 30000));
-        EXPECT_FALSE(moves.watched());
-        home.time.jumpTo(home.time.now() + Millis(60'000));
-        QCursor::setPos(screen.center() + QPoint(minimise ? 7 : 3, 0));
+        EXPECT_FALSE(shown.moves.watched());
+        QCursor::setPos(shown.screen.center() + QPoint(minimise ? 7 : 3, 0));
 
         view.showNormal();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.windowVisible(); }, 30000));
-        DashboardViewTestAccess::pulse(view);
-        EXPECT_TRUE(moves.watched());
+        shown.tickAfter(60'000);
+        EXPECT_TRUE(shown.moves.watched());
         EXPECT_TRUE(view.attentive());
     }
 }
@@ -624,18 +636,10 @@ TEST(DashboardViewTest, PointerMovesAreWatchedOnlyWhileTheScreenShows)
 // Where moves cannot be watched (no X11, an old server), every tick asks.
 TEST(DashboardViewTest, WithoutWatchedMovesEveryTickAsksForThePointer)
 {
-    HomeFixture home;
-    FakePointerMoves moves;
-    moves.available = false;
-    home.pointerMoves = &moves;
-    DashboardView& view = home.shown();
-    const QRect screen = view.window()->screen()->geometry();
-    QCursor::setPos(screen.center());
-    DashboardViewTestAccess::pulse(view);
-    home.time.jumpTo(home.time.now() + Millis(12'000));
-    QCursor::setPos(screen.center() + QPoint(5, 5));
-    DashboardViewTestAccess::pulse(view);
-    EXPECT_TRUE(view.attentive());
+    HomeWithPointerMoves shown(false);
+    QCursor::setPos(shown.screen.center() + QPoint(5, 5));
+    shown.tickAfter(12'000);
+    EXPECT_TRUE(shown.view->attentive());
 }
 
 // Each look the drawing is handed redraws the whole figure, so resizes and
