@@ -1,7 +1,8 @@
 // Pointer moves told by the X server's raw motion events, on a real server:
 // a move made by another client anywhere on the display is seen, nothing
-// reaches the program once the last watch is gone, and the home screen's
-// pulse sends the display nothing at a tick after which the pointer rested.
+// reaches the program once the last watch is gone, and neither the home
+// screen's pulse nor the companion's eyes send the display anything while
+// the pointer rests.
 #include "../ui/home/HomeFixture.h"
 #include "platform/input/X11PointerMoves.h"
 #include "platform/util/X11Connection.h"
@@ -112,6 +113,9 @@ TEST_F(PointerMovesOnX11, AHomeTickWithThePointerAtRestSendsTheDisplayNothing)
     X11PointerMoves moves(QString::fromLatin1(server->display()));
     uitest::HomeFixture home;
     home.pointerMoves = &moves;
+    HomeCompanionLook drawn;
+    home.companion.make = [](QWidget* parent, const quellora::Clock&, AnimationDriver&) { return new QWidget(parent); };
+    home.companion.update = [&](QWidget*, const HomeCompanionLook& look) { drawn = look; };
     DashboardView& view = home.shown();
     // The first tick asks where the pointer is: it may have moved unwatched.
     auto before = nextRequest(qt);
@@ -123,6 +127,13 @@ TEST_F(PointerMovesOnX11, AHomeTickWithThePointerAtRestSendsTheDisplayNothing)
     before = nextRequest(qt);
     DashboardViewTestAccess::pulse(view);
     EXPECT_EQ(nextRequest(qt) - before, 1U) << "a tick with the pointer at rest asked the display";
+    // Nor do the eyes, at each frame, while the user counts as present.
+    ASSERT_TRUE(drawn.gaze && drawn.attentive);
+    drawn.gaze();
+    before = nextRequest(qt);
+    drawn.gaze();
+    drawn.gaze();
+    EXPECT_EQ(nextRequest(qt) - before, 1U) << "the eyes asked the display for a resting pointer";
 
     const auto seen = moves.seen();
     movePointerBy(20, 20);
@@ -131,6 +142,9 @@ TEST_F(PointerMovesOnX11, AHomeTickWithThePointerAtRestSendsTheDisplayNothing)
     before = nextRequest(qt);
     DashboardViewTestAccess::pulse(view);
     EXPECT_GT(nextRequest(qt) - before, 1U) << "a tick after a move did not ask where the pointer is";
+    before = nextRequest(qt);
+    drawn.gaze();
+    EXPECT_GT(nextRequest(qt) - before, 1U) << "the eyes did not ask where the pointer went";
 
     view.hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.windowVisible(); }, OwnXServer::deadlineMs));

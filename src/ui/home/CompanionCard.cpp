@@ -188,14 +188,15 @@ QPointF CompanionButton::look()
     // once a frame; while the pointer rests the answer is the last one.
     if (m_look.attentive || !m_gazeTarget) {
         watchWindow();
-        home::GazeVector target;
-        if (window() && window()->isVisible()) {
+        if (!window() || !window()->isVisible()) {
+            m_gazeTarget = home::GazeVector{};
+        } else if (const bool moved = m_pointerAsking.mayHaveMoved(m_moveMark ? m_moveMark() : std::nullopt);
+                   m_pointerOver || moved || !m_gazeTarget) {
             const QPointF pointer =
                 m_pointerOver ? mapFromGlobal(*m_pointerOver) : QPointF(mapFromGlobal(QCursor::pos()));
             const QPointF offset = pointer - QRectF(rect()).center();
-            target = home::gazeTarget({offset.x(), offset.y()});
+            m_gazeTarget = home::gazeTarget({offset.x(), offset.y()});
         }
-        m_gazeTarget = target;
     }
     const auto step = home::gazeStep({m_gaze.x(), m_gaze.y()}, *m_gazeTarget);
     m_gaze = QPointF(step.x, step.y);
@@ -210,6 +211,7 @@ void CompanionButton::watchWindow()
     if (m_watched)
         m_watched->removeEventFilter(this);
     m_pointerOver.reset();
+    m_pointerAsking.forget();
     m_watched = now;
     if (m_watched)
         m_watched->installEventFilter(this);
@@ -229,15 +231,18 @@ bool CompanionButton::eventFilter(QObject* watched, QEvent* event)
         // A drag carries on past the window's edge; once the pointer is
         // outside, the display is asked again.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (QRectF(QPointF(0, 0), QSizeF(m_watched->size())).contains(mouse->position()))
+        if (QRectF(QPointF(0, 0), QSizeF(m_watched->size())).contains(mouse->position())) {
             m_pointerOver = mouse->globalPosition();
-        else
+        } else {
             m_pointerOver.reset();
+            m_pointerAsking.forget();
+        }
         break;
     }
     case QEvent::Leave:
     case QEvent::Hide:
         m_pointerOver.reset();
+        m_pointerAsking.forget();
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "ui/home/CompanionLines.h"
 #include "ui/home/HomeServices.h"
 #include "ui/home/PaintCache.h"
+#include "ui/home/PointerAsking.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -43,8 +44,11 @@ public:
     void outingChanged();
     // One step of the eyes towards the pointer (the window's pointer position
     // against this button's centre). Over the window its own events tell
-    // where the pointer is; only away from it is the display asked.
+    // where the pointer is; only away from it is the display asked, and then
+    // only after a move where moves are watched.
     QPointF look();
+    // Where the screen's watched pointer moves stand (absent: not watched).
+    void setPointerMoveMark(std::function<std::optional<PointerMoveMark>()> mark) { m_moveMark = std::move(mark); }
     // The drawing the companion's code made, or null when the sun stands in.
     // It sits beside the button, under the card's lines, centred on the
     // button and as large as the figure's square, which may overflow the
@@ -100,6 +104,8 @@ private:
     QPointer<QWindow> m_watched;
     // Where the pointer is (global), while it is over the watched window.
     std::optional<QPointF> m_pointerOver;
+    std::function<std::optional<PointerMoveMark>()> m_moveMark;
+    PointerAsking m_pointerAsking;
 };
 
 // This week's mornings: a star on each day woken, a ring on today.

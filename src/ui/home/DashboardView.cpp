@@ -143,6 +143,7 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
         m_hovering = hovering;
         updateCompanionLook();
     });
+    m_card->companion()->setPointerMoveMark([this] { return pointerMoveMark(); });
     connect(m_chip, &QAbstractButton::clicked, this, [&router] { router.go(AppRoute::settings()); });
     connect(m_dock->nextAlarm(), &QAbstractButton::clicked, this, [this] { showPanel(Panel::alarms); });
     connect(m_dock->pill(), &QAbstractButton::clicked, this, [this] { showPanel(Panel::readiness); });
@@ -482,7 +483,12 @@ void DashboardView::pulse()
     if (m_windowVisible && m_services.weather)
         m_services.weather->refresh();
     const TimePoint now = m_services.clock.now();
-    if (pointerMayHaveMoved()) {
+    if (m_services.pointerMoves && !m_pointerWatch && m_windowVisible) {
+        m_pointerWatch = m_services.pointerMoves->watch();
+        ++m_pointerWatches;
+    }
+    // A tick that finds the pointer resting asks nothing of the display.
+    if (m_pointerAsking.mayHaveMoved(pointerMoveMark())) {
         if (const QPoint pointer = QCursor::pos(); pointer != m_lastPointer) {
             m_lastPointer = pointer;
             m_lastMove = now;
@@ -501,22 +507,11 @@ void DashboardView::pulse()
     updateIdleGuardChip();
 }
 
-// Asking where the pointer is takes a round trip to the X server; a tick
-// that finds it resting asks nothing of the display.
-bool DashboardView::pointerMayHaveMoved()
+std::optional<PointerMoveMark> DashboardView::pointerMoveMark() const
 {
-    PointerMoves* moves = m_services.pointerMoves;
-    if (!moves)
-        return true;
-    const bool watchedBefore = m_pointerWatch.has_value();
-    if (!watchedBefore && m_windowVisible)
-        m_pointerWatch = moves->watch();
     if (!m_pointerWatch)
-        return true;
-    const std::uint64_t seen = moves->seen();
-    const bool moved = !watchedBefore || seen != m_pointerMovesSeen;
-    m_pointerMovesSeen = seen;
-    return moved;
+        return std::nullopt;
+    return PointerMoveMark{m_pointerWatches, m_services.pointerMoves->seen()};
 }
 
 void DashboardView::mournOnce()

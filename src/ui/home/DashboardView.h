@@ -5,6 +5,7 @@
 #include "ui/design/AnimationDriver.h"
 #include "ui/editor/AlarmRow.h"
 #include "ui/home/HomeServices.h"
+#include "ui/home/PointerAsking.h"
 #include "ui/shell/KitAlert.h"
 
 #include <QPointer>
@@ -82,8 +83,8 @@ private:
     friend struct DashboardViewTestAccess;
     // One second of the pulse.
     void pulse();
-    // Whether the pointer may have moved since it was last asked for.
-    bool pointerMayHaveMoved();
+    // Where the watched moves stand; absent while none are watched.
+    std::optional<PointerMoveMark> pointerMoveMark() const;
 
     void layOut();
     void buildOpenedPanel();
@@ -107,7 +108,9 @@ private:
     TimePoint m_lastMove;
     // Held while the window shows; absent where moves cannot be watched.
     std::optional<Connection> m_pointerWatch;
-    std::uint64_t m_pointerMovesSeen = 0;
+    // Moves of an earlier watch say nothing of the time between.
+    std::uint64_t m_pointerWatches = 0;
+    PointerAsking m_pointerAsking;
 
     // The one tick of everything that moves on this screen: the clouds, the
     // companion and the pulse.

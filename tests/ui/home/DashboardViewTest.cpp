@@ -551,10 +551,11 @@ TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
 // The home over reported pointer moves, shown with the pointer in the middle
 // of its display, after its first tick.
 struct HomeWithPointerMoves {
-    explicit HomeWithPointerMoves(bool watchable = true)
+    explicit HomeWithPointerMoves(bool watchable = true, CompanionHooks companion = {})
     {
         moves.available = watchable;
         home.pointerMoves = &moves;
+        home.companion = std::move(companion);
         view = &home.shown();
         screen = view->window()->screen()->geometry();
         QCursor::setPos(screen.center());
@@ -709,6 +710,34 @@ TEST(DashboardViewTest, TheEyesStopAskingForThePointerWhileItRests)
     DashboardViewTestAccess::pulse(view);
     ASSERT_TRUE(seen.attentive);
     EXPECT_LT(seen.gaze().x(), before);
+}
+
+// Away from the window, the eyes ask where the pointer is only after a move:
+// a resting pointer costs the display no round trip a frame.
+TEST(DashboardViewTest, AwayFromTheWindowTheEyesAskForThePointerOnlyAfterAReportedMove)
+{
+    HomeCompanionLook seen;
+    HomeWithPointerMoves shown(
+        true, {.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); },
+               .update = [&](QWidget*, const HomeCompanionLook& look) { seen = look; }});
+    ASSERT_TRUE(seen.gaze && seen.attentive);
+    CompanionButton* companion = shown.view->companionCard()->companion();
+    const QPoint centre = companion->mapToGlobal(companion->rect().center());
+    const auto steps = [&](int count) {
+        QPointF gaze;
+        for (int k = 0; k < count; ++k)
+            gaze = seen.gaze();
+        return gaze;
+    };
+    QCursor::setPos(centre + QPoint(240, 0));
+    shown.moves.move();
+    EXPECT_GT(steps(40).x(), 0.4);
+
+    QCursor::setPos(centre - QPoint(240, 0));
+    EXPECT_GT(steps(40).x(), 0.4) << "the pointer was asked for without a move";
+    shown.moves.move();
+    EXPECT_LT(steps(40).x(), -0.4);
+    ASSERT_TRUE(seen.attentive);
 }
 
 // Over the window the eyes follow its own pointer events, with no round trip
