@@ -106,7 +106,8 @@ private:
     std::optional<bool> m_showWeather;
     QPoint m_lastPointer;
     TimePoint m_lastMove;
-    // Held while the window shows; absent where moves cannot be watched.
+    // Taken by the first tick while the window shows, given back when it
+    // hides; absent where moves cannot be watched.
     std::optional<Connection> m_pointerWatch;
     // Moves of an earlier watch say nothing of the time between.
     std::uint64_t m_pointerWatches = 0;
