@@ -138,11 +138,22 @@ void LiveDuzav::setDuzav(Duzav duzav)
 {
     m_duzav = std::move(duzav);
     setAccessibleName(companionAccessibleName(m_duzav.stage, m_duzav.wilted));
-    // Redraw at once, so a companion that just wilted loses its riders before
-    // the fast pace stops.
+    // On screen, redraw at once, so a companion that just wilted loses its
+    // riders before the fast pace stops.
+    redraw();
+    run();
+}
+
+void LiveDuzav::redraw()
+{
+    // Off screen the next paint, or the show, draws it: a window being built
+    // looks and sizes its companion several times before its first frame.
+    if (!m_onScreen) {
+        m_stale = true;
+        return;
+    }
     drawSlow();
     drawFast();
-    run();
 }
 
 void LiveDuzav::setLifted(bool lifted)
@@ -510,6 +521,13 @@ QRegion LiveDuzav::slowLayersArea() const
 
 void LiveDuzav::drawSlow()
 {
+    prepareSlow();
+    update(m_lastSlowArea);
+}
+
+void LiveDuzav::prepareSlow()
+{
+    m_stale = false;
     ++m_slowFrames;
     m_slowTime = now();
     keepRestPictures();
@@ -551,7 +569,6 @@ void LiveDuzav::drawSlow()
     const QRegion shown = slowLayersArea();
     m_lastSlowArea = liftScale() != 1.0 ? QRegion(rect()) : m_slowArea + shown;
     m_slowArea = shown;
-    update(m_lastSlowArea);
 }
 
 QRegion LiveDuzav::riderArea() const
@@ -573,9 +590,14 @@ void LiveDuzav::drawFast()
     // Only the riders move at this pace: repaint where they were and are.
     ++m_fastFrames;
     const QRegion before = riderArea();
-    m_riders = m_duzav.movesRiders() ? riderShapes(m_duzav, QSizeF(size()), now()) : std::vector<RiderShape>{};
+    placeRiders();
     m_lastFastArea = before + riderArea();
     update(m_lastFastArea);
+}
+
+void LiveDuzav::placeRiders()
+{
+    m_riders = m_duzav.movesRiders() ? riderShapes(m_duzav, QSizeF(size()), now()) : std::vector<RiderShape>{};
 }
 
 void LiveDuzav::run()
@@ -602,6 +624,12 @@ void LiveDuzav::stop()
 
 void LiveDuzav::paintEvent(QPaintEvent* event)
 {
+    // Rendered off screen after a change: drawn now, with nothing asked of
+    // the screen.
+    if (m_stale) {
+        prepareSlow();
+        placeRiders();
+    }
     // Only whole pictures are placed here; a fast frame's update covers just
     // the riders' strips.
     QPainter painter(this);
@@ -644,8 +672,7 @@ void LiveDuzav::paintEvent(QPaintEvent* event)
 void LiveDuzav::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    drawSlow();
-    drawFast();
+    redraw();
 }
 
 void LiveDuzav::showEvent(QShowEvent* event)
@@ -672,6 +699,7 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     m_slowArea = QRegion();
     m_restGlow = QImage();
     m_restKey.reset();
+    m_stale = true;
 }
 
 } // namespace quellora::ui

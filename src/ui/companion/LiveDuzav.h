@@ -65,7 +65,8 @@ public:
     double slowPace() const { return m_slow.pace(); }
     double fastPace() const { return m_fast.pace(); }
 
-    // One frame of each pace, as the driver calls them.
+    // One frame of each pace, as the driver calls them. Off screen, a change
+    // of look or size draws nothing until the widget shows or is rendered.
     void drawSlow();
     void drawFast();
     // How many frames of each pace have been drawn so far.
@@ -141,6 +142,11 @@ private:
 
     // The part of `drawn` that is not fully transparent, where it was.
     static Placed onlyPainted(const Placed& drawn);
+    // Both paces' frames at once on screen; off screen, marked to be drawn.
+    void redraw();
+    // The slow frame's pictures and where they go, with no repaint asked.
+    void prepareSlow();
+    void placeRiders();
     void run();
     void stop();
     double now() const;
@@ -168,6 +174,9 @@ private:
     Duzav m_duzav;
     bool m_lifted = false;
     bool m_onScreen = false;
+    // Changed since the last slow frame while off screen: the next paint
+    // draws it first (a widget rendered without being shown included).
+    bool m_stale = true;
     AnimationDriver::Ride m_slow;
     AnimationDriver::Ride m_fast;
     int m_slowFrames = 0;

@@ -6,11 +6,31 @@
 #include "ui/design/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace quellora::ui {
+
+namespace {
+
+// Texts measured on one screen; a whole screen's are far fewer.
+constexpr qsizetype mostKeptWidths = 256;
+
+struct MeasuredText {
+    QString text;
+    QFont font;
+    qreal dpi = 0;
+    bool operator==(const MeasuredText&) const = default;
+};
+
+size_t qHash(const MeasuredText& measured, size_t seed = 0)
+{
+    return qHashMulti(seed, measured.text, measured.font, measured.dpi);
+}
+
+} // namespace
 
 QColor homeGlassFill(double opacity)
 {
@@ -55,16 +75,31 @@ void paintEyebrow(QPainter& painter, const QString& text, const QRectF& rect, co
 void paintLine(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font, const QColor& colour,
                Qt::Alignment align)
 {
-    const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(colour);
+    // Cutting shapes the text once more: a text that fits, most often
+    // measured already for the layout, is drawn as it is.
+    const bool fits = textWidth(text, font) <= rect.width();
     painter.drawText(rect, static_cast<int>(align) | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, rect.width()));
+                     fits ? text : QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 double textWidth(const QString& text, const QFont& font)
 {
-    return QFontMetricsF(font).horizontalAdvance(text);
+    // Each measure shapes the text anew, and the home measures the same few
+    // texts at every layout and paint (a size hint is asked for several
+    // times a refresh): the widths of this thread's last texts are kept.
+    thread_local QHash<MeasuredText, double> kept;
+    const QFontMetricsF metrics(font);
+    MeasuredText key{text, font, metrics.fontDpi()};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    // A countdown's text changes each minute: what no longer shows gives way.
+    if (kept.size() >= mostKeptWidths)
+        kept.clear();
+    const double width = metrics.horizontalAdvance(text);
+    kept.insert(std::move(key), width);
+    return width;
 }
 
 } // namespace quellora::ui

@@ -229,6 +229,56 @@ TEST_F(LiveFixture, KeptPicturesFollowEverythingTheyAreDrawnFrom)
     EXPECT_EQ(worstDifference(layered(*live), layered(fresh)), 0);
 }
 
+// A window being built looks and sizes its companion several times before it
+// shows: only the show draws it, once.
+TEST_F(LiveFixture, ChangesBeforeTheFirstShowDrawTheCompanionOnceAtTheShow)
+{
+    at(42.5);
+    live->setDuzav(companionAt(7));
+    live->resize(200, 220);
+    live->setDuzav(companionAt(5));
+    EXPECT_EQ(live->slowFrames(), 0);
+    window.show();
+    EXPECT_EQ(live->slowFrames(), 1);
+    // Painting what the show drew draws nothing more.
+    QImage surface(live->size(), QImage::Format_ARGB32_Premultiplied);
+    live->render(&surface);
+    EXPECT_EQ(live->slowFrames(), 1);
+}
+
+// Rendered off screen (a still of a page, a grab), the companion shows as it
+// looks and is sized now, both before it was ever shown and after it was
+// hidden.
+TEST_F(LiveFixture, RenderedOffScreenItShowsTheCompanionAsItIsNow)
+{
+    struct Case {
+        const char* name;
+        bool shownBefore;
+    };
+    for (const Case c : {Case{"never shown", false}, Case{"shown, then hidden", true}}) {
+        SCOPED_TRACE(c.name);
+        at(42.5);
+        if (c.shownBefore) {
+            show();
+            window.hide();
+        }
+        Duzav look = companionAt(7);
+        look.mood = DuzavMood::asleep;
+        live->setDuzav(look);
+        live->resize(200, 220);
+        QImage rendered(live->size(), QImage::Format_ARGB32_Premultiplied);
+        rendered.fill(Qt::black);
+        live->render(&rendered);
+
+        LiveDuzav fresh(clock, animation, look, &window);
+        fresh.resize(live->size());
+        EXPECT_EQ(worstDifference(rendered, layered(fresh)), 0);
+        QImage black(live->size(), QImage::Format_ARGB32_Premultiplied);
+        black.fill(Qt::black);
+        EXPECT_GT(worstDifference(rendered, black), 96);
+    }
+}
+
 TEST_F(LiveFixture, AKeptFaceFollowsTheGazeAndComesBackWithIt)
 {
     // The face is kept for each gaze it shows: a turn of the eyes shows what
