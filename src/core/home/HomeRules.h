@@ -56,6 +56,7 @@ enum class DayMark {
 struct WeekDay {
     TimePoint day; // the start of the day
     DayMark mark = DayMark::coming;
+    bool operator==(const WeekDay&) const = default;
 };
 // Monday to Sunday of the week holding `now`.
 std::vector<TimePoint> weekDates(TimePoint now, const Calendar& calendar);

@@ -41,6 +41,11 @@ constexpr qsizetype mostFadedGlowBytes = 8 * 1024 * 1024;
 // companion, watching, move by a twentieth of a pixel from one to the next,
 // and a gaze easing to rest comes to a step it keeps, and so to a kept face.
 constexpr double gazeSteps = 256;
+// The petals and crest stretched to each length, breadth and place the
+// breathing, pulse and sway give them take at most this many bytes (about
+// 3.3 MB in five hundred small pictures for the home's companion at 300
+// points); past it they are stretched as they are placed.
+constexpr qsizetype mostStretchedBytes = 4 * 1024 * 1024;
 // The raster engine shares a fill out to its helper threads once it spans
 // 96 rows or more.
 constexpr int rowsPerBand = 95;
@@ -184,6 +189,7 @@ LiveDuzav::RestKey LiveDuzav::restKey() const
 
 void LiveDuzav::forgetRestPictures()
 {
+    ++m_keptPictures;
     m_back = nullptr;
     m_fadedGlow = nullptr;
     m_fadedGlows.clear();
@@ -191,6 +197,8 @@ void LiveDuzav::forgetRestPictures()
     m_backs.clear();
     m_bodies.clear();
     m_shapes.clear();
+    m_stretched.clear();
+    m_stretchedBytes = 0;
     m_faces.clear();
     m_halos.clear();
 }
@@ -384,25 +392,64 @@ const LiveDuzav::ShapePicture& LiveDuzav::shapeFor(const Duzav& moving, ShapeKey
     return m_shapes.emplace(key, std::move(picture)).first->second;
 }
 
-QRect LiveDuzav::placeShape(const ShapePicture& kept, const FrontShape& now)
+QRect LiveDuzav::placeShape(ShapeKey key, const ShapePicture& kept, const FrontShape& now)
 {
     // From where the shape was drawn to where it is: along its direction by
     // its new length, across it with the body's breathing. Petals pulse by a
     // few percent, so their stretched gradient differs by less than a step.
-    const double along = kept.length > 0 ? now.length / kept.length : 1;
-    const double across = kept.radius > 0 ? now.radius / kept.radius : 1;
+    // Length, breadth and base are taken to a quarter of a device pixel, as
+    // the body's size is.
+    const qreal scale = devicePixelRatioF();
+    const auto quarters = [scale](double logical) { return std::lround(logical * scale * 4); };
+    const long baseX = quarters(now.anchor.x());
+    const long baseY = quarters(now.anchor.y());
+    const QPoint basePixel(static_cast<int>(std::floor(baseX / 4.0)), static_cast<int>(std::floor(baseY / 4.0)));
+    const StretchKey stretch{key, quarters(now.length), quarters(now.radius),
+                             static_cast<int>(baseX - basePixel.x() * 4L),
+                             static_cast<int>(baseY - basePixel.y() * 4L)};
+    const auto logical = [scale](long quarterPixels) { return static_cast<double>(quarterPixels) / 4 / scale; };
+    const double along = kept.length > 0 ? logical(stretch.length) / kept.length : 1;
+    const double across = kept.radius > 0 ? logical(stretch.radius) / kept.radius : 1;
     const double degrees = qRadiansToDegrees(now.angle);
     QTransform move;
-    move.translate(now.anchor.x(), now.anchor.y());
+    move.translate(logical(baseX), logical(baseY));
     move.rotate(degrees);
     move.scale(along, across);
     move.rotate(-degrees);
     move.translate(-kept.anchor.x(), -kept.anchor.y());
-    const qreal scale = devicePixelRatioF();
+    if (const Stretched* stretched = stretchedShape(stretch, kept, move, basePixel)) {
+        const QPoint place = basePixel + stretched->fromBase;
+        const QRect covered(place, stretched->image.size());
+        m_pieces.push_back({stretched->image, place, std::nullopt, covered});
+        return covered;
+    }
     const QRectF drawn(QPointF(kept.picture.topLeft) / scale, QSizeF(kept.picture.image.size()) / scale);
     const QRect rows = devicePixels(move.mapRect(drawn), scale);
     m_pieces.push_back({kept.picture.image, kept.picture.topLeft, move, rows});
     return rows;
+}
+
+const LiveDuzav::Stretched* LiveDuzav::stretchedShape(const StretchKey& key, const ShapePicture& kept,
+                                                      const QTransform& move, QPoint basePixel)
+{
+    if (const auto found = m_stretched.find(key); found != m_stretched.end())
+        return &found->second;
+    const qreal scale = devicePixelRatioF();
+    const QRectF drawn(QPointF(kept.picture.topLeft) / scale, QSizeF(kept.picture.image.size()) / scale);
+    // Smooth stretching reaches a pixel past the picture.
+    const QRect pixels = devicePixels(move.mapRect(drawn), scale).adjusted(-1, -1, 1, 1);
+    const qsizetype bytes = static_cast<qsizetype>(pixels.width()) * pixels.height() * 4;
+    if (pixels.isEmpty() || kept.picture.image.isNull() || m_stretchedBytes + bytes > mostStretchedBytes)
+        return nullptr;
+    QImage image = clearImage(pixels.size(), scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF origin = QPointF(pixels.topLeft()) / scale;
+    paintInBands(painter, move * QTransform::fromTranslate(-origin.x(), -origin.y()), pixels.height(), scale,
+                 [&] { painter.drawImage(QPointF(kept.picture.topLeft) / scale, kept.picture.image); });
+    painter.end();
+    m_stretchedBytes += image.sizeInBytes();
+    return &m_stretched.emplace(key, Stretched{std::move(image), pixels.topLeft() - basePixel}).first->second;
 }
 
 void LiveDuzav::paintFront(QPainter& painter, const QRegion& area) const
@@ -490,7 +537,7 @@ void LiveDuzav::placeFront(const Duzav& moving)
         // of a pixel of its tip apart.
         const bool sways = shapes[i].anchor == centre;
         const long droop = sways ? std::lround(look.crestDroop * restRadius * scale * 2.4) : 0;
-        drawn |= placeShape(shapeFor(moving, {i, droop}), shapes[i]);
+        drawn |= placeShape({i, droop}, shapeFor(moving, {i, droop}), shapes[i]);
     }
     if (look.R > 0)
         drawn |= placeOnBody(bodyFor(moving, look.R, centre), centre);
@@ -565,10 +612,27 @@ void LiveDuzav::prepareSlow()
     }
     placeFront(moving);
     // Only where the slow layers showed or show now; lifted, the pictures
-    // are scaled about the centre, so all of it.
+    // are scaled about the centre, so all of it. The glow is the largest of
+    // them and keeps its size, place and strength over most frames: then
+    // only the front's pixels change, and the glow is placed again only
+    // under them.
     const QRegion shown = slowLayersArea();
-    m_lastSlowArea = liftScale() != 1.0 ? QRegion(rect()) : m_slowArea + shown;
+    const QRegion front = logicalPixels(m_frontArea, devicePixelRatioF()) & rect();
+    const BackShown back = backShown();
+    if (liftScale() != 1.0)
+        m_lastSlowArea = QRegion(rect());
+    else if (m_lastBack == back)
+        m_lastSlowArea = m_frontShown + front;
+    else
+        m_lastSlowArea = m_slowArea + shown;
     m_slowArea = shown;
+    m_frontShown = front;
+    m_lastBack = back;
+}
+
+LiveDuzav::BackShown LiveDuzav::backShown() const
+{
+    return {m_keptPictures, m_back, m_backShift, m_fadedGlow, m_glowOpacity, liftScale()};
 }
 
 QRegion LiveDuzav::riderArea() const
@@ -697,6 +761,8 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     m_frontArea = QRect();
     m_drawnReach = QRect();
     m_slowArea = QRegion();
+    m_frontShown = QRegion();
+    m_lastBack.reset();
     m_restGlow = QImage();
     m_restKey.reset();
     m_stale = true;

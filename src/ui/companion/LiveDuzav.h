@@ -34,15 +34,17 @@ class SpringAnimator;
 // size the breathing gives them (a quarter of a pixel apart for the body,
 // half a pixel for the back) and then only placed, as plain copies (the glow
 // faded once for each step of the flare's pulse, while they fit); each
-// petal and the crest is drawn once and moved to where it is now, the halo
-// ring once for each size, like the body. The face, eyes open, is kept like the body, for each size and gaze
-// it shows, and moves with it. Pictures are placed in bands of fewer rows than
-// the raster engine shares out to its helper threads, so no frame wakes
-// them. Twinkles, sleep letters and riders, small solid shapes, are drawn
-// every frame. The front's pieces go straight onto the screen at each
-// repaint, in order, rather than through a composed front. A frame repaints
-// only where its layers drew: the rest of the canvas, and what lies under
-// it, is left as it was.
+// petal and the crest is drawn once and kept stretched to each length,
+// breadth and place it takes (a quarter of a pixel apart), the halo ring
+// once for each size, like the body. The face, eyes open, is kept like the
+// body, for each size and gaze it shows, and moves with it.
+// Pictures are placed in bands of fewer rows than the raster engine shares
+// out to its helper threads, so no frame wakes them. Twinkles, sleep letters
+// and riders, small solid shapes, are drawn every frame. The front's pieces
+// go straight onto the screen at each repaint, in order, rather than through
+// a composed front. A frame repaints only where its layers drew, and only
+// around the front while the glow keeps its size, place and strength: the
+// rest of the canvas, and what lies under it, is left as it was.
 class LiveDuzav : public QWidget {
     Q_OBJECT
 public:
@@ -137,6 +139,21 @@ private:
     };
     // Which shape, and for the crest which step of its sway.
     using ShapeKey = std::pair<std::size_t, long>;
+    // A kept shape stretched to a length and breadth, each in quarters of a
+    // device pixel, with its base at a quarter of a pixel within a pixel.
+    struct StretchKey {
+        ShapeKey shape;
+        long length = 0;
+        long radius = 0;
+        int quarterX = 0;
+        int quarterY = 0;
+        auto operator<=>(const StretchKey&) const = default;
+    };
+    // A stretched shape; its top left from the whole pixel its base is in.
+    struct Stretched {
+        QImage image;
+        QPoint fromBase;
+    };
     // The body's size step, the face and its gaze, eyes open.
     using FaceKey = std::tuple<long, int, double, double>;
 
@@ -162,7 +179,10 @@ private:
     const Body& faceFor(const Duzav& moving, const companion::DuzavLook& look, QPointF centre);
     // Each adds a piece to the front and returns the device pixels it may
     // paint.
-    QRect placeShape(const ShapePicture& kept, const FrontShape& now);
+    QRect placeShape(ShapeKey key, const ShapePicture& kept, const FrontShape& now);
+    // `kept` stretched as `key` says, kept while it fits; null past that.
+    const Stretched* stretchedShape(const StretchKey& key, const ShapePicture& kept, const QTransform& move,
+                                    QPoint basePixel);
     QRect placeHalo(const Duzav& moving, double radius, QPointF centre);
     QRect placeOnBody(const Body& kept, QPointF centre);
     void placeFront(const Duzav& moving);
@@ -190,6 +210,12 @@ private:
     std::map<long, Back> m_backs;
     std::map<long, Body> m_bodies;
     std::map<ShapeKey, ShapePicture> m_shapes;
+    // The petals and crest as each frame shows them: their pulse and the
+    // breathing come back to the same lengths, breadths and places in
+    // quarters of a pixel, so after a few breaths every frame places them
+    // as plain pictures instead of stretching them anew.
+    std::map<StretchKey, Stretched> m_stretched;
+    qsizetype m_stretchedBytes = 0;
     std::map<FaceKey, Body> m_faces;
     // The halo ring and its glow for each size, like the body, and each
     // half a pixel of its height.
@@ -224,8 +250,30 @@ private:
     bool m_frontBlinks = false;
     QRect m_drawnReach;
     QRect m_frontArea;
-    // Where the slow layers show now, and what the last slow frame repainted.
+    // What the back of a slow frame shows: a frame that shows the same back
+    // as the one before repaints only where its front was and is.
+    struct BackShown {
+        long pictures = 0;
+        const Back* back = nullptr;
+        QPoint shift;
+        const QImage* faded = nullptr;
+        double opacity = 1;
+        double lift = 1;
+        bool operator==(const BackShown& other) const
+        {
+            return pictures == other.pictures && back == other.back && shift == other.shift && faded == other.faded
+                   && (faded || opacity == other.opacity) && lift == other.lift;
+        }
+    };
+    BackShown backShown() const;
+    // Counts the times every kept picture was let go: a kept back of one
+    // count is never the same picture as one of another at the same address.
+    long m_keptPictures = 0;
+    std::optional<BackShown> m_lastBack;
+    // Where the slow layers show now (all of them and the front alone), and
+    // what the last slow frame repainted.
     QRegion m_slowArea;
+    QRegion m_frontShown;
     QRegion m_lastSlowArea;
     std::vector<RiderShape> m_riders;
     QRegion m_lastFastArea;

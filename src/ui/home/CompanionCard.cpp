@@ -345,6 +345,10 @@ WeekStars::WeekStars(QWidget* parent) : QAbstractButton(parent)
 
 void WeekStars::setContent(const std::vector<home::WeekDay>& week, bool dayTone)
 {
+    // Handed the same week at every refresh of the dashboard: only a change
+    // repaints.
+    if (week == m_week && dayTone == m_day && !accessibleName().isEmpty())
+        return;
     m_week = week;
     m_day = dayTone;
     setAccessibleName(QString::fromStdString(home::weekStarsAccessibility(home::wokenDays(week))));

@@ -34,11 +34,29 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace quellora::ui {
 
 namespace {
+
+// Whether the sibling widgets `backToFront` are stacked in that order (others
+// may lie between them) with no widget above the last.
+bool stackedInOrder(const std::vector<QWidget*>& backToFront)
+{
+    const QObjectList& siblings = backToFront.back()->parent()->children();
+    qsizetype below = -1;
+    for (const QWidget* widget : backToFront) {
+        const qsizetype at = siblings.indexOf(widget);
+        if (at <= below)
+            return false;
+        below = at;
+    }
+    return std::none_of(siblings.cbegin() + below + 1, siblings.cend(),
+                        [](const QObject* above) { return above->isWidgetType(); });
+}
 
 constexpr int timelineMs = 30000;
 constexpr int pulseMs = 1000;
@@ -372,7 +390,6 @@ void DashboardView::layOut()
     // presses.
     const int cardWidth = std::min(w, card.width());
     m_card->setGeometry((w - cardWidth) / 2, topBarHeight + space / 2 - m_card->slotOffset(), cardWidth, card.height());
-    m_topBar->raise();
 
     const QSize dock = m_dock->sizeHint();
     const int margin = HomeDock::shadowMargin;
@@ -405,14 +422,20 @@ void DashboardView::layOut()
     else
         dim->setPanelRect({});
 
-    // Back to front: sky, column, thrown companion, dim layer, panels, bottom stack.
-    m_dim->raise();
+    // Back to front: sky, column, top bar, thrown companion, dim layer,
+    // panels, bottom stack. Raising repaints a widget even where nothing
+    // covered it, and the screen is laid out at every refresh: only an order
+    // that changed is set again.
+    std::vector<QWidget*> front{m_topBar, m_dim};
     if (m_alarmPanel)
-        m_alarmPanel->raise();
+        front.push_back(m_alarmPanel);
     if (m_readinessCard)
-        m_readinessCard->raise();
-    m_chip->raise();
-    m_dock->raise();
+        front.push_back(m_readinessCard);
+    front.insert(front.end(), {m_chip, m_dock});
+    if (!stackedInOrder(front)) {
+        for (QWidget* widget : front)
+            widget->raise();
+    }
     if (m_outing) {
         m_outing->setRoom(QRectF(0, 0, w, std::max(h - block, 200)));
         m_outing->stackUnder(m_dim, m_panel.has_value());

@@ -137,12 +137,20 @@ HomeDock::HomeDock(QWidget* parent)
 void HomeDock::setContent(const std::optional<NextAlarmText>& next, const std::vector<home::ReadinessItem>& items,
                           bool alarmsOpen, bool readinessOpen)
 {
+    const QRect nextWas = m_next->geometry();
+    const QRect pillWas = m_pill->isHidden() ? QRect() : m_pill->geometry();
+    const QRect newWas = m_new->geometry();
     m_next->setContent(next, alarmsOpen);
     m_pill->setItems(items, readinessOpen);
     m_pill->setVisible(next.has_value());
     updateGeometry();
     layOut();
-    update();
+    // The dashboard sets the same content every half minute: a button whose
+    // text changed repaints itself, and the glass and the orange button's
+    // glow only when something moved on them.
+    const QRect pillIs = m_pill->isHidden() ? QRect() : m_pill->geometry();
+    if (m_next->geometry() != nextWas || pillIs != pillWas || m_new->geometry() != newWas)
+        update();
 }
 
 QSize HomeDock::sizeHint() const

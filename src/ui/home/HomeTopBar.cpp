@@ -46,6 +46,9 @@ HomeIconButton::HomeIconButton(const QString& symbol, const QString& help, QWidg
 
 void HomeIconButton::setDayTone(bool day)
 {
+    // Set again at every refresh of the dashboard: only a change repaints.
+    if (day == m_day)
+        return;
     m_day = day;
     update();
 }

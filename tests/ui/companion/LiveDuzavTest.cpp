@@ -1,6 +1,8 @@
 #include "ui/companion/LiveDuzav.h"
 #include "../Gallery.h"
 #include "../ImageDifference.h"
+#include "core/companion/DuzavMotion.h"
+#include "core/home/HomeRules.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,6 +59,19 @@ long otherThreadsSwitches()
                 total += line.mid(24).trimmed().toLong();
     }
     return total;
+}
+
+// How many threads of the global thread pool are running: a task handed to
+// it starts one that stays for half a minute.
+int pooledThreads()
+{
+    int running = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"))
+            ++running;
+    }
+    return running;
 }
 
 struct LiveFixture : ::testing::Test {
@@ -415,6 +431,45 @@ TEST_F(LiveFixture, FramesAfterTheFirstBeatComeFromKeptPicturesOnThisThread)
         // A helper thread that ends after its idle time switches once; frames
         // whose fills were shared out would wake them thousands of times.
         EXPECT_LE(otherThreadsSwitches() - switches, 16);
+    }
+}
+
+// The home's largest companion, through every kind of blink and the
+// breathing and pulse around them, lying awake and dozing: once its pictures
+// are kept, no frame hands work to the global thread pool (a fill of 96 spans
+// or more would).
+TEST_F(LiveFixture, TheHomesFramesThroughBlinksStayOffTheThreadPool)
+{
+    const int side = static_cast<int>(std::ceil(home::companionSize(2, 1440).canvas));
+    live->resize(side, side);
+    show();
+    QImage surface(side, side, QImage::Format_ARGB32_Premultiplied);
+    for (const DuzavMood mood : {DuzavMood::natural, DuzavMood::asleep}) {
+        SCOPED_TRACE(static_cast<int>(mood));
+        Duzav look = companionAt(2, 15);
+        look.lively = true;
+        look.mood = mood;
+        live->setDuzav(look);
+        // Every blink and size first, as the first breaths after showing draw them.
+        double t = 1000;
+        const auto frames = [&](double seconds) {
+            int blinks = 0;
+            for (const double end = t + seconds; t < end; t += 1.0 / 15) {
+                at(t);
+                live->drawSlow();
+                surface.fill(Qt::black);
+                live->render(&surface);
+                blinks += companion::eyeOpenness(t) < 1 ? 1 : 0;
+            }
+            return blinks;
+        };
+        frames(60);
+        // Waiting for the pool ends its threads.
+        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_EQ(pooledThreads(), 0);
+        // The blinks' times come back every 11 s or less (3.7, 5.3 and 11 s).
+        EXPECT_GT(frames(12), 2);
+        EXPECT_EQ(pooledThreads(), 0);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace quellora::ui {
@@ -668,6 +670,57 @@ TEST(DashboardViewTest, TheCompanionIsHandedItsLookOnlyWhenItChanges)
     ASSERT_EQ(seen.size(), given + 1);
     EXPECT_EQ(seen.back().frameRate, 15);
     EXPECT_TRUE(seen.back().gaze);
+}
+
+// Counts the paints of every widget it watches.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* root)
+    {
+        root->installEventFilter(this);
+        for (QWidget* widget : root->findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+    std::map<QString, int> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ')
+                      + watched->objectName()];
+        return false;
+    }
+};
+
+// The dashboard sets everything again every half minute: a refresh that
+// changes nothing it shows repaints nothing (each repaint of the dock or the
+// top bar drew their glass again, and on the global thread pool), while one
+// that changes the dock repaints it.
+TEST(DashboardViewTest, ARefreshThatChangesNothingRepaintsNothing)
+{
+    HomeFixture home(23);
+    home.companion.make = [](QWidget* parent, const Clock&, AnimationDriver&) { return new QWidget(parent); };
+    home.add(7, 30);
+    home.nextIsFirstEnabled();
+    DashboardView& view = home.shown();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    settle();
+    PaintCounter counter(&view);
+    for (int i = 0; i < 3; ++i) {
+        view.refresh();
+        settle();
+    }
+    EXPECT_TRUE(counter.painted.empty()) << counter.painted.begin()->first.toStdString();
+
+    home.add(6, 45);
+    home.nextIsFirstEnabled();
+    view.refresh();
+    settle();
+    EXPECT_GT(counter.painted[QStringLiteral("quellora::ui::HomeDock dock")], 0);
 }
 
 TEST(DashboardViewTest, TheEyesTurnTowardsThePointerStepByStep)
