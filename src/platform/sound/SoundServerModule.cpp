@@ -30,19 +30,12 @@ SoundServerLink* SoundServerModule::link()
     if (m_tried)
         return m_link.get();
     m_tried = true;
-    const ModuleSymbol found =
-        findModuleSymbol(m_modulePaths, "quellora_create_sound_server_link", "no sound server link inside");
-    if (found.address) {
-        using Factory = SoundServerLink* (*)(const std::string&, ProgramLog);
-        m_link.reset(reinterpret_cast<Factory>(found.address)(m_server, &writeToProgramLog));
-        if (m_link)
-            return m_link.get();
-        m_failure = "the sound server module made no link";
-    } else {
-        m_failure = "the sound server module is missing (" + found.reasons + ")";
-    }
-    log::failure("loading the sound server module", m_failure);
-    return nullptr;
+    m_link = createFromModule<decltype(&quellora_create_sound_server_link)>(
+        m_modulePaths, "quellora_create_sound_server_link", "sound server", "sound server link", m_failure, m_server,
+        &writeToProgramLog);
+    if (!m_link)
+        log::failure("loading the sound server module", m_failure);
+    return m_link.get();
 }
 
 } // namespace quellora::platform

@@ -33,22 +33,15 @@ HttpsClient* HttpsFetch::client()
     if (m_tried)
         return m_client.get();
     m_tried = true;
-    const ModuleSymbol found =
-        findModuleSymbol(m_modulePaths, "quellora_create_https_client", "no HTTPS client inside");
-    if (found.address) {
-        using Factory = HttpsClient* (*)();
-        m_client.reset(reinterpret_cast<Factory>(found.address)());
-        if (m_client) {
-            if (!m_trusted.isEmpty())
-                m_client->addTrustedCertificates(m_trusted);
-            return m_client.get();
-        }
-        m_failure = "the network module made no HTTPS client";
-    } else {
-        m_failure = "the network module is missing (" + found.reasons + ")";
+    m_client = createFromModule<decltype(&quellora_create_https_client)>(
+        m_modulePaths, "quellora_create_https_client", "network", "HTTPS client", m_failure);
+    if (!m_client) {
+        log::failure("loading the network module", m_failure);
+        return nullptr;
     }
-    log::failure("loading the network module", m_failure);
-    return nullptr;
+    if (!m_trusted.isEmpty())
+        m_client->addTrustedCertificates(m_trusted);
+    return m_client.get();
 }
 
 void HttpsFetch::get(const Request& request, Receive receive, Done done)
