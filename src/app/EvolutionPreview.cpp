@@ -2,8 +2,8 @@
 #include "app/PrintLine.h"
 
 #include "platform/sound/EvolutionJingle.h"
-#include "platform/sound/PulseAudioOutputs.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/LazySoundOutputs.h"
+#include "platform/sound/SoundServerModule.h"
 #include "platform/time/QtTime.h"
 #include "ui/design/DawnBackground.h"
 #include "ui/ringing/RingingWindow.h"
@@ -75,8 +75,8 @@ int runEvolutionPreview(int argc, char** argv)
 
     platform::SystemClock clock;
     platform::QtTimerService timers;
-    platform::PulseSoundServer soundServer;
-    platform::PulseAudioOutputs outputs(soundServer);
+    platform::SoundServerModule soundServer;
+    platform::LazySoundOutputs outputs(soundServer);
     platform::EvolutionJingle jingle(outputs, clock, timers);
 
     const TimePoint start = clock.now() + leadIn;

@@ -5,9 +5,9 @@
 #include "core/sound/SoundBank.h"
 #include "core/store/PersistedState.h"
 #include "platform/sound/LazyAudioDecoder.h"
-#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/LazySoundOutputs.h"
 #include "platform/sound/PulseEffectSounds.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/SoundServerModule.h"
 #include "platform/store/PosixStateStorage.h"
 #include "platform/time/QtTime.h"
 #include "ui/design/DawnBackground.h"
@@ -81,8 +81,8 @@ int runMissionPreview(int argc, char** argv)
     const std::int64_t growthPoints = state.garden.growthPoints;
 
     platform::QtTimerService timers;
-    platform::PulseSoundServer soundServer;
-    platform::PulseAudioOutputs outputs(soundServer);
+    platform::SoundServerModule soundServer;
+    platform::LazySoundOutputs outputs(soundServer);
     platform::LazyAudioDecoder decoder;
     platform::PulseEffectSounds effectOutput(outputs, decoder, timers);
     SoundBank sounds(effectOutput, timers, [settings] { return settings; });

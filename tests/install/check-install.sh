@@ -44,6 +44,8 @@ expect_file "$tree/$libdir/dovrel/libquellora_ffmpeg.so"
 expect_file "$tree/$libdir/dovrel/libquellora_webvideo.so"
 expect_file "$tree/$libdir/dovrel/libquellora_location.so"
 expect_file "$tree/$libdir/dovrel/libquellora_updatecrypto.so"
+expect_file "$tree/$libdir/dovrel/libquellora_network.so"
+expect_file "$tree/$libdir/dovrel/libquellora_pulse.so"
 expect_executable "$tree/$libexecdir/dovrel/com.dovrel.lidguard"
 expect_executable "$tree/$libexecdir/dovrel/com.dovrel.lidguard-install"
 expect_file "$root$unitdir/com.dovrel.lidguard@.path"
@@ -122,6 +124,19 @@ if [ -x "$tree/$bindir/dovrel" ]; then
         fail "the installed program ended on its own"
         cat "$work/program.log"
     else
+        # Its first start greets with a sound: the sound server's module is
+        # loaded from the installed tree (strace writes the trace as it goes).
+        # The path may climb out of bin/ first.
+        loaded_pulse_module() {
+            grep -F "\"$tree/" "$trace" | grep -F "/$libdir/dovrel/libquellora_pulse.so\"" | grep -v ENOENT >/dev/null
+        }
+        for _ in $(seq 1 300); do
+            loaded_pulse_module && break
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        loaded_pulse_module ||
+            fail "the installed program did not load its sound server module from $prefix/$libdir/dovrel"
         # Stopped directly: strace would detach on SIGTERM and leave the
         # program running, and the trace unfinished.
         program=

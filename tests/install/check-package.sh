@@ -58,7 +58,8 @@ expect -rw-r--r-- "$polkitdir/com.dovrel.lidguard.policy"
 expect -rw-r--r-- "$prefix/$datadir/applications/com.dovrel.app.desktop"
 expect -rw-r--r-- "$prefix/$datadir/icons/hicolor/256x256/apps/com.dovrel.app.png"
 expect -rw-r--r-- "$prefix/$datadir/dovrel/Sounds/dov-up.wav"
-for module in libquellora_ffmpeg.so libquellora_webvideo.so libquellora_location.so libquellora_updatecrypto.so; do
+for module in libquellora_ffmpeg.so libquellora_webvideo.so libquellora_location.so libquellora_updatecrypto.so \
+    libquellora_network.so libquellora_pulse.so; do
     grep -qF " ./${prefix#/}/$libdir/dovrel/$module" <<<"$listing" || fail "the package lacks the module $module"
 done
 

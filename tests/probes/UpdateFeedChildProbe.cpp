@@ -7,7 +7,7 @@
 #include "platform/update/HttpsUpdateFeed.h"
 
 #include <QCoreApplication>
-#include <QSslCertificate>
+#include <QFile>
 
 #include <cstdio>
 
@@ -20,6 +20,11 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     using namespace quellora::platform;
     HttpsUpdateFeed feed(QUrl(QString::fromLocal8Bit(argv[1]), QUrl::StrictMode), updateUserAgent("1.4"));
-    feed.transfer().addTrustedCertificates(QSslCertificate::fromPath(QString::fromLocal8Bit(argv[2])));
+    QFile certificate(QString::fromLocal8Bit(argv[2]));
+    if (!certificate.open(QIODevice::ReadOnly)) {
+        std::fputs("update_feed_child_probe: cannot read the certificate\n", stderr);
+        return 2;
+    }
+    feed.transfer().addTrustedCertificates(certificate.readAll());
     return answerFeedCheck(feed, stdout);
 }

@@ -1,9 +1,9 @@
 #include "app/selftest/SystemAndRingGroups.h"
 
 #include "platform/power/DesktopIdleTime.h"
-#include "platform/sound/PulseAudioOutputs.h"
-#include "platform/sound/PulseOutputVolume.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/LazyOutputVolume.h"
+#include "platform/sound/LazySoundOutputs.h"
+#include "platform/sound/SoundServerModule.h"
 
 #include <QDBusConnection>
 #include <QProcessEnvironment>
@@ -47,9 +47,9 @@ void systemAndRingChecks(const Check& check)
     // stream is opened and no volume is written.
     platform::DesktopIdleTime idleTime(QDBusConnection::sessionBus(), platform::screenSaverIdleUnitOfThisDesktop(),
                                        x11DisplayOfTheSession());
-    platform::PulseSoundServer server;
-    platform::PulseOutputVolume volume(server);
-    platform::PulseAudioOutputs outputs(server);
+    platform::SoundServerModule server;
+    platform::LazyOutputVolume volume(server);
+    platform::LazySoundOutputs outputs(server);
     systemAndRingChecks(check, MachineReadings{idleTime, volume, outputs});
 }
 

@@ -63,6 +63,12 @@ void info(std::string_view text)
     sentence(text, Level::info);
 }
 
+void write(const std::string& line, Level level)
+{
+    if (auto& sink = currentSink())
+        sink(line, level);
+}
+
 Sink setSink(Sink sink)
 {
     return std::exchange(currentSink(), sink ? std::move(sink) : Sink(writeToStderr));

@@ -28,6 +28,10 @@ void notice(std::string_view text);
 // The same at info level.
 void info(std::string_view text);
 
+// Writes a line as it is, already formatted, through the current sink: the
+// lines a module's own copy of this log made, into the program's log.
+void write(const std::string& line, Level level);
+
 // Where lines go, with their level. The default writes to stderr; the app adds
 // syslog; tests capture. Returns the previous sink so a test can put it back.
 using Sink = std::function<void(const std::string& line, Level level)>;

@@ -2,9 +2,7 @@
 
 #include "platform/util/HttpsFetch.h"
 
-#include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QString>
 
 #include <chrono>
@@ -37,11 +35,8 @@ public:
     // The title is untrusted text: show it as plain text only.
     void lookUp(const std::string& videoId, Done done);
 
-    // Certificates to trust besides the system's, for a server of one's own.
-    void addTrustedCertificates(const QList<QSslCertificate>& certificates)
-    {
-        m_fetch.addTrustedCertificates(certificates);
-    }
+    // Certificates in PEM to trust besides the system's, for a server of one's own.
+    void addTrustedCertificates(const QByteArray& pem) { m_fetch.addTrustedCertificates(pem); }
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
 private:

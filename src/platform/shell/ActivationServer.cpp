@@ -3,10 +3,14 @@
 #include "core/util/Log.h"
 #include "platform/shell/InstanceGate.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quellora::platform {
@@ -15,73 +19,156 @@ namespace {
 
 // A client that says nothing useful within this time is dropped.
 constexpr int clientTimeoutMs = 2000;
-constexpr qint64 maxRequestBytes = 64;
+// No request is longer: more without a line break is garbage.
+constexpr std::size_t maxRequestBytes = 64;
+constexpr int pendingLaunches = 16;
 
 } // namespace
 
-ActivationServer::ActivationServer(QObject* parent) : QObject(parent), m_server(new QLocalServer(this))
-{
-    // No socket options: the socket lives in the user's private runtime
-    // folder (checked to be theirs and closed to others) and every caller's
-    // user is checked as it connects. Qt's user-only option would make and
-    // remove a temporary folder at every start, about 1.5 ms before the
-    // window.
-    connect(m_server, &QLocalServer::newConnection, this, &ActivationServer::accept);
-}
+struct ActivationServer::Client {
+    std::unique_ptr<QSocketNotifier> readable;
+    std::unique_ptr<QTimer> deadline;
+    std::string received;
+};
+
+ActivationServer::ActivationServer(QObject* parent) : QObject(parent) {}
 
 ActivationServer::~ActivationServer()
 {
-    m_server->close();
+    while (!m_clients.empty())
+        drop(m_clients.begin()->first);
+    if (m_listening < 0)
+        return;
+    delete m_notifier;
+    ::close(m_listening);
+    ::unlink(m_socketPath.c_str());
 }
 
 bool ActivationServer::listen(const QString& socketPath)
 {
-    QLocalServer::removeServer(socketPath);
-    if (!m_server->listen(socketPath)) {
-        log::failure("listening for other launches", m_server->errorString().toStdString());
+    // No socket options: the socket lives in the user's private runtime
+    // folder (checked to be theirs and closed to others) and every caller's
+    // user is checked as it connects.
+    const std::string path = socketPath.toStdString();
+    const auto fail = [](const std::string& reason) {
+        log::failure("listening for other launches", reason);
         return false;
+    };
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(address.sun_path))
+        return fail(path + ": not a usable socket path");
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+        || ::listen(fd, pendingLaunches) != 0) {
+        const std::string reason = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return fail(reason);
     }
+    m_listening = fd;
+    m_socketPath = path;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &ActivationServer::accept);
     return true;
 }
 
 void ActivationServer::accept()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        auto peer = peerUserId(static_cast<int>(socket->socketDescriptor()));
+    for (;;) {
+        const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // EAGAIN: none waiting; anything else is the next knock's
+        }
+        auto peer = peerUserId(fd);
         if (!peer || *peer != ::getuid()) {
             log::failure("activation request", peer ? "refused a connection from another user" : peer.message());
-            socket->abort();
-            socket->deleteLater();
+            ::close(fd);
             continue;
         }
-        serve(socket);
+        serve(fd);
     }
 }
 
-void ActivationServer::serve(QLocalSocket* socket)
+void ActivationServer::serve(int fd)
 {
-    QTimer::singleShot(clientTimeoutMs, socket, [socket] { socket->abort(); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > maxRequestBytes)
-                socket->abort();
-            return;
+    auto client = std::make_unique<Client>();
+    client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(client->readable.get(), &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+    client->deadline = std::make_unique<QTimer>();
+    client->deadline->setSingleShot(true);
+    connect(client->deadline.get(), &QTimer::timeout, this, [this, fd] { drop(fd); });
+    client->deadline->start(clientTimeoutMs);
+    m_clients.emplace(fd, std::move(client));
+}
+
+void ActivationServer::read(int fd)
+{
+    const auto found = m_clients.find(fd);
+    if (found == m_clients.end())
+        return;
+    std::string& received = found->second->received;
+    char buffer[maxRequestBytes + 1];
+    for (;;) {
+        const auto got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got > 0) {
+            received.append(buffer, static_cast<std::size_t>(got));
+            if (received.size() > maxRequestBytes)
+                break;
+            continue;
         }
-        const QByteArray line = socket->readLine(maxRequestBytes);
-        const bool bringForward = line == InstanceGate::activateRequest;
-        if (!bringForward && line != InstanceGate::backgroundRequest) {
-            socket->abort();
-            return;
-        }
-        socket->write(InstanceGate::activateAnswer);
-        socket->flush();
-        socket->disconnectFromServer();
-        // A start by our own units finds the clock running, which is all it
-        // was for: the window stays as it is.
-        if (bringForward)
-            emit activationRequested();
-    });
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        drop(fd); // the launch left, or the connection broke
+        return;
+    }
+    const auto lineEnd = received.find('\n');
+    if (lineEnd == std::string::npos) {
+        if (received.size() > maxRequestBytes)
+            drop(fd);
+        return;
+    }
+    const std::string line = received.substr(0, lineEnd + 1);
+    const bool bringForward = line == InstanceGate::activateRequest;
+    if (bringForward || line == InstanceGate::backgroundRequest) {
+        const std::size_t answerLength = std::strlen(InstanceGate::activateAnswer);
+        // A few bytes into a fresh connection's empty buffer: sent whole or
+        // not at all, and a launch that has left is no matter.
+        [[maybe_unused]] const auto sent = ::send(fd, InstanceGate::activateAnswer, answerLength, MSG_NOSIGNAL);
+    }
+    drop(fd);
+    // A start by our own units finds the clock running, which is all it was
+    // for: the window stays as it is.
+    if (bringForward)
+        emit activationRequested();
+}
+
+void ActivationServer::drop(int fd)
+{
+    const auto found = m_clients.find(fd);
+    if (found == m_clients.end())
+        return;
+    // Dropped from inside their own signals: the notifier and the timer are
+    // stopped and cut off at once, and deleted later; the descriptor is
+    // closed only once nothing watches it.
+    Client& client = *found->second;
+    for (QObject* watcher :
+         {static_cast<QObject*>(client.readable.get()), static_cast<QObject*>(client.deadline.get())})
+        watcher->disconnect(this);
+    client.readable->setEnabled(false);
+    client.deadline->stop();
+    client.readable.release()->deleteLater();
+    client.deadline.release()->deleteLater();
+    m_clients.erase(found);
+    ::close(fd);
 }
 
 } // namespace quellora::platform

@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <map>
+#include <memory>
+#include <string>
+
+class QSocketNotifier;
 
 namespace quellora::platform {
 
@@ -12,10 +15,14 @@ namespace quellora::platform {
 // later launch connects to, accepts only the same user, and reports each
 // well-formed request to come to the front. A request to stay in the
 // background is answered and changes nothing.
+//
+// A plain Unix socket watched on the main loop: it listens before the first
+// window, and Qt Network would cost the start-up its libraries.
 class ActivationServer final : public QObject {
     Q_OBJECT
 public:
     explicit ActivationServer(QObject* parent = nullptr);
+    // Stops listening and removes the socket.
     ~ActivationServer() override;
 
     // Replaces a socket left by an earlier instance; call only while holding
@@ -27,10 +34,17 @@ signals:
     void activationRequested();
 
 private:
-    void accept();
-    void serve(QLocalSocket* socket);
+    struct Client;
 
-    QLocalServer* m_server;
+    void accept();
+    void serve(int fd);
+    void read(int fd);
+    void drop(int fd);
+
+    int m_listening = -1;
+    std::string m_socketPath;
+    QSocketNotifier* m_notifier = nullptr;
+    std::map<int, std::unique_ptr<Client>> m_clients;
 };
 
 } // namespace quellora::platform

@@ -2,7 +2,7 @@
 
 #include "core/sound/AudioSource.h"
 #include "core/sound/EvolutionJingleSynth.h"
-#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/SoundOutputs.h"
 
 #include <QMetaObject>
 
@@ -10,7 +10,7 @@
 
 namespace quellora::platform {
 
-EvolutionJingle::EvolutionJingle(PulseAudioOutputs& outputs, const Clock& clock, TimerService& timers, QObject* parent)
+EvolutionJingle::EvolutionJingle(SoundOutputs& outputs, const Clock& clock, TimerService& timers, QObject* parent)
     : QObject(parent)
     , m_outputs(outputs)
     , m_clock(clock)

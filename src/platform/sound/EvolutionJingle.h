@@ -17,7 +17,7 @@ class AudioStream;
 
 namespace quellora::platform {
 
-class PulseAudioOutputs;
+class SoundOutputs;
 
 // The music of the companion's evolution, played in time with the animation
 // on the default output. The samples are computed off the main thread; the
@@ -27,7 +27,7 @@ class EvolutionJingle final : public QObject, public EvolutionJinglePlayer {
 public:
     static constexpr float jingleVolume = 0.85f;
 
-    EvolutionJingle(PulseAudioOutputs& outputs, const Clock& clock, TimerService& timers, QObject* parent = nullptr);
+    EvolutionJingle(SoundOutputs& outputs, const Clock& clock, TimerService& timers, QObject* parent = nullptr);
     ~EvolutionJingle() override;
 
     // Plays the jingle so that its first sample belongs to `start`: later if
@@ -40,7 +40,7 @@ public:
 private:
     void startPlayback(std::shared_ptr<const AudioBuffer> buffer, TimePoint start);
 
-    PulseAudioOutputs& m_outputs;
+    SoundOutputs& m_outputs;
     const Clock& m_clock;
     TimerService& m_timers;
     std::optional<TimePoint> m_lastStart;

@@ -22,18 +22,11 @@ AudioFileDecoder* LazyAudioDecoder::decoder()
     if (m_tried)
         return m_decoder.get();
     m_tried = true;
-    const ModuleSymbol found = findModuleSymbol(m_modulePaths, "quellora_create_ffmpeg_decoder", "no decoder inside");
-    if (found.address) {
-        using Factory = AudioFileDecoder* (*)();
-        m_decoder.reset(reinterpret_cast<Factory>(found.address)());
-        if (m_decoder)
-            return m_decoder.get();
-        m_failure = "the sound decoder module made no decoder";
-    } else {
-        m_failure = "the sound decoder module is missing (" + found.reasons + ")";
-    }
-    log::failure("loading the sound decoder", m_failure);
-    return nullptr;
+    m_decoder = createFromModule<decltype(&quellora_create_ffmpeg_decoder)>(
+        m_modulePaths, "quellora_create_ffmpeg_decoder", "sound decoder", "decoder", m_failure);
+    if (!m_decoder)
+        log::failure("loading the sound decoder", m_failure);
+    return m_decoder.get();
 }
 
 Result<AudioFileDecoder::Info> LazyAudioDecoder::probe(const std::string& path)

@@ -5,7 +5,7 @@
 #include "core/sound/AudioSource.h"
 #include "core/sound/ManagedSoundLibrary.h"
 #include "core/sound/WavFile.h"
-#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/SoundOutputs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ std::optional<AudioBuffer> loadEffectSound(const std::string& folder, AppSound s
     return std::move(buffer).value();
 }
 
-PulseEffectSounds::PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
+PulseEffectSounds::PulseEffectSounds(SoundOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                                      std::string folder)
     : m_outputs(outputs), m_decoder(decoder), m_timers(timers), m_folder(std::move(folder))
 {

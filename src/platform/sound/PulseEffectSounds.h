@@ -16,7 +16,7 @@ class AudioStream;
 
 namespace quellora::platform {
 
-class PulseAudioOutputs;
+class SoundOutputs;
 
 // The folder of the installed effect sounds: <prefix>/share/dovrel/Sounds
 // beside the program's bin/ folder (the build tree has the same layout),
@@ -34,7 +34,7 @@ std::optional<AudioBuffer> loadEffectSound(const std::string& folder, AppSound s
 // kept; playing a sound that still sounds starts it again from its beginning.
 class PulseEffectSounds final : public EffectSoundOutput {
 public:
-    PulseEffectSounds(PulseAudioOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
+    PulseEffectSounds(SoundOutputs& outputs, AudioFileDecoder& decoder, TimerService& timers,
                       std::string folder = installedEffectSoundsFolder());
     ~PulseEffectSounds() override;
 
@@ -54,7 +54,7 @@ private:
     std::shared_ptr<const AudioBuffer> load(AppSound sound);
     void start(const std::string& key, std::shared_ptr<const AudioBuffer> buffer, float volume);
 
-    PulseAudioOutputs& m_outputs;
+    SoundOutputs& m_outputs;
     AudioFileDecoder& m_decoder;
     TimerService& m_timers;
     std::string m_folder;

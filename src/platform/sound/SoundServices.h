@@ -8,21 +8,21 @@
 #include "core/sound/VolumeController.h"
 #include "platform/sound/EvolutionJingle.h"
 #include "platform/sound/LazyAudioDecoder.h"
-#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/LazyOutputVolume.h"
+#include "platform/sound/LazySoundOutputs.h"
 #include "platform/sound/PulseEffectSounds.h"
-#include "platform/sound/PulseOutputVolume.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/SoundServerModule.h"
 
 #include <set>
 #include <string>
 
 namespace quellora::platform {
 
-// Everything that sounds, on PulseAudio, created in dependency order and torn
-// down in reverse: the ring's engine (following the default output, mirrored
-// to the built-in speakers), the volume guard, the effect sounds, the sound
-// preview with its own engine (default output only), the evolution jingle and
-// the imported-sound library.
+// Everything that sounds, on PulseAudio (loaded from its module when first
+// asked), created in dependency order and torn down in reverse: the ring's
+// engine (following the default output, mirrored to the built-in speakers),
+// the volume guard, the effect sounds, the sound preview with its own engine
+// (default output only), the evolution jingle and the imported-sound library.
 class SoundServices {
 public:
     // `soundsFolder`: the data folder's "Sounds" folder of imported sounds.
@@ -39,7 +39,7 @@ public:
     EffectSoundOutput& effectOutput() { return m_effectOutput; }
     SoundPreviewer& previewer() { return m_previewer; }
     EvolutionJingle& jingle() { return m_jingle; }
-    PulseSoundServer& server() { return m_server; }
+    SoundServerModule& server() { return m_server; }
 
     // The editor's import of a picked file into the "Sounds" folder.
     Result<ManagedSoundLibrary::ImportedSound> importSound(const std::string& source);
@@ -48,9 +48,9 @@ public:
 
 private:
     std::string m_soundsFolder;
-    PulseSoundServer m_server;
-    PulseAudioOutputs m_outputs;
-    PulseOutputVolume m_outputVolume;
+    SoundServerModule m_server;
+    LazySoundOutputs m_outputs;
+    LazyOutputVolume m_outputVolume;
     VolumeController m_volume;
     LazyAudioDecoder m_decoder; // FFmpeg is loaded on the first file to decode
     LibraryAlarmSoundBuffers m_buffers;

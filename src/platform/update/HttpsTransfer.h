@@ -3,9 +3,7 @@
 #include "platform/util/HttpsFetch.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QUrl>
 
 #include <chrono>
@@ -29,11 +27,8 @@ public:
 
     explicit HttpsTransfer(QObject* parent = nullptr);
 
-    // Certificates to trust besides the system's, for a server of one's own.
-    void addTrustedCertificates(const QList<QSslCertificate>& certificates)
-    {
-        m_fetch.addTrustedCertificates(certificates);
-    }
+    // Certificates in PEM to trust besides the system's, for a server of one's own.
+    void addTrustedCertificates(const QByteArray& pem) { m_fetch.addTrustedCertificates(pem); }
 
     // `sink` must outlive the transfer. Transfers in flight when this object
     // goes are dropped without a call to `done`.

@@ -1,93 +1,63 @@
 #include "platform/util/HttpsFetch.h"
 
-#include "platform/util/HttpsOrigin.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QTimer>
+#include "core/util/Log.h"
+#include "platform/util/ModulePaths.h"
 
 #include <utility>
 
 namespace quellora::platform {
 
-namespace {
-
-// The services answer directly; a few hops leave room for a moved endpoint.
-constexpr int maxRedirects = 3;
-
-int statusOf(const QNetworkReply& reply)
+std::vector<std::string> HttpsFetch::defaultModulePaths()
 {
-    const auto status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() ? status.toInt() : 0;
+    return modulePaths(moduleFileName);
 }
 
-// An HTTP error status still carries a whole answer; a failure below HTTP
-// (connection, TLS, a refused redirect) or a malformed answer does not. Qt
-// reports an error status in its content, protocol and server ranges, but
-// also a body it could not read whole under a good status ("Decompression
-// failed" comes as an unknown content error with 200): only an error status
-// makes an error of those ranges an answer.
-bool answered(const QNetworkReply& reply)
+HttpsFetch::HttpsFetch(QObject* parent, std::vector<std::string> modulePaths)
+    : QObject(parent), m_modulePaths(std::move(modulePaths))
 {
-    const int status = statusOf(reply);
-    if (status == 0)
-        return false;
-    const auto error = reply.error();
-    if (error == QNetworkReply::NoError)
-        return true;
-    return status >= 400 && error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError
-           && error != QNetworkReply::ProtocolFailure;
 }
 
-} // namespace
+// The module stays loaded for the life of the process: Qt Network keeps
+// threads and global state of its own.
+HttpsFetch::~HttpsFetch() = default;
 
-struct HttpsFetch::Exchange {
-    QUrl origin;
-    std::uint64_t maxBytes;
-    Receive receive;
-    Done done;
-    std::uint64_t received = 0;
-};
-
-HttpsFetch::HttpsFetch(QObject* parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
-
-HttpsFetch::~HttpsFetch()
+void HttpsFetch::addTrustedCertificates(const QByteArray& pem)
 {
-    for (auto& [reply, exchange] : m_exchanges) {
-        reply->disconnect(this);
-        reply->abort();
+    m_trusted += pem;
+    if (m_client)
+        m_client->addTrustedCertificates(pem);
+}
+
+HttpsClient* HttpsFetch::client()
+{
+    if (m_tried)
+        return m_client.get();
+    m_tried = true;
+    m_client = createFromModule<decltype(&quellora_create_https_client)>(
+        m_modulePaths, "quellora_create_https_client", "network", "HTTPS client", m_failure);
+    if (!m_client) {
+        log::failure("loading the network module", m_failure);
+        return nullptr;
     }
+    if (!m_trusted.isEmpty())
+        m_client->addTrustedCertificates(m_trusted);
+    return m_client.get();
 }
 
 void HttpsFetch::get(const Request& request, Receive receive, Done done)
 {
-    const QUrl& url = request.url;
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        deliver(std::move(done), {0, "no https address to fetch"});
+    if (auto* real = client()) {
+        real->get(request, std::move(receive), std::move(done));
         return;
     }
-    QNetworkRequest out(url);
-    if (!request.userAgent.isEmpty())
-        out.setRawHeader("User-Agent", request.userAgent);
-    out.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    out.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    out.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    out.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Each hop is judged in watch().
-    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    out.setMaximumRedirectsAllowed(maxRedirects);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!m_trusted.isEmpty())
-        tls.addCaCertificates(m_trusted);
-    out.setSslConfiguration(tls);
-
-    QNetworkReply* reply = m_network->get(out);
-    m_exchanges.emplace(
-        reply, std::make_unique<Exchange>(Exchange{url, request.maxBytes, std::move(receive), std::move(done)}));
-    watch(reply, request.timeLimit);
+    // As a fetch without a network ends: later, on its own turn of the loop,
+    // and not at all once this object is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done), failure = m_failure]() {
+            done({0, failure});
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpsFetch::collect(const Request& request, Collected done)
@@ -100,100 +70,6 @@ void HttpsFetch::collect(const Request& request, Collected done)
             return true;
         },
         [body, done = std::move(done)](End end) { done(std::move(end), std::move(*body)); });
-}
-
-void HttpsFetch::watch(QNetworkReply* reply, std::chrono::milliseconds timeLimit)
-{
-    // A stated length over the cap is refused before any of it arrives.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const auto found = m_exchanges.find(reply);
-        if (found == m_exchanges.end())
-            return;
-        const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const auto cap = found->second->maxBytes;
-        if (length.isValid() && length.toULongLong() > cap)
-            close(reply, "the answer announces more than " + std::to_string(cap) + " bytes");
-    });
-    // Read as it comes, so an endless answer is cut off at the cap rather than
-    // buffered whole.
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        const auto found = m_exchanges.find(reply);
-        if (found != m_exchanges.end())
-            take(reply, *found->second);
-    });
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        const auto found = m_exchanges.find(reply);
-        if (found == m_exchanges.end())
-            return;
-        if (target.scheme() != QLatin1String("https")) {
-            close(reply, "an insecure redirect is not followed");
-            return;
-        }
-        if (!isSameHttpsOrigin(found->second->origin, target)) {
-            close(reply, "a redirect to another server is not followed");
-            return;
-        }
-        // Qt keeps a redirect's own body to itself: what arrives after this is
-        // the next hop's.
-        emit reply->redirectAllowed();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
-
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, this, [this, reply, timeLimit] {
-        close(reply, "no complete answer within " + std::to_string(timeLimit.count()) + " ms");
-    });
-    deadline->start(timeLimit);
-}
-
-void HttpsFetch::take(QNetworkReply* reply, Exchange& exchange)
-{
-    const QByteArray chunk = reply->readAll();
-    if (chunk.isEmpty())
-        return;
-    exchange.received += static_cast<std::uint64_t>(chunk.size());
-    if (exchange.received > exchange.maxBytes) {
-        close(reply, "the answer is larger than " + std::to_string(exchange.maxBytes) + " bytes");
-        return;
-    }
-    if (!exchange.receive(statusOf(*reply), chunk))
-        close(reply, "the answer could not be kept");
-}
-
-void HttpsFetch::finish(QNetworkReply* reply)
-{
-    const auto found = m_exchanges.find(reply);
-    if (found == m_exchanges.end())
-        return;
-    if (!answered(*reply)) {
-        close(reply, reply->errorString().toStdString());
-        return;
-    }
-    take(reply, *found->second);
-    // Nothing more when take() has closed it over the rest.
-    close(reply, {});
-}
-
-void HttpsFetch::close(QNetworkReply* reply, std::string failure)
-{
-    const auto found = m_exchanges.find(reply);
-    if (found == m_exchanges.end())
-        return;
-    auto exchange = std::move(found->second);
-    m_exchanges.erase(found);
-    reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
-    deliver(std::move(exchange->done), {statusOf(*reply), std::move(failure)});
-}
-
-void HttpsFetch::deliver(Done done, End end)
-{
-    // Queued on this object, so it is dropped if this object goes first.
-    QMetaObject::invokeMethod(
-        this, [done = std::move(done), end = std::move(end)]() mutable { done(std::move(end)); }, Qt::QueuedConnection);
 }
 
 } // namespace quellora::platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quellora::platform {
@@ -21,5 +24,26 @@ struct ModuleSymbol {
     std::string reasons;
 };
 ModuleSymbol findModuleSymbol(const std::vector<std::string>& paths, const char* symbol, std::string_view notInside);
+
+// What the factory `symbol` (of type `Factory`) of the first module among
+// `paths` that has it makes of `arguments`, owned by the caller; or nothing,
+// with `failure` saying why: "the <module> module is missing (<reasons>)" or
+// "the <module> module made no <object>".
+template <typename Factory, typename... Arguments>
+auto createFromModule(const std::vector<std::string>& paths, const char* symbol, const std::string& module,
+                      const std::string& object, std::string& failure, Arguments&&... arguments)
+{
+    using Object = std::remove_pointer_t<std::invoke_result_t<Factory, Arguments...>>;
+    std::unique_ptr<Object> made;
+    const ModuleSymbol found = findModuleSymbol(paths, symbol, "no " + object + " inside");
+    if (!found.address) {
+        failure = "the " + module + " module is missing (" + found.reasons + ")";
+        return made;
+    }
+    made.reset(reinterpret_cast<Factory>(found.address)(std::forward<Arguments>(arguments)...));
+    if (!made)
+        failure = "the " + module + " module made no " + object;
+    return made;
+}
 
 } // namespace quellora::platform

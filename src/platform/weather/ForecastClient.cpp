@@ -60,9 +60,9 @@ ForecastClient::~ForecastClient()
     }
 }
 
-void ForecastClient::addTrustedCertificates(const QList<QSslCertificate>& certificates)
+void ForecastClient::addTrustedCertificates(const QByteArray& pem)
 {
-    m_fetch.addTrustedCertificates(certificates);
+    m_fetch.addTrustedCertificates(pem);
 }
 
 void ForecastClient::fetch(double latitude, double longitude, std::string city, Done done)

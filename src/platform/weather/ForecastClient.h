@@ -4,9 +4,7 @@
 #include "core/weather/WeatherInfo.h"
 #include "platform/util/HttpsFetch.h"
 
-#include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QString>
 
 #include <chrono>
@@ -46,9 +44,9 @@ public:
     // the callers keep what they had.
     void fetch(double latitude, double longitude, std::string city, Done done) override;
 
-    // Certificates to trust besides the system's, for a server of one's own.
+    // Certificates in PEM to trust besides the system's, for a server of one's own.
     // Verification stays on either way.
-    void addTrustedCertificates(const QList<QSslCertificate>& certificates);
+    void addTrustedCertificates(const QByteArray& pem);
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     // Why the last delivered fetch gave no forecast (empty after a forecast),
     // for whoever diagnoses a silent failure.

@@ -2,9 +2,9 @@
 
 #include "core/selftest/SelfTestReport.h"
 #include "core/sound/OutputVolumeControl.h"
-#include "platform/sound/PulseAudioOutputs.h"
-#include "platform/sound/PulseOutputVolume.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/LazyOutputVolume.h"
+#include "platform/sound/LazySoundOutputs.h"
+#include "platform/sound/SoundServerModule.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeAudioOutputs.h"
 #include "support/fakes/FakeIdleTime.h"
@@ -185,13 +185,24 @@ TEST_F(SystemAndRingChecksTest, AnAlarmOutputElsewhereThanTheSoundPrintsItsFaili
 // volume are read through the program's own backends and left as they were.
 TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
 {
-    platform::PulseSoundServer server;
-    const auto session = server.session();
-    if (!session)
+    // Through the sound server's module, as the program reads them.
+    platform::SoundServerModule server;
+    platform::LazyOutputVolume volume(server);
+    platform::LazySoundOutputs outputs(server);
+    const auto defaultOutput = outputs.defaultOutput();
+    if (!defaultOutput)
         GTEST_SKIP() << "no sound server answers here";
-    const auto sinksBefore = session->sinks();
-    platform::PulseOutputVolume volume(server);
-    platform::PulseAudioOutputs outputs(server);
+    const auto speakers = outputs.builtInSpeakers();
+    struct Reading {
+        std::optional<float> volume;
+        std::optional<bool> muted;
+        bool operator==(const Reading&) const = default;
+    };
+    const auto read = [&](const std::optional<AudioDeviceId>& device) {
+        return device ? Reading{volume.readVolume(*device), volume.readMute(*device)} : Reading{};
+    };
+    const Reading defaultBefore = read(defaultOutput);
+    const Reading speakersBefore = read(speakers);
     testing::VirtualTime time{TimePoint(std::chrono::hours(500000))};
     testing::FakeIdleTime idleTime(time);
 
@@ -202,9 +213,8 @@ TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
 
     // A server without a default output has no volume to read; the test
     // run's own server always has one, and built-in speakers too.
-    const auto defaultOutput = server.defaultOutput();
-    const bool volumeReadable = defaultOutput && volume.readVolume(*defaultOutput);
-    std::vector<std::string> expected = server.builtInSpeakers() ? systemDescriptions : withoutTwin();
+    const bool volumeReadable = defaultBefore.volume.has_value();
+    std::vector<std::string> expected = speakers ? systemDescriptions : withoutTwin();
     if (!volumeReadable)
         std::erase(expected, setVolumeLine);
     std::vector<std::string> printed;
@@ -215,13 +225,8 @@ TEST(SelfTestOnThisMachine, SoundReadingsComeFromTheSoundServerAndChangeNothing)
             << description;
     }
     EXPECT_EQ(printed, expected);
-    const auto sinksAfter = session->sinks();
-    ASSERT_EQ(sinksAfter.size(), sinksBefore.size());
-    for (std::size_t i = 0; i < sinksBefore.size(); ++i) {
-        EXPECT_EQ(sinksAfter[i].name, sinksBefore[i].name);
-        EXPECT_EQ(sinksAfter[i].channelVolumes, sinksBefore[i].channelVolumes) << sinksBefore[i].name;
-        EXPECT_EQ(sinksAfter[i].muted, sinksBefore[i].muted) << sinksBefore[i].name;
-    }
+    EXPECT_TRUE(read(defaultOutput) == defaultBefore);
+    EXPECT_TRUE(read(speakers) == speakersBefore);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     {
         auto client = std::make_unique<VideoTitleLookup>(QStringLiteral("127.0.0.1"), m_server->serverPort());
         if (trusted)
-            client->addTrustedCertificates({s_identity->certificate});
+            client->addTrustedCertificates(s_identity->certificate.toPem());
         return client;
     }
 

@@ -127,20 +127,43 @@ TEST(InstanceGateTest, PeerUserIsReadFromTheSocket)
     ::close(pair[1]);
 }
 
-TEST(ActivationServerTest, GarbageIsDroppedWithoutAnActivation)
+TEST(ActivationServerTest, ARequestIsReadWholeFromItsPiecesAndGarbageIsDropped)
 {
     RuntimeFolder runtime;
-    ActivationServer server;
     const QString path = runtime.folder.filePath(QStringLiteral("activation.socket"));
-    ASSERT_TRUE(server.listen(path));
-    QSignalSpy activations(&server, &ActivationServer::activationRequested);
-    QLocalSocket client;
-    client.connectToServer(path);
-    ASSERT_TRUE(client.waitForConnected(2000));
-    client.write("open sesame\n");
-    client.flush();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() != QLocalSocket::ConnectedState; }, 10000));
-    EXPECT_EQ(activations.count(), 0);
+    {
+        ActivationServer server;
+        ASSERT_TRUE(server.listen(path));
+        QSignalSpy activations(&server, &ActivationServer::activationRequested);
+        struct Case {
+            const char* name;
+            QList<QByteArray> pieces;
+            bool answered;
+        };
+        const Case cases[] = {
+            {"a request in two pieces", {"acti", "vate\n"}, true},
+            {"a line that is no request", {"open sesame\n"}, false},
+            {"more than a request without a line break", {QByteArray(100, 'a')}, false},
+            {"a request with more behind it, answered once", {"activate\nactivate\n"}, true},
+        };
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.name);
+            const int before = activations.count();
+            QLocalSocket client;
+            client.connectToServer(path);
+            ASSERT_TRUE(client.waitForConnected(2000));
+            for (const auto& piece : test.pieces) {
+                client.write(piece);
+                client.flush();
+                QTest::qWait(20); // lets the server see each piece on its own
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() != QLocalSocket::ConnectedState; }, 10000));
+            EXPECT_EQ(client.readAll(), test.answered ? QByteArray("ok\n") : QByteArray());
+            EXPECT_EQ(activations.count(), before + (test.answered ? 1 : 0));
+        }
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    EXPECT_FALSE(QFile::exists(path)) << "the socket goes with the server";
 }
 
 TEST(TerminationSignalsTest, SigtermBecomesAQtSignalInsteadOfAnEnd)

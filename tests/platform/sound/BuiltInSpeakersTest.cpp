@@ -1,4 +1,4 @@
-#include "platform/sound/BuiltInSpeakers.h"
+#include "platform/sound/module/BuiltInSpeakers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "core/sound/ToneSynth.h"
 #include "core/sound/VolumeController.h"
 #include "core/util/Log.h"
-#include "platform/sound/PulseAudioOutputs.h"
-#include "platform/sound/PulseOutputVolume.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/module/PulseAudioOutputs.h"
+#include "platform/sound/module/PulseOutputVolume.h"
+#include "platform/sound/module/PulseSoundServer.h"
 #include "platform/time/QtTime.h"
 #include "support/LogCapture.h"
 

@@ -4,9 +4,9 @@
 #include "core/sound/WavFile.h"
 #include "platform/sound/EvolutionJingle.h"
 #include "platform/sound/FfmpegAudioDecoder.h"
-#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/LazySoundOutputs.h"
 #include "platform/sound/PulseEffectSounds.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/SoundServerModule.h"
 #include "platform/time/QtTime.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +42,9 @@ protected:
         pactl({"set-sink-mute", QString::fromStdString(externalSink), "0"});
     }
 
-    platform::PulseSoundServer server;
-    platform::PulseAudioOutputs outputs{server};
+    // Through the sound server's module, as the program plays them.
+    platform::SoundServerModule server;
+    platform::LazySoundOutputs outputs{server};
     platform::FfmpegAudioDecoder decoder;
     platform::QtTimerService timers;
     platform::SystemClock clock;

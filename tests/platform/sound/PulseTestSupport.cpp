@@ -1,6 +1,6 @@
 #include "PulseTestSupport.h"
 
-#include "platform/sound/PulseSession.h"
+#include "platform/sound/module/PulseSession.h"
 
 #include <QDir>
 #include <QFile>

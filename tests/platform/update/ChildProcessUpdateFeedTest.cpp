@@ -107,7 +107,7 @@ TEST_F(ChildProcessUpdateFeedTest, TheChildGivesTheAnswerTheProgramsOwnCheckGive
         SCOPED_TRACE(c.url.toStdString() + " trusting " + c.certificate);
         HttpsUpdateFeed inProcess(QUrl(c.url), updateUserAgent("1.4"));
         if (c.certificate == trusted)
-            inProcess.transfer().addTrustedCertificates({s_identity->certificate});
+            inProcess.transfer().addTrustedCertificates(s_identity->certificate.toPem());
         ChildProcessUpdateFeed child(QStringLiteral(UPDATE_FEED_CHILD_PROBE),
                                      {c.url, QString::fromStdString(c.certificate)}, feedLimits);
         const auto ownAnswer = askFeed(inProcess);

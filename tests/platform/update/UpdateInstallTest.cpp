@@ -89,7 +89,7 @@ protected:
             .quit = [this] { ++m_quits; },
             .canReplace = {},
         });
-        install->transfer().addTrustedCertificates({s_identity->certificate});
+        install->transfer().addTrustedCertificates(s_identity->certificate.toPem());
         return install;
     }
 
@@ -97,7 +97,7 @@ protected:
     update::ReleaseNotice checkFeed(UpdateInstall& install)
     {
         HttpsUpdateFeed feed(QUrl(QString::fromStdString(m_feedUrl)), updateUserAgent("1.4"));
-        feed.transfer().addTrustedCertificates({s_identity->certificate});
+        feed.transfer().addTrustedCertificates(s_identity->certificate.toPem());
         update::UpdateChecker checker(m_feedUrl, 6, &feed);
         checker.onNews = [&](const update::ReleaseNotice& notice) { install.prefetch(notice); };
         bool done = false;
@@ -191,7 +191,7 @@ TEST_F(UpdateInstallTest, AFeedAnswerOverItsCapIsNoAnswer)
     m_noticeText.chop(2);
     m_noticeText += ",\"pad\":\"" + QByteArray(HttpsUpdateFeed::maxFeedBytes, 'x') + "\"}";
     HttpsUpdateFeed feed(QUrl(QString::fromStdString(m_feedUrl)), updateUserAgent("1.4"));
-    feed.transfer().addTrustedCertificates({s_identity->certificate});
+    feed.transfer().addTrustedCertificates(s_identity->certificate.toPem());
     update::UpdateChecker checker(m_feedUrl, 6, &feed);
     bool done = false;
     checker.check(true, TimePoint{}, [&] { done = true; });

@@ -1,11 +1,16 @@
 #include "platform/util/HttpsFetch.h"
 
 #include "../weather/LocalHttpsServer.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fstream>
 
 #include <memory>
 #include <optional>
@@ -30,7 +35,7 @@ protected:
     void SetUp() override
     {
         LocalHttpsServerTest::SetUp();
-        m_fetch.addTrustedCertificates({s_identity->certificate});
+        m_fetch.addTrustedCertificates(s_identity->certificate.toPem());
     }
 
     QUrl address(const LocalHttpsServer& server, const QByteArray& target) const
@@ -80,6 +85,50 @@ TEST_F(HttpsFetchTest, StreamsOnlyTheFinalAnswerAfterARedirectOnTheSameServer)
     EXPECT_EQ(m_server->targets, (QList<QByteArray>{"/old", "/new"}));
     EXPECT_EQ(fetched->body, file);
     EXPECT_EQ(fetched->statuses.count(200), fetched->statuses.size());
+}
+
+TEST_F(HttpsFetchTest, LoadsTheNetworkModuleOnTheFirstFetchOnly)
+{
+    HttpsFetch fetch;
+    fetch.addTrustedCertificates(s_identity->certificate.toPem());
+    EXPECT_FALSE(fetch.loaded()) << "nothing is loaded before a fetch needs it";
+    m_server->setResponder(
+        [](QSslSocket& socket, const QByteArray&) { LocalHttpsServer::answer(socket, 200, "text/plain", "here"); });
+    std::optional<HttpsFetch::End> end;
+    fetch.collect({address(*m_server, "/"), 1024, std::chrono::milliseconds(30000)},
+                  [&end](HttpsFetch::End ended, QByteArray) { end = std::move(ended); });
+    EXPECT_TRUE(fetch.loaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return end.has_value(); }, fetchWaitMs));
+    EXPECT_TRUE(end->ok()) << "the certificates given before the module came are trusted: " << end->failure;
+}
+
+TEST_F(HttpsFetchTest, AMissingModuleFailsEveryFetchLaterWithoutSendingAnything)
+{
+    QTemporaryDir folder;
+    const std::string bogus = folder.filePath(QStringLiteral("libquellora_network.so")).toStdString();
+    std::ofstream(bogus) << "not a library";
+    testing::LogCapture log;
+    auto fetch = std::make_unique<HttpsFetch>(nullptr, std::vector<std::string>{bogus});
+    std::vector<HttpsFetch::End> ends;
+    for (int i = 0; i < 2; ++i)
+        fetch->collect({address(*m_server, "/"), 1024, std::chrono::milliseconds(30000)},
+                       [&ends](HttpsFetch::End end, QByteArray) { ends.push_back(std::move(end)); });
+    EXPECT_TRUE(ends.empty()) << "the end comes on a later turn of the loop";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, fetchWaitMs));
+    for (const auto& end : ends) {
+        EXPECT_FALSE(end.answered());
+        EXPECT_NE(end.failure.find("network module is missing"), std::string::npos) << end.failure;
+    }
+    EXPECT_EQ(log.count("Dovrel: loading the network module"), 1u) << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(m_server->targets.isEmpty());
+
+    // A fetch dropped with its object never ends.
+    bool ended = false;
+    fetch->collect({address(*m_server, "/"), 1024, std::chrono::milliseconds(30000)},
+                   [&ended](HttpsFetch::End, QByteArray) { ended = true; });
+    fetch.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(ended);
 }
 
 TEST_F(HttpsFetchTest, AnErrorStatusIsAWholeAnswerButNotOk)

@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<ForecastClient> trustingClient()
     {
         auto client = std::make_unique<ForecastClient>(QStringLiteral("127.0.0.1"), m_server->serverPort());
-        client->addTrustedCertificates({s_identity->certificate});
+        client->addTrustedCertificates(s_identity->certificate.toPem());
         return client;
     }
 
@@ -227,7 +227,7 @@ TEST_F(ForecastClientTest, UnsafeOrUnusableAnswersGiveNoForecastSilently)
         LogCapture log;
         auto client = std::make_unique<ForecastClient>(QStringLiteral("127.0.0.1"), m_server->serverPort());
         if (test.trusted)
-            client->addTrustedCertificates({s_identity->certificate});
+            client->addTrustedCertificates(s_identity->certificate.toPem());
         client->setTimeLimit(test.timeLimit);
 
         const auto outcome = fetchAndWait(*client);

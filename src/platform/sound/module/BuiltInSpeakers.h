@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound/PulseSession.h"
+#include "platform/sound/module/PulseSession.h"
 
 #include <optional>
 #include <string>

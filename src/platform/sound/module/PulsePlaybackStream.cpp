@@ -1,4 +1,4 @@
-#include "platform/sound/PulsePlaybackStream.h"
+#include "platform/sound/module/PulsePlaybackStream.h"
 
 #include "core/sound/AudioBuffer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/sound/AudioOutputBackend.h"
 #include "core/sound/AudioSource.h"
-#include "platform/sound/PulseSession.h"
+#include "platform/sound/SoundOutputs.h"
+#include "platform/sound/module/PulseSession.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@ namespace quellora::platform {
 class PulseSoundServer;
 
 // The alarm engine's outputs on PulseAudio (PipeWire serves the same API).
-class PulseAudioOutputs final : public AudioOutputBackend {
+class PulseAudioOutputs final : public SoundOutputs {
 public:
     explicit PulseAudioOutputs(PulseSoundServer& server);
     ~PulseAudioOutputs() override;
@@ -29,10 +29,8 @@ public:
     void startTogether(const std::vector<AudioStream*>& streams) override;
     void beep() override;
 
-    // A started stream of any source on the device (absent: the default
-    // output), for sounds that are not the alarm.
     Result<std::unique_ptr<AudioStream>> play(const std::optional<AudioDeviceId>& device,
-                                              std::shared_ptr<AudioSource> source);
+                                              std::shared_ptr<AudioSource> source) override;
 
 private:
     Result<std::unique_ptr<AudioStream>> open(const std::optional<AudioDeviceId>& device,

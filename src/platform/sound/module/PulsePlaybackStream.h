@@ -2,7 +2,7 @@
 
 #include "core/sound/AudioOutputBackend.h"
 #include "core/sound/AudioSource.h"
-#include "platform/sound/PulseSession.h"
+#include "platform/sound/module/PulseSession.h"
 
 #include <atomic>
 #include <functional>

@@ -1,17 +1,15 @@
-#include "platform/sound/PulseAudioOutputs.h"
+#include "platform/sound/module/PulseAudioOutputs.h"
 
 #include "core/sound/AlarmRenderer.h"
 #include "core/sound/AudioBuffer.h"
 #include "core/sound/ToneSynth.h"
-#include "platform/sound/PulsePlaybackStream.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/TerminalBell.h"
+#include "platform/sound/module/PulsePlaybackStream.h"
+#include "platform/sound/module/PulseSoundServer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quellora::platform {
 
@@ -49,20 +47,6 @@ bool uploadBeep(PulseSession& session)
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_unref(stream);
     return ok;
-}
-
-void ringTerminalBell()
-{
-    const char bell = '\a';
-    if (isatty(STDERR_FILENO)) {
-        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, &bell, 1);
-        return;
-    }
-    const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (tty >= 0) {
-        [[maybe_unused]] const auto written = ::write(tty, &bell, 1);
-        ::close(tty);
-    }
 }
 
 } // namespace

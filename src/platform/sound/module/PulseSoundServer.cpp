@@ -1,6 +1,6 @@
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/module/PulseSoundServer.h"
 
-#include "platform/sound/BuiltInSpeakers.h"
+#include "platform/sound/module/BuiltInSpeakers.h"
 
 #include <QMetaObject>
 

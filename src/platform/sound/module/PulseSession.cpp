@@ -1,4 +1,4 @@
-#include "platform/sound/PulseSession.h"
+#include "platform/sound/module/PulseSession.h"
 
 #include <pulse/rtclock.h>
 

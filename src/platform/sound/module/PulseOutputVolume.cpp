@@ -1,7 +1,7 @@
-#include "platform/sound/PulseOutputVolume.h"
+#include "platform/sound/module/PulseOutputVolume.h"
 
 #include "core/util/Log.h"
-#include "platform/sound/PulseSoundServer.h"
+#include "platform/sound/module/PulseSoundServer.h"
 
 #include <algorithm>
 #include <cmath>
