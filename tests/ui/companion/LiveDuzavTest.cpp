@@ -74,6 +74,18 @@ int pooledThreads()
     return running;
 }
 
+bool poolThreadsHaveLeft()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (pooledThreads() > 0) {
+        if (waited.hasExpired(20000))
+            return false;
+        usleep(1000);
+    }
+    return true;
+}
+
 struct LiveFixture : ::testing::Test {
     void SetUp() override
     {
@@ -464,9 +476,10 @@ TEST_F(LiveFixture, TheHomesFramesThroughBlinksStayOffTheThreadPool)
             return blinks;
         };
         frames(60);
-        // Waiting for the pool ends its threads.
+        // Waiting for the pool ends its threads; each leaves the process's
+        // list of threads a moment after the wait has returned.
         QThreadPool::globalInstance()->waitForDone();
-        ASSERT_EQ(pooledThreads(), 0);
+        ASSERT_TRUE(poolThreadsHaveLeft());
         // The blinks' times come back every 11 s or less (3.7, 5.3 and 11 s).
         EXPECT_GT(frames(12), 2);
         EXPECT_EQ(pooledThreads(), 0);
