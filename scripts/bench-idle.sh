@@ -408,13 +408,13 @@ row() { # title column unit goal
 }
 echo
 printf '  %-30s %16s %16s %16s %8s %11s   %s\n' "median of $rounds" "bare Qt tray" "Qt reference" "Quellora" "/ tray" "/ reference" "goal"
-row "first window" 1 ms "≤ 250 ms, ≤ 1.3× the floor"
+row "first window" 1 ms "≤ 1.15× the Qt reference (its text floor)"
 awk -v f="$(median floor 1)" -v r="$(median reference 1)" -v q="$(median quellora 1)" 'BEGIN {
     printf "  %-30s the Qt reference at %.2f× the floor, Quellora at %.2f× the reference\n", "", r / f, q / r }'
-row "shown: CPU" 2 "%" "≤ 1.5 % of a core"
-row "shown: X server CPU" 3 "%" "≤ 0.5 %"
-row "shown: wakeups" 4 "/s" "≤ 70/s"
-row "hidden: CPU" 5 "%" "0 %"
+row "shown: CPU" 2 "%" "≤ 1.5× the Qt reference"
+row "shown: X server CPU" 3 "%" "≤ 1.2× the Qt reference"
+row "shown: wakeups" 4 "/s" "≤ 1.2× the Qt reference"
+row "hidden: CPU" 5 "%" "≈ 0 %"
 row "hidden: wakeups" 7 "/s" "≤ 0.3/s"
 row "hidden: RSS" 8 kB "≤ 1.6× the floor"
 if [ -s "$work/page.figures" ]; then
