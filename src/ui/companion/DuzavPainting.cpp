@@ -1,10 +1,10 @@
 #include "ui/companion/DuzavPainting.h"
 
 #include "core/companion/DuzavLook.h"
+#include "ui/companion/SleepLetters.h"
 #include "ui/design/Blur.h"
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
-#include "ui/design/KeptText.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -283,17 +283,25 @@ void paintTwinkles(QPainter& p, const Scene& s)
     }
 }
 
-void paintSleepLetters(QPainter& p, const Scene& s)
+std::vector<SleepLetter> sleepLetters(const Scene& s)
 {
+    std::vector<SleepLetter> letters;
+    if (!s.look.sleepLetters || s.duzav.bare || s.duzav.silhouette)
+        return letters;
     for (int j = 0; j < 2; ++j) {
         const auto letter = companion::sleepLetter(j, s.t, s.look.moving);
+        // Pixel sizes are whole numbers, as the interface's fonts round them.
         const double size = std::max(letter.size * s.R, 6.0);
-        const QPointF centre = s.c + QPointF(letter.dx * s.R, letter.dy * s.R);
-        p.setFont(roundedFont(size, QFont::Bold));
-        p.setPen(whiteAt(std::max(letter.opacity, 0.0)));
-        const QRectF box(centre.x() - size * 2, centre.y() - size * 2, size * 4, size * 4);
-        drawKeptCentredText(p, box, QStringLiteral("z"));
+        letters.push_back({s.c + QPointF(letter.dx * s.R, letter.dy * s.R), static_cast<int>(std::lround(size)),
+                           std::max(letter.opacity, 0.0)});
     }
+    return letters;
+}
+
+void paintSleepLetters(QPainter& p, const Scene& s)
+{
+    for (const SleepLetter& letter : sleepLetters(s))
+        paintSleepLetter(p, letter);
 }
 
 void paintGlowLayers(QPainter& p, const Scene& s)
@@ -381,10 +389,9 @@ void paintFrontSlices(QPainter& p, const Scene& s, bool room, std::initializer_l
         paintHalo(p, s);
     if (room && has(FrontSlice::face))
         paintFace(p, s);
-    const bool overFace = has(FrontSlice::overFace);
-    if (room && overFace && !s.duzav.silhouette && !s.look.dormant)
+    if (room && has(FrontSlice::twinkles) && !s.duzav.silhouette && !s.look.dormant)
         paintTwinkles(p, s);
-    if (overFace && s.look.sleepLetters && !s.duzav.bare && !s.duzav.silhouette)
+    if (has(FrontSlice::sleepLetters))
         paintSleepLetters(p, s);
 }
 
@@ -416,9 +423,9 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
     if (room && riders && !duzav.wilted)
         paintRiders(painter, scene);
     if (front)
-        paintFrontSlices(
-            painter, scene, room,
-            {FrontSlice::behindBody, FrontSlice::body, FrontSlice::halo, FrontSlice::face, FrontSlice::overFace});
+        paintFrontSlices(painter, scene, room,
+                         {FrontSlice::behindBody, FrontSlice::body, FrontSlice::halo, FrontSlice::face,
+                          FrontSlice::twinkles, FrontSlice::sleepLetters});
     painter.restore();
 }
 
@@ -434,6 +441,20 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
     painter.setPen(Qt::NoPen);
     paintFrontSlices(painter, scene, scene.R > 0, {slice});
     painter.restore();
+}
+
+std::vector<SleepLetter> duzavSleepLetters(const Duzav& duzav, const QRectF& rect, double t)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    Duzav still = duzav;
+    // Reading the gaze would step the eyes; the letters do not depend on it.
+    still.gaze = nullptr;
+    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
+    std::vector<SleepLetter> letters = sleepLetters(sceneFor(still, look, t));
+    for (SleepLetter& letter : letters)
+        letter.centre += rect.topLeft();
+    return letters;
 }
 
 QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t)
@@ -453,13 +474,6 @@ QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t)
         for (int k = 0; !look.dormant && k < count; ++k) {
             const auto& spot = Duzav::twinkleSpots[static_cast<std::size_t>(k)];
             reach |= square(s.c + QPointF(spot.x * s.R, spot.y * s.R), spot.size * s.R);
-        }
-    }
-    if (look.sleepLetters && !duzav.bare && !duzav.silhouette) {
-        for (int j = 0; j < 2; ++j) {
-            const auto letter = companion::sleepLetter(j, t, look.moving);
-            const double size = std::max(letter.size * s.R, 6.0);
-            reach |= square(s.c + QPointF(letter.dx * s.R, letter.dy * s.R), size * 2);
         }
     }
     return reach.translated(rect.topLeft());

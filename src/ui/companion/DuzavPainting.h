@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/companion/Duzav.h"
+#include "ui/companion/SleepLetters.h"
 
 #include <QBrush>
 #include <QColor>
@@ -26,14 +27,17 @@ void paintDuzav(QPainter& painter, const Duzav& duzav, const QRectF& rect, doubl
 // in this order: what lies behind the body (petals, rays, side petals and
 // the swaying crest), the body itself (body and highlight: its picture
 // changes only with the body's size and place), the stage-2 halo ring with
-// its glow (it only bobs and breathes), and what lies on the body: the face,
-// then the twinkles and sleep letters over it. Together they paint what
-// `front` paints.
-enum class FrontSlice { behindBody, body, halo, face, overFace };
+// its glow (it only bobs and breathes), what lies on the body: the face,
+// then the twinkles over it, and last a sleeping companion's letters beside
+// its head. Together they paint what `front` paints.
+enum class FrontSlice { behindBody, body, halo, face, twinkles, sleepLetters };
 void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& rect, double t, FrontSlice slice);
-// Where the slice on the body may paint at t (face, twinkles, sleep
-// letters), so that a layer can clear and repaint only that much.
+// Where the face and twinkles may paint at t, so that a layer can clear and
+// repaint only that much.
 QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t);
+// The letters the sleep-letter slice paints at t (none when the companion
+// is awake), for a layer that places their pictures itself.
+std::vector<SleepLetter> duzavSleepLetters(const Duzav& duzav, const QRectF& rect, double t);
 
 // Only the flare and glow behind the body (nothing with silhouette or bare):
 // the part of the back layer whose opacity pulses.

@@ -5,6 +5,7 @@
 #include "ui/companion/DuzavView.h"
 #include "ui/design/Dov.h"
 #include "ui/design/ImageBands.h"
+#include "ui/design/PaintedPixels.h"
 #include "ui/design/SpringAnimator.h"
 
 #include <QPaintEvent>
@@ -86,30 +87,14 @@ QRect logicalPixels(const QRect& pixels, qreal scale)
     return QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale).toAlignedRect();
 }
 
-// The smallest rectangle holding every pixel of `image` that is not fully
-// transparent; empty when none is.
-QRect paintedPixels(const QImage& image)
+QRegion logicalPixels(const QRegion& pixels, qreal scale)
 {
-    int top = image.height();
-    int bottom = -1;
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && qAlpha(row[first]) == 0)
-            ++first;
-        if (first == image.width())
-            continue;
-        int last = image.width() - 1;
-        while (qAlpha(row[last]) == 0)
-            --last;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    if (scale == 1.0)
+        return pixels;
+    QRegion logical;
+    for (const QRect& part : pixels)
+        logical += logicalPixels(part, scale);
+    return logical;
 }
 
 // The largest alpha of `image`'s pixels.
@@ -473,13 +458,19 @@ void LiveDuzav::paintFront(QPainter& painter, const QRegion& area) const
             painter.restore();
         }
     }
-    // Small solid shapes, text and a blink's face, drawn as they are.
-    if (!area.intersects(logicalPixels(m_drawnReach, scale)))
-        return;
-    const QRectF canvas(rect());
-    if (m_frontBlinks)
-        paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::face);
-    paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::overFace);
+    // Small solid shapes and a blink's face, drawn as they are.
+    if (area.intersects(logicalPixels(m_drawnReach, scale))) {
+        const QRectF canvas(rect());
+        if (m_frontBlinks)
+            paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::face);
+        paintDuzavFrontSlice(painter, m_frontLook, canvas, m_slowTime, FrontSlice::twinkles);
+    }
+    const qreal opacity = painter.opacity();
+    for (const FrontPiece& letter : m_letters) {
+        painter.setOpacity(opacity * letter.opacity);
+        drawImageInBands(painter, QPointF(letter.topLeft) / scale, letter.image, area);
+    }
+    painter.setOpacity(opacity);
 }
 
 QRect LiveDuzav::placeHalo(const Duzav& moving, double radius, QPointF centre)
@@ -522,7 +513,8 @@ void LiveDuzav::placeFront(const Duzav& moving)
     const qreal scale = devicePixelRatioF();
     const QRect pixels = devicePixels(QRectF(rect()), scale);
     m_pieces.clear();
-    m_frontArea = QRect();
+    m_letters.clear();
+    m_frontArea = QRegion();
     m_drawnReach = QRect();
     if (pixels.isEmpty())
         return;
@@ -552,6 +544,14 @@ void LiveDuzav::placeFront(const Duzav& moving)
     // Antialiasing and smooth placing reach a pixel past the shapes.
     drawn |= m_drawnReach;
     m_frontArea = drawn.adjusted(-2, -2, 2, 2).intersected(pixels);
+    for (const SleepLetter& letter : duzavSleepLetters(moving, canvas, m_slowTime)) {
+        SleepLetterPicture picture = sleepLetterPicture(letter.pixelSize, scale, letter.centre * scale);
+        if (picture.image.isNull() || letter.opacity <= 0)
+            continue;
+        const QRect covered(picture.topLeft, picture.image.size());
+        m_frontArea += covered.intersected(pixels);
+        m_letters.push_back({std::move(picture.image), picture.topLeft, std::nullopt, covered, letter.opacity});
+    }
 }
 
 QRegion LiveDuzav::slowLayersArea() const
@@ -757,8 +757,9 @@ void LiveDuzav::hideEvent(QHideEvent* event)
     // when it shows.
     forgetRestPictures();
     m_pieces.clear();
+    m_letters.clear();
     m_frontLook = Duzav();
-    m_frontArea = QRect();
+    m_frontArea = QRegion();
     m_drawnReach = QRect();
     m_slowArea = QRegion();
     m_frontShown = QRegion();

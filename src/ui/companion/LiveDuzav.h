@@ -234,8 +234,10 @@ private:
     // The front of the last slow frame: its kept pictures and where each
     // goes, placed straight onto the screen in order at each repaint, so no
     // front is composed, cleared and copied again; what it draws as it is
-    // (a blink's face, twinkles, sleep letters) is drawn from its look within
-    // its reach. Only the device pixels it covers are repainted.
+    // (a blink's face, twinkles) is drawn from its look within its reach,
+    // and a sleeping companion's letters are placed over all of it. Only
+    // the device pixels it covers are repainted: the letters float apart
+    // from the body, so their pixels are counted apart from its own.
     struct FrontPiece {
         QImage image;
         // Device pixels: where a plain piece goes; where a stretched one
@@ -244,12 +246,14 @@ private:
         // A shape stretched from where it was drawn to where it is.
         std::optional<QTransform> move;
         QRect covers;
+        double opacity = 1;
     };
     std::vector<FrontPiece> m_pieces;
+    std::vector<FrontPiece> m_letters;
     Duzav m_frontLook;
     bool m_frontBlinks = false;
     QRect m_drawnReach;
-    QRect m_frontArea;
+    QRegion m_frontArea;
     // What the back of a slow frame shows: a frame that shows the same back
     // as the one before repaints only where its front was and is.
     struct BackShown {
