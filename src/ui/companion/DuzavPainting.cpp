@@ -322,6 +322,19 @@ Scene sceneFor(const Duzav& duzav, const companion::DuzavLook& look, double t)
     return Scene{duzav, look, colours, t, look.R, QPointF(look.centre.x, look.centre.y)};
 }
 
+// What `use` makes of the scene at t, read without the gaze: reading it
+// would step the eyes, and only the size and place matter to what is asked.
+template <typename Use>
+auto withStillScene(const Duzav& duzav, const QRectF& rect, double t, Use use)
+{
+    if (!std::isfinite(t))
+        t = 0;
+    Duzav still = duzav;
+    still.gaze = nullptr;
+    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
+    return use(sceneFor(still, look, t));
+}
+
 std::vector<FrontShape> behindBody(const Scene& s, bool outlines)
 {
     const Form& form = *s.look.form;
@@ -445,13 +458,7 @@ void paintDuzavFrontSlice(QPainter& painter, const Duzav& duzav, const QRectF& r
 
 std::vector<SleepLetter> duzavSleepLetters(const Duzav& duzav, const QRectF& rect, double t)
 {
-    if (!std::isfinite(t))
-        t = 0;
-    Duzav still = duzav;
-    // Reading the gaze would step the eyes; the letters do not depend on it.
-    still.gaze = nullptr;
-    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
-    std::vector<SleepLetter> letters = sleepLetters(sceneFor(still, look, t));
+    std::vector<SleepLetter> letters = withStillScene(duzav, rect, t, sleepLetters);
     for (SleepLetter& letter : letters)
         letter.centre += rect.topLeft();
     return letters;
@@ -459,24 +466,20 @@ std::vector<SleepLetter> duzavSleepLetters(const Duzav& duzav, const QRectF& rec
 
 QRectF duzavOnBodyReach(const Duzav& duzav, const QRectF& rect, double t)
 {
-    if (!std::isfinite(t))
-        t = 0;
-    Duzav still = duzav;
-    // Reading the gaze would step the eyes; the reach does not depend on it.
-    still.gaze = nullptr;
-    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
-    const Scene s = sceneFor(still, look, t);
-    QRectF reach;
-    if (s.R > 0 && !duzav.silhouette) {
-        // The face stays within the body, however the gaze turns it.
-        reach = square(s.c, 1.5 * s.R);
-        const int count = std::min<int>(look.form->twinkles, static_cast<int>(Duzav::twinkleSpots.size()));
-        for (int k = 0; !look.dormant && k < count; ++k) {
-            const auto& spot = Duzav::twinkleSpots[static_cast<std::size_t>(k)];
-            reach |= square(s.c + QPointF(spot.x * s.R, spot.y * s.R), spot.size * s.R);
+    const QRectF onBody = withStillScene(duzav, rect, t, [](const Scene& s) {
+        QRectF reach;
+        if (s.R > 0 && !s.duzav.silhouette) {
+            // The face stays within the body, however the gaze turns it.
+            reach = square(s.c, 1.5 * s.R);
+            const int count = std::min<int>(s.look.form->twinkles, static_cast<int>(Duzav::twinkleSpots.size()));
+            for (int k = 0; !s.look.dormant && k < count; ++k) {
+                const auto& spot = Duzav::twinkleSpots[static_cast<std::size_t>(k)];
+                reach |= square(s.c + QPointF(spot.x * s.R, spot.y * s.R), spot.size * s.R);
+            }
         }
-    }
-    return reach.translated(rect.topLeft());
+        return reach;
+    });
+    return onBody.translated(rect.topLeft());
 }
 
 std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& rect, double t, ShapeOutlines outlines)
@@ -501,15 +504,8 @@ std::vector<FrontShape> duzavShapesBehindBody(const Duzav& duzav, const QRectF& 
 
 std::vector<OrbitLine> duzavOrbitLines(const Duzav& duzav, const QRectF& rect, double t)
 {
-    if (!std::isfinite(t))
-        t = 0;
-    Duzav still = duzav;
-    // Only the size and place matter here; the gaze would step the eyes.
-    still.gaze = nullptr;
-    const auto look = companion::deriveLook(still, rect.width(), rect.height(), t);
-    if (!(look.R > 0))
-        return {};
-    std::vector<OrbitLine> lines = orbitLines(sceneFor(still, look, t));
+    std::vector<OrbitLine> lines =
+        withStillScene(duzav, rect, t, [](const Scene& s) { return s.R > 0 ? orbitLines(s) : std::vector<OrbitLine>(); });
     for (OrbitLine& line : lines)
         line.outline.translate(rect.topLeft());
     return lines;
