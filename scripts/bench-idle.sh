@@ -33,7 +33,8 @@
 # minute, so figures of the clock and the reference taken a minute apart differ
 # by more than what is compared; over the same seconds both see the same load,
 # and each round's own ratio of the clock to the reference (printed beside the
-# medians) is the steady reading. The same holds for the hidden stretch of the
+# medians) is the steady reading; each round's first windows, a few seconds
+# apart, are compared within the round too. The same holds for the hidden stretch of the
 # tray and the clock after Ctrl+W. The companion page is measured alone last.
 # CPU is the time each thread ran, in nanoseconds
 # (/proc/<pid>/task/<tid>/schedstat), summed over the threads: the tick counts
@@ -376,7 +377,9 @@ median() { # label column of $work/<label>.figures
     awk -v c="$2" '{ print $c }' "$work/$1.figures" | median_of
 }
 # Quellora ÷ the Qt reference within each round, one a line, of a column of
-# the figures: two programs measured over the same seconds.
+# the figures: two programs measured over the same seconds, or for the first
+# window a moment apart, with the bare tray's launch between them every
+# other round.
 round_ratios() { # column
     awk -v c="$1" 'NR == FNR { r[FNR] = $c; next } r[FNR] > 0 { printf "%.4f\n", $c / r[FNR] }' \
         "$work/reference.figures" "$work/quellora.figures"
@@ -400,7 +403,7 @@ row() { # title column unit goal
     local f r=- q per=-
     f=$(median floor "$2")
     (($2 <= 4)) && r=$(median reference "$2")
-    (($2 >= 2 && $2 <= 4)) && per=$(round_ratios "$2" | median_of)
+    (($2 <= 4)) && per=$(round_ratios "$2" | median_of)
     q=$(median quellora "$2")
     awk -v t="$1" -v f="$f" -v r="$r" -v q="$q" -v per="$per" -v u="$3" -v g="$4" "$times"'BEGIN {
         printf "  %-30s %10s %-5s %10s %-5s %10s %-5s %s %s   %s\n", t, f, u, r, r == "-" ? "" : u, q, u,
@@ -430,11 +433,12 @@ if [ -s "$work/page.figures" ]; then
     page_row "companion page: wakeups" 3 4 "/s" ""
 fi
 echo
-echo "  / reference: Quellora over the Qt reference within each round, both shown over the same seconds;"
-echo "  the median over the rounds. Round by round:"
+echo "  / reference: Quellora over the Qt reference within each round, the median over the rounds: shown"
+echo "  over the same seconds; the first windows a moment apart, each program alone. Round by round:"
 by_round() { # title column
     echo "    $1 $(round_ratios "$2" | awk '{ printf " %.2f×", $1 }')"
 }
+by_round "first window       " 1
 by_round "shown: CPU         " 2
 by_round "shown: X server CPU" 3
 by_round "shown: wakeups     " 4
