@@ -39,8 +39,10 @@ class SpringAnimator;
 // once for each size, like the body. The face, eyes open, is kept like the
 // body, for each size and gaze it shows, and moves with it.
 // Pictures are placed in bands of fewer rows than the raster engine shares
-// out to its helper threads, so no frame wakes them. Twinkles, sleep letters
-// and riders, small solid shapes, are drawn every frame. The front's pieces
+// out to its helper threads, so no frame wakes them. A sleeping companion's
+// letters are kept as pictures for each size and quarter pixel and placed
+// with their strength; twinkles and riders, small solid shapes, are drawn
+// every frame. The front's pieces
 // go straight onto the screen at each repaint, in order, rather than through
 // a composed front. A frame repaints only where its layers drew, and only
 // around the front while the glow keeps its size, place and strength: the
