@@ -232,7 +232,9 @@ prepare() { # label
     rm -rf "$home" && mkdir -p "$home/data" "$home/config" "$home/runtime" && chmod 700 "$home/runtime"
     seed_state "$home/data"
     start_display "$1"
-    read -r address bus_pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
+    # The tests' bus configuration: no desktop service the machine has
+    # installed is started on it to run beside the clock being measured.
+    read -r address bus_pid < <(dbus-daemon --config-file="$top/tests/services/session-bus.conf" --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
     own "$1" "$bus_pid"
     bus_of[$1]=$address
     # A tray host, so that Ctrl+W hides into the tray as on a desktop.

@@ -177,14 +177,16 @@ TEST(TerminationSignalsTest, SigtermBecomesAQtSignalInsteadOfAnEnd)
 }
 
 // A session bus of the test's own, on which a tray host comes and goes
-// without reaching any other test.
+// without reaching any other test; configured as the run's shared one, so no
+// tray of the machine's is started on it.
 struct PrivateSessionBus {
     QProcess daemon;
     QString address;
 
     PrivateSessionBus()
     {
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=" QUELLORA_TEST_SESSION_BUS_CONFIG),
+                                                     QStringLiteral("--nofork"),
                                                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         if (!daemon.waitForStarted(5000))
             return;
