@@ -36,6 +36,9 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" |
 }
 tree=$root$prefix
 
+# No installed file holds the build folder's path.
+"$(dirname "$0")/find-build-path.sh" "$build" "$root" || fail "the installed tree holds the build folder's path"
+
 expect_file() { [ -f "$1" ] || fail "missing ${1#"$root"}"; }
 expect_executable() { [ -f "$1" ] && [ -x "$1" ] || fail "missing or not executable: ${1#"$root"}"; }
 

@@ -63,6 +63,10 @@ for module in libquellora_ffmpeg.so libquellora_webvideo.so libquellora_location
     grep -qF " ./${prefix#/}/$libdir/dovrel/$module" <<<"$listing" || fail "the package lacks the module $module"
 done
 
+# No installed file holds the build folder's path.
+dpkg-deb -x "$deb" "$work/contents"
+"$(dirname "$0")/find-build-path.sh" "$build" "$work/contents" || fail "the package holds the build folder's path"
+
 # The maintainer scripts reload systemd and start nothing.
 dpkg-deb -e "$deb" "$work/control"
 for script in postinst prerm postrm; do

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +206,40 @@ TEST(PosixStateStorage, TheFirstSaveClearsTemporariesThatDeadWritersLeft)
     EXPECT_FALSE(fs::exists(folder / "state.json.tmp-Ab3xYz"));
     EXPECT_TRUE(fs::exists(folder / "state.json.tmp-new123"));
     EXPECT_TRUE(fs::exists(folder / "state.json.tmp-fifo12")) << "only regular files are ours";
+}
+
+TEST(PosixStateStorage, AStateFileLargerThanAnyStateIsKeptAsideUnread)
+{
+    TempDir temp;
+    const auto folder = temp.path() / "Dovrel";
+    writeFile(folder / "state.json", readFixture("state/golden/full.json"));
+    // Sparse: a gibibyte on the file's size, nothing on the disk.
+    fs::resize_file(folder / "state.json", std::uintmax_t{1} << 30);
+    PosixStateStorage storage(folder.string());
+    LogCapture logs;
+    VirtualTime time(utc("2025-06-02T10:00:00Z"));
+
+    AppState store(
+        time, [] { return berlin(); }, storage, [](const std::set<std::string>&, const std::string&) {});
+
+    EXPECT_TRUE(store.alarms().empty()) << "the defaults are used";
+    const auto kept = folder / "state.json.unreadable-20250602T100000Z";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(fs::file_size(kept), std::uintmax_t{1} << 30) << "kept whole";
+    EXPECT_EQ(readFile(folder / "state.json"), readFixture("state/golden/defaults.json"));
+    ASSERT_EQ(logs.count("Dovrel: failed to load state \u2014 "), 1u);
+    const auto line = std::find_if(logs.lines.begin(), logs.lines.end(),
+                                   [](const std::string& l) { return l.starts_with("Dovrel: failed to load state"); });
+    EXPECT_NE(line->find("is larger than the 4194304 bytes a state file can reach"), std::string::npos) << *line;
+
+    // One byte past the cap is refused; the cap itself is still read.
+    for (const auto size : {PosixStateStorage::maxStateFileBytes + 1, PosixStateStorage::maxStateFileBytes}) {
+        writeFile(folder / "state.json", std::string(size, ' '));
+        EXPECT_EQ(storage.readStateFile().outcome, size > PosixStateStorage::maxStateFileBytes
+                                                       ? StateFileContents::Outcome::failed
+                                                       : StateFileContents::Outcome::read)
+            << size;
+    }
 }
 
 TEST(PosixStateStorage, KeepingAsideNeverReplacesAnEarlierKeptFile)

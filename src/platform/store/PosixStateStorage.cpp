@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -134,6 +135,17 @@ StateFileContents PosixStateStorage::readStateFile()
         return {StateFileContents::Outcome::failed, {}, "could not open " + path + ": " + describe(errno)};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {StateFileContents::Outcome::failed, {}, path + " is not a regular file"};
+    // A file past the cap is nobody's state: it is not held in memory, and goes
+    // aside like any other unreadable document. The read stops there too,
+    // should the file grow after the size was taken.
+    const auto tooLarge = [&path] {
+        return StateFileContents{StateFileContents::Outcome::failed,
+                                 {},
+                                 path + " is larger than the " + std::to_string(maxStateFileBytes)
+                                     + " bytes a state file can reach, so it is not read"};
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxStateFileBytes)
+        return tooLarge();
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -146,6 +158,8 @@ StateFileContents PosixStateStorage::readStateFile()
         if (count == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > maxStateFileBytes)
+            return tooLarge();
     }
     return {StateFileContents::Outcome::read, std::move(bytes), {}};
 }

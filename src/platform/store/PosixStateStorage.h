@@ -2,6 +2,7 @@
 
 #include "core/ports/StateStorage.h"
 
+#include <cstddef>
 #include <string>
 
 namespace quellora::platform {
@@ -16,6 +17,12 @@ std::string defaultDataDirectory();
 // old or the new document, whenever the process dies.
 class PosixStateStorage final : public StateStorage {
 public:
+    // Far over any real state: the alarms are the only list without a bound
+    // (the wake history keeps 400 dates, the excused days 90), and one alarm
+    // with every field set takes about 1 KB, so this holds thousands of them.
+    // A larger file is refused unread, like any other unreadable file.
+    static constexpr std::size_t maxStateFileBytes = 4 * 1024 * 1024;
+
     explicit PosixStateStorage(std::string directory = defaultDataDirectory());
 
     std::string directory() const override { return m_directory; }

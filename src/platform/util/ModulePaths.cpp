@@ -1,5 +1,8 @@
 #include "platform/util/ModulePaths.h"
 
+#include "core/util/Log.h"
+#include "platform/util/FileTrust.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -8,9 +11,9 @@
 #ifndef QUELLORA_MODULE_DIR_FROM_BIN
 #define QUELLORA_MODULE_DIR_FROM_BIN "../lib/dovrel"
 #endif
-#ifndef QUELLORA_BUILD_TREE_BIN
-#define QUELLORA_BUILD_TREE_BIN ""
-#define QUELLORA_BUILD_TREE_LIB ""
+#ifndef QUELLORA_BUILD_TREE_MARKER
+#define QUELLORA_BUILD_TREE_MARKER "quellora-build-tree"
+#define QUELLORA_BUILD_TREE_LIB_FROM_BIN "../lib"
 #endif
 
 namespace quellora::platform {
@@ -27,13 +30,24 @@ std::string programFolder()
     return program.substr(0, program.rfind('/'));
 }
 
-// Both as the kernel resolves them, so that a link on the way does not matter.
-bool sameFolder(const std::string& one, const char* other)
+std::string realFolder(const std::string& folder)
 {
-    char resolvedOne[PATH_MAX];
-    char resolvedOther[PATH_MAX];
-    return ::realpath(one.c_str(), resolvedOne) && ::realpath(other, resolvedOther)
-           && std::string_view(resolvedOne) == std::string_view(resolvedOther);
+    char resolved[PATH_MAX];
+    return ::realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
+}
+
+// The build marks its bin/ with a file of its own; an installed program's
+// folder has none. Only a marker that nobody else could have put there counts.
+bool isBuildTreeFolder(const std::string& folder)
+{
+    const FileTrust marker = checkFileTrust(folder + "/" + QUELLORA_BUILD_TREE_MARKER);
+    if (marker.realPath.empty())
+        return false;
+    if (!marker.risk.empty()) {
+        log::failure("taking " + folder + " for the build tree", marker.risk);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -48,12 +62,15 @@ std::vector<std::string> modulePathsFrom(const std::string& programFolder, std::
     if (programFolder.empty())
         return {};
     const std::string name(moduleName);
+    // Where the program really is: a link on the way, whoever made it, leads
+    // to no other module folder.
+    const std::string folder = realFolder(programFolder);
     // The build tree's own programs, tests and benchmarks run from its bin/.
-    if (sameFolder(programFolder, QUELLORA_BUILD_TREE_BIN))
-        return {std::string(QUELLORA_BUILD_TREE_LIB) + "/" + name};
+    if (isBuildTreeFolder(folder))
+        return {realFolder(folder + "/" + QUELLORA_BUILD_TREE_LIB_FROM_BIN) + "/" + name};
     // Installed, <bin>/../lib/ is a folder other software shares: a library
     // of the same name there is none of ours.
-    return {programFolder + "/" + QUELLORA_MODULE_DIR_FROM_BIN + "/" + name};
+    return {folder + "/" + QUELLORA_MODULE_DIR_FROM_BIN + "/" + name};
 }
 
 ModuleSymbol findModuleSymbol(const std::vector<std::string>& paths, const char* symbol, std::string_view notInside)
@@ -63,7 +80,19 @@ ModuleSymbol findModuleSymbol(const std::vector<std::string>& paths, const char*
         found.reasons += (found.reasons.empty() ? "" : "; ") + reason;
     };
     for (const auto& path : paths) {
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The module's code runs as this user: only a file nobody else could
+        // have put or changed is loaded, and by the path that was checked.
+        const FileTrust trust = checkFileTrust(path);
+        if (trust.realPath.empty()) {
+            because(trust.risk);
+            continue;
+        }
+        if (!trust.risk.empty()) {
+            log::failure("loading the module " + path, "it is refused: " + trust.risk);
+            because("refused, " + trust.risk);
+            continue;
+        }
+        void* module = ::dlopen(trust.realPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* error = ::dlerror();
             because(error ? error : path);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +215,73 @@ TEST_F(HttpsFetchTest, ABodyThatCannotBeDecompressedIsNoAnswerUnderAGoodStatus)
         EXPECT_EQ(fetched->end.answered(), c.answered) << fetched->end.failure;
         EXPECT_FALSE(fetched->end.ok());
         if (!c.answered) {
+            EXPECT_FALSE(fetched->end.failure.empty());
+        }
+    }
+}
+
+// A forecast-like body that does not shrink to nothing when compressed.
+QByteArray forecastBody(int size)
+{
+    QByteArray body = R"({"hourly": {"temperature_2m": [)";
+    std::uint32_t state = 12345;
+    while (body.size() < size - 3) {
+        state = state * 1103515245u + 12345u;
+        body += QByteArray::number((state >> 8) % 4000 / 100.0) + ",";
+    }
+    body.chop(1);
+    return (body + "]}}").leftJustified(size, ' ');
+}
+
+QByteArray gzipped(const QByteArray& bytes)
+{
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    if (!gzip.waitForStarted())
+        return {};
+    gzip.write(bytes);
+    gzip.closeWriteChannel();
+    gzip.waitForFinished();
+    return gzip.readAllStandardOutput();
+}
+
+TEST_F(HttpsFetchTest, ABodyCutShortIsNoAnswerInAnyEncoding)
+{
+    const QByteArray plain = forecastBody(111000);
+    const QByteArray packed = gzipped(plain);
+    ASSERT_GT(packed.size(), 1000) << "the gzip tool made nothing";
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QByteArray encoding;
+        qsizetype sent;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"a whole plain body", plain, {}, plain.size(), true},
+        {"a plain body cut short", plain, {}, plain.size() / 2, false},
+        // A server that sends gzip though it was not asked for.
+        {"a gzip body cut short", packed, "gzip", packed.size() / 2, false},
+        {"a whole gzip body", packed, "gzip", packed.size(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->setResponder([&](QSslSocket& socket, const QByteArray&) {
+            // The whole length announced, then the connection ends after what was sent.
+            socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                         + QByteArray::number(c.body.size()) + "\r\n"
+                         + (c.encoding.isEmpty() ? QByteArray() : "Content-Encoding: " + c.encoding + "\r\n")
+                         + "Connection: close\r\n\r\n" + c.body.left(c.sent));
+            socket.disconnectFromHost();
+        });
+
+        const auto fetched = fetchAndWait(address(*m_server, "/v1/forecast"));
+
+        EXPECT_EQ(fetched->end.answered(), c.answered) << fetched->end.failure;
+        EXPECT_EQ(fetched->end.ok(), c.answered);
+        if (c.answered) {
+            EXPECT_EQ(fetched->body, plain);
+        } else {
             EXPECT_FALSE(fetched->end.failure.empty());
         }
     }

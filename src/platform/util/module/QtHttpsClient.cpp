@@ -76,6 +76,10 @@ void QtHttpsClient::get(const HttpsRequest& request, Receive receive, Done done)
     QNetworkRequest out(url);
     if (!request.userAgent.isEmpty())
         out.setRawHeader("User-Agent", request.userAgent);
+    // Qt decompresses a gzip or deflate body without telling when it ends
+    // early: a body in a content coding could be cut short and still look
+    // whole. As it is sent, its length says whether all of it came.
+    out.setRawHeader("Accept-Encoding", "identity");
     out.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     out.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     out.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -104,8 +108,16 @@ void QtHttpsClient::watch(QNetworkReply* reply, std::chrono::milliseconds timeLi
             return;
         const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
         const auto cap = found->second->maxBytes;
-        if (length.isValid() && length.toULongLong() > cap)
+        if (length.isValid() && length.toULongLong() > cap) {
             close(reply, "the answer announces more than " + std::to_string(cap) + " bytes");
+            return;
+        }
+        // Only what was asked for can be checked whole; an error page is an
+        // answer however it is coded.
+        const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        const int status = statusOf(*reply);
+        if (!coding.isEmpty() && coding != "identity" && status >= 200 && status < 300)
+            close(reply, "the answer came encoded as " + coding.toStdString() + ", which was not asked for");
     });
     // Read as it comes, so an endless answer is cut off at the cap rather than
     // buffered whole.
@@ -163,8 +175,18 @@ void QtHttpsClient::finish(QNetworkReply* reply)
         close(reply, reply->errorString().toStdString());
         return;
     }
-    take(reply, *found->second);
+    Exchange& exchange = *found->second;
+    take(reply, exchange);
     // Nothing more when take() has closed it over the rest.
+    if (!m_exchanges.contains(reply))
+        return;
+    // Qt sees most cuts itself; this one check holds whatever it missed.
+    const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toULongLong() != exchange.received) {
+        close(reply, "the answer ended after " + std::to_string(exchange.received) + " of its "
+                         + std::to_string(length.toULongLong()) + " bytes");
+        return;
+    }
     close(reply, {});
 }
 

@@ -1,0 +1,81 @@
+#include "platform/util/FileTrust.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quellora::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+TEST(FileTrust, OnlyAFileNobodyElseCouldHavePutOrChangedIsTrusted)
+{
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        mode_t folderMode; // of the folder holding the file
+        mode_t outerMode;  // of the folder above that
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"kept to its owner", 0644, 0755, 0700, true},
+        {"a file the group may write", 0664, 0755, 0700, false},
+        {"a file anyone may write", 0646, 0755, 0700, false},
+        {"in a folder the group may write", 0644, 0775, 0700, false},
+        {"under a folder anyone may write", 0644, 0755, 0777, false},
+        // Like /tmp: others may add entries, but not touch the folder below.
+        {"under a sticky folder anyone may write", 0644, 0755, 01777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const auto outer = temp.path() / "outer";
+        const auto folder = outer / "folder";
+        const auto file = folder / "libquellora_pulse.so";
+        fs::create_directories(folder);
+        std::ofstream(file) << "x";
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(outer.c_str(), c.outerMode), 0);
+
+        const FileTrust trust = checkFileTrust(file.string());
+
+        EXPECT_EQ(trust.trusted(), c.trusted) << trust.risk;
+        EXPECT_EQ(trust.realPath, fs::canonical(file).string());
+        ::chmod(outer.c_str(), 0700);
+    }
+}
+
+TEST(FileTrust, WhatIsNoFileOfThisUserOrRootIsNotTrusted)
+{
+    TempDir temp;
+    const auto file = temp.path() / "module.so";
+    std::ofstream(file) << "x";
+    const auto link = temp.path() / "link.so";
+    fs::create_symlink(file, link);
+    EXPECT_TRUE(checkFileTrust(link.string()).trusted()) << "a link counts as what it leads to";
+    EXPECT_EQ(checkFileTrust(link.string()).realPath, fs::canonical(file).string());
+
+    const FileTrust missing = checkFileTrust((temp.path() / "none.so").string());
+    EXPECT_TRUE(missing.realPath.empty());
+    EXPECT_NE(missing.risk.find("No such file"), std::string::npos) << missing.risk;
+    EXPECT_FALSE(checkFileTrust(temp.path().string()).trusted()) << "a folder is no module";
+
+    if (::geteuid() == 0) {
+        // Only root can hand a file to another user.
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        const FileTrust foreign = checkFileTrust(file.string());
+        EXPECT_FALSE(foreign.trusted());
+        EXPECT_NE(foreign.risk.find("belongs to another user"), std::string::npos) << foreign.risk;
+    }
+}
+
+} // namespace
+} // namespace quellora::platform
