@@ -6,8 +6,11 @@
 #include "platform/store/PosixStateStorage.h"
 #include "support/Alarms.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +68,13 @@ std::string fileText(const std::string& folder)
     return file.readAll().toStdString();
 }
 
+void writeFileText(const std::string& folder, const std::string& text)
+{
+    QFile file(QString::fromStdString(folder + "/state.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text.data(), static_cast<qint64>(text.size())), static_cast<qint64>(text.size()));
+}
+
 TEST(KeptSnoozeStateFile, AProgramEndedDuringASnoozeBringsTheRingBackWithItsCount)
 {
     QTemporaryDir home;
@@ -104,6 +114,73 @@ TEST(KeptSnoozeStateFile, AProgramEndedDuringASnoozeBringsTheRingBackWithItsCoun
     const auto text = fileText(folder);
     EXPECT_EQ(text.find("pendingSnoozes"), std::string::npos) << "answered, nothing is kept: " << text;
     EXPECT_NE(text.find("\"lastTriggered\": \"2025-03-03T07:05:30Z\""), std::string::npos) << text;
+}
+
+// A hand-edited file: a malformed entry, one for an alarm that is gone, a
+// second one for A, and a return for B in the year 9999. Each bad entry costs
+// only itself: A returns with its highest count at its time, B five minutes
+// after the start, and the file is rewritten without the rest.
+TEST(KeptSnoozeStateFile, AHandEditedFileCostsOnlyTheEntriesThatAreWrong)
+{
+    QTemporaryDir home;
+    const std::string folder = home.filePath(QStringLiteral("Dovrel")).toStdString();
+    Uuid a;
+    Uuid b;
+    {
+        ProgramRun first(folder, mondayAt(6, 0));
+        Alarm alarmA = testing::alarmAt(7, 0);
+        Alarm alarmB = testing::alarmAt(6, 50);
+        a = alarmA.id;
+        b = alarmB.id;
+        first.state.addAlarm(alarmA);
+        first.state.addAlarm(alarmB);
+    }
+    auto document = nlohmann::json::parse(fileText(folder));
+    const auto entry = [](const Uuid& alarm, const char* occurrence, std::int64_t count, const char* returnsAt) {
+        return nlohmann::json{{"alarmID", alarm.toString()},
+                              {"occurrence", occurrence},
+                              {"snoozeCount", count},
+                              {"returnsAt", returnsAt}};
+    };
+    document["pendingSnoozes"] = nlohmann::json::array({
+        {{"alarmID", a.toString()}, {"snoozeCount", "two"}},
+        entry(Uuid::generate(), "2025-03-03T07:00:00Z", 1, "2025-03-03T07:04:00Z"),
+        entry(a, "2025-03-03T07:00:00Z", 1, "2025-03-03T07:04:00Z"),
+        entry(a, "2025-03-03T07:00:00Z", 2, "2025-03-03T07:05:30Z"),
+        entry(b, "2025-03-03T06:50:00Z", 1, "9999-12-31T23:59:59Z"),
+    });
+    writeFileText(folder, document.dump());
+
+    testing::LogCapture log;
+    ProgramRun second(folder, mondayAt(7, 3));
+    second.controller.start();
+    EXPECT_EQ(log.count("Dovrel: Dropped a kept snooze"), 3u);
+    EXPECT_EQ(log.count("Dovrel: Brought a kept snooze's return forward"), 1u);
+    EXPECT_FALSE(second.controller.session()) << "neither alarm rings afresh at the start";
+    const auto kept = nlohmann::json::parse(fileText(folder))["pendingSnoozes"];
+    ASSERT_EQ(kept.size(), 2u) << kept.dump();
+    for (const auto& snooze : kept) {
+        if (snooze["alarmID"] == a.toString()) {
+            EXPECT_EQ(snooze["snoozeCount"], 2);
+            EXPECT_EQ(snooze["returnsAt"], "2025-03-03T07:05:30Z");
+        } else {
+            EXPECT_EQ(snooze["alarmID"], b.toString());
+            EXPECT_EQ(snooze["returnsAt"], "2025-03-03T07:08:00Z");
+        }
+    }
+
+    second.h.advanceTo(mondayAt(7, 5, 30));
+    auto session = second.controller.session();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->alarm().id, a);
+    EXPECT_EQ(session->snoozeCount(), 2);
+    second.solve();
+    second.report(&RingingActions::startDay);
+    second.h.advanceTo(mondayAt(7, 8));
+    session = second.controller.session();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->alarm().id, b);
+    EXPECT_EQ(session->snoozeCount(), 1);
 }
 
 } // namespace

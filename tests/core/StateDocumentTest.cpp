@@ -143,6 +143,37 @@ TEST(StateDocument, KeptSnoozesAreOptionalAndNeverCostTheDocument)
     }
 }
 
+// Each kept snooze is read on its own: one that cannot be read is dropped
+// with a line in the log, and the others are read as they stand. The zone an
+// entry was kept in is optional, so entries written without it still read.
+TEST(StateDocument, AKeptSnoozeThatCannotBeReadCostsOnlyItself)
+{
+    auto document = nlohmann::json::parse(readFixture("state/good/pending-snooze.json"));
+    const auto good = document["pendingSnoozes"][0];
+    auto zoned = good;
+    zoned["timeZone"] = "Europe/London";
+    auto negative = good;
+    negative["snoozeCount"] = -1;
+    auto beyondRange = good;
+    beyondRange["snoozeCount"] = 1e30;
+    document["pendingSnoozes"] =
+        nlohmann::json::array({"soon", good, {{"alarmID", "not-an-id"}}, negative, zoned, beyondRange});
+    LogCapture log;
+    auto state = decodeStateDocument(document.dump());
+    ASSERT_TRUE(state.ok()) << state.message();
+    ASSERT_EQ(state->pendingSnoozes.size(), 2u);
+    EXPECT_FALSE(state->pendingSnoozes[0].timeZone);
+    EXPECT_EQ(state->pendingSnoozes[1].timeZone, "Europe/London");
+    EXPECT_EQ(log.count("Dovrel: Dropped a kept snooze — pendingSnoozes["), 4u);
+    EXPECT_EQ(log.count("Dovrel: Dropped a kept snooze — pendingSnoozes[3].snoozeCount"), 1u);
+
+    const auto text = encodeStateDocument(*state);
+    EXPECT_NE(text.find("\"timeZone\": \"Europe/London\""), std::string::npos) << text;
+    auto again = decodeStateDocument(text);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->pendingSnoozes, state->pendingSnoozes);
+}
+
 TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
 {
     PersistedState base;

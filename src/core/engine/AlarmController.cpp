@@ -38,6 +38,7 @@ AlarmController::AlarmController(Services services)
     scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { m_ring.onScheduledFire(alarm, occurrence); };
     scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
     scheduler.onTick = [this] {
+        m_snoozes.followWallClock();
         m_ring.followSunrise();
         m_upcoming.refreshPreAlarmHold();
     };
@@ -111,8 +112,11 @@ void AlarmController::runHeldBack()
             if (request.occurrence) {
                 const auto current = m_context.alarmWithOccurrence(request.alarm.id, *request.occurrence,
                                                                    work->dueIn.value_or(m_context.services.calendar()));
-                if (!current)
+                if (!current) {
+                    // Dropped for good: a restart must not bring it back.
+                    m_snoozes.dropKept(request.alarm.id, *request.occurrence);
                     continue;
+                }
                 request.alarm = *current;
             }
             m_ring.startRing(request);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace quellora {
 
@@ -20,6 +21,13 @@ namespace {
 // Each snooze makes the missions harder, up to this many steps.
 constexpr int snoozeDifficultySteps = 2;
 constexpr Millis grumpyDelay{1200};
+
+// A count read from a hand-edited file may stand at the top of its range
+// with unlimited snoozes: it stays there rather than turning negative.
+int snoozedOnceMore(int count)
+{
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+}
 
 } // namespace
 
@@ -289,7 +297,7 @@ void RingFlow::snooze(const Alarm& alarm)
     if (!session)
         return;
     const RingRequest returning{.alarm = alarm,
-                                .snoozeCount = session->snoozeCount() + 1,
+                                .snoozeCount = snoozedOnceMore(session->snoozeCount()),
                                 .trigger = session->trigger(),
                                 .idleMinutes = session->idleMinutes(),
                                 .isRecheck = session->isRecheck(),

@@ -2,6 +2,7 @@
 
 #include "core/engine/EngineContext.h"
 #include "core/engine/EngineStore.h"
+#include "core/engine/KeptSnoozeScreen.h"
 #include "core/model/Settings.h"
 #include "core/ports/AppDelegateHooks.h"
 #include "core/ports/PowerManager.h"
@@ -64,6 +65,14 @@ void Snoozes::dropTimer(const Uuid& alarmId)
 
 void Snoozes::keep(const Uuid& alarmId, std::optional<PendingSnooze> snooze)
 {
+    if (snooze && !snooze->timeZone) {
+        // Another snooze of the same ring keeps the zone its occurrence fell
+        // due in; the first one's is the zone of now.
+        const auto same = std::find_if(m_kept.begin(), m_kept.end(), [&](const PendingSnooze& kept) {
+            return kept.alarmID == alarmId && kept.occurrence == snooze->occurrence && kept.timeZone;
+        });
+        snooze->timeZone = same != m_kept.end() ? same->timeZone : m_context.services.calendar().zoneName();
+    }
     std::erase_if(m_kept, [&](const PendingSnooze& kept) { return kept.alarmID == alarmId; });
     if (snooze)
         m_kept.push_back(*snooze);
@@ -78,21 +87,28 @@ void Snoozes::resumeKept(const Return& onReturn)
 {
     auto& store = m_context.services.store;
     const auto now = m_context.services.clock.now();
+    const auto calendar = m_context.services.calendar();
+    // The occurrence is looked for in the zone it fell due in: a change of
+    // zone since then moves nothing, only the user's edit does.
+    const StandingAlarm standing = [&](const PendingSnooze& kept) -> std::optional<Alarm> {
+        if (kept.timeZone) {
+            if (const auto dueIn = Calendar::forZone(*kept.timeZone)) {
+                if (auto alarm = m_context.alarmWithOccurrence(kept.alarmID, kept.occurrence, *dueIn))
+                    return alarm;
+            }
+        }
+        return m_context.alarmWithOccurrence(kept.alarmID, kept.occurrence, calendar);
+    };
     std::vector<std::pair<RingRequest, TimePoint>> waiting;
     std::vector<RingRequest> due;
     m_kept.clear();
-    for (const auto& kept : store.pendingSnoozes()) {
-        const auto& alarms = store.alarms();
-        const auto alarm = std::find_if(alarms.begin(), alarms.end(),
-                                        [&](const Alarm& candidate) { return candidate.id == kept.alarmID; });
-        if (alarm == alarms.end() || AlarmScheduler::isHandled(*alarm, kept.occurrence))
-            continue;
+    for (auto& [kept, alarm] : screenKeptSnoozes(store.pendingSnoozes(), store.alarms(), now, standing)) {
         // The occurrence is the snooze's now: the scheduler's first pass,
         // which looks hours back, must not ring it afresh with no snoozes used.
         m_context.scheduler.claim(kept.alarmID, kept.occurrence);
         m_kept.push_back(kept);
         const RingRequest request{
-            .alarm = *alarm,
+            .alarm = alarm,
             .snoozeCount = static_cast<int>(std::min<std::int64_t>(kept.snoozeCount, std::numeric_limits<int>::max())),
             .occurrence = kept.occurrence};
         if (kept.returnsAt > now)
@@ -101,12 +117,41 @@ void Snoozes::resumeKept(const Return& onReturn)
             due.push_back(request);
     }
     storeKept();
+    m_wallClockSeen = now;
     for (const auto& [request, returnsAt] : waiting) {
         m_context.startLidProtection();
         start(request, returnsAt - now, onReturn);
     }
     for (const auto& request : due)
         onReturn(request);
+}
+
+void Snoozes::dropKept(const Uuid& alarmId, TimePoint occurrence)
+{
+    const auto removed = std::erase_if(
+        m_kept, [&](const PendingSnooze& kept) { return kept.alarmID == alarmId && kept.occurrence == occurrence; });
+    if (removed > 0)
+        storeKept();
+}
+
+void Snoozes::followWallClock()
+{
+    const auto now = m_context.services.clock.now();
+    const auto seen = std::exchange(m_wallClockSeen, now);
+    if (!seen || now >= *seen || m_pending.empty())
+        return;
+    // The clock went back. The waits themselves count elapsed time; the
+    // returns they show and keep are read on the wall clock and go back with
+    // it, so that a restart brings each back after the time it had left.
+    const auto shift = now - *seen;
+    for (auto& pending : m_pending) {
+        pending.returnsAt += shift;
+        for (auto& kept : m_kept)
+            if (kept.alarmID == pending.request.alarm.id)
+                kept.returnsAt = pending.returnsAt;
+    }
+    m_context.changed.notify();
+    storeKept();
 }
 
 std::optional<Snoozes::NextReturn> Snoozes::nextReturn() const

@@ -37,9 +37,18 @@ public:
     void cancel(const Uuid& alarmId);
     // Brings back the snoozes the store kept from the last run: each returns
     // at its time, or at once through `onReturn` when that has passed, with
-    // its count, as the alarm now stands. A snooze whose alarm is gone or
-    // whose occurrence was dealt with meanwhile is dropped.
+    // its count, as the alarm now stands. What the file holds is screened
+    // first (KeptSnoozeScreen.h): a snooze whose alarm is gone or whose
+    // occurrence the alarm no longer has is dropped, and none waits longer
+    // than its snooze length.
     void resumeKept(const Return& onReturn);
+    // A ring held back for the occurrence was dropped (the user switched its
+    // alarm off or moved it): its kept snooze goes too, so no restart brings
+    // it back.
+    void dropKept(const Uuid& alarmId, TimePoint occurrence);
+    // Run on every pass of the scheduler: when the wall clock went back, the
+    // returns shown and kept go back with it.
+    void followWallClock();
     bool isPending() const { return !m_pending.empty(); }
     // The waiting snooze that returns first.
     std::optional<NextReturn> nextReturn() const;
@@ -63,6 +72,8 @@ private:
     std::vector<Pending> m_pending;
     std::vector<PendingSnooze> m_kept;
     bool m_statusItemHidden = false;
+    // The wall clock at the last look, to tell when it went back.
+    std::optional<TimePoint> m_wallClockSeen;
 };
 
 } // namespace quellora

@@ -12,6 +12,8 @@ nlohmann::json toJson(const PendingSnooze& snooze)
     object["occurrence"] = json::formatDate(snooze.occurrence);
     object["snoozeCount"] = snooze.snoozeCount;
     object["returnsAt"] = json::formatDate(snooze.returnsAt);
+    if (snooze.timeZone)
+        object["timeZone"] = *snooze.timeZone;
     return object;
 }
 
@@ -22,7 +24,8 @@ Status decode(const nlohmann::json& value, PendingSnooze& out, std::string_view 
     reader.required("alarmID", snooze.alarmID)
         .required("occurrence", snooze.occurrence)
         .required("snoozeCount", snooze.snoozeCount)
-        .required("returnsAt", snooze.returnsAt);
+        .required("returnsAt", snooze.returnsAt)
+        .optional("timeZone", snooze.timeZone);
     if (reader.ok() && snooze.snoozeCount < 0)
         return json::failure(json::childPath(reader.path(), "snoozeCount"), "a count below 0");
     if (reader.ok())

@@ -7,6 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quellora {
@@ -23,6 +25,9 @@ struct PendingSnooze {
     std::int64_t snoozeCount = 0;
     // When the ring comes back (or came back).
     TimePoint returnsAt{};
+    // The zone the occurrence fell due in ("Europe/London"): a change of zone
+    // since then moves none of the alarm's times. Absent in older files.
+    std::optional<std::string> timeZone;
 
     bool operator==(const PendingSnooze&) const = default;
 };

@@ -2,8 +2,41 @@
 
 #include "core/json/JsonDate.h"
 #include "core/json/JsonReader.h"
+#include "core/util/Log.h"
 
 namespace quellora {
+
+namespace {
+
+constexpr std::string_view dropped = "Dropped a kept snooze";
+
+// Kept snoozes are read one by one: an entry that cannot be read costs only
+// itself, never the other snoozes nor the rest of the document.
+std::vector<PendingSnooze> readKeptSnoozes(const nlohmann::json& document, std::string_view path)
+{
+    std::vector<PendingSnooze> snoozes;
+    if (!document.is_object())
+        return snoozes;
+    const auto key = document.find("pendingSnoozes");
+    if (key == document.end() || key->is_null())
+        return snoozes;
+    const auto listPath = json::childPath(path, "pendingSnoozes");
+    if (!key->is_array()) {
+        log::failure(dropped, json::typeMismatch(*key, listPath, "an array").message());
+        return snoozes;
+    }
+    for (std::size_t i = 0; i < key->size(); ++i) {
+        PendingSnooze snooze;
+        if (auto status = decode((*key)[i], snooze, json::elementPath(listPath, i)); !status) {
+            log::failure(dropped, status.message());
+            continue;
+        }
+        snoozes.push_back(std::move(snooze));
+    }
+    return snoozes;
+}
+
+} // namespace
 
 nlohmann::json toJson(const PersistedState& state)
 {
@@ -41,9 +74,7 @@ Status decode(const nlohmann::json& value, PersistedState& out, std::string_view
         .optional("wakeHistory", state.wakeHistory);
     if (!reader.ok())
         return reader.status();
-    std::optional<std::vector<PendingSnooze>> snoozes;
-    if (json::ObjectReader::open(value, path).optional("pendingSnoozes", snoozes).ok() && snoozes)
-        state.pendingSnoozes = std::move(*snoozes);
+    state.pendingSnoozes = readKeptSnoozes(value, path);
     out = std::move(state);
     return reader.status();
 }

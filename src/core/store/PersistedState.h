@@ -26,8 +26,9 @@ struct PersistedState {
     // Oldest first; a missing key or null reads as absent.
     std::optional<std::vector<TimePoint>> wakeHistory;
     // Snoozed rings not yet answered; written only when there are any, so an
-    // ordinary document reads as before. One that cannot be read is left
-    // out: it never costs the rest of the document.
+    // ordinary document reads as before. An entry that cannot be read is
+    // left out with a log line: it costs neither the other entries nor the
+    // rest of the document.
     std::vector<PendingSnooze> pendingSnoozes;
 
     static constexpr std::int64_t currentVersion = 1;
