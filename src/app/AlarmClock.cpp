@@ -88,7 +88,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
 
     if (m_activation) {
         QObject::connect(m_activation.get(), &platform::ActivationServer::activationRequested, m_delegate.get(),
-                         [delegate = m_delegate.get()] { delegate->handleReopen(); });
+                         [delegate = m_delegate.get()](const platform::LaunchTokens& launch) { delegate->handleReopen(launch); });
     }
 }
 
