@@ -281,8 +281,9 @@ TEST(ActivationServerLimitsTest, OutOfDescriptorsTheServerRestsAndServesTheLaunc
     launch.flush();
 
     std::atomic<int> wakes{0};
-    const auto counter = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                                          [&wakes] { ++wakes; });
+    auto counter = std::make_unique<QObject>();
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, counter.get(),
+                     [&wakes] { ++wakes; });
     {
         DescriptorDrought drought;
         // A server woken at once for the waiting launch each time would
@@ -291,7 +292,7 @@ TEST(ActivationServerLimitsTest, OutOfDescriptorsTheServerRestsAndServesTheLaunc
         EXPECT_LT(wakes.load(), 200) << "the loop spun while out of descriptors";
         EXPECT_EQ(activations.count(), 0);
     }
-    QObject::disconnect(counter);
+    counter.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return activations.count() == 1; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return launch.bytesAvailable() >= 3 || !launch.isOpen(); }, 20000));
     EXPECT_EQ(launch.readAll(), QByteArray("ok\n"));
