@@ -67,8 +67,7 @@ bool ActivationServer::listen(const QString& socketPath)
     if (fd < 0)
         return fail(std::strerror(errno));
     ::unlink(path.c_str());
-    if (::bind(fd, address->address(), address->length()) != 0
-        || ::listen(fd, pendingLaunches) != 0) {
+    if (::bind(fd, address->address(), address->length()) != 0 || ::listen(fd, pendingLaunches) != 0) {
         const std::string reason = path + ": " + std::strerror(errno);
         ::close(fd);
         return fail(reason);
@@ -97,7 +96,8 @@ void ActivationServer::accept()
             // socket readable, so the notifier would call again at once.
             // It rests instead, and the queue is served when there is room.
             if (!std::exchange(m_shortOfResources, true))
-                log::failure("activation request", std::string("cannot take a launch for now: ") + std::strerror(error));
+                log::failure("activation request",
+                             std::string("cannot take a launch for now: ") + std::strerror(error));
             m_notifier->setEnabled(false);
             m_retry->start(acceptRetryMs);
             return;

@@ -68,8 +68,8 @@ std::string hostName()
         return "localhost";
     std::string safe;
     for (const char* c = name; *c && safe.size() < 64; ++c) {
-        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')
-                           || *c == '-' || *c == '.' || *c == '_';
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-'
+                           || *c == '.' || *c == '_';
         safe += plain ? *c : '_';
     }
     return safe;

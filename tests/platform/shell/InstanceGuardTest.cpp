@@ -1,8 +1,8 @@
+#include "RuntimeFolder.h"
 #include "platform/shell/ActivationServer.h"
 #include "platform/shell/HandOffRequest.h"
 #include "platform/shell/InstanceGate.h"
 #include "platform/shell/LaunchActivation.h"
-#include "RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +163,8 @@ TEST(HandOffRequestTest, RequestLinesKeepTheOldFormAndCarryTokensThatCanTravel)
     const auto later = parseRequestLine("activate screen=2 token=t-1\n");
     ASSERT_TRUE(later) << "a later version's field is passed over";
     EXPECT_EQ(later->tokens, (LaunchTokens{"t-1", ""}));
-    for (const char* garbage : {"activate", "activated\n", "activate  token=x\n", "activate token\n",
-                                "activate =x\n", "open sesame\n", "background \n", ""})
+    for (const char* garbage : {"activate", "activated\n", "activate  token=x\n", "activate token\n", "activate =x\n",
+                                "open sesame\n", "background \n", ""})
         EXPECT_FALSE(parseRequestLine(garbage)) << garbage;
 }
 

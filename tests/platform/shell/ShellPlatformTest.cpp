@@ -1,10 +1,10 @@
+#include "FakeTrayWatcher.h"
+#include "RuntimeFolder.h"
 #include "platform/shell/ActivationServer.h"
 #include "platform/shell/InstanceGate.h"
 #include "platform/shell/OsRelease.h"
 #include "platform/shell/TerminationSignals.h"
 #include "platform/shell/TrayHostWatcher.h"
-#include "FakeTrayWatcher.h"
-#include "RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
