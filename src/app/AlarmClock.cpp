@@ -87,8 +87,9 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
                      [environment = m_environment.get()](QSessionManager&) { environment->persistState(); });
 
     if (m_activation) {
-        QObject::connect(m_activation.get(), &platform::ActivationServer::activationRequested, m_delegate.get(),
-                         [delegate = m_delegate.get()] { delegate->handleReopen(); });
+        QObject::connect(
+            m_activation.get(), &platform::ActivationServer::activationRequested, m_delegate.get(),
+            [delegate = m_delegate.get()](const platform::LaunchTokens& launch) { delegate->handleReopen(launch); });
     }
 }
 

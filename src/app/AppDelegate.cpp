@@ -5,6 +5,7 @@
 #include "core/design/Formatting.h"
 #include "core/shell/Router.h"
 #include "core/shell/StatusItemRules.h"
+#include "platform/shell/LaunchActivation.h"
 #include "platform/shell/X11TaskbarPresence.h"
 #include "platform/util/FreedMemory.h"
 #include "ui/design/Button.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -149,8 +151,11 @@ void AppDelegate::quitApp()
         ui::WindowNotice::show(*m_mainWindow->rootView(), QString::fromStdString(reason));
 }
 
-void AppDelegate::handleReopen()
+void AppDelegate::handleReopen(const platform::LaunchTokens& launch)
 {
+    // Spent by the window brought forward, and by nothing later.
+    m_reopenTokens = launch;
+    const auto spent = qScopeGuard([this] { m_reopenTokens = {}; });
     const bool visible = m_mainWindow && m_mainWindow->isVisible() && !m_mainWindow->isMinimized();
     switch (m_rules.shouldReopen(m_deps.clock.now(), visible)) {
     case ReopenAnswer::ignore:
@@ -324,12 +329,19 @@ void AppDelegate::bringForward(QWidget* window)
 {
     if (!window)
         return;
+    platform::LaunchActivation launch(std::exchange(m_reopenTokens, {}));
+    const bool wasShown = window->isVisible();
+    if (!wasShown && launch.hasTokens() && window->winId())
+        launch.beforeShow(*window->windowHandle());
     if (window->isMinimized())
         window->showNormal();
     else
         window->show();
     window->raise();
-    window->activateWindow();
+    if (QWindow* handle = window->windowHandle())
+        launch.activate(*handle, wasShown);
+    else
+        window->activateWindow();
 }
 
 void AppDelegate::applyTaskbarPolicy()

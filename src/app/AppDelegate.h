@@ -5,6 +5,7 @@
 #include "core/ports/TimerService.h"
 #include "core/shell/QuitAndReopen.h"
 #include "core/shell/StatusMenuModel.h"
+#include "platform/shell/HandOffRequest.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/WindowManager.h"
@@ -82,7 +83,9 @@ public:
     // The tray menu's Quit.
     void quitApp();
     // The user asked for the program again (a second launch, the taskbar).
-    void handleReopen();
+    // `launch`: the tokens a later launch handed over, for the desktop to let
+    // the window come forward.
+    void handleReopen(const platform::LaunchTokens& launch = {});
     // The program became active or the system woke: decay and mood icons.
     void didBecomeActive() override;
     // A termination that cannot be refused (SIGTERM, logout): leave things in
@@ -154,6 +157,7 @@ private:
     bool m_terminating = false;
     bool m_mainWindowWaitsForScreen = false;
     bool m_launchFinishing = false;
+    platform::LaunchTokens m_reopenTokens; // of the launch being answered
     std::optional<bool> m_taskbarIconSad; // which icon the taskbar shows; absent: not set yet
 };
 

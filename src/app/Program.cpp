@@ -73,8 +73,10 @@ int runProgram(int argc, char** argv)
     const bool ownStart = startedByLaunchAgent(arguments);
     const auto request =
         ownStart ? platform::InstanceGate::Request::stayInBackground : platform::InstanceGate::Request::bringForward;
+    // The launcher's tokens let the running clock's window take the focus.
+    const platform::LaunchTokens launch = ownStart ? platform::LaunchTokens{} : platform::launchTokensFromEnvironment();
     platform::InstanceGate gate(ownApplicationId);
-    auto outcome = gate.claimOrHandOff(request);
+    auto outcome = gate.claimOrHandOff(request, launch);
     if (outcome == platform::InstanceGate::Outcome::handedOff)
         return 0;
 
@@ -82,14 +84,14 @@ int runProgram(int argc, char** argv)
         // An alarm is coming, so the timer's start waits for the session
         // instead of failing; a launch meanwhile becomes the clock.
         gate.release();
-        const bool found = platform::waitForDisplay(displayPollInterval, [&gate, request] {
-            const bool another = gate.claimOrHandOff(request) == platform::InstanceGate::Outcome::handedOff;
+        const bool found = platform::waitForDisplay(displayPollInterval, [&gate, request, &launch] {
+            const bool another = gate.claimOrHandOff(request, launch) == platform::InstanceGate::Outcome::handedOff;
             gate.release();
             return another;
         });
         if (!found)
             return 0;
-        outcome = gate.claimOrHandOff(request);
+        outcome = gate.claimOrHandOff(request, launch);
         if (outcome == platform::InstanceGate::Outcome::handedOff)
             return 0;
     }

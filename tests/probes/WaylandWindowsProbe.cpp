@@ -7,6 +7,12 @@
 //   wayland_windows_probe ring-cover   one ring window over the display, in
 //                                      which a small square changes every
 //                                      100 ms, as the companion does
+//   wayland_windows_probe launch-activation
+//                                      a window titled "Quellora main
+//                                      window" brought forward, once shown,
+//                                      for a later launch whose token is
+//                                      "token-of-the-second-launch"
+#include "platform/shell/LaunchActivation.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/shell/StatusItem.h"
 
@@ -15,6 +21,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -51,8 +58,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || (std::strcmp(argv[1], "tray-click") != 0 && std::strcmp(argv[1], "ring-cover") != 0)) {
-        std::fputs("usage: wayland_windows_probe tray-click|ring-cover\n", stderr);
+    const auto mode = [&](const char* name) { return std::strcmp(argv[1], name) == 0; };
+    if (argc != 2 || !(mode("tray-click") || mode("ring-cover") || mode("launch-activation"))) {
+        std::fputs("usage: wayland_windows_probe tray-click|ring-cover|launch-activation\n", stderr);
         return 2;
     }
     using namespace quellora;
@@ -72,6 +80,21 @@ int main(int argc, char** argv)
         item.create();
         QTimer::singleShot(0, &item,
                            [&] { emit item.findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::Trigger); });
+        return application.exec();
+    }
+    if (mode("launch-activation")) {
+        QWidget mainWindow;
+        mainWindow.setWindowTitle(QStringLiteral("Quellora main window"));
+        mainWindow.show();
+        auto* shown = new QTimer(&mainWindow);
+        QObject::connect(shown, &QTimer::timeout, &mainWindow, [&mainWindow, shown] {
+            if (!mainWindow.windowHandle() || !mainWindow.windowHandle()->isExposed())
+                return;
+            shown->stop();
+            platform::LaunchActivation launch({.activationToken = "token-of-the-second-launch", .startupId = {}});
+            launch.activate(*mainWindow.windowHandle(), true);
+        });
+        shown->start(50);
         return application.exec();
     }
     ui::RingingWindow window(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

@@ -2,15 +2,16 @@
 
 #include "core/util/Log.h"
 #include "platform/shell/InstanceGate.h"
+#include "platform/shell/LocalSocketAddress.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace quellora::platform {
@@ -20,8 +21,12 @@ namespace {
 // A client that says nothing useful within this time is dropped.
 constexpr int clientTimeoutMs = 2000;
 // No request is longer: more without a line break is garbage.
-constexpr std::size_t maxRequestBytes = 64;
+constexpr std::size_t maxRequestBytes = 512;
 constexpr int pendingLaunches = 16;
+// Launches come one at a time; more at once wait in the queue.
+constexpr std::size_t maxClients = 8;
+// Out of descriptors, the next try is this much later, not at once.
+constexpr int acceptRetryMs = 500;
 
 } // namespace
 
@@ -54,18 +59,15 @@ bool ActivationServer::listen(const QString& socketPath)
         log::failure("listening for other launches", reason);
         return false;
     };
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path))
-        return fail(path + ": not a usable socket path");
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const auto address = LocalSocketAddress::of(path);
+    if (!address)
+        return fail(address.message());
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return fail(std::strerror(errno));
     ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
-        || ::listen(fd, pendingLaunches) != 0) {
+    if (::bind(fd, address->address(), address->length()) != 0 || ::listen(fd, pendingLaunches) != 0) {
         const std::string reason = path + ": " + std::strerror(errno);
         ::close(fd);
         return fail(reason);
@@ -74,18 +76,33 @@ bool ActivationServer::listen(const QString& socketPath)
     m_socketPath = path;
     m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ActivationServer::accept);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &ActivationServer::resumeAccepting);
     return true;
 }
 
 void ActivationServer::accept()
 {
-    for (;;) {
+    while (m_clients.size() < maxClients) {
         const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            const int error = errno;
+            if (error == EINTR || error == ECONNABORTED)
                 continue;
-            return; // EAGAIN: none waiting; anything else is the next knock's
+            if (error == EAGAIN || error == EWOULDBLOCK)
+                return; // none waiting
+            // Out of descriptors or memory: the launch stays queued and the
+            // socket readable, so the notifier would call again at once.
+            // It rests instead, and the queue is served when there is room.
+            if (!std::exchange(m_shortOfResources, true))
+                log::failure("activation request",
+                             std::string("cannot take a launch for now: ") + std::strerror(error));
+            m_notifier->setEnabled(false);
+            m_retry->start(acceptRetryMs);
+            return;
         }
+        m_shortOfResources = false;
         auto peer = peerUserId(fd);
         if (!peer || *peer != ::getuid()) {
             log::failure("activation request", peer ? "refused a connection from another user" : peer.message());
@@ -94,6 +111,14 @@ void ActivationServer::accept()
         }
         serve(fd);
     }
+    // Full: the next launch waits in the queue until a client is done.
+    m_notifier->setEnabled(false);
+}
+
+void ActivationServer::resumeAccepting()
+{
+    if (m_notifier && !m_retry->isActive() && m_clients.size() < maxClients)
+        m_notifier->setEnabled(true);
 }
 
 void ActivationServer::serve(int fd)
@@ -136,9 +161,8 @@ void ActivationServer::read(int fd)
             drop(fd);
         return;
     }
-    const std::string line = received.substr(0, lineEnd + 1);
-    const bool bringForward = line == InstanceGate::activateRequest;
-    if (bringForward || line == InstanceGate::backgroundRequest) {
+    const auto request = parseRequestLine(received.substr(0, lineEnd + 1));
+    if (request) {
         const std::size_t answerLength = std::strlen(InstanceGate::activateAnswer);
         // A few bytes into a fresh connection's empty buffer: sent whole or
         // not at all, and a launch that has left is no matter.
@@ -147,8 +171,8 @@ void ActivationServer::read(int fd)
     drop(fd);
     // A start by our own units finds the clock running, which is all it was
     // for: the window stays as it is.
-    if (bringForward)
-        emit activationRequested();
+    if (request && request->bringForward)
+        emit activationRequested(request->tokens);
 }
 
 void ActivationServer::drop(int fd)
@@ -169,6 +193,7 @@ void ActivationServer::drop(int fd)
     client.deadline.release()->deleteLater();
     m_clients.erase(found);
     ::close(fd);
+    resumeAccepting();
 }
 
 } // namespace quellora::platform

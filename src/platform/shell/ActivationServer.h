@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/HandOffRequest.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,13 +10,16 @@
 #include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace quellora::platform {
 
 // The running instance's side of the hand-off: listens on the socket that a
 // later launch connects to, accepts only the same user, and reports each
-// well-formed request to come to the front. A request to stay in the
-// background is answered and changes nothing.
+// well-formed request to come to the front, with the launch's tokens. A
+// request to stay in the background is answered and changes nothing. It
+// serves a few launches at a time, and rests a moment when the process is
+// out of descriptors instead of being woken for the waiting launch at once.
 //
 // A plain Unix socket watched on the main loop: it listens before the first
 // window, and Qt Network would cost the start-up its libraries.
@@ -31,12 +36,13 @@ public:
     bool listen(const QString& socketPath);
 
 signals:
-    void activationRequested();
+    void activationRequested(const quellora::platform::LaunchTokens& tokens);
 
 private:
     struct Client;
 
     void accept();
+    void resumeAccepting();
     void serve(int fd);
     void read(int fd);
     void drop(int fd);
@@ -44,6 +50,8 @@ private:
     int m_listening = -1;
     std::string m_socketPath;
     QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_retry = nullptr;
+    bool m_shortOfResources = false;
     std::map<int, std::unique_ptr<Client>> m_clients;
 };
 

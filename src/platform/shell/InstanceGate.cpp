@@ -1,6 +1,7 @@
 #include "platform/shell/InstanceGate.h"
 
 #include "core/util/Log.h"
+#include "platform/shell/LocalSocketAddress.h"
 
 #include <cerrno>
 #include <chrono>
@@ -10,10 +11,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace quellora::platform {
@@ -30,6 +31,8 @@ Status checkPrivateFolder(const std::string& path)
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return Status::failure(path + ": " + errnoText(errno));
+    if (S_ISLNK(info.st_mode))
+        return Status::failure(path + " is a link");
     if (!S_ISDIR(info.st_mode))
         return Status::failure(path + " is not a folder");
     if (info.st_uid != ::getuid())
@@ -37,6 +40,39 @@ Status checkPrivateFolder(const std::string& path)
     if ((info.st_mode & 077) != 0)
         return Status::failure(path + " is open to other users");
     return Status::success();
+}
+
+// Makes `path` unless it exists (whatever it is: the caller checks it).
+bool makeFolder(const std::string& path, mode_t mode)
+{
+    return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+std::string userCacheFolder()
+{
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return cache;
+    std::string home;
+    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment && fromEnvironment[0] == '/')
+        home = fromEnvironment;
+    else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        home = entry->pw_dir;
+    return home.empty() ? std::string() : home + "/.cache";
+}
+
+// This machine's name as it may stand in a file name.
+std::string hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    std::string safe;
+    for (const char* c = name; *c && safe.size() < 64; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-'
+                           || *c == '.' || *c == '_';
+        safe += plain ? *c : '_';
+    }
+    return safe;
 }
 
 // Waits until `fd` is readable or `timeout` has passed.
@@ -55,18 +91,30 @@ bool waitReadable(int fd, std::chrono::milliseconds timeout)
 
 Result<std::string> runtimeDirectory()
 {
+    // The session's runtime folder when it has one. Otherwise a folder in
+    // the user's own home, where no other user can plant one first; /tmp,
+    // where anyone can, only when the home has no room for it.
+    const auto usable = [](const std::string& path) {
+        auto ok = checkPrivateFolder(path);
+        if (!ok)
+            log::failure("single-instance folder", ok.message() + ", not used");
+        return ok.ok();
+    };
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-        const std::string path = runtime;
-        if (auto ok = checkPrivateFolder(path); !ok)
-            return Error{ok.message()};
-        return path;
+        if (usable(runtime))
+            return std::string(runtime);
+    }
+    if (const std::string cache = userCacheFolder(); !cache.empty()) {
+        // A home shared by several machines holds one folder for each:
+        // a socket serves only its own machine.
+        const std::string path = cache + "/dovrel-" + hostName();
+        if ((makeFolder(cache, 0700) && makeFolder(path, 0700) && usable(path)))
+            return path;
     }
     const std::string path = "/tmp/dovrel-" + std::to_string(::getuid());
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return Result<std::string>::failure(path + ": " + errnoText(errno));
-    if (auto ok = checkPrivateFolder(path); !ok)
-        return Error{ok.message()};
-    return path;
+    if (makeFolder(path, 0700) && usable(path))
+        return path;
+    return Result<std::string>::failure("no private folder for the single-instance lock");
 }
 
 Result<unsigned> peerUserId(int socketFd)
@@ -112,7 +160,7 @@ std::optional<InstanceGate::Outcome> InstanceGate::claimLock()
     return std::nullopt; // held by a running instance
 }
 
-InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
+InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request, const LaunchTokens& tokens)
 {
     release();
     auto folder = runtimeDirectory();
@@ -132,7 +180,7 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
     // then): then this launch is the clock.
     Status last = Status::success();
     for (int attempt = 0; attempt < 20; ++attempt) {
-        last = handOff(request);
+        last = handOff(request, tokens);
         if (last)
             return Outcome::handedOff;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -144,14 +192,23 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request)
     return Outcome::standalone;
 }
 
-Status InstanceGate::handOff(Request request) const
+Status InstanceGate::handOff(Request request, const LaunchTokens& tokens) const
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (m_socketPath.size() >= sizeof(address.sun_path))
-        return Status::failure(m_socketPath + ": path too long");
-    std::memcpy(address.sun_path, m_socketPath.c_str(), m_socketPath.size() + 1);
+    const HandOffRequest plain{.bringForward = request == Request::bringForward, .tokens = {}};
+    if (plain.bringForward && !tokens.empty()) {
+        // A clock of an older version turns the tokens away unanswered: it
+        // is asked again without them.
+        if (exchange(requestLine({.bringForward = true, .tokens = tokens})))
+            return Status::success();
+    }
+    return exchange(requestLine(plain));
+}
 
+Status InstanceGate::exchange(const std::string& line) const
+{
+    auto address = LocalSocketAddress::of(m_socketPath);
+    if (!address)
+        return Status::failure(address.message());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Status::failure(errnoText(errno));
@@ -160,7 +217,7 @@ Status InstanceGate::handOff(Request request) const
         ~Closer() { ::close(fd); }
     } closer{fd};
 
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+    if (::connect(fd, address->address(), address->length()) != 0)
         return Status::failure(m_socketPath + ": " + errnoText(errno));
     auto peer = peerUserId(fd);
     if (!peer)
@@ -168,9 +225,7 @@ Status InstanceGate::handOff(Request request) const
     if (*peer != ::getuid())
         return Status::failure(m_socketPath + " is served by another user");
 
-    const char* line = request == Request::bringForward ? activateRequest : backgroundRequest;
-    const std::size_t requestLength = std::strlen(line);
-    if (::send(fd, line, requestLength, MSG_NOSIGNAL) != static_cast<ssize_t>(requestLength))
+    if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
         return Status::failure("cannot send the request: " + errnoText(errno));
 
     std::string answer;

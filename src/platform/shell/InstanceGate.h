@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/util/Result.h"
+#include "platform/shell/HandOffRequest.h"
 
 #include <optional>
 #include <string>
@@ -8,8 +9,11 @@
 namespace quellora::platform {
 
 // Where the single-instance lock and the activation socket of the program
-// live: $XDG_RUNTIME_DIR, which only the user can enter. Without it, a private
-// folder /tmp/dovrel-<uid> that must be the user's own, mode 0700, and no link.
+// live: $XDG_RUNTIME_DIR, which only the user can enter. Without it (or when
+// it is not private), a folder of this machine's own in the user's cache
+// folder; only where the home has none, /tmp/dovrel-<uid>. Each must be the
+// user's own, mode 0700, and no link: one that another user made first is
+// passed over, with a log line.
 Result<std::string> runtimeDirectory();
 
 // One running alarm clock per user. The first launch takes an advisory lock
@@ -38,7 +42,9 @@ public:
     InstanceGate(const InstanceGate&) = delete;
     InstanceGate& operator=(const InstanceGate&) = delete;
 
-    Outcome claimOrHandOff(Request request = Request::bringForward);
+    // `tokens` go with a bring-forward, so that the desktop lets the running
+    // clock's window come to the front.
+    Outcome claimOrHandOff(Request request = Request::bringForward, const LaunchTokens& tokens = {});
     // Lets go of the lock (a start that must wait for a display first), so
     // that a launch meanwhile becomes the alarm clock instead of waiting on
     // this one.
@@ -46,16 +52,16 @@ public:
 
     const std::string& socketPath() const { return m_socketPath; }
 
-    // The request lines and the answer of the hand-off protocol.
-    static constexpr const char* activateRequest = "activate\n";
-    static constexpr const char* backgroundRequest = "background\n";
+    // The running clock's answer to a request it took (HandOffRequest.h).
     static constexpr const char* activateAnswer = "ok\n";
 
 private:
     // primary when this process now holds the lock, standalone when the lock
     // cannot be used at all, absent when another process holds it.
     std::optional<Outcome> claimLock();
-    Status handOff(Request request) const;
+    Status handOff(Request request, const LaunchTokens& tokens) const;
+    // One connection: sends `line`, waits for the answer.
+    Status exchange(const std::string& line) const;
 
     std::string m_applicationId;
     std::string m_lockPath;

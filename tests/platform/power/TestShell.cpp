@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <wayland-server.h>
+#include <xdg-activation-v1-server-protocol.h>
 #include <xdg-shell-server-protocol.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ TestShell::TestShell(wl_display* display, QSize outputSize) : m_outputSize(outpu
 {
     for (const auto& [interface, version] :
          {std::pair{&wl_compositor_interface, 4}, std::pair{&wl_shm_interface, 1}, std::pair{&wl_output_interface, 2},
-          std::pair{&xdg_wm_base_interface, 1}}) {
+          std::pair{&xdg_wm_base_interface, 1}, std::pair{&xdg_activation_v1_interface, 1}}) {
         m_offers.push_back(std::make_unique<Offer>(Offer{this, interface, version}));
         wl_global_create(display, interface, version, m_offers.back().get(), bindGlobal);
     }
@@ -115,6 +116,16 @@ void TestShell::request(wl_resource* target, const std::string& name, wl_argumen
     } else if (name == "xdg_toplevel.set_title") {
         if (Toplevel* toplevel = toplevelOf(target))
             toplevel->title = QString::fromUtf8(arguments[0].s);
+    } else if (name == "xdg_activation_v1.get_activation_token") {
+        make(target, &xdg_activation_token_v1_interface, arguments[0].n);
+    } else if (name == "xdg_activation_token_v1.commit") {
+        // A token of the compositor's own, told apart from a launch's.
+        xdg_activation_token_v1_send_done(target, "made-by-the-compositor");
+    } else if (name == "xdg_activation_v1.activate") {
+        const auto surface = m_surfaces.find(object(1));
+        if (surface != m_surfaces.end())
+            if (Toplevel* toplevel = toplevelOf(surface->second.role))
+                toplevel->activationTokens.push_back(QString::fromUtf8(arguments[0].s));
     } else if (name == "xdg_toplevel.set_fullscreen" || name == "xdg_toplevel.unset_fullscreen") {
         if (Toplevel* toplevel = toplevelOf(target))
             toplevel->askedFullScreen = name == "xdg_toplevel.set_fullscreen";

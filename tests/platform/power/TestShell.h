@@ -21,7 +21,7 @@ namespace quellora::testing {
 
 // What a Wayland compositor needs to offer for a Qt program to show windows
 // on it, and no more: one output of `outputSize`, surfaces drawn from shared
-// memory, and xdg-shell's windows and popups. It draws nothing: it keeps what
+// memory, xdg-shell's windows and popups, and activation (xdg-activation-v1). It draws nothing: it keeps what
 // the client asked for (each toplevel's title, each commit's buffer size and
 // damage) for a test to read, and lets the test configure the toplevels.
 // Used on the compositor's thread only.
@@ -34,6 +34,7 @@ public:
     struct Toplevel {
         QString title;
         bool askedFullScreen = false;
+        std::vector<QString> activationTokens; // each activation asked for, by its token
         std::vector<Commit> commits;
     };
 

@@ -20,7 +20,7 @@ public:
     WindowsProbe(const TestCompositor& compositor, const QString& mode)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "QT_WAYLAND_SHELL_INTEGRATION"})
+        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "QT_WAYLAND_SHELL_INTEGRATION", "XDG_ACTIVATION_TOKEN"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), compositor.socketPath());
         // No session bus: its tray icon must not show up for the tests that
@@ -72,6 +72,27 @@ TEST(WaylandWindows, ALeftClickOnTheTrayIconOpensTheMainWindowNotTheMenuAsAWindo
     EXPECT_TRUE(probe.running());
     EXPECT_EQ(titles(compositor.toplevels()), std::vector<QString>{QStringLiteral("Quellora main window")});
     EXPECT_EQ(compositor.popups(), 0);
+}
+
+// A second launch's token goes with the request that brings the running
+// window forward: without it a compositor that keeps focus from being stolen
+// leaves the window where it is.
+TEST(WaylandWindows, AWindowBroughtForwardForALaunchAsksWithThatLaunchsToken)
+{
+    TestCompositor compositor(Kind::showingWindows);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WindowsProbe probe(compositor, QStringLiteral("launch-activation"));
+    std::vector<QString> tokens;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = compositor.toplevels();
+            tokens = shown.empty() ? std::vector<QString>{} : shown.front().activationTokens;
+            return !tokens.empty();
+        },
+        windowDeadlineMs))
+        << "no activation was asked for";
+    EXPECT_TRUE(probe.running());
+    EXPECT_EQ(tokens, std::vector<QString>{QStringLiteral("token-of-the-second-launch")});
 }
 
 // A ring window is painted whole once it is full screen, even at the size it

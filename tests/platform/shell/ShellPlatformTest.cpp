@@ -1,9 +1,10 @@
+#include "FakeTrayWatcher.h"
+#include "RuntimeFolder.h"
 #include "platform/shell/ActivationServer.h"
 #include "platform/shell/InstanceGate.h"
 #include "platform/shell/OsRelease.h"
 #include "platform/shell/TerminationSignals.h"
 #include "platform/shell/TrayHostWatcher.h"
-#include "FakeTrayWatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,6 @@
 
 namespace quellora::platform {
 namespace {
-
-// Points XDG_RUNTIME_DIR at a private folder for the test's lifetime.
-struct RuntimeFolder {
-    QTemporaryDir folder;
-    QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
-
-    RuntimeFolder()
-    {
-        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
-    }
-    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", previous); }
-};
 
 TEST(InstanceGateTest, SecondClaimHandsOffAndOnlyAUserStartBringsTheWindowForward)
 {
@@ -102,18 +90,6 @@ TEST(InstanceGateTest, HeldLockWithoutAListenerEndsStandaloneAfterRetrying)
     ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
     InstanceGate second("com.dovrel.test");
     EXPECT_EQ(second.claimOrHandOff(), InstanceGate::Outcome::standalone) << "better two alarm clocks than none";
-}
-
-TEST(InstanceGateTest, ARuntimeFolderOpenToOthersIsNotUsed)
-{
-    RuntimeFolder runtime;
-    QFile::setPermissions(runtime.folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                     | QFileDevice::ExeOther);
-    EXPECT_FALSE(runtimeDirectory());
-    InstanceGate gate("com.dovrel.test");
-    EXPECT_EQ(gate.claimOrHandOff(), InstanceGate::Outcome::standalone);
-    EXPECT_FALSE(QFile::exists(runtime.folder.filePath(QStringLiteral("com.dovrel.test.lock"))));
 }
 
 TEST(InstanceGateTest, PeerUserIsReadFromTheSocket)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quellora::platform {
+
+// What a launch hands the running clock so that the desktop lets it come to
+// the front: Wayland's activation token (XDG_ACTIVATION_TOKEN) and the X11
+// startup notification id (DESKTOP_STARTUP_ID). Either may be empty.
+struct LaunchTokens {
+    std::string activationToken;
+    std::string startupId;
+
+    bool empty() const { return activationToken.empty() && startupId.empty(); }
+    bool operator==(const LaunchTokens&) const = default;
+};
+
+// This launch's tokens, as its launcher set them; a value that could not
+// travel in a request line is left out.
+LaunchTokens launchTokensFromEnvironment();
+
+// One line of the hand-off, what a later launch asks of the running clock.
+struct HandOffRequest {
+    bool bringForward = true; // false: a start by our own units, stay as it is
+    LaunchTokens tokens;
+};
+
+// The request line, "activate\n" or "background\n" as ever; a bring-forward
+// with tokens is "activate token=... startup-id=...\n", which a clock of an
+// older version turns away (the launch then asks again plainly).
+std::string requestLine(const HandOffRequest& request);
+// Absent for anything that is not a request line ending in '\n'. Fields this
+// version does not know are passed over, for a later version's launch.
+std::optional<HandOffRequest> parseRequestLine(const std::string& line);
+
+} // namespace quellora::platform
