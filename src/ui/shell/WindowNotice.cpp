@@ -36,8 +36,7 @@ std::vector<QRect> shownParts(const QWidget& host, const QWidget& notice)
         if (widget == &notice || notice.isAncestorOf(widget) || !widget->isVisibleTo(&host))
             continue;
         QRect shown(widget->mapTo(&host, QPoint(0, 0)), widget->size());
-        for (const QWidget* parent = widget->parentWidget(); parent && parent != &host;
-             parent = parent->parentWidget())
+        for (const QWidget* parent = widget->parentWidget(); parent && parent != &host; parent = parent->parentWidget())
             shown &= QRect(parent->mapTo(&host, QPoint(0, 0)), parent->size());
         shown &= host.rect();
         if (!shown.isEmpty() && qint64(shown.width()) * shown.height() < backdrop)
@@ -149,8 +148,8 @@ void WindowNotice::place()
     const QFontMetrics metrics(font());
     const auto sizeAt = [&](int widest) {
         const int width = std::min(std::max(0, widest), metrics.horizontalAdvance(m_text) + 2 * paddingX);
-        const QRect textRect = metrics.boundingRect(QRect(0, 0, width - 2 * paddingX, 10000),
-                                                    Qt::AlignCenter | Qt::TextWordWrap, m_text);
+        const QRect textRect =
+            metrics.boundingRect(QRect(0, 0, width - 2 * paddingX, 10000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
         return QSize(width, textRect.height() + 2 * paddingY);
     };
     // On one line where there is room for it; else in a narrower block that

@@ -1,7 +1,7 @@
+#include "ui/shell/WindowNotice.h"
 #include "../home/HomeFixture.h"
 #include "ui/companion/GardenView.h"
 #include "ui/home/HomeDock.h"
-#include "ui/shell/WindowNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST(WindowNotice, TakesTheFreePlaceNearestTheBottomCentre)
         {"beside what is shown", {QRect(0, 600, 250, 100), QRect(760, 0, 240, 700)}, QRect(300, 632, 400, 40)},
         // The dock at the bottom: just above it, with room kept.
         {"above a bar at the bottom", {QRect(350, 620, 300, 60)}, QRect(300, 572, 400, 40)},
-        {"in the gap between two cards", {QRect(300, 500, 400, 200), QRect(300, 0, 400, 420)},
+        {"in the gap between two cards",
+         {QRect(300, 500, 400, 200), QRect(300, 0, 400, 420)},
          QRect(300, 452, 400, 40)},
         // A centred column from top to bottom: the block in the room beside it.
         {"beside a column", {QRect(280, 0, 440, 700)}, QRect(32, 612, 240, 60)},
