@@ -139,13 +139,18 @@ bool AppDelegate::requestTerminate()
 
 void AppDelegate::quitApp()
 {
+    m_rules.requestUserQuit();
+    terminateOrSayWhyNot();
+}
+
+void AppDelegate::terminateOrSayWhyNot()
+{
     const bool ringing = m_deps.environment.isRingingActive();
     const bool snoozing = m_deps.environment.isSnoozePending();
-    m_rules.requestUserQuit();
     if (requestTerminate())
         return;
     // Refused: the user is told why, not left wondering whether the key
-    // reached the program.
+    // reached the program. A request that only hid the window has no reason.
     const std::string reason = refusedQuitReason(ringing, snoozing);
     if (!reason.empty() && m_mainWindow && m_mainWindow->isVisible())
         ui::WindowNotice::show(*m_mainWindow->rootView(), QString::fromStdString(reason));
@@ -255,6 +260,9 @@ void AppDelegate::trayHostChanged()
 void AppDelegate::setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> restoreAfter)
 {
     m_menuBarRestoreTimer.reset();
+    // Kept for a tray item still to come: the engine brings back a snooze
+    // kept from the last run at start, before the item is made.
+    m_hiddenForSnooze = hidden;
     if (m_statusItem)
         m_statusItem->setVisible(!hidden);
     if (!hidden) {
@@ -366,10 +374,12 @@ void AppDelegate::installMainMenu(ui::MainWindow& window)
     actions.about = [this] { showAbout(); };
     actions.hide = [this] { hideToMenuBar(); };
     // Without a tray there is no tray Quit: this one takes its place, with
-    // the same checks.
+    // the same checks. With one it only hides, and while an alarm rings or a
+    // snooze waits, when it may not even hide (the tray icon is away then),
+    // it says why nothing happened, as the tray's Quit does.
     actions.quit = [this] {
         if (hasTray())
-            requestTerminate();
+            terminateOrSayWhyNot();
         else
             quitApp();
     };
@@ -396,6 +406,7 @@ void AppDelegate::createStatusItem()
     m_statusItem->setObjectName(QStringLiteral("statusItem"));
     m_statusItem->menuModel = [this] { return statusMenuEntries(); };
     m_statusItem->onAction = [this](StatusMenuAction action) { perform(action); };
+    m_statusItem->setVisible(!m_hiddenForSnooze);
     m_statusItem->setImage(menuBarImage(), m_deps.environment.gardenWilted()
                                                ? QStringLiteral("Quellora, companion wilted")
                                                : QStringLiteral("Quellora"));

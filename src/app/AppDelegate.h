@@ -127,6 +127,8 @@ signals:
 
 private:
     void installMainMenu(ui::MainWindow& window);
+    // Runs the quit rule; a refusal is shown in the window with its reason.
+    void terminateOrSayWhyNot();
     bool hasTray() const;
     bool listedInTaskbar() const;
     void minimizeToTaskbar();
@@ -154,6 +156,7 @@ private:
     Timer m_decayTimer;
     Timer m_menuBarRestoreTimer;
     Connection m_stateConnection;
+    bool m_hiddenForSnooze = false; // the tray item stays away while a snooze waits
     bool m_terminating = false;
     bool m_mainWindowWaitsForScreen = false;
     bool m_launchFinishing = false;

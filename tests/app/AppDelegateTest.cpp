@@ -350,8 +350,20 @@ TEST_F(AppDelegateTest, QuitIsRefusedWhileRingingOrSnoozingAndOtherwiseEndsInOrd
     EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while an alarm is ringing."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, ui::WindowNotice::shownMs + 30000))
         << "the line goes by itself";
-    // Ctrl+Q with a tray only hides: nothing was refused, nothing is said.
+    // Ctrl+Q with a tray is refused as well while a snooze waits (the tray's
+    // icon is away then, so hiding would leave nothing to come back from),
+    // and the window says why.
     environment.ringing = false;
+    environment.snoozePending = true;
+    QApplication::setActiveWindow(window());
+    QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(delegate->rules().hiddenToMenuBar());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Quellora can't quit while a snoozed alarm is waiting to ring again."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, ui::WindowNotice::shownMs + 30000));
+    // Ctrl+Q with a tray only hides: nothing was refused, nothing is said.
+    environment.snoozePending = false;
     delegate->openMainWindow();
     delegate->requestTerminate();
     EXPECT_FALSE(notice->isVisible());
@@ -466,6 +478,29 @@ TEST_F(AppDelegateTest, StatusItemHiddenForASnoozeComesBackAfterTheDelay)
     EXPECT_FALSE(item->isVisible());
     environment.snoozePending = false;
     delegate->openMainWindow();
+    EXPECT_TRUE(item->isVisible());
+}
+
+// The engine brings back a snooze kept from the last run as it starts, before
+// the tray item is made after the window's first frame: the item comes up
+// hidden and shows when the snooze's time and grace are over.
+TEST_F(AppDelegateTest, ASnoozeKeptFromTheLastRunKeepsTheTrayItemAwayFromTheStart)
+{
+    environment.onStartEngine = [this] {
+        environment.snoozePending = true;
+        delegate->setMenuBarHiddenForSnooze(true, Millis(315'000));
+    };
+    launch();
+    auto* item = delegate->statusItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->exists());
+    EXPECT_FALSE(item->isVisible());
+    delegate->openMainWindow();
+    EXPECT_FALSE(item->isVisible()) << "opening the window during the snooze leaves it away";
+    time.advance(Millis(314'000));
+    EXPECT_FALSE(item->isVisible());
+    environment.snoozePending = false;
+    time.advance(Millis(1000));
     EXPECT_TRUE(item->isVisible());
 }
 

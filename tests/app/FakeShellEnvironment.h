@@ -2,6 +2,7 @@
 
 #include "app/ShellEnvironment.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,12 @@ class FakeShellEnvironment final : public app::ShellEnvironment {
 public:
     void attachShell(app::ShellCallbacks* callbacks) override { shell = callbacks; }
 
-    void startEngine() override { calls.push_back("startEngine"); }
+    void startEngine() override
+    {
+        calls.push_back("startEngine");
+        if (onStartEngine)
+            onStartEngine();
+    }
     void startIdleGuard() override { calls.push_back("startIdleGuard"); }
     void startUpdates() override { calls.push_back("startUpdates"); }
     void syncLaunchAgent() override { calls.push_back("syncLaunchAgent"); }
@@ -64,6 +70,8 @@ public:
     bool feed = false;
     bool answered = false;
     std::function<void()> pendingCheck;
+    // What the engine does as it starts (a snooze kept from the last run).
+    std::function<void()> onStartEngine;
     app::ShellCallbacks* shell = nullptr;
     std::vector<std::string> calls;
 };

@@ -1,7 +1,10 @@
 #include "ui/design/HomeSky.h"
 
+#include "Gallery.h"
+
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -170,6 +173,57 @@ TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
                 10000));
             EXPECT_EQ(home.grab().toImage(), paintedWhole()) << "frame " << frame;
         }
+    }
+}
+
+// Minimized, the window keeps the frame it last showed, clouds where they
+// were; restored, it shows that frame again while the clouds drifted on. The
+// first frame after that, of a part of the window (the companion over the
+// sky), must not leave clouds of the old frame beside strips of the new one:
+// what the window shows stays the sky painted whole at the drift it shows.
+TEST(HomeSky, ARestoredWindowShowsNoCloudsOfTheFrameBeforeItWasMinimized)
+{
+    for (const QSize window : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(window.width());
+        AnimationDriver animation;
+        HomeSky home(animation, HomeClock::sky(12), true);
+        home.resize(window);
+        auto* companion = new QWidget(&home); // paints nothing of its own: the sky shows through
+        companion->setGeometry(window.width() / 2 - 100, window.height() / 3, 200, 200);
+        home.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+        const auto shown = [&] {
+            QApplication::processEvents();
+            return home.screen()->grabWindow(home.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto paintedWhole = [&] {
+            QImage whole(home.size(), QImage::Format_RGB32);
+            QPainter painter(&whole);
+            paintHomeSky(painter, HomeClock::sky(12), QRectF(home.rect()), home.cloudField(), home.shownDrift());
+            return whole;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home.shownDrift() > 0.2; }, 10000));
+        companion->update();
+        EXPECT_EQ(shown(), paintedWhole()) << "before minimizing";
+
+        home.showMinimized();
+        const double minimizedAt = home.driftSeconds();
+        // Long enough for every cloud to move some pixels.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home.driftSeconds() > minimizedAt + 3; }, 20000));
+        home.showNormal();
+        companion->update();
+        const double restoredAt = home.driftSeconds();
+        // A few frames of the clouds later.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QApplication::processEvents();
+                return home.shownDrift() > restoredAt + 0.5;
+            },
+            20000));
+        const QImage restored = shown();
+        gallery::keep(restored,
+                      QStringLiteral("home-sky-restored-after-minimize-%1x%2").arg(window.width()).arg(window.height()));
+        EXPECT_EQ(restored, paintedWhole());
     }
 }
 

@@ -208,6 +208,12 @@ bool HomeSky::event(QEvent* event)
 void HomeSky::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A restored window shows the frame it had when it was minimized, its
+    // clouds where they were then; the strips of the clouds that moved since
+    // would leave pieces of them beside pieces of the new frame. The whole sky
+    // is painted again, as after hiding.
+    m_stale = rect();
+    update();
     syncCloudField();
 }
 

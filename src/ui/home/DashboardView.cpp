@@ -169,7 +169,7 @@ DashboardView::DashboardView(HomeServices services, std::optional<Panel> showing
 
     m_stateConnection = m_services.state.changed.connect([this] { refresh(); });
     // A snooze changes the next ring without a change of the alarms.
-    m_engineConnection = m_services.engine.changed().connect([this] { refresh(); });
+    m_engineConnection = m_services.engine.changed().connect([this] { refreshNamingTheNextRingNow(); });
     if (m_services.weather)
         m_weatherConnection = m_services.weather->changed.connect([this] { refresh(); });
     if (m_services.updates) {
@@ -342,6 +342,19 @@ void DashboardView::refresh()
     }
     m_dimPresence->setPresent(m_panel.has_value());
     layOut();
+}
+
+void DashboardView::refreshNamingTheNextRingNow()
+{
+    const std::optional<NextAlarmText> named = m_dock->nextAlarm()->content();
+    const QRect dockWas = m_dock->geometry();
+    refresh();
+    // The engine goes on with the snooze on this thread (the state file, the
+    // keep-awake hold, a wake asked of a power daemon that may take seconds to
+    // answer) before the loop paints again: the ring it now names is on the
+    // screen from the moment of the snooze, not when that work is done.
+    if (m_dock->nextAlarm()->content() != named && m_windowVisible)
+        repaint(dockWas | m_dock->geometry());
 }
 
 void DashboardView::updateCompanionLook()

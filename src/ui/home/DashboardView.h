@@ -79,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A refresh for a change of the engine: a new next ring is painted at once.
+    void refreshNamingTheNextRingNow();
     // Tests step the pulse a second at a time on their own clock.
     friend struct DashboardViewTestAccess;
     // One second of the pulse.

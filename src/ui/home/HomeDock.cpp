@@ -37,11 +37,7 @@ NextAlarmButton::NextAlarmButton(QWidget* parent)
 
 void NextAlarmButton::setContent(const std::optional<NextAlarmText>& next, bool panelOpen)
 {
-    const bool same =
-        next.has_value() == m_next.has_value()
-        && (!next
-            || (next->time == m_next->time && next->line == m_next->line && next->countdown == m_next->countdown));
-    if (same && panelOpen == m_down)
+    if (next == m_next && panelOpen == m_down)
         return;
     m_next = next;
     // The chevron turns on the panel's own spring; a hidden screen has

@@ -18,6 +18,7 @@ struct NextAlarmText {
     QString time;
     QString line;
     QString countdown; // "rings in 7h 12m"
+    bool operator==(const NextAlarmText&) const = default;
 };
 
 // The next alarm with its countdown, or the no-alarm words; opens the alarms.

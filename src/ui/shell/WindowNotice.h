@@ -3,11 +3,21 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 namespace quellora::ui {
 
-// A short line near the bottom of a window that says why something the user
-// asked for did not happen, and goes by itself after a few seconds. It asks
-// nothing and takes no focus: the user's next key still reaches the screen.
+// Where a notice goes in a window of `host` size without touching any of
+// `shown` (what the screen shows, in the window's coordinates): for the first
+// of `sizes` (its shapes, the preferred first) that has a free place, the one
+// nearest the bottom centre; where none has, the band along the middle that
+// the first covers least.
+QRect noticePlace(QSize host, const std::vector<QSize>& sizes, const std::vector<QRect>& shown);
+
+// A short line low in a window that says why something the user asked for did
+// not happen, and goes by itself after a few seconds. It asks nothing, takes
+// no focus (the user's next key still reaches the screen) and covers none of
+// the screen's text or controls where there is room beside them.
 class WindowNotice final : public QWidget {
     Q_OBJECT
 public:
