@@ -188,6 +188,7 @@ TEST(AlarmJson, EveryFieldRoundTrips)
     alarm.lastTriggered = local(cal, 2025, 6, 2, 7);
     alarm.skipNextDate = local(cal, 2025, 6, 9, 6, 45);
     alarm.youtubeVideoID = "dQw4w9WgXcQ";
+    alarm.scheduleSetAt = local(cal, 2025, 6, 1, 21, 30);
     auto back = decoded(Json::parse(toJson(alarm).dump()));
     ASSERT_TRUE(back.ok()) << back.message();
     EXPECT_EQ(*back, alarm);

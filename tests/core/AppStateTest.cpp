@@ -225,10 +225,72 @@ TEST_F(AppStateTest, UpdateReplacesEveryFieldAndSorts)
     changed.lastTriggered = at(1, 6);
     store.addAlarm(alarmAt(8, 0));
     store.updateAlarm(changed);
+    changed.scheduleSetAt = time.now(); // the store's own mark: its time changed
     EXPECT_EQ(store.alarms()[1], changed);
     const auto writes = storage.writes.size();
     store.updateAlarm(alarmAt(5, 0)); // an unknown id changes and writes nothing
     EXPECT_EQ(storage.writes.size(), writes);
+}
+
+TEST_F(AppStateTest, TheScheduleIsMarkedSetWhenAddedSwitchedOnOrMoved)
+{
+    using Edit = std::function<void(AppState&, Alarm&)>;
+    const auto updated = [](auto edit) {
+        return [edit](AppState& store, Alarm& alarm) {
+            edit(alarm);
+            store.updateAlarm(alarm);
+        };
+    };
+    const struct {
+        const char* what;
+        bool startsOff;
+        Edit edit;
+        bool marks;
+    } cases[] = {
+        {"time changed", false, updated([](Alarm& a) { a.minute = 30; }), true},
+        {"hour changed", false, updated([](Alarm& a) { a.hour = 8; }), true},
+        {"days changed", false, updated([](Alarm& a) { a.repeatDays.erase(Weekday::monday); }), true},
+        {"switched on by an edit", true, updated([](Alarm& a) { a.isEnabled = true; }), true},
+        {"switched on", true, [](AppState& store, Alarm& a) { store.setEnabled(true, a.id); }, true},
+        {"label changed", false, updated([](Alarm& a) { a.label = "Gym"; }), false},
+        {"snooze changed", false, updated([](Alarm& a) { a.snoozeMinutes = 9; }), false},
+        {"an edit that clears the mark", false, updated([](Alarm& a) { a.scheduleSetAt.reset(); }), false},
+        {"switched on while on", false, [](AppState& store, Alarm& a) { store.setEnabled(true, a.id); }, false},
+        {"switched off", false, [](AppState& store, Alarm& a) { store.setEnabled(false, a.id); }, false},
+        {"triggered", false, [this](AppState& store, Alarm& a) { store.markTriggered(a.id, time.now()); }, false},
+        {"skipped", false, [](AppState& store, Alarm& a) { store.skipNextOccurrence(a.id); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage.file.reset();
+        auto& store = start();
+        const TimePoint added = time.now();
+        store.addAlarm(alarmAt(7, 0, allDays));
+        ASSERT_EQ(store.alarms()[0].scheduleSetAt, added) << "a new alarm is set when it is added";
+        if (c.startsOff)
+            store.setEnabled(false, store.alarms()[0].id);
+        time.advance(std::chrono::hours(1));
+        Alarm alarm = store.alarms()[0];
+        c.edit(store, alarm);
+        const auto expected = c.marks ? std::optional<TimePoint>(time.now()) : std::optional<TimePoint>(added);
+        EXPECT_EQ(store.alarms()[0].scheduleSetAt, expected);
+        EXPECT_EQ(written().alarms[0].scheduleSetAt, expected) << "the file keeps it";
+    }
+}
+
+TEST_F(AppStateTest, AnAlarmFromAnOlderFileHasNoScheduleMarkUntilItIsSet)
+{
+    PersistedState file;
+    file.alarms = {alarmAt(7, 0, allDays)};
+    storage.file = encodeStateDocument(file);
+    ASSERT_EQ(storage.file->find("scheduleSetAt"), std::string::npos);
+    auto& store = start();
+    EXPECT_FALSE(store.alarms()[0].scheduleSetAt);
+    Alarm renamed = store.alarms()[0];
+    renamed.label = "Work";
+    store.updateAlarm(renamed);
+    EXPECT_FALSE(store.alarms()[0].scheduleSetAt);
+    EXPECT_EQ(storage.file->find("scheduleSetAt"), std::string::npos);
 }
 
 TEST_F(AppStateTest, DeleteRemovesEveryCopyAndAlwaysWrites)

@@ -68,6 +68,12 @@ bool VirtualTime::isArmed(std::uint64_t id) const
     return m_timers.count(id) != 0;
 }
 
+Millis VirtualTime::remaining(std::uint64_t id) const
+{
+    const auto it = m_timers.find(id);
+    return it == m_timers.end() ? Millis(0) : std::max(it->second.due - m_now, Millis(0));
+}
+
 TimePoint VirtualTime::nextDue() const
 {
     auto best = TimePoint::max();

@@ -29,6 +29,7 @@ public:
     std::uint64_t scheduleRepeating(Millis interval, Millis tolerance, Callback callback) override;
     void cancel(std::uint64_t id) override;
     bool isArmed(std::uint64_t id) const override;
+    Millis remaining(std::uint64_t id) const override;
 
     // Moves time forward by `span`, firing every timer that falls due on the way.
     void advance(Millis span);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quellora {
 
@@ -51,6 +52,11 @@ bool AlarmScheduler::isHandled(const Alarm& alarm, TimePoint occurrence)
     if (triggered >= occurrence - oneSecond)
         return true;
     return alarm.gentleWake && gentleStart(alarm, occurrence) - oneSecond <= triggered && triggered < occurrence;
+}
+
+bool AlarmScheduler::predatesSchedule(const Alarm& alarm, TimePoint occurrence)
+{
+    return alarm.scheduleSetAt && occurrence < *alarm.scheduleSetAt;
 }
 
 void AlarmScheduler::start()
@@ -157,12 +163,18 @@ bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar&
                                TimePoint& quietUntil)
 {
     const auto windowStart = m_lastTick - oneSecond;
+    const bool catchingUp = std::exchange(m_catchingUp, false);
     std::vector<DueAlarm> due;
     for (const auto& alarm : alarms) {
         if (!alarm.isEnabled)
             continue;
         const auto occurrence = occurrenceAfter(alarm, windowStart, calendar);
-        if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !wasReported(alarm.id, *occurrence))
+        // Only the catch-up looks at when the schedule was set: the running
+        // program meets each occurrence as it falls due, and a mark written
+        // under a wrong clock costs at most this one look back.
+        const bool neverItsOwn = occurrence && catchingUp && predatesSchedule(alarm, *occurrence);
+        if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !wasReported(alarm.id, *occurrence)
+            && !neverItsOwn)
             due.push_back(DueAlarm{alarm, *occurrence});
         if (occurrence)
             quietUntil = std::min(quietUntil, *occurrence);

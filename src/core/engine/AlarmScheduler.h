@@ -30,7 +30,9 @@ public:
 
     static constexpr Millis tickInterval{5000};
     // The first pass after creation looks this far back, so a program started
-    // after an alarm's time (at login, by the launch agent) still rings for it.
+    // after an alarm's time (at login, by the launch agent) still rings for it:
+    // for an occurrence at or after the moment its alarm's schedule was set,
+    // not one the running program would never have rung.
     static constexpr Millis lookBack = std::chrono::hours(6);
 
     AlarmScheduler(AlarmList alarms, AlarmRevision revision, const Clock& clock, TimerService& timers,
@@ -61,6 +63,8 @@ public:
     // earlier than a second before it (or, for a gentle wake, before its start).
     static bool isHandled(const Alarm& alarm, TimePoint occurrence);
     static TimePoint gentleStart(const Alarm& alarm, TimePoint occurrence);
+    // The occurrence fell before the alarm's schedule was last set.
+    static bool predatesSchedule(const Alarm& alarm, TimePoint occurrence);
 
 private:
     // One pass; the timer's job.
@@ -95,6 +99,8 @@ private:
     CalendarSource m_calendar;
     Timer m_tickTimer;
     TimePoint m_lastTick;
+    // Until a pass has run, the window reaches back before this run began.
+    bool m_catchingUp = true;
     std::unordered_set<Uuid> m_gentleStarted;
     // The occurrence last reported through onFire, per alarm. Passes overlap
     // by a second, so a pass may meet an occurrence the previous one already

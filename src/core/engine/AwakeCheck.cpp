@@ -7,8 +7,6 @@
 #include "core/ports/PowerManager.h"
 #include "core/ports/RingingWindowController.h"
 
-#include <algorithm>
-
 namespace quellora {
 
 AlarmSound AwakeCheck::chime()
@@ -47,20 +45,21 @@ void AwakeCheck::ask(const RingRequest& ring, Millis answerWindow)
     const Alarm& alarm = ring.alarm;
     auto session = m_context.makeSession(alarm, alarm.missionDifficulty, RingingSession::Phase::awakeCheck,
                                          alarm.missionList(), false, RingTrigger::scheduled);
+    session->setAwakeAnswerWindow(answerWindow);
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
     m_audio.start(chime(), Loudness::normal, chimeVolume, VolumeGuard::on);
-    m_asked = Asked{.ring = ring, .answerBy = m_context.services.clock.now() + answerWindow};
+    m_asked = ring;
     m_answerTimer = m_context.services.timers.once(
         answerWindow, m_context.guardedFor(session, [this, ring](RingingSession&) { ringAgain(ring); }));
 }
 
 void AwakeCheck::setAside()
 {
-    if (m_asked) {
-        const Millis left = std::chrono::duration_cast<Millis>(m_asked->answerBy - m_context.services.clock.now());
-        m_setAside = SetAside{.ring = m_asked->ring, .left = std::max(left, Millis(0))};
-    }
+    // The answer timer counts real time: a clock set back or forward
+    // meanwhile neither lengthens nor shortens what is left.
+    if (m_asked)
+        m_setAside = SetAside{.ring = *m_asked, .left = m_answerTimer.remaining()};
     m_asked.reset();
     m_answerTimer.reset();
     // The ring that takes over raises the outputs and takes the holds afresh.

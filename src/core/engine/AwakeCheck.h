@@ -44,10 +44,6 @@ public:
     bool resume();
 
 private:
-    struct Asked {
-        RingRequest ring;
-        TimePoint answerBy;
-    };
     struct SetAside {
         RingRequest ring;
         Millis left;
@@ -62,7 +58,7 @@ private:
     Timer m_answerTimer;
     bool m_pending = false;
     // The check on screen, and the one a ring took the screen from.
-    std::optional<Asked> m_asked;
+    std::optional<RingRequest> m_asked;
     std::optional<SetAside> m_setAside;
 };
 

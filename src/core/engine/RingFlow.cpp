@@ -21,6 +21,9 @@ namespace {
 // Each snooze makes the missions harder, up to this many steps.
 constexpr int snoozeDifficultySteps = 2;
 constexpr Millis grumpyDelay{1200};
+// A clock stepped back by less than this (a time server's correction) leaves
+// a sunrise as it is.
+constexpr Millis sunriseClockSlack{1000};
 
 // A count read from a hand-edited file may stand at the top of its range
 // with unlimited snoozes: it stays there rather than turning negative.
@@ -174,8 +177,15 @@ void RingFlow::followSunrise()
         endSunrise();
         return;
     }
+    const auto now = m_context.services.clock.now();
+    // The clock was set back before the lead began: left up, the sunrise would
+    // sound for the hour the clock gave back as well.
+    if (now < AlarmScheduler::gentleStart(*current, *occurrence) - sunriseClockSlack) {
+        endSunrise();
+        return;
+    }
     const auto limit = m_attention.ringLimit(session->trigger());
-    if (limit && m_context.services.clock.now() >= *occurrence + *limit)
+    if (limit && now >= *occurrence + *limit)
         giveUp();
 }
 

@@ -114,6 +114,12 @@ public:
     bool hardcoreCompleted() const { return m_hardcoreCompleted; }
     void setHardcoreCompleted(bool completed) { publish(m_hardcoreCompleted, completed); }
 
+    // --- Awake check ---
+    // The time the check on screen gave the user to answer when it asked:
+    // less than its five minutes when it comes back from behind a ring.
+    std::optional<Millis> awakeAnswerWindow() const { return m_awakeAnswerWindow; }
+    void setAwakeAnswerWindow(std::optional<Millis> window) { publish(m_awakeAnswerWindow, window); }
+
     // --- Prayer ---
     int prayerMinutes() const { return m_prayerMinutes; }
     void setPrayerMinutes(int minutes) { publish(m_prayerMinutes, minutes); }
@@ -182,6 +188,8 @@ private:
     int m_hardcoreElapsedSeconds = 0;
     int m_hardcoreIdleRemainingSeconds = 60;
     bool m_hardcoreCompleted = false;
+
+    std::optional<Millis> m_awakeAnswerWindow;
 
     int m_prayerMinutes = 0;
     std::optional<TimePoint> m_prayerEnds;

@@ -149,6 +149,8 @@ nlohmann::json toJson(const Alarm& alarm)
         object["skipNextDate"] = json::formatDate(*alarm.skipNextDate);
     if (alarm.youtubeVideoID)
         object["youtubeVideoID"] = *alarm.youtubeVideoID;
+    if (alarm.scheduleSetAt)
+        object["scheduleSetAt"] = json::formatDate(*alarm.scheduleSetAt);
     return object;
 }
 
@@ -180,7 +182,8 @@ Status decode(const nlohmann::json& value, Alarm& out, std::string_view path)
         .required("snoozeLimit", alarm.snoozeLimit)
         .optional("lastTriggered", alarm.lastTriggered)
         .optional("skipNextDate", alarm.skipNextDate)
-        .optional("youtubeVideoID", alarm.youtubeVideoID);
+        .optional("youtubeVideoID", alarm.youtubeVideoID)
+        .optional("scheduleSetAt", alarm.scheduleSetAt);
     if (reader.ok()) {
         alarm.missionDifficulty = missionDifficulty;
         keepTimeOfDay(alarm, path);

@@ -22,9 +22,9 @@ namespace quellora {
 
 class Calendar;
 
-// One alarm as the user set it up, plus the two marks that the store keeps on
-// it (when it last rang, which single occurrence to skip). A plain value,
-// identified by `id`; equality compares every field.
+// One alarm as the user set it up, plus the marks that the store keeps on it
+// (when it last rang, which single occurrence to skip, when its schedule was
+// set). A plain value, identified by `id`; equality compares every field.
 struct Alarm {
     Uuid id = Uuid::generate();
     std::int64_t hour = 7;   // 0-23
@@ -56,6 +56,11 @@ struct Alarm {
     std::optional<TimePoint> skipNextDate;
     // A video alarm: the video that plays instead of the sound.
     std::optional<std::string> youtubeVideoID;
+    // When the alarm's schedule was last set (created, switched on, its time
+    // or days changed); the store keeps it. A program started late rings
+    // only the occurrences at or after it. Absent in records written before
+    // it was kept: those ring as they always did.
+    std::optional<TimePoint> scheduleSetAt;
 
     // The prayer lengths in minutes that the editor offers.
     static constexpr std::array<std::int64_t, 4> prayerChoices = {5, 10, 15, 20};

@@ -36,6 +36,8 @@ public:
 
     void reset();
     bool armed() const;
+    // How long until it is next due; zero once due or when not armed.
+    Millis remaining() const;
     std::uint64_t id() const { return m_id; }
 
 private:
@@ -72,6 +74,9 @@ public:
     virtual std::uint64_t scheduleRepeating(Millis interval, Millis tolerance, Callback callback) = 0;
     virtual void cancel(std::uint64_t id) = 0;
     virtual bool isArmed(std::uint64_t id) const = 0;
+    // The time until timer `id` is next due, on the timers' own clock: what a
+    // change of the wall clock does not move. Zero once due or when not armed.
+    virtual Millis remaining(std::uint64_t id) const = 0;
 };
 
 inline void Timer::reset()
@@ -85,6 +90,11 @@ inline void Timer::reset()
 inline bool Timer::armed() const
 {
     return m_service && m_id && m_service->isArmed(m_id);
+}
+
+inline Millis Timer::remaining() const
+{
+    return m_service && m_id ? m_service->remaining(m_id) : Millis(0);
 }
 
 // A token whose weak copies tell a deferred callback whether its owner is

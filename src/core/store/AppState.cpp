@@ -7,6 +7,18 @@
 
 namespace quellora {
 
+namespace {
+
+// Whether the change sets the alarm's schedule anew: a program started later
+// does not ring what fell due before such a change.
+bool setsSchedule(const Alarm& before, const Alarm& after)
+{
+    return (after.isEnabled && !before.isEnabled) || after.hour != before.hour || after.minute != before.minute
+           || after.repeatDays != before.repeatDays;
+}
+
+} // namespace
+
 AppState::AppState(const Clock& clock, CalendarSource calendar, StateStorage& storage, SoundCleanup cleanup)
     : m_clock(clock), m_calendar(std::move(calendar)), m_persistence(storage), m_soundCleanup(std::move(cleanup))
 {
@@ -123,6 +135,7 @@ void AppState::addAlarm(Alarm alarm)
 {
     Batch batch(*this);
     const auto id = alarm.id;
+    alarm.scheduleSetAt = m_clock.now();
     m_alarms.push_back(std::move(alarm));
     sortAlarms();
     touch(alarmsField);
@@ -146,7 +159,10 @@ void AppState::updateAlarm(const Alarm& alarm)
     if (!stored)
         return;
     Batch batch(*this);
+    // The store's own mark, whatever the caller's copy holds.
+    const auto scheduleSetAt = setsSchedule(*stored, alarm) ? m_clock.now() : stored->scheduleSetAt;
     *stored = alarm;
+    stored->scheduleSetAt = scheduleSetAt;
     sortAlarms();
     touch(alarmsField);
     bumpSchedule();
@@ -168,6 +184,8 @@ void AppState::setEnabled(bool enabled, const Uuid& id)
     if (!stored)
         return;
     Batch batch(*this);
+    if (enabled && !stored->isEnabled)
+        stored->scheduleSetAt = m_clock.now();
     stored->isEnabled = enabled;
     touch(alarmsField);
     bumpSchedule();

@@ -65,8 +65,11 @@ public:
     // mutation it leaves the write to the mutation's end.
     void persist();
 
+    // Alarms added, switched on, or given another time or other days are
+    // marked with the moment (scheduleSetAt).
     void addAlarm(Alarm alarm);
-    // Replaces the first alarm with the same id, marks included.
+    // Replaces the first alarm with the same id, marks included, apart from
+    // scheduleSetAt, which the store keeps.
     void updateAlarm(const Alarm& alarm);
     // Removes every alarm with that id.
     void deleteAlarm(const Alarm& alarm);

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -209,6 +210,26 @@ std::optional<WakeupPlan::Firing> QtTimerService::plannedFiring(std::uint64_t id
 bool QtTimerService::isArmed(std::uint64_t id) const
 {
     return m_timers.count(id) != 0;
+}
+
+Millis QtTimerService::remaining(std::uint64_t id) const
+{
+    const auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return Millis(0);
+    const Entry& entry = *it->second;
+    if (entry.m_fallback)
+        return Millis(std::max(entry.m_fallback->remainingTime(), 0));
+    TimerInstant left{0};
+    if (entry.coalesces()) {
+        if (const auto firing = m_plan.next(id))
+            left = firing->due - bootNow();
+    } else {
+        itimerspec spec{};
+        if (::timerfd_gettime(entry.m_fd, &spec) == 0)
+            left = std::chrono::seconds(spec.it_value.tv_sec) + std::chrono::nanoseconds(spec.it_value.tv_nsec);
+    }
+    return std::max(std::chrono::ceil<Millis>(left), Millis(0));
 }
 
 } // namespace quellora::platform

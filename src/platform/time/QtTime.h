@@ -45,6 +45,7 @@ public:
     std::uint64_t scheduleRepeating(Millis interval, Millis tolerance, Callback callback) override;
     void cancel(std::uint64_t id) override;
     bool isArmed(std::uint64_t id) const override;
+    Millis remaining(std::uint64_t id) const override;
     // When a timer with a tolerance is next due and the instant it is armed
     // for, on the boot clock; absent for other timers, whose period the
     // kernel keeps.

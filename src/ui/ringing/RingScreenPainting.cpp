@@ -270,7 +270,7 @@ AwakeCheckRows awakeCheckRows(const QRectF& screen, const QSizeF& buttonSize)
     return {rows[0], rows[1], rows[2], rows[3], rows[4]};
 }
 
-void paintAwakeCheck(QPainter& painter, const QString& time, const AwakeCheckRows& rows)
+void paintAwakeCheck(QPainter& painter, const QString& time, const QString& message, const AwakeCheckRows& rows)
 {
     const QFont timeFont = awakeTimeFont();
     const qreal width = clockTextWidth(time, timeFont);
@@ -279,8 +279,7 @@ void paintAwakeCheck(QPainter& painter, const QString& time, const AwakeCheckRow
     paintSymbol(painter, QStringLiteral("eye.fill"), rows.eye, DOV::C::dawnSun);
     painter.save();
     paintCentredLine(painter, QStringLiteral("Still awake?"), awakeTitleFont(), Qt::white, rows.title);
-    paintCentredLine(painter, QStringLiteral("No answer in 5 minutes, and it rings again."), awakeMessageFont(),
-                     DOV::C::fg2, rows.message);
+    paintCentredLine(painter, message, awakeMessageFont(), DOV::C::fg2, rows.message);
     painter.restore();
 }
 

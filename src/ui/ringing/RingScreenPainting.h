@@ -95,6 +95,6 @@ struct AwakeCheckRows {
     QRectF button;
 };
 AwakeCheckRows awakeCheckRows(const QRectF& screen, const QSizeF& buttonSize);
-void paintAwakeCheck(QPainter& painter, const QString& time, const AwakeCheckRows& rows);
+void paintAwakeCheck(QPainter& painter, const QString& time, const QString& message, const AwakeCheckRows& rows);
 
 } // namespace quellora::ui

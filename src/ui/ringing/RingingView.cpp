@@ -1,5 +1,6 @@
 #include "ui/ringing/RingingView.h"
 
+#include "core/ringing/AwakeCheckText.h"
 #include "core/ringing/ClockText.h"
 #include "core/ringing/QuietBarFraction.h"
 #include "core/ringing/VideoStage.h"
@@ -787,7 +788,9 @@ void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
         }
         break;
     case RingContent::awakeCheck:
-        paintAwakeCheck(painter, timeText(), m_awakeRows);
+        paintAwakeCheck(painter, timeText(),
+                        QString::fromStdString(ringing::awakeCheckMessage(m_session->awakeAnswerWindow())),
+                        m_awakeRows);
         break;
     case RingContent::celebrationAmbient:
         paintCentredLine(painter, QStringLiteral("Good morning"), goodMorningFont(), Qt::white, m_goodMorningRect);

@@ -6,12 +6,17 @@
 #include "support/Alarms.h"
 #include "support/EngineHarness.h"
 #include "support/InMemoryStateStorage.h"
+#include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace quellora::testing {
 namespace {
@@ -136,6 +141,154 @@ TEST(SchedulerOverStore, AChangeMadeWhileAPassReportsIsSeenByTheNextPass)
     rig.scheduler.start();
     rig.time.advanceTo(mondayAt(6, 10) + AlarmScheduler::tickInterval);
     EXPECT_EQ(rig.gentle, (std::vector<Uuid>{rig.early.id, rig.late.id}));
+}
+
+} // namespace
+} // namespace quellora::testing
+
+// --- The first pass after a start ---
+// A program started late still rings what fell due in the hours before it
+// started, but only what the running program would have rung: never an
+// occurrence that fell before its alarm was created, switched on or moved.
+
+namespace quellora::testing {
+namespace {
+
+bool ringsAfterStart(EngineHarness& h, const Uuid& id)
+{
+    return h.session() && h.session()->alarm().id == id && h.session()->phase() == RingingSession::Phase::ringing;
+}
+
+struct StartCase {
+    const char* name;
+    WeekdaySet days;
+    // When the 07:00 alarm's schedule was last set; absent: an older file.
+    std::optional<TimePoint> setAt;
+    bool ringsAtStart;
+    bool ringsTomorrow;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirstPassAfterAStart : public ::testing::TestWithParam<StartCase> {};
+
+// The program starts at 10:00, three hours after the alarm's 07:00.
+TEST_P(FirstPassAfterAStart, RingsOnlyWhatFellDueSinceTheAlarmWasSet)
+{
+    const auto& c = GetParam();
+    EngineHarness h(mondayAt(10, 0));
+    Alarm alarm = alarmAt(7, 0, c.days);
+    alarm.scheduleSetAt = c.setAt;
+    const Uuid id = alarm.id;
+    h.store.alarmList.push_back(alarm);
+    ++h.store.revision;
+    h.controller().start();
+    h.advance(1);
+
+    EXPECT_EQ(ringsAfterStart(h, id), c.ringsAtStart) << "on screen: " << describeScreen(h.session());
+    if (ringsAfterStart(h, id)) {
+        EXPECT_EQ(h.session()->occurrence(), mondayAt(7, 0));
+        h.solveAll();
+    }
+    h.advanceTo(mondayAt(7, 0) + oneDay - secs(10));
+    EXPECT_FALSE(h.session()) << "before tomorrow's 07:00, on screen: " << describeScreen(h.session());
+    h.advanceTo(mondayAt(7, 0, 6) + oneDay);
+    EXPECT_EQ(ringsAfterStart(h, id), c.ringsTomorrow) << "on screen: " << describeScreen(h.session());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstPass, FirstPassAfterAStart,
+                         ::testing::Values(StartCase{"SetTheEveningBefore", everyDay, mondayAt(-2, 0), true, true},
+                                           StartCase{"OlderFileWithoutTheMark", everyDay, std::nullopt, true, true},
+                                           StartCase{"SetAtItsVeryMoment", everyDay, mondayAt(7, 0), true, true},
+                                           StartCase{"SetASecondAfterIt", everyDay, mondayAt(7, 0, 1), false, true},
+                                           StartCase{"SetAtNine", everyDay, mondayAt(9, 0), false, true},
+                                           // A clock that was years ahead when the alarm was set
+                                           // costs at most the catch-up: the running program rings.
+                                           StartCase{"MarkFromAClockYearsAhead", everyDay,
+                                                     mondayAt(7, 0) + oneDay * 1500, false, true},
+                                           StartCase{"OneShotSetBeforeIt", {}, mondayAt(6, 0), true, false},
+                                           StartCase{"OneShotSetAtNineForSeven", {}, mondayAt(9, 0), false, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Two runs over one state file: the first sets the alarm at 09:00, the
+// second starts at 10:00 and must not take 07:00 for its.
+struct Runs {
+    InMemoryStateStorage storage;
+
+    void run(TimePoint at, const std::function<void(AppState&)>& act)
+    {
+        VirtualTime time(at);
+        AppState state(
+            time, [] { return Calendar::utc(); }, storage);
+        act(state);
+    }
+
+    // A started program's scheduler over the file: the occurrences it reports
+    // up to `until`.
+    std::vector<TimePoint> firesAfterStart(TimePoint startAt, TimePoint until)
+    {
+        VirtualTime time(startAt);
+        AppState state(
+            time, [] { return Calendar::utc(); }, storage);
+        AlarmScheduler scheduler([&]() -> const std::vector<Alarm>& { return state.alarms(); },
+                                 [&] { return state.scheduleRevision(); }, time, time, [] { return Calendar::utc(); });
+        std::vector<TimePoint> fired;
+        scheduler.onFire = [&](const Alarm& alarm, TimePoint occurrence) {
+            fired.push_back(occurrence);
+            state.markTriggered(alarm.id, time.now());
+        };
+        scheduler.start();
+        time.advanceTo(until);
+        return fired;
+    }
+};
+
+TEST(FirstPass, ARestartLeavesWhatFellDueBeforeTheUsersChangeThroughTheStateFile)
+{
+    const Alarm oneShot = alarmAt(7, 0);
+    const Alarm daily = alarmAt(7, 0, everyDay);
+    const struct {
+        const char* what;
+        Alarm alarm;
+        std::function<void(AppState&, const Alarm&)> sundayEvening;
+        std::function<void(AppState&, const Alarm&)> atNine;
+        TimePoint firstOccurrence; // the first the started program reports
+    } cases[] = {
+        {"a one-shot created at 09:00 for 07:00", oneShot, [](AppState&, const Alarm&) {},
+         [](AppState& s, const Alarm& a) { s.addAlarm(a); }, mondayAt(7, 0) + oneDay},
+        {"a daily alarm switched on at 09:00", daily,
+         [](AppState& s, const Alarm& a) {
+             s.addAlarm(a);
+             s.setEnabled(false, a.id);
+         },
+         [](AppState& s, const Alarm& a) { s.setEnabled(true, a.id); }, mondayAt(7, 0) + oneDay},
+        {"a daily alarm moved at 09:00 from 08:00 to 07:00", daily,
+         [](AppState& s, const Alarm& a) {
+             Alarm at8 = a;
+             at8.hour = 8;
+             s.addAlarm(at8);
+         },
+         [](AppState& s, const Alarm& a) { s.updateAlarm(a); }, mondayAt(7, 0) + oneDay},
+        {"a daily alarm renamed at 09:00 still rings late", daily, [](AppState& s, const Alarm& a) { s.addAlarm(a); },
+         [](AppState& s, const Alarm& a) {
+             Alarm renamed = *s.alarm(a.id);
+             renamed.label = "Work";
+             s.updateAlarm(renamed);
+         },
+         mondayAt(7, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runs runs;
+        runs.run(mondayAt(-3, 0), [&](AppState& s) { c.sundayEvening(s, c.alarm); });
+        runs.run(mondayAt(9, 0), [&](AppState& s) { c.atNine(s, c.alarm); });
+        const auto fired = runs.firesAfterStart(mondayAt(10, 0), mondayAt(7, 0, 10) + oneDay);
+        ASSERT_FALSE(fired.empty()) << "the alarm never rang";
+        EXPECT_EQ(fired.front(), c.firstOccurrence);
+    }
 }
 
 } // namespace

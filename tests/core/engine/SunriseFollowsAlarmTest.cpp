@@ -188,7 +188,19 @@ INSTANTIATE_TEST_SUITE_P(SunriseFollowsAlarm, SunriseWhoseAlarmMoves,
                                            // 07:00 in New York is 12:00 here.
                                            MoveCase{"ZoneMovedItLater",
                                                     [](EngineHarness& h, const Uuid&) { h.calendar = newYork(); },
-                                                    mondayAt(12, 0), 10, false}),
+                                                    mondayAt(12, 0), 10, false},
+                                           // 06:55 becomes 05:55: the lead lies ahead again.
+                                           MoveCase{"ClockSetBackAnHour",
+                                                    [](EngineHarness& h, const Uuid&) {
+                                                        h.time.shiftClockTo(mondayAt(5, 55));
+                                                    },
+                                                    mondayAt(7, 0), 10, false},
+                                           // 06:55 becomes 06:53: still inside the lead.
+                                           MoveCase{"ClockSetBackWithinTheLead",
+                                                    [](EngineHarness& h, const Uuid&) {
+                                                        h.time.shiftClockTo(mondayAt(6, 53));
+                                                    },
+                                                    mondayAt(7, 0), 10, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SunriseFollowsAlarm, NoSunriseSoundsPastItsOccurrenceAndTheRingLimit)

@@ -1,6 +1,10 @@
 #include "core/ringing/RingScreenContent.h"
+#include "core/ringing/AwakeCheckText.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
 
 namespace quellora::ringing {
 namespace {
@@ -85,6 +89,25 @@ TEST(RingScreenContent, PhaseBarMarkerAndLabel)
     };
     for (const auto& c : cases)
         EXPECT_EQ(phaseLabel(c.inputs), c.expected);
+}
+
+TEST(AwakeCheckText, SaysTheFullFiveMinutesOrWhatIsLeftRoundedDown)
+{
+    using namespace std::chrono_literals;
+    const struct {
+        std::optional<Millis> window;
+        const char* message;
+    } cases[] = {
+        {std::nullopt, "No answer in 5 minutes, and it rings again."},
+        {Millis(5min), "No answer in 5 minutes, and it rings again."},
+        {Millis(4min + 59s), "No answer in 4 minutes, and it rings again."},
+        {Millis(2min), "No answer in 2 minutes, and it rings again."},
+        {Millis(1min + 30s), "No answer in 1 minute, and it rings again."},
+        {Millis(59s), "No answer in under a minute, and it rings again."},
+        {Millis(0), "No answer in under a minute, and it rings again."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(awakeCheckMessage(c.window), c.message) << (c.window ? c.window->count() : -1) << " ms";
 }
 
 } // namespace

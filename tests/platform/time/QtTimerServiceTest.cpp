@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+using quellora::Millis;
 using quellora::Timer;
 using quellora::platform::QtTimerService;
 
@@ -70,6 +71,22 @@ TEST(QtTimerService, OneShotFiresOnceAfterItsDelay)
     EXPECT_EQ(calls, 1);
     EXPECT_GE(firedAt, 115);
     EXPECT_FALSE(t.armed());
+}
+
+TEST(QtTimerService, TellsHowLongATimerHasLeft)
+{
+    QtTimerService timers;
+    // Plain, coalescing and repeating timers keep their time in three ways.
+    Timer plain = timers.once(10s, [] {});
+    Timer coalescing = timers.once(
+        10s, [] {}, 1s);
+    Timer repeating = timers.repeating(10s, [] {});
+    for (const Timer* timer : {&plain, &coalescing, &repeating}) {
+        EXPECT_LE(timer->remaining(), Millis(10s));
+        EXPECT_GT(timer->remaining(), Millis(5s)); // generous: a loaded machine may be slow to get here
+    }
+    plain.reset();
+    EXPECT_EQ(plain.remaining(), Millis(0));
 }
 
 TEST(QtTimerService, RepeatingFiresUntilCancelledEvenFromItsOwnCallback)
