@@ -246,8 +246,8 @@ TEST(NewcomerScreens, AlertsAreKitWindowsWithTheirWholeTitle)
     EXPECT_EQ(notice.clickedButton(), notice.buttons().front());
 }
 
-// The last onboarding page, over the pale daytime sky: "Back", "Maybe later"
-// and the page dots are dark where white ones vanished.
+// The last onboarding page, over the pale daytime sky: "Back" and "Maybe
+// later" are dark where white ones vanished.
 TEST(NewcomerScreens, OnboardingControlsReadOnTheDaytimeSky)
 {
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
@@ -377,6 +377,17 @@ TEST(NewcomerScreens, OnboardingDotsGlowAndChevronRead)
             EXPECT_GT(dot.red(), 200);
             EXPECT_GT(dot.green(), 160);
             EXPECT_GT(warmth(dot), 80) << "the current dot is gold";
+            // The others are white at 35 % on every page, the daylight ones
+            // included: lighter than the sky just beside the row, never dark.
+            const QColor sky = image.pixelColor(dots->mapTo(&view, QPoint(-12, 4)));
+            for (int other = 0; other <= 4; ++other) {
+                if (other == page)
+                    continue;
+                const QColor plain = image.pixelColor(dots->mapTo(&view, QPoint(other * 15 + 4, 4)));
+                const QColor expected = QColor::fromRgbF(sky.redF() * 0.65f + 0.35f, sky.greenF() * 0.65f + 0.35f,
+                                                         sky.blueF() * 0.65f + 0.35f);
+                EXPECT_LE(channelDistance(plain, expected), 12) << "dot " << other + 1;
+            }
 
             DOVButton* next = view.continueButton();
             if (page == 0) {
