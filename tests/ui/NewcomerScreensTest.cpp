@@ -177,6 +177,31 @@ TEST(NewcomerScreens, TheAboutBoxIsOneCardWithoutMinimiseOrMaximise)
     EXPECT_GT(glow.red(), glow.blue() + 8) << "warm under the button";
 }
 
+// The About box's OK is its default: Return and Enter press it as Space
+// does, from the moment the box opens. Its size is fixed before it is first
+// shown, so the window manager is never told it could be resized.
+TEST(NewcomerScreens, TheAboutBoxClosesWithReturnAndIsFixedFromTheStart)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        QWidget main;
+        main.setAttribute(Qt::WA_DontShowOnScreen);
+        main.show();
+        AboutBox about(QStringLiteral("1.4"), &main);
+        EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "before it is shown";
+        EXPECT_TRUE(about.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        about.setAttribute(Qt::WA_DontShowOnScreen);
+        about.open();
+        QApplication::setActiveWindow(&about);
+        QApplication::processEvents();
+        ASSERT_TRUE(about.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), about.closeButton()) << "the highlighted OK has the focus";
+        // Delivered as the window system does: to the focus widget.
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+        EXPECT_FALSE(about.isVisible()) << "key " << key;
+        EXPECT_EQ(about.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted) << "key " << key;
+    }
+}
+
 // The delete question as the home screen asks it: drawn with the kit, its
 // whole title on the window and on the card, Return pressing the first button
 // and Escape or the window's close button the cancel one, as before.
