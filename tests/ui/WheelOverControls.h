@@ -18,8 +18,8 @@ namespace quellora::ui::uitest {
 
 inline bool takesTheWheel(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || qobject_cast<const WheelColumn*>(widget);
+    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+           || qobject_cast<const QComboBox*>(widget) || qobject_cast<const WheelColumn*>(widget);
 }
 
 // One notch of the mouse wheel, down, at `point` of `widget`, delivered to
@@ -31,8 +31,8 @@ inline void wheelDownAt(QWidget* widget, QPoint point)
         target = widget;
     else
         point = target->mapFrom(widget, point);
-    QWheelEvent wheel(QPointF(point), QPointF(target->mapToGlobal(point)), QPoint(0, 0), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(point), QPointF(target->mapToGlobal(point)), QPoint(0, 0), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     // Only the window system's wheel goes on to the parents of a widget that
     // leaves it, and sendEvent() would take that for its own.
     QSpontaneKeyEvent::setSpontaneous(&wheel);

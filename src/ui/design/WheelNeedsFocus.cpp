@@ -21,8 +21,8 @@ bool isValueControl(const QWidget* widget)
     // A scroll bar is how the page itself takes the wheel.
     if (qobject_cast<const QScrollBar*>(widget))
         return false;
-    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || widget->property(wheelNeedsFocusMark).toBool();
+    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+           || qobject_cast<const QComboBox*>(widget) || widget->property(wheelNeedsFocusMark).toBool();
 }
 
 bool insideScrolledPage(const QWidget* widget)

@@ -36,8 +36,7 @@ IdeasSection::IdeasSection(std::string systemText, OpenLink open, QWidget* paren
     row->addWidget(suggest, 0, Qt::AlignVCenter);
 }
 
-AboutSection::AboutSection(OpenLink open, std::optional<UpdateRowParts> updates, QWidget* parent)
-    : QWidget(parent)
+AboutSection::AboutSection(OpenLink open, std::optional<UpdateRowParts> updates, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,3 +1,6 @@
+#include "ui/editor/AlarmEditorView.h"
+#include "../Gallery.h"
+#include "../WheelOverControls.h"
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/RecordingEditorServices.h"
@@ -7,27 +10,23 @@
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
 #include "ui/design/WeekdayPicker.h"
-#include "ui/editor/AlarmEditorView.h"
 #include "ui/editor/EditorControls.h"
 #include "ui/editor/MissionsSection.h"
 #include "ui/editor/RepeatSection.h"
 #include "ui/editor/SoundSection.h"
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/VideoRow.h"
-#include "ui/editor/WheelColumn.h"
 #include "ui/editor/WakeStyleSection.h"
+#include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
-#include "ui/design/Button.h"
 #include "ui/shell/KitAlert.h"
 #include "ui/shell/NavHeader.h"
-#include "../Gallery.h"
-#include "../WheelOverControls.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>

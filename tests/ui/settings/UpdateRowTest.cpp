@@ -1,12 +1,12 @@
 #include "ui/settings/AboutSections.h"
 
+#include "../Gallery.h"
 #include "core/home/HomeRules.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeUpdateStatus.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/settings/UpdateRow.h"
 #include "ui/shell/RootBackground.h"
-#include "../Gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,10 +27,10 @@ protected:
     {
         std::optional<ui::UpdateRowParts> parts;
         if (status)
-            parts.emplace(ui::UpdateRowParts{
-                .updates = *status, .clock = time, .timers = time, .timeOfDay = [](TimePoint at) {
-                    return QString::fromStdString(home::shortTime(at, true, Calendar::utc()));
-                }});
+            parts.emplace(
+                ui::UpdateRowParts{.updates = *status, .clock = time, .timers = time, .timeOfDay = [](TimePoint at) {
+                                       return QString::fromStdString(home::shortTime(at, true, Calendar::utc()));
+                                   }});
         section = std::make_unique<ui::AboutSection>([](const std::string&) {}, std::move(parts));
         section->resize(520, section->sizeHint().height());
         section->show();
