@@ -44,7 +44,7 @@ protected:
         if (type != QEvent::Wheel && type != QEvent::Polish)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !isValueControl(widget))
+        if (!widget || !isValueControl(widget) || !insideScrolledPage(widget))
             return false;
         if (type == QEvent::Polish) {
             // The wheel itself must not be what puts a control in focus.
@@ -52,7 +52,7 @@ protected:
                 widget->setFocusPolicy(Qt::StrongFocus);
             return false;
         }
-        if (widget->hasFocus() || !insideScrolledPage(widget))
+        if (widget->hasFocus())
             return false;
         // Ignored, the wheel goes on up to the parents and the page scrolls.
         event->ignore();
