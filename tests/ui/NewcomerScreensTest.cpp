@@ -177,6 +177,31 @@ TEST(NewcomerScreens, TheAboutBoxIsOneCardWithoutMinimiseOrMaximise)
     EXPECT_GT(glow.red(), glow.blue() + 8) << "warm under the button";
 }
 
+// The About box's OK is its default: Return and Enter press it as Space
+// does, from the moment the box opens. Its size is fixed before it is first
+// shown, so the window manager is never told it could be resized.
+TEST(NewcomerScreens, TheAboutBoxClosesWithReturnAndIsFixedFromTheStart)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        QWidget main;
+        main.setAttribute(Qt::WA_DontShowOnScreen);
+        main.show();
+        AboutBox about(QStringLiteral("1.4"), &main);
+        EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "before it is shown";
+        EXPECT_TRUE(about.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        about.setAttribute(Qt::WA_DontShowOnScreen);
+        about.open();
+        QApplication::setActiveWindow(&about);
+        QApplication::processEvents();
+        ASSERT_TRUE(about.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), about.closeButton()) << "the highlighted OK has the focus";
+        // Delivered as the window system does: to the focus widget.
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+        EXPECT_FALSE(about.isVisible()) << "key " << key;
+        EXPECT_EQ(about.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted) << "key " << key;
+    }
+}
+
 // The delete question as the home screen asks it: drawn with the kit, its
 // whole title on the window and on the card, Return pressing the first button
 // and Escape or the window's close button the cancel one, as before.
@@ -246,8 +271,8 @@ TEST(NewcomerScreens, AlertsAreKitWindowsWithTheirWholeTitle)
     EXPECT_EQ(notice.clickedButton(), notice.buttons().front());
 }
 
-// The last onboarding page, over the pale daytime sky: "Back", "Maybe later"
-// and the page dots are dark where white ones vanished.
+// The last onboarding page, over the pale daytime sky: "Back" and "Maybe
+// later" are dark where white ones vanished.
 TEST(NewcomerScreens, OnboardingControlsReadOnTheDaytimeSky)
 {
     for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
@@ -377,6 +402,17 @@ TEST(NewcomerScreens, OnboardingDotsGlowAndChevronRead)
             EXPECT_GT(dot.red(), 200);
             EXPECT_GT(dot.green(), 160);
             EXPECT_GT(warmth(dot), 80) << "the current dot is gold";
+            // The others are white at 35 % on every page, the daylight ones
+            // included: lighter than the sky just beside the row, never dark.
+            const QColor sky = image.pixelColor(dots->mapTo(&view, QPoint(-12, 4)));
+            for (int other = 0; other <= 4; ++other) {
+                if (other == page)
+                    continue;
+                const QColor plain = image.pixelColor(dots->mapTo(&view, QPoint(other * 15 + 4, 4)));
+                const QColor expected = QColor::fromRgbF(sky.redF() * 0.65f + 0.35f, sky.greenF() * 0.65f + 0.35f,
+                                                         sky.blueF() * 0.65f + 0.35f);
+                EXPECT_LE(channelDistance(plain, expected), 12) << "dot " << other + 1;
+            }
 
             DOVButton* next = view.continueButton();
             if (page == 0) {

@@ -1,6 +1,7 @@
 #include "ui/design/SkyScrollArea.h"
 
 #include "ui/design/SlimScrollBarStyle.h"
+#include "ui/design/WheelNeedsFocus.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +18,7 @@ QScrollArea* skyScrollArea(QWidget* parent)
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
     SlimScrollBarStyle::apply(scroll->verticalScrollBar());
+    guardValueControlsFromTheWheel();
     return scroll;
 }
 

@@ -169,6 +169,17 @@ QWidget* AlarmEditorView::buildFooter()
     return footer;
 }
 
+void AlarmEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Opened from a button of the screen it replaced, the window's focus went
+    // with that screen: without it here the cancel and default keys would
+    // wait for a click inside the editor.
+    const QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}
+
 void AlarmEditorView::askToDelete()
 {
     if (m_confirm)

@@ -69,6 +69,9 @@ public:
     // The system's file dialog for audio files.
     static std::optional<std::string> pickAudioFile(QWidget* parent);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildFooter();
     void askToDelete();

@@ -5,6 +5,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
 #include "ui/design/Fonts.h"
+#include "ui/design/WheelNeedsFocus.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -51,6 +52,7 @@ WheelColumn::WheelColumn(editor::WheelColumnModel::Spec spec, int index, double 
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    markWheelNeedsFocus(this);
     connect(&m_shown, &SpringAnimator::valueChanged, this, [this] { update(); });
 }
 

@@ -48,7 +48,7 @@ constexpr int cardWidth = 460;
 // Room around the buttons for the main button's glow (its blur and its drop),
 // which would be cut off at the edges of the row's own widget.
 constexpr int glowRoom = 30;
-// Text and dots over the pale daytime sky: the sky glass's dark violet.
+// The current dot's rim over the pale daytime sky: the sky glass's dark violet.
 const QColor daylightInk = colorFromHex(0x120C22);
 
 QLabel* label(const QString& content, const QFont& font, const QColor& colour)
@@ -124,9 +124,9 @@ QImage stillOf(QWidget* widget)
 
 } // namespace
 
-// One dot per page; the current one in the dawn-sun colour on every page.
-// Over the pale daytime sky, where white and gold would vanish, the others
-// are dark and the current one has a dark rim.
+// One dot per page: the current one in the dawn-sun colour, the others white
+// at 35 %, on every page. Over the pale daytime sky, where the gold alone
+// would vanish, the current one has a dark rim.
 class PageDots final : public QWidget {
 public:
     PageDots() { setFixedSize(5 * 8 + 4 * 7, 8); }
@@ -146,7 +146,7 @@ protected:
         for (int step = 0; step <= OnboardingFlow::lastStep; ++step) {
             const QRectF dot(step * 15, 0, 8, 8);
             if (step != m_current) {
-                painter.setBrush(m_daylight ? withOpacity(daylightInk, 0.3) : whiteAt(0.35));
+                painter.setBrush(whiteAt(0.35));
                 painter.drawEllipse(dot);
                 continue;
             }

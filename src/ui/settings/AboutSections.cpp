@@ -36,8 +36,7 @@ IdeasSection::IdeasSection(std::string systemText, OpenLink open, QWidget* paren
     row->addWidget(suggest, 0, Qt::AlignVCenter);
 }
 
-AboutSection::AboutSection(OpenLink open, update::UpdateStatus* updates, const Clock* clock, QWidget* parent)
-    : QWidget(parent)
+AboutSection::AboutSection(OpenLink open, std::optional<UpdateRowParts> updates, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,8 +49,8 @@ AboutSection::AboutSection(OpenLink open, update::UpdateStatus* updates, const C
     version->setObjectName(QStringLiteral("version"));
     name->addWidget(version);
     layout->addLayout(name);
-    if (updates && clock)
-        layout->addWidget(new UpdateRow(*updates, *clock, this));
+    if (updates)
+        layout->addWidget(new UpdateRow(std::move(*updates), this));
 
     auto* linksRow = new QHBoxLayout;
     linksRow->setSpacing(14);

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "core/ports/Clock.h"
+#include "ui/settings/UpdateRow.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
-
-namespace quellora::update {
-class UpdateStatus;
-}
 
 namespace quellora::ui {
 
@@ -29,8 +26,8 @@ public:
 class AboutSection final : public QWidget {
     Q_OBJECT
 public:
-    // Without `updates` (or a clock to time its checks) the row is left out.
-    AboutSection(OpenLink open, update::UpdateStatus* updates, const Clock* clock, QWidget* parent = nullptr);
+    // Without `updates` the update row is left out.
+    AboutSection(OpenLink open, std::optional<UpdateRowParts> updates, QWidget* parent = nullptr);
     // "v1.4 (23)"; "1.0" and "1" stand in for what the build does not say.
     static QString versionText();
 };

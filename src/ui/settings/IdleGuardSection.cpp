@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace quellora::ui {
@@ -168,12 +169,18 @@ QWidget* IdleGuardSection::buildWindow(SettingsWriter& writer, const Clock& cloc
             [&writer](std::int64_t hour, std::int64_t minute) { writer.setIdleGuardStart(hour, minute); });
     connect(m_end, &WheelTimePicker::timeChanged, this,
             [&writer](std::int64_t hour, std::int64_t minute) { writer.setIdleGuardEnd(hour, minute); });
-    // Two 12-hour pickers are wider than the card: the end then goes below.
+    // Two 12-hour pickers are wider than the card: the end then goes below,
+    // its picker under the start's, so both labels take the wider one's width.
+    auto* active = settingsLabel(QStringLiteral("Active"), 13, QFont::Normal, DOV::C::fg1);
+    auto* to = settingsLabel(QStringLiteral("to"), 13, QFont::Normal, DOV::C::fg2);
+    const int labelWidth = std::max(active->sizeHint().width(), to->sizeHint().width());
+    active->setFixedWidth(labelWidth);
+    to->setFixedWidth(labelWidth);
+    to->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* times = new QWidget;
     auto* flow = new FlowChips(10, times);
-    flow->addWidget(
-        labelledPicker(settingsLabel(QStringLiteral("Active"), 13, QFont::Normal, DOV::C::fg1), m_start));
-    flow->addWidget(labelledPicker(settingsLabel(QStringLiteral("to"), 13, QFont::Normal, DOV::C::fg2), m_end));
+    flow->addWidget(labelledPicker(active, m_start));
+    flow->addWidget(labelledPicker(to, m_end));
     layout->addWidget(times);
 
     m_days = new WeekdayPicker({}, 30);

@@ -2,6 +2,7 @@
 
 #include "core/guards/IdleGuardManager.h"
 #include "core/guards/ZezIzozaZoduvav.h"
+#include "core/home/HomeRules.h"
 #include "core/store/AppState.h"
 #include "ui/design/ScrollTopFade.h"
 #include "ui/design/SectionCard.h"
@@ -23,6 +24,11 @@ namespace quellora::ui {
 namespace {
 
 constexpr int maximumColumnWidth = 580;
+
+QString timeOfDay(const AppState& state, TimePoint moment)
+{
+    return QString::fromStdString(home::shortTime(moment, state.settings().use24HourClock, Calendar::current()));
+}
 
 void openWithDesktop(const std::string& address)
 {
@@ -68,8 +74,7 @@ SettingsView::SettingsView(Router& router, SettingsScreenParts parts, OpenLink o
     addCard(QStringLiteral("Idle Guard"), QStringLiteral("figure.walk.motion"), m_idleGuard);
     addCard(QStringLiteral("Sunrise & Weather"), QStringLiteral("sunrise.fill"), m_sunriseWeather);
     addCard(QStringLiteral("Ideas"), QStringLiteral("lightbulb.fill"), new IdeasSection(m_parts.systemText, open));
-    addCard(QStringLiteral("About"), QStringLiteral("info.circle.fill"),
-            new AboutSection(open, m_parts.updates, m_parts.clock));
+    addCard(QStringLiteral("About"), QStringLiteral("info.circle.fill"), new AboutSection(open, updateRowParts()));
     column->addStretch(1);
 
     m_stateConnection = m_parts.state.changed.connect([this] { refresh(); });
@@ -95,6 +100,16 @@ void SettingsView::refresh()
     m_neverMissIt->refresh(settings);
     m_idleGuard->refresh();
     m_sunriseWeather->refresh(settings);
+}
+
+std::optional<UpdateRowParts> SettingsView::updateRowParts() const
+{
+    if (!m_parts.updates)
+        return std::nullopt;
+    return UpdateRowParts{.updates = *m_parts.updates,
+                          .clock = *m_parts.clock,
+                          .timers = *m_parts.timers,
+                          .timeOfDay = [&state = m_parts.state](TimePoint moment) { return timeOfDay(state, moment); }};
 }
 
 } // namespace quellora::ui

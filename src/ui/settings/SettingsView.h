@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QScrollArea;
 
 namespace quellora {
@@ -36,6 +38,7 @@ public:
 
 private:
     SectionCard* addCard(const QString& title, const QString& symbol, QWidget* content);
+    std::optional<UpdateRowParts> updateRowParts() const;
 
     SettingsScreenParts m_parts;
     QScrollArea* m_scroll;

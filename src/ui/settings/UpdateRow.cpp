@@ -46,10 +46,10 @@ QHBoxLayout* rowLayout(QWidget* owner, int spacing)
 
 } // namespace
 
-UpdateRow::UpdateRow(update::UpdateStatus& updates, const Clock& clock, QWidget* parent)
+UpdateRow::UpdateRow(UpdateRowParts parts, QWidget* parent)
     : QWidget(parent)
-    , m_updates(updates)
-    , m_clock(clock)
+    , m_parts(std::move(parts))
+    , m_updates(m_parts.updates)
     , m_offer(new QWidget(this))
     , m_offerText(settingsLabel({}, 12, QFont::DemiBold, DOV::C::fg1))
     , m_install(new SmallButton(QStringLiteral("Install")))
@@ -92,7 +92,7 @@ UpdateRow::UpdateRow(update::UpdateStatus& updates, const Clock& clock, QWidget*
     connect(m_install, &QAbstractButton::clicked, this, [this] { m_updates.installOffered(); });
     // The row follows the checker's own news, a failed check's included; the
     // end of the check needs no word of its own.
-    connect(m_check, &QAbstractButton::clicked, this, [this] { m_updates.checkNow(m_clock.now(), {}); });
+    connect(m_check, &QAbstractButton::clicked, this, [this] { checkNow(); });
     m_changed = m_updates.changed.connect([this] { refresh(); });
     refresh();
 }
@@ -111,15 +111,33 @@ void UpdateRow::refresh()
         m_install->setVisible(!installing);
         return;
     }
-    if (m_updates.isChecking())
-        m_status->setText(QStringLiteral("Checking…"));
-    else if (m_updates.lastCheckFailed())
-        m_status->setText(QStringLiteral("Couldn't check for updates. Check your connection and try again."));
-    else if (m_updates.hasAnswer())
-        m_status->setText(QStringLiteral("Up to date."));
-    else
-        m_status->clear();
-    m_check->setEnabled(!m_updates.isChecking());
+    const bool checking = m_updates.isChecking();
+    if (m_asked && !checking && !m_askedCheckEnded)
+        m_askedCheckEnded = m_parts.clock.now();
+    const bool showChecking = checking || m_holdChecking.armed();
+    m_status->setText(showChecking ? QStringLiteral("Checking…") : idleStatus());
+    m_check->setEnabled(!showChecking);
+}
+
+QString UpdateRow::idleStatus()
+{
+    if (m_askedCheckEnded) {
+        const QString at = m_parts.timeOfDay ? m_parts.timeOfDay(*m_askedCheckEnded) : QString();
+        if (m_updates.lastCheckFailed())
+            return QStringLiteral("Couldn't check for updates at %1. Check your connection and try again.").arg(at);
+        if (m_updates.hasAnswer())
+            return QStringLiteral("Up to date. Checked at %1.").arg(at);
+    }
+    return m_updates.hasAnswer() ? QStringLiteral("Up to date.") : QString();
+}
+
+void UpdateRow::checkNow()
+{
+    m_asked = true;
+    m_askedCheckEnded.reset();
+    m_holdChecking = m_parts.timers.once(checkingShownAtLeast, [this] { refresh(); });
+    m_updates.checkNow(m_parts.clock.now(), {});
+    refresh();
 }
 
 } // namespace quellora::ui

@@ -7,6 +7,7 @@
 #include "ui/design/TextStyle.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -54,6 +55,25 @@ AboutBox::AboutBox(const QString& version, QWidget* parent) : KitDialog(320, par
     m_close->setMinimumWidth(120);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
     column->addWidget(m_close, 0, Qt::AlignHCenter);
+    // Fixed before the window exists, so that the window manager is told at
+    // once that there is nothing to resize or maximise.
+    fitToContent();
+}
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    KitDialog::showEvent(event);
+    m_close->setFocus(Qt::OtherFocusReason);
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        m_close->click();
+        return;
+    }
+    KitDialog::keyPressEvent(event);
 }
 
 QString AboutBox::versionText() const

@@ -9,7 +9,8 @@
 namespace quellora::ui {
 
 KitDialog::KitDialog(int width, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_width(width)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -7,8 +7,9 @@ namespace quellora::ui {
 // A small window of the program's own look: the main window's dark backdrop
 // under one sheet of glass that fills it, so the window is the card. It asks
 // the window manager for a title and a close button only (nothing to
-// minimise or maximise), and takes the height its content needs at the
-// width it is given.
+// minimise or maximise), and is fixed to the height its content needs at the
+// width it is given: a window manager that draws its buttons regardless still
+// leaves out maximise for a window that cannot change size.
 class KitDialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,3 +1,6 @@
+#include "ui/editor/AlarmEditorView.h"
+#include "../Gallery.h"
+#include "../WheelOverControls.h"
 #include "core/shell/Router.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/RecordingEditorServices.h"
@@ -7,26 +10,23 @@
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
 #include "ui/design/WeekdayPicker.h"
-#include "ui/editor/AlarmEditorView.h"
 #include "ui/editor/EditorControls.h"
 #include "ui/editor/MissionsSection.h"
 #include "ui/editor/RepeatSection.h"
 #include "ui/editor/SoundSection.h"
 #include "ui/editor/TimeSection.h"
 #include "ui/editor/VideoRow.h"
-#include "ui/editor/WheelColumn.h"
 #include "ui/editor/WakeStyleSection.h"
+#include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
-#include "ui/design/Button.h"
 #include "ui/shell/KitAlert.h"
 #include "ui/shell/NavHeader.h"
-#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace quellora::ui {
 namespace {
@@ -345,6 +346,69 @@ TEST(AlarmEditorView, PicturesInBothClockForms)
         EXPECT_NE(image->pixelColor(12, 320), window) << "no fill behind the cards";
     EXPECT_FALSE(scroll->verticalScrollBar()->testAttribute(Qt::WA_StyleSheetTarget))
         << "the scroll bar is not restyled";
+}
+
+// Opened from the home screen's "+", whose button goes with the home screen,
+// a new alarm answers Escape and Return before any click inside it.
+TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAtOnce)
+{
+    struct Case {
+        Qt::Key key;
+        Calls calls;
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const Case& c : {Case{Qt::Key_Escape, Calls{"stop preview"}},
+                              Case{Qt::Key_Return, Calls{"sound on", "stop preview", "add enabled", "stop preview"}}}) {
+            QWidget window;
+            auto* screens = new QVBoxLayout(&window);
+            screens->setContentsMargins(0, 0, 0, 0);
+            auto* plus = new QPushButton(QStringLiteral("+"));
+            screens->addWidget(plus);
+            window.resize(size);
+            window.setAttribute(Qt::WA_DontShowOnScreen);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            plus->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(plus->hasFocus());
+            delete plus;
+
+            RecordingEditorServices services;
+            Router router;
+            testing::VirtualTime time{TimePoint{} + std::chrono::hours(3000)};
+            auto* editor = new AlarmEditorView(AlarmEditorView::Services{services, router, time, time, {}}, Alarm{});
+            screens->addWidget(editor);
+            editor->show();
+            QApplication::processEvents();
+            if (c.key == Qt::Key_Escape)
+                gallery::keep(render(window),
+                              QStringLiteral("editor-new-from-plus-%1x%2").arg(size.width()).arg(size.height()));
+            // Delivered as the window system does: to the focus widget, else the window.
+            QTest::keyClick(static_cast<QWidget*>(nullptr), c.key);
+            EXPECT_EQ(services.calls, c.calls) << "key " << c.key << " at " << size.width();
+            delete editor;
+        }
+    }
+}
+
+// Scrolled with the wheel from top to bottom in a short window, the editor's
+// page moves on over the time wheels, sliders and menus, and the draft stays
+// as it was.
+TEST(AlarmEditorView, TheWheelScrollsThePageOverItsControlsAndChangesNothing)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        Alarm alarm;
+        alarm.missions = std::vector<MissionType>{MissionType::math};
+        alarm.mission = MissionType::math;
+        Editor e(alarm);
+        e.view->resize(size);
+        QApplication::processEvents();
+        const Alarm before = e.view->controller().draft();
+        auto* scroll = e.view->findChild<QScrollArea*>(QStringLiteral("editorScroll"));
+        ASSERT_NE(scroll, nullptr);
+        const int controls = uitest::wheelDownTheWholePageOverItsControls(*scroll);
+        EXPECT_GE(controls, 4) << "the time wheels, the volume and the difficulty";
+        EXPECT_EQ(e.view->controller().draft(), before) << size.width();
+    }
 }
 
 } // namespace

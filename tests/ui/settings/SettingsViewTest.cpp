@@ -3,6 +3,7 @@
 #include "../Gallery.h"
 #include "../RootBackdrop.h"
 #include "../ScrollFadeProbe.h"
+#include "../WheelOverControls.h"
 #include "core/guards/AppStateLidGuardStore.h"
 #include "core/guards/ZezIzozaZoduvav.h"
 #include "core/ports/LidGuardRequestFile.h"
@@ -17,12 +18,14 @@
 #include "support/fakes/FakeIdleGuardControl.h"
 #include "support/fakes/FakeLidGuardHelperStatus.h"
 #include "support/fakes/FakeLidGuardInstaller.h"
+#include "support/fakes/FakeUpdateStatus.h"
 #include "ui/design/SelectChip.h"
 #include "ui/design/SwitchRow.h"
 #include "ui/design/Toggle.h"
 #include "ui/editor/WheelColumn.h"
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/settings/SettingsControls.h"
+#include "ui/settings/UpdateRow.h"
 #include "ui/shell/RootBackground.h"
 
 #include <QApplication>
@@ -31,10 +34,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -77,6 +82,7 @@ struct SettingsScreenRig {
                                                                       .lidGuard = lidGuard.get(),
                                                                       .hasLid = true,
                                                                       .systemText = "Debian GNU/Linux 12",
+                                                                      .updates = updates,
                                                                       .clock = &time,
                                                                       .timers = &time},
                                                   [this](const std::string& address) { opened.push_back(address); });
@@ -122,6 +128,7 @@ struct SettingsScreenRig {
     FakeLidGuardInstaller installer;
     std::unique_ptr<ZezIzozaZoduvav> lidGuard;
     Router router;
+    update::UpdateStatus* updates = nullptr;
     std::vector<std::string> opened;
     std::unique_ptr<ui::SettingsView> view;
 };
@@ -321,6 +328,111 @@ TEST(SettingsView, ScrolledCardsFadeOutUnderTheHeader)
         ui::uitest::expectContentFadesUnderTheTop(
             host, *view->scrollArea(), 120,
             QStringLiteral("settings-scrolled-%1x%2").arg(size.width()).arg(size.height()));
+    }
+}
+
+// Scrolled with the wheel from top to bottom, the page moves on over every
+// slider, menu and time wheel and no stored value changes; the floor slider
+// takes the wheel only once the user has put it in focus.
+TEST(SettingsView, TheWheelScrollsThePageOverItsControlsAndChangesNoSetting)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        SettingsScreenRig rig;
+        rig.state->addAlarm(alarmAt(7, 30));
+        rig.lidGuard->setAutomaticEnabled(true);
+        rig.lidGuard->setOvernightEnabled(true);
+        rig.writer->setIdleGuardEnabled(true);
+        rig.open();
+        rig.view->resize(size);
+        QApplication::processEvents();
+        const Settings before = rig.state->settings();
+        const int controls = ui::uitest::wheelDownTheWholePageOverItsControls(*rig.view->scrollArea());
+        EXPECT_GE(controls, 10) << "the floor slider, three menus and the time wheels";
+        EXPECT_EQ(rig.state->settings(), before);
+        for (auto* menu : rig.view->findChildren<QComboBox*>())
+            EXPECT_NE(menu->focusPolicy(), Qt::WheelFocus) << "the wheel itself never focuses a menu";
+
+        auto* floor = rig.find<QSlider>("volumeFloor");
+        rig.view->scrollArea()->ensureWidgetVisible(floor);
+        QApplication::setActiveWindow(rig.view.get());
+        floor->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(floor->hasFocus());
+        ui::uitest::wheelDownAt(floor, floor->rect().center());
+        EXPECT_LT(rig.state->settings().volumeFloor, before.volumeFloor) << "in focus, the slider takes the wheel";
+    }
+}
+
+// The screen at a small laptop's size inside the main window's backdrop.
+struct SettingsAtSize {
+    explicit SettingsAtSize(SettingsScreenRig& rig, QSize size) : host(&rig.open())
+    {
+        static_cast<void>(rig.view.release()); // the host owns it now
+        host.resize(size);
+        host.setAttribute(Qt::WA_DontShowOnScreen);
+        host.show();
+        QApplication::processEvents();
+        view = host.findChild<ui::SettingsView*>();
+    }
+    QImage shoot(QWidget* shown, const QString& name)
+    {
+        view->scrollArea()->ensureWidgetVisible(shown, 0, 160);
+        QApplication::processEvents();
+        QImage image(host.size(), QImage::Format_ARGB32_Premultiplied);
+        host.render(&image);
+        savePng(image, QStringLiteral("%1-%2x%3").arg(name).arg(host.width()).arg(host.height()));
+        return image;
+    }
+    ui::uitest::RootBackdrop host;
+    ui::SettingsView* view = nullptr;
+};
+
+// Where the Idle Guard's window wraps onto two rows, the end's time wheels
+// stand right under the start's.
+TEST(SettingsView, TheIdleGuardWindowsEndLinesUpUnderItsStart)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SettingsScreenRig rig;
+        rig.state->addAlarm(alarmAt(7, 30));
+        rig.writer->setIdleGuardEnabled(true);
+        SettingsAtSize screen(rig, size);
+        auto* start = screen.view->findChild<ui::WheelTimePicker*>(QStringLiteral("idleWindowStart"));
+        auto* end = screen.view->findChild<ui::WheelTimePicker*>(QStringLiteral("idleWindowEnd"));
+        ASSERT_TRUE(start && end);
+        screen.shoot(end, QStringLiteral("idle-window"));
+        const QPoint startAt = start->mapTo(screen.view, QPoint(0, 0));
+        const QPoint endAt = end->mapTo(screen.view, QPoint(0, 0));
+        ASSERT_GT(endAt.y(), startAt.y()) << "two 12-hour pickers wrap at " << size.width();
+        EXPECT_EQ(endAt.x(), startAt.x()) << size.width();
+    }
+}
+
+// "Check now" on the screen at a small laptop's size: "Checking…", then the
+// outcome with its time, though the start-up check's failure was never shown.
+TEST(SettingsView, CheckNowShowsThatItRanAtTheSizesOfSmallLaptops)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SettingsScreenRig rig;
+        FakeUpdateStatus updates;
+        updates.failed = true;
+        rig.updates = &updates;
+        SettingsAtSize screen(rig, size);
+        auto* row = screen.view->findChild<ui::UpdateRow*>(QStringLiteral("updateRow"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->statusLabel()->text().isEmpty()) << "the start-up check's failure is not shown";
+        screen.shoot(row, QStringLiteral("update-before"));
+        row->checkButton()->click();
+        screen.shoot(row, QStringLiteral("update-checking"));
+        EXPECT_EQ(row->statusLabel()->text(), QStringLiteral("Checking…"));
+        rig.time.advance(ui::UpdateRow::checkingShownAtLeast);
+        const QImage after = screen.shoot(row, QStringLiteral("update-failed"));
+        EXPECT_TRUE(row->statusLabel()->text().startsWith(QStringLiteral("Couldn't check for updates at ")));
+        const QRect status(row->statusLabel()->mapTo(&screen.host, QPoint(0, 0)), row->statusLabel()->size());
+        ASSERT_TRUE(screen.host.rect().contains(status)) << "the whole line is in view";
+        int brightest = 0;
+        for (int x = status.left(); x < status.right(); ++x)
+            brightest = std::max(brightest, qGray(after.pixel(x, status.center().y())));
+        EXPECT_GT(brightest, 120) << "the outcome is drawn";
     }
 }
 

@@ -1,11 +1,12 @@
 #include "ui/settings/AboutSections.h"
 
+#include "../Gallery.h"
+#include "core/home/HomeRules.h"
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeUpdateStatus.h"
 #include "ui/settings/SettingsControls.h"
 #include "ui/settings/UpdateRow.h"
 #include "ui/shell/RootBackground.h"
-#include "../Gallery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,13 @@ class UpdateRowTest : public ::testing::Test {
 protected:
     ui::AboutSection& open(update::UpdateStatus* status)
     {
-        section = std::make_unique<ui::AboutSection>([](const std::string&) {}, status, &time);
+        std::optional<ui::UpdateRowParts> parts;
+        if (status)
+            parts.emplace(
+                ui::UpdateRowParts{.updates = *status, .clock = time, .timers = time, .timeOfDay = [](TimePoint at) {
+                                       return QString::fromStdString(home::shortTime(at, true, Calendar::utc()));
+                                   }});
+        section = std::make_unique<ui::AboutSection>([](const std::string&) {}, std::move(parts));
         section->resize(520, section->sizeHint().height());
         section->show();
         QApplication::processEvents();
@@ -67,7 +74,9 @@ TEST_F(UpdateRowTest, LeftOutWithoutAFeedOrWithoutTheSelfUpdate)
     EXPECT_EQ(row(), nullptr);
 }
 
-TEST_F(UpdateRowTest, StatusFollowsTheChecksAndCheckNowAsksWithTheClocksTime)
+// Before the user asks, the row shows the program's own checks only as
+// "Checking…" and "Up to date.": a start-up check that failed says nothing.
+TEST_F(UpdateRowTest, TheProgramsOwnChecksShowNoFailure)
 {
     open(&updates);
     ui::UpdateRow* updateRow = row();
@@ -77,34 +86,73 @@ TEST_F(UpdateRowTest, StatusFollowsTheChecksAndCheckNowAsksWithTheClocksTime)
     ASSERT_TRUE(updateRow->checkButton()->isEnabled());
     savePng(QStringLiteral("about-never-answered.png"));
 
-    QTest::mouseClick(updateRow->checkButton(), Qt::LeftButton);
-    ASSERT_EQ(updates.checks.size(), 1u);
-    EXPECT_EQ(updates.checks.front(), time.now());
-
     struct Case {
         bool checking;
         bool answered; // ever
         bool failed;   // the last check
         QString status;
     };
-    const QString failure = QStringLiteral("Couldn't check for updates. Check your connection and try again.");
-    for (const Case& c :
-         {Case{true, false, false, QStringLiteral("Checking…")},
-          Case{false, false, true, failure}, // no network: the row says so
-          Case{true, false, true, QStringLiteral("Checking…")}, Case{false, true, false, QStringLiteral("Up to date.")},
-          Case{false, true, true, failure}}) { // an earlier answer is not this check's
+    for (const Case& c : {Case{true, false, false, QStringLiteral("Checking…")}, Case{false, false, true, QString()},
+                          Case{false, true, false, QStringLiteral("Up to date.")},
+                          Case{false, true, true, QStringLiteral("Up to date.")}}) {
         updates.checking = c.checking;
         updates.answered = c.answered;
         updates.failed = c.failed;
         updates.announce();
         EXPECT_EQ(updateRow->statusLabel()->text(), c.status) << c.checking << c.answered << c.failed;
         EXPECT_EQ(updateRow->checkButton()->isEnabled(), !c.checking) << c.checking << c.answered;
-        if (c.status == failure && !c.answered)
-            savePng(QStringLiteral("about-check-failed.png"));
     }
-    updates.failed = false;
+    EXPECT_TRUE(updates.checks.empty());
+}
+
+// Every click shows that it ran, even when the answer is the one already
+// shown: "Checking…" for a moment however fast the answer, then the outcome
+// with the time it came.
+TEST_F(UpdateRowTest, CheckNowShowsCheckingThenTheOutcomeWithItsTime)
+{
+    updates.failed = true; // the start-up check found no network
+    open(&updates);
+    ui::UpdateRow* updateRow = row();
+    QLabel* status = updateRow->statusLabel();
+    const QString failedAt = QStringLiteral("Couldn't check for updates at %1. Check your connection and try again.");
+
+    QTest::mouseClick(updateRow->checkButton(), Qt::LeftButton);
+    ASSERT_EQ(updates.checks.size(), 1u);
+    EXPECT_EQ(updates.checks.front(), time.now());
+    EXPECT_EQ(status->text(), QStringLiteral("Checking…"));
+    EXPECT_FALSE(updateRow->checkButton()->isEnabled());
+    updates.checking = true;
     updates.announce();
+    savePng(QStringLiteral("about-checking.png"));
+    time.advance(std::chrono::seconds(3));
+    updates.checking = false;
+    updates.announce();
+    EXPECT_EQ(status->text(), failedAt.arg(QStringLiteral("06:00")));
+    EXPECT_TRUE(updateRow->checkButton()->isEnabled());
+    savePng(QStringLiteral("about-check-failed.png"));
+
+    // The same failure five minutes later, answered at once: the click still shows.
+    time.advance(std::chrono::minutes(5));
+    QTest::mouseClick(updateRow->checkButton(), Qt::LeftButton);
+    EXPECT_EQ(status->text(), QStringLiteral("Checking…"));
+    time.advance(ui::UpdateRow::checkingShownAtLeast - std::chrono::milliseconds(1));
+    EXPECT_EQ(status->text(), QStringLiteral("Checking…"));
+    time.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(status->text(), failedAt.arg(QStringLiteral("06:05")));
+
+    // Answered, and again with the same answer a minute later.
+    for (const char* at : {"06:06", "06:07"}) {
+        time.advance(std::chrono::minutes(1));
+        QTest::mouseClick(updateRow->checkButton(), Qt::LeftButton);
+        updates.failed = false;
+        updates.answered = true;
+        updates.announce();
+        EXPECT_EQ(status->text(), QStringLiteral("Checking…"));
+        time.advance(ui::UpdateRow::checkingShownAtLeast);
+        EXPECT_EQ(status->text(), QStringLiteral("Up to date. Checked at %1.").arg(QString::fromLatin1(at)));
+    }
     savePng(QStringLiteral("about-up-to-date.png"));
+    EXPECT_EQ(updates.checks.size(), 4u);
 }
 
 TEST_F(UpdateRowTest, AnOfferShowsItsVersionAndInstallsUntilTheInstallRuns)
