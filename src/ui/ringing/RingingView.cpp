@@ -827,6 +827,13 @@ void RingingView::paintEvent(QPaintEvent* event)
         m_sunriseLanded = false;
     // A repaint of a small area (beneath the quiet bar, ten a second) copies only its rows.
     drawImageInBands(painter, QPointF(0, 0), picture, event->region());
+    // A child's repaint (the companion moves 30 times a second) may be the
+    // one that brought a new minute into the picture: the rows it changed
+    // beyond this frame go to the screen in the next, or the clock stays
+    // behind until the minute after.
+    if (const QRegion unshown = m_picture.repainted() - event->region(); !unshown.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, unshown] { update(unshown); }, Qt::QueuedConnection);
 }
 
 } // namespace quellora::ui
