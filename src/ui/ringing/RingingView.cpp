@@ -9,6 +9,7 @@
 #include "ui/design/ImageBands.h"
 #include "ui/design/LongDate.h"
 #include "ui/missions/MissionScaffold.h"
+#include "ui/ringing/MissionKeeper.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/ReadableText.h"
 #include "ui/ringing/RingPillButton.h"
@@ -172,16 +173,19 @@ bool RingingView::showsPreviewBar() const
 
 QString RingingView::missionIdentity() const
 {
-    return m_mission.widget ? QString::fromStdString(m_mission.key) : QString();
+    return missionHost() ? QString::fromStdString(m_mission.key) : QString();
 }
 
 QWidget* RingingView::missionView() const
 {
-    const auto* host = qobject_cast<ScaledWidgetHost*>(m_mission.widget.data());
+    const auto* host = missionHost();
     return host ? host->hosted() : nullptr;
 }
 ScaledWidgetHost* RingingView::missionHost() const
 {
+    // A screen built in this one's place may have taken the mission over.
+    if (!m_mission.widget || m_mission.widget->parentWidget() != this)
+        return nullptr;
     return qobject_cast<ScaledWidgetHost*>(m_mission.widget.data());
 }
 QWidget* RingingView::hostedScreen() const { return m_screen.widget; }
@@ -234,7 +238,8 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     if (slot.widget && slot.key == key)
         return;
     const bool animated = m_settled && transition.durationMs > 0;
-    if (slot.widget) {
+    // One taken over by another screen is no longer this one's to remove.
+    if (slot.widget && slot.widget->parentWidget() == this) {
         // The old view may be the one whose report brought us here: it goes later.
         if (animated) {
             fadeOutAndDelete(slot.widget, transition.durationMs, transition.scale);
@@ -314,19 +319,30 @@ void RingingView::syncHosted()
         m_content == RingContent::mainColumn && !m_showsVideo && m_area == MissionAreaContent::mission;
     const std::string missionKey =
         missionShown ? ringing::missionIdentity(session->missionIndex(), session->missionRound()) : std::string();
-    host(m_mission, missionKey, [&] {
-        // The step is fixed when the view is built: a late report of a step
-        // already left behind must not count for the next one.
-        const int step = session->missionIndex();
-        std::weak_ptr<const RingingSession> weak = session;
-        QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
-                                            session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
-                                                if (const auto current = weak.lock())
-                                                    current->actions().missionStepSolved(*current, outcome, step);
-                                            });
-        // Drawn at the column's scale, and hit where it is drawn.
-        return mission ? new ScaledWidgetHost(mission) : nullptr;
-    }, Transition{ringTransitionMs, 0.96});
+    host(
+        m_mission, missionKey,
+        [&]() -> QWidget* {
+            const auto& keeper = m_parts.missionKeeper;
+            if (QWidget* kept = keeper ? keeper->find(*session, missionKey) : nullptr)
+                return kept;
+            // The step is fixed when the view is built: a late report of a step
+            // already left behind must not count for the next one.
+            const int step = session->missionIndex();
+            std::weak_ptr<const RingingSession> weak = session;
+            QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
+                                                session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
+                                                    if (const auto current = weak.lock())
+                                                        current->actions().missionStepSolved(*current, outcome, step);
+                                                });
+            if (!mission)
+                return nullptr;
+            // Drawn at the column's scale, and hit where it is drawn.
+            auto* scaled = new ScaledWidgetHost(mission);
+            if (keeper)
+                keeper->remember(session, missionKey, scaled);
+            return scaled;
+        },
+        Transition{ringTransitionMs, 0.96});
 
     const bool quietShown = missionShown && session->quietUntil().has_value();
     if (quietShown && !m_quiet) {
@@ -626,7 +642,7 @@ void RingingView::layoutMainColumn()
             m_headerRect = QRectF(40, y, columnWidth, headerHeight * scale);
             y += (headerHeight + missionAreaSpacing) * scale;
         }
-        if (auto* host = qobject_cast<ScaledWidgetHost*>(m_mission.widget.data())) {
+        if (auto* host = missionHost()) {
             host->setNaturalSizeAndScale(missionSize.toSize(), scale);
             host->move(snapped(centredAt(centreX, y, QSizeF(host->size()))).topLeft());
         }

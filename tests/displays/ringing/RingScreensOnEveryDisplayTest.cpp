@@ -6,6 +6,7 @@
 #include "support/VirtualTime.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "support/fakes/FakeRingingActions.h"
+#include "ui/ringing/MissionKeeper.h"
 #include "ui/ringing/RingingView.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/RingingWindowController.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -114,6 +116,74 @@ TEST_F(RingScreensOnEveryDisplay, EachDisplayShowsTheNewMinuteWhateverRepaintedF
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownClock(window) != before[i]; }, 10000))
             << "the display still shows 7:05";
     }
+}
+
+TEST_F(RingScreensOnEveryDisplay, ADisplayAddedOrRemovedMidMissionKeepsTheProblemAndWhatWasTyped)
+{
+    // Each mission view a new problem, numbered as built; the answer typed so far is its text.
+    std::vector<QPointer<QLineEdit>> built;
+    ui::RingScreenParts parts;
+    parts.missionKeeper = std::make_shared<ui::MissionKeeper>();
+    parts.missionView = [&built](MissionType, int, std::function<void(MissionOutcome)> done) -> QWidget* {
+        auto* problem = new QLineEdit;
+        problem->setObjectName(QStringLiteral("problem%1").arg(built.size() + 1));
+        QObject::connect(problem, &QLineEdit::returnPressed, problem, [done] { done(MissionOutcome{0}); });
+        built.emplace_back(problem);
+        return problem;
+    };
+    displays = {QGuiApplication::screens().at(0)};
+    mouse = {100, 100};
+    auto controller = makeController(parts);
+    auto session = makeSession({MissionType::math, MissionType::typing});
+    controller->show(session, RingScreenLook{.mode = RingScreenLook::Mode::immersive});
+    ASSERT_EQ(built.size(), 1u);
+    built[0]->setText(QStringLiteral("4"));
+    const auto missionIn = [&](std::size_t window) {
+        return qobject_cast<QLineEdit*>(viewOf(controller->windows().at(window)).missionView());
+    };
+    const auto flushDeletes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    // A display comes with the mouse on it: the mission moves there as it was.
+    displays = QGuiApplication::screens();
+    mouse = {2500, 500};
+    controller->displaysChanged();
+    flushDeletes();
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_EQ(built.size(), 1u) << "a new problem replaced the one being solved";
+    ASSERT_NE(missionIn(1), nullptr);
+    EXPECT_EQ(missionIn(1), built[0].data());
+    EXPECT_EQ(missionIn(0), nullptr);
+    EXPECT_EQ(viewOf(controller->windows()[1]).missionIdentity(), QStringLiteral("0-0"));
+    missionIn(1)->insert(QStringLiteral("2"));
+
+    // The first display goes; the mouse stays where it was.
+    displays = {QGuiApplication::screens().at(1)};
+    controller->displaysChanged();
+    flushDeletes();
+    ASSERT_EQ(controller->windows().size(), 1u);
+    EXPECT_EQ(built.size(), 1u);
+    ASSERT_EQ(missionIn(0), built[0].data());
+    EXPECT_EQ(built[0]->text(), QStringLiteral("42"));
+
+    // The step solved, the next mission is a new one, and the one after a
+    // rebuild is that one.
+    QTest::keyClick(built[0].data(), Qt::Key_Return);
+    ASSERT_EQ(session->missionIndex(), 1);
+    ASSERT_EQ(built.size(), 2u);
+    controller->teardownWindows(RingingWindowController::FrontKeeping::keep);
+    controller->buildWindows();
+    flushDeletes();
+    EXPECT_EQ(built.size(), 2u);
+    EXPECT_EQ(missionIn(0), built[1].data());
+    EXPECT_TRUE(built[0].isNull());
+
+    // A new round of the same step starts the mission over.
+    session->restartMission();
+    EXPECT_EQ(built.size(), 3u);
+    controller->dismiss();
+    flushDeletes();
+    for (const auto& problem : built)
+        EXPECT_TRUE(problem.isNull());
 }
 
 } // namespace
