@@ -238,6 +238,8 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     if (slot.widget && slot.key == key)
         return;
     const bool animated = m_settled && transition.durationMs > 0;
+    if (slot.widget && focusProxy() == slot.widget)
+        setFocusProxy(nullptr);
     // One taken over by another screen is no longer this one's to remove.
     if (slot.widget && slot.widget->parentWidget() == this) {
         // The old view may be the one whose report brought us here: it goes later.
@@ -258,9 +260,13 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     widget->setParent(this);
     widget->show();
     slot.widget = widget;
-    // Typing belongs to the mission, Return to the prayer: they take the keyboard here.
-    if (m_interactive && (&slot == &m_mission || &slot == &m_screen))
+    // Typing belongs to the mission, Return to the prayer: they take the
+    // keyboard here, and keep it when the screen is put in its window (which
+    // clears the focus) or the window comes forward.
+    if (m_interactive && (&slot == &m_mission || &slot == &m_screen)) {
+        setFocusProxy(widget);
         widget->setFocus(Qt::OtherFocusReason);
+    }
     if (animated)
         fadeIn(widget, transition.durationMs, transition.scale);
 }

@@ -154,7 +154,9 @@ TEST_F(RingScreensOnEveryDisplay, ADisplayAddedOrRemovedMidMissionKeepsTheProble
     EXPECT_EQ(missionIn(1), built[0].data());
     EXPECT_EQ(missionIn(0), nullptr);
     EXPECT_EQ(viewOf(controller->windows()[1]).missionIdentity(), QStringLiteral("0-0"));
-    missionIn(1)->insert(QStringLiteral("2"));
+    // Typed on the other display, whose window the desktop may have given the keyboard.
+    QTest::keyClick(controller->windows()[0]->windowHandle(), Qt::Key_2);
+    EXPECT_EQ(built[0]->text(), QStringLiteral("42"));
 
     // The first display goes; the mouse stays where it was.
     displays = {QGuiApplication::screens().at(1)};
