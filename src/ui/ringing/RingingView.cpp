@@ -700,6 +700,16 @@ void RingingView::layoutPreviewBar()
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
 }
 
+QRectF RingingView::labelRect() const
+{
+    if (m_clockRect.isEmpty())
+        return {};
+    const qreal height = clockLabelHeight(readableClock(clockModel(), m_scale)) * m_scale;
+    if (height <= 0)
+        return {};
+    return QRectF(m_clockRect.left(), m_clockRect.bottom() - height, m_clockRect.width(), height);
+}
+
 QRect RingingView::clockArea() const
 {
     QRectF area;
@@ -796,8 +806,8 @@ void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
         }
         if (exposes(m_headerRect))
             paintAtScale(painter, m_headerRect, m_scale, [&](const QRectF& rect) {
-                paintCentredLine(painter, m_header, eyebrowFont(readableTextSize(eyebrowSize, m_scale)),
-                                 withOpacity(DOV::C::dawnSun, 0.85), rect);
+                paintCentredLineOnChip(painter, m_header, eyebrowFont(readableTextSize(eyebrowSize, m_scale)),
+                                       DOV::C::dawnSun, rect);
             });
         if (exposes(m_ambientCapsuleRect))
             paintPill(painter, scaledPillLook(ambientCapsuleLook(), m_scale), m_ambientCapsuleRect);
