@@ -81,7 +81,7 @@ TEST(RingScreenContrast, TheLabelAndTheMissionHeaderReadOnTheGlow)
             EXPECT_GE(lineContrast(image, view.headerRect()), 4.5) << "MISSION 1 OF 2";
             EXPECT_GE(lineContrast(image, view.labelRect()), 4.5) << "the alarm's label";
             if (sunrise == 1.0 && display.size != QSize(1920, 1080))
-                image.save(galleryPath(QStringLiteral("ringscreen-small-texts-%1.png").arg(display.name)));
+                image.save(galleryPath(QStringLiteral("ringscreen-small-texts-%1").arg(display.name)));
         }
     }
 }
