@@ -9,6 +9,7 @@
 #include "ui/companion/SunMark.h"
 #include "ui/missions/MissionContainerView.h"
 #include "ui/ringing/CelebrationView.h"
+#include "ui/ringing/MissionKeeper.h"
 #include "ui/ringing/PrayerView.h"
 #include "ui/ringing/RingScreenParts.h"
 #include "ui/ringing/RingingView.h"
@@ -52,8 +53,11 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
 {
     // One web engine module for every ring, loaded on the first video ring.
     const VideoPlayerFactory video = videoPlayerFactory();
-    return [services = std::move(services), video](std::shared_ptr<const RingingSession> session,
-                                                   const RingScreenLook& look, bool isInteractive) -> QWidget* {
+    // The ring windows are built again when the displays change: the mission
+    // in progress goes on in the new ones.
+    const auto keeper = std::make_shared<ui::MissionKeeper>();
+    return [services = std::move(services), video, keeper](std::shared_ptr<const RingingSession> session,
+                                                           const RingScreenLook& look, bool isInteractive) -> QWidget* {
         const Clock& clock = services.clock;
         // One tick for every companion that moves on this ring's screens; the
         // parts that make them keep it alive.
@@ -86,6 +90,7 @@ ui::RingViewFactory ringScreenFactory(RingScreenServices services)
             return figure;
         };
         parts.videoPlayer = video;
+        parts.missionKeeper = keeper;
         parts.evolutionSequence = ui::EvolutionSequenceView::factory({clock, services.timers, services.jingle});
         return new ui::RingingView(std::move(session), clock, look, isInteractive, std::move(parts));
     };

@@ -83,7 +83,9 @@ void HardcoreCheckPanel::show(std::shared_ptr<const RingingSession> session)
         return;
     }
     auto* window = new HardcorePanelWindow();
-    window->resize(HardcoreHud::width, HardcoreHud::height);
+    // Equal least and largest sizes are what tiling compositors (sway, i3)
+    // float a window for, rather than make it a tile beside the others.
+    window->setFixedSize(HardcoreHud::width, HardcoreHud::height);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_hud = new HardcoreHud(session, m_services.sounds, m_services.clock, m_services.timers, window);

@@ -47,6 +47,7 @@ const QImage& RingPicture::current(QSize size, qreal ratio, bool skyChanged, std
             rows |= QRect(0, changed.top() - 1, size.width(), changed.height() + 2).intersected(whole);
     }
     m_parts = std::move(parts);
+    m_repainted = rows;
     if (rows.isEmpty() || m_image.isNull())
         return m_image;
 

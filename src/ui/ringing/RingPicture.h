@@ -40,10 +40,14 @@ public:
     // Where the picture would change to show `parts`: the reach of each part
     // that comes, goes or changes.
     QRegion changes(const std::vector<Part>& parts) const;
+    // The rows the last current() painted again (in points): a frame that
+    // copies less than these leaves the screen showing what they were.
+    QRegion repainted() const { return m_repainted; }
 
 private:
     QImage m_image;
     std::vector<Part> m_parts;
+    QRegion m_repainted;
 };
 
 } // namespace quellora::ui

@@ -92,6 +92,31 @@ void paintCentredLine(QPainter& painter, const QString& text, const QFont& font,
     painter.drawText(QPointF(rect.center().x() - width / 2, rect.top() + metrics.ascent()), text);
 }
 
+QRectF lineChipRect(const QString& text, const QFont& font, const QRectF& rect)
+{
+    const qreal height = lineHeight(font) + 2 * lineOnChipBleed;
+    const qreal width = lineWidth(font, text) + height;
+    return {rect.center().x() - width / 2, rect.top() - lineOnChipBleed, width, height};
+}
+
+void paintCentredLineOnChip(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
+                            const QRectF& rect)
+{
+    // Dark enough that gold keeps 4.5:1 where the sunrise glows brightest.
+    constexpr qreal chipOpacity = 0.55;
+    const QRectF chip = lineChipRect(text, font, rect);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Qt::black, chipOpacity));
+    painter.drawPath(capsule(chip));
+    painter.setPen(QPen(whiteAt(0.12), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(capsule(chip.adjusted(0.25, 0.25, -0.25, -0.25)));
+    painter.restore();
+    paintCentredLine(painter, text, font, colour, rect);
+}
+
 qreal clockTextWidth(const QString& text, const QFont& font, qreal tracking)
 {
     const QFontMetricsF metrics(font);
@@ -174,6 +199,11 @@ qreal clockHeight(const ClockModel& model)
     return height;
 }
 
+qreal clockLabelHeight(const ClockModel& model)
+{
+    return model.label.isEmpty() ? 0 : lineHeight(labelFont(model.labelSize));
+}
+
 void ClockShadowCache::paint(QPainter& painter, const QPainterPath& time)
 {
     m_shadow.paint(painter, time, withOpacity(DOV::C::coral, 0.4), 30, QPointF(0, 8));
@@ -212,8 +242,8 @@ void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, 
     if (!model.label.isEmpty()) {
         y += clockSpacing;
         const QFont label = labelFont(model.labelSize);
-        paintCentredLine(painter, model.label, label, DOV::C::dawnSun,
-                         QRectF(rect.left(), y, rect.width(), lineHeight(label)));
+        paintCentredLineOnChip(painter, model.label, label, DOV::C::dawnSun,
+                               QRectF(rect.left(), y, rect.width(), lineHeight(label)));
     }
     painter.restore();
 }

@@ -28,7 +28,13 @@ qreal lineHeight(const QFont& font);
 qreal lineWidth(const QFont& font, const QString& text);
 void paintCentredLine(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                       const QRectF& rect);
-
+// The same line on a dark capsule hugging it: small gold texts (the alarm's
+// label, the mission header) read on the brightest dawn glow only so. The
+// capsule reaches `lineOnChipBleed` above and below the line.
+inline constexpr qreal lineOnChipBleed = 2;
+QRectF lineChipRect(const QString& text, const QFont& font, const QRectF& rect);
+void paintCentredLineOnChip(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
+                            const QRectF& rect);
 
 // A clock reading whose digits all take the width of the widest digit, so the
 // time does not shift as it changes; `tracking` is added after every
@@ -62,6 +68,8 @@ struct ClockModel {
 ClockModel readableClock(ClockModel model, qreal scale);
 QFont clockTimeFont(qreal size);
 qreal clockHeight(const ClockModel& model);
+// The alarm's label, the last line of the block; 0 without one.
+qreal clockLabelHeight(const ClockModel& model);
 
 // The big clock's soft coral shadow, blurred once per reading instead of on
 // every paint (the reading changes once a minute).

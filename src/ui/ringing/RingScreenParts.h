@@ -11,6 +11,8 @@ class QWidget;
 
 namespace quellora::ui {
 
+class MissionKeeper;
+
 // The views the ring screen hosts but does not build itself. Each factory
 // returns a new widget (the ring screen takes ownership and sizes it); an
 // absent factory gets a plain stand-in (see RingScreenFallbacks.h), so a ring
@@ -45,6 +47,9 @@ struct RingScreenParts {
     CompanionFigure companionFigure;
     EvolutionSequence evolutionSequence;
     VideoPlayer videoPlayer;
+    // Shared by the screens of one set of ring windows, so that a screen
+    // built again carries on with the mission of the one it replaces.
+    std::shared_ptr<MissionKeeper> missionKeeper;
 };
 
 } // namespace quellora::ui

@@ -10,6 +10,7 @@
 #include "ui/design/ImageBands.h"
 #include "ui/design/LongDate.h"
 #include "ui/missions/MissionScaffold.h"
+#include "ui/ringing/MissionKeeper.h"
 #include "ui/ringing/QuietBar.h"
 #include "ui/ringing/ReadableText.h"
 #include "ui/ringing/RingPillButton.h"
@@ -173,16 +174,19 @@ bool RingingView::showsPreviewBar() const
 
 QString RingingView::missionIdentity() const
 {
-    return m_mission.widget ? QString::fromStdString(m_mission.key) : QString();
+    return missionHost() ? QString::fromStdString(m_mission.key) : QString();
 }
 
 QWidget* RingingView::missionView() const
 {
-    const auto* host = qobject_cast<ScaledWidgetHost*>(m_mission.widget.data());
+    const auto* host = missionHost();
     return host ? host->hosted() : nullptr;
 }
 ScaledWidgetHost* RingingView::missionHost() const
 {
+    // A screen built in this one's place may have taken the mission over.
+    if (!m_mission.widget || m_mission.widget->parentWidget() != this)
+        return nullptr;
     return qobject_cast<ScaledWidgetHost*>(m_mission.widget.data());
 }
 QWidget* RingingView::hostedScreen() const { return m_screen.widget; }
@@ -235,7 +239,10 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     if (slot.widget && slot.key == key)
         return;
     const bool animated = m_settled && transition.durationMs > 0;
-    if (slot.widget) {
+    if (slot.widget && focusProxy() == slot.widget)
+        setFocusProxy(nullptr);
+    // One taken over by another screen is no longer this one's to remove.
+    if (slot.widget && slot.widget->parentWidget() == this) {
         // The old view may be the one whose report brought us here: it goes later.
         if (animated) {
             fadeOutAndDelete(slot.widget, transition.durationMs, transition.scale);
@@ -254,9 +261,13 @@ void RingingView::host(Hosted& slot, const std::string& key, const std::function
     widget->setParent(this);
     widget->show();
     slot.widget = widget;
-    // Typing belongs to the mission, Return to the prayer: they take the keyboard here.
-    if (m_interactive && (&slot == &m_mission || &slot == &m_screen))
+    // Typing belongs to the mission, Return to the prayer: they take the
+    // keyboard here, and keep it when the screen is put in its window (which
+    // clears the focus) or the window comes forward.
+    if (m_interactive && (&slot == &m_mission || &slot == &m_screen)) {
+        setFocusProxy(widget);
         widget->setFocus(Qt::OtherFocusReason);
+    }
     if (animated)
         fadeIn(widget, transition.durationMs, transition.scale);
 }
@@ -315,19 +326,30 @@ void RingingView::syncHosted()
         m_content == RingContent::mainColumn && !m_showsVideo && m_area == MissionAreaContent::mission;
     const std::string missionKey =
         missionShown ? ringing::missionIdentity(session->missionIndex(), session->missionRound()) : std::string();
-    host(m_mission, missionKey, [&] {
-        // The step is fixed when the view is built: a late report of a step
-        // already left behind must not count for the next one.
-        const int step = session->missionIndex();
-        std::weak_ptr<const RingingSession> weak = session;
-        QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
-                                            session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
-                                                if (const auto current = weak.lock())
-                                                    current->actions().missionStepSolved(*current, outcome, step);
-                                            });
-        // Drawn at the column's scale, and hit where it is drawn.
-        return mission ? new ScaledWidgetHost(mission) : nullptr;
-    }, Transition{ringTransitionMs, 0.96});
+    host(
+        m_mission, missionKey,
+        [&]() -> QWidget* {
+            const auto& keeper = m_parts.missionKeeper;
+            if (QWidget* kept = keeper ? keeper->find(*session, missionKey) : nullptr)
+                return kept;
+            // The step is fixed when the view is built: a late report of a step
+            // already left behind must not count for the next one.
+            const int step = session->missionIndex();
+            std::weak_ptr<const RingingSession> weak = session;
+            QWidget* mission = buildMissionView(m_parts, ringing::currentMission(session->missions(), step),
+                                                session->effectiveDifficulty(), [weak, step](MissionOutcome outcome) {
+                                                    if (const auto current = weak.lock())
+                                                        current->actions().missionStepSolved(*current, outcome, step);
+                                                });
+            if (!mission)
+                return nullptr;
+            // Drawn at the column's scale, and hit where it is drawn.
+            auto* scaled = new ScaledWidgetHost(mission);
+            if (keeper)
+                keeper->remember(session, missionKey, scaled);
+            return scaled;
+        },
+        Transition{ringTransitionMs, 0.96});
 
     const bool quietShown = missionShown && session->quietUntil().has_value();
     if (quietShown && !m_quiet) {
@@ -627,7 +649,7 @@ void RingingView::layoutMainColumn()
             m_headerRect = QRectF(40, y, columnWidth, headerHeight * scale);
             y += (headerHeight + missionAreaSpacing) * scale;
         }
-        if (auto* host = qobject_cast<ScaledWidgetHost*>(m_mission.widget.data())) {
+        if (auto* host = missionHost()) {
             host->setNaturalSizeAndScale(missionSize.toSize(), scale);
             host->move(snapped(centredAt(centreX, y, QSizeF(host->size()))).topLeft());
         }
@@ -677,6 +699,16 @@ void RingingView::layoutPreviewBar()
         QRectF(28, 28 + (rowHeight - badge.height()) / 2, badge.width(), badge.height())));
     m_exit->setGeometry(m_exit->geometryFor(
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
+}
+
+QRectF RingingView::labelRect() const
+{
+    if (m_clockRect.isEmpty())
+        return {};
+    const qreal height = clockLabelHeight(readableClock(clockModel(), m_scale)) * m_scale;
+    if (height <= 0)
+        return {};
+    return QRectF(m_clockRect.left(), m_clockRect.bottom() - height, m_clockRect.width(), height);
 }
 
 QRect RingingView::clockArea() const
@@ -775,8 +807,8 @@ void RingingView::paintParts(QPainter& painter, const QRectF& exposed)
         }
         if (exposes(m_headerRect))
             paintAtScale(painter, m_headerRect, m_scale, [&](const QRectF& rect) {
-                paintCentredLine(painter, m_header, eyebrowFont(readableTextSize(eyebrowSize, m_scale)),
-                                 withOpacity(DOV::C::dawnSun, 0.85), rect);
+                paintCentredLineOnChip(painter, m_header, eyebrowFont(readableTextSize(eyebrowSize, m_scale)),
+                                       DOV::C::dawnSun, rect);
             });
         if (exposes(m_ambientCapsuleRect))
             paintPill(painter, scaledPillLook(ambientCapsuleLook(), m_scale), m_ambientCapsuleRect);
@@ -830,6 +862,13 @@ void RingingView::paintEvent(QPaintEvent* event)
         m_sunriseLanded = false;
     // A repaint of a small area (beneath the quiet bar, ten a second) copies only its rows.
     drawImageInBands(painter, QPointF(0, 0), picture, event->region());
+    // A child's repaint (the companion moves 30 times a second) may be the
+    // one that brought a new minute into the picture: the rows it changed
+    // beyond this frame go to the screen in the next, or the clock stays
+    // behind until the minute after.
+    if (const QRegion unshown = m_picture.repainted() - event->region(); !unshown.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, unshown] { update(unshown); }, Qt::QueuedConnection);
 }
 
 } // namespace quellora::ui

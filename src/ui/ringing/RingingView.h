@@ -93,6 +93,8 @@ public:
     QRectF phaseBarRect() const { return m_phaseBarRect; }
     QRectF clockRect() const { return m_clockRect; }
     QRectF headerRect() const { return m_headerRect; }
+    // Where the clock block's label line is drawn (empty without one).
+    QRectF labelRect() const;
     // Where the time readings are drawn, the big clock's shadow included.
     QRect clockArea() const;
     // The sky as drawn now (the sunrise eases towards the session's value).

@@ -1,14 +1,56 @@
 #include "ui/ringing/RingingWindow.h"
 
+#include "ui/ringing/ScaledWidgetHost.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace quellora::ui {
 
 namespace {
+
+bool isKeyEvent(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride
+           || type == QEvent::InputMethod;
+}
+
+// The widget of `top` that takes its keys: the one with the focus, else the
+// one its focus leads to. A screen given the focus before it was put in its
+// window keeps the record of it itself.
+QWidget* focusedIn(QWidget* top)
+{
+    QWidget* widget = top;
+    for (int depth = 0; depth < 16; ++depth) {
+        if (QWidget* focused = widget->focusWidget(); focused && focused != widget)
+            widget = focused;
+        else if (widget->focusProxy())
+            widget = widget->focusProxy();
+        else
+            break;
+    }
+    return widget;
+}
+
+// Where a key sent to `window` lands, inside a scaled mission card the
+// card's own widget. Sent there directly, it arrives whichever window the
+// desktop thinks is active.
+QWidget* keyReceiver(QWidget* window)
+{
+    QWidget* receiver = focusedIn(window);
+    while (auto* host = qobject_cast<ScaledWidgetHost*>(receiver)) {
+        if (!host->hosted())
+            break;
+        receiver = focusedIn(host->hosted());
+    }
+    return receiver;
+}
 
 bool isInputEvent(QEvent::Type type)
 {
@@ -91,7 +133,7 @@ bool RingingWindow::eventFilter(QObject* watched, QEvent* event)
     if (!isInputEvent(event->type()))
         return false;
     if (!m_acceptsInput)
-        return true;
+        return isKeyEvent(event->type()) ? forwardKey(event) : true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         handleEscape();
         return true;
@@ -116,6 +158,52 @@ void RingingWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isFullScreen())
         update();
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && staysOpen)
+        QTimer::singleShot(0, this, &RingingWindow::comeBack);
+}
+
+void RingingWindow::closeEvent(QCloseEvent* event)
+{
+    if (!staysOpen) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // Closing a show the user may leave (the editor's preview) leaves it.
+    QTimer::singleShot(0, this, [this] { handleEscape(); });
+}
+
+void RingingWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Unmapped by the window manager, not by us: the ring is still up.
+    if (staysOpen && event->spontaneous())
+        QTimer::singleShot(0, this, &RingingWindow::comeBack);
+}
+
+void RingingWindow::comeBack()
+{
+    if (!staysOpen)
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    if (!isVisible())
+        show();
+    raise();
+}
+
+bool RingingWindow::forwardKey(QEvent* event)
+{
+    QWidget* target = keysGoTo ? keysGoTo->window() : nullptr;
+    if (!target || target == this)
+        return true;
+    // A shortcut check is answered here: the key itself follows.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    const std::unique_ptr<QEvent> copy(event->clone());
+    QCoreApplication::sendEvent(keyReceiver(target), copy.get());
+    return true;
 }
 
 void RingingWindow::handleEscape()

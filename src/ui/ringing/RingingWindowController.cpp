@@ -93,6 +93,8 @@ void RingingWindowController::teardownWindows(FrontKeeping frontKeeping)
     for (RingingWindow* window : m_windows) {
         window->onEscape = nullptr;
         window->onFirstPaint = nullptr;
+        window->staysOpen = false;
+        window->keysGoTo = nullptr;
         window->hide();
         // Escape may have led here from inside the window's own handler.
         window->deleteLater();
@@ -117,6 +119,7 @@ void RingingWindowController::buildWindows()
                 session->actions().exit(*session);
         };
         window->setAcceptsInput(interactive);
+        window->staysOpen = true;
         window->setContent(m_makeView(m_session, m_look, interactive));
         if (interactive) {
             m_keyWindow = window;
@@ -134,6 +137,13 @@ void RingingWindowController::buildWindows()
     }
     if (!m_keyWindow && !m_windows.empty())
         m_keyWindow = m_windows.front();
+    // The desktop may give the keyboard to any display's window (the one
+    // under the pointer, the one mapped last): every key belongs to the
+    // mission, the first one too.
+    for (RingingWindow* window : m_windows)
+        if (window != m_keyWindow)
+            window->keysGoTo = m_keyWindow;
+    m_askedForFocus = false;
     m_builtFor = displays();
 }
 
@@ -179,8 +189,24 @@ void RingingWindowController::frontTick()
 {
     if (!m_keyWindow)
         return;
-    if (QApplication::activeWindow() != m_keyWindow)
-        raiseAll();
+    // A window the compositor closed, minimized or unmapped anyway.
+    for (RingingWindow* window : m_windows)
+        if (!window->isVisible() || window->isMinimized())
+            window->comeBack();
+    if (isRingWindow(QApplication::activeWindow())) {
+        // Whichever ring window has the keyboard passes its keys on.
+        m_askedForFocus = false;
+    } else {
+        for (RingingWindow* window : m_windows)
+            window->raise();
+        // Asked once for each loss: a desktop that refused (Wayland refuses a
+        // request without fresh input) refuses a repeat every second as well.
+        if (!m_askedForFocus) {
+            m_askedForFocus = true;
+            m_keyWindow->raise();
+            m_keyWindow->activateWindow();
+        }
+    }
     // A hold refused (another program held the keyboard) or given up while
     // the program did not answer is taken again.
     if (m_keyWindow->hasPainted() && !m_immersion.holdsKeyboard())
@@ -211,6 +237,8 @@ bool RingingWindowController::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (!watched->isWidgetType() || !hasWindows())
         return false;
+    if (type == QEvent::WindowActivate && isRingWindow(watched))
+        m_askedForFocus = false;
     const auto* widget = static_cast<const QWidget*>(watched);
     // Menus and tooltips open above the ring by nature; ordinary windows of
     // ours (the main window, a ring due at launch) go below it.

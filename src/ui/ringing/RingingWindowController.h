@@ -29,7 +29,8 @@ using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSess
 // the others show theirs but swallow all input. The windows stay above every
 // other window of the program and are built again when the displays change.
 // While immersive, the interactive window holds the keyboard once it is
-// drawn, and a timer brings it back to the front every second.
+// drawn, and a timer brings the windows back to the front every second.
+// Keys that reach another display's window go to the interactive one.
 class RingingWindowController final : public QObject, public quellora::RingingWindowController {
     Q_OBJECT
 public:
@@ -76,6 +77,8 @@ private:
     RingingWindow* m_keyWindow = nullptr;
     QTimer m_frontTimer;
     QString m_builtFor;
+    // The front tick asked for the keyboard since a ring window last had it.
+    bool m_askedForFocus = false;
     bool m_observingDisplays = false;
     std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;

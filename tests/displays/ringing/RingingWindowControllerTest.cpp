@@ -143,7 +143,7 @@ TEST_F(RingWindowsTest, TheDisplayUnderTheMouseIsInteractiveElseThePrimaryOne)
     }
 }
 
-TEST_F(RingWindowsTest, OnlyTheInteractiveDisplayTakesClicksAndKeys)
+TEST_F(RingWindowsTest, OnlyTheInteractiveDisplayTakesClicksButKeysTypedOnAnyGoThere)
 {
     auto controller = makeController();
     controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
@@ -153,6 +153,8 @@ TEST_F(RingWindowsTest, OnlyTheInteractiveDisplayTakesClicksAndKeys)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(quiet));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(interactive));
 
+    // The desktop gave the keyboard to the other display's window: the
+    // first key already counts.
     for (RingingWindow* window : {quiet, interactive}) {
         viewOf(window)->setFocus();
         const QPoint middle = window->rect().center();
@@ -164,7 +166,99 @@ TEST_F(RingWindowsTest, OnlyTheInteractiveDisplayTakesClicksAndKeys)
     EXPECT_EQ(viewOf(quiet)->clicks, 0);
     EXPECT_EQ(viewOf(quiet)->keys, 0);
     EXPECT_EQ(viewOf(interactive)->clicks, 2);
-    EXPECT_EQ(viewOf(interactive)->keys, 2);
+    EXPECT_EQ(viewOf(interactive)->keys, 4);
+
+    // Escape typed there is the interactive window's Escape: it leaves the preview.
+    actions->onExit = [&] { controller->dismiss(); };
+    QTest::keyClick(quiet->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(actions->exits, 1);
+    EXPECT_FALSE(controller->hasWindows());
+    flushDeletes();
+}
+
+TEST_F(RingWindowsTest, ACloseRequestIsRefusedAndAWindowTakenAwayComesBack)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    ASSERT_EQ(controller->windows().size(), 2u);
+    for (RingingWindow* window : controller->windows())
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // What a window manager's close (WM_DELETE_WINDOW) or a compositor's close binding sends.
+    for (RingingWindow* window : controller->windows()) {
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(actions->exits, 0);
+    EXPECT_TRUE(controller->hasWindows());
+
+    // Minimized or unmapped anyway: back in full screen within a tick.
+    RingingWindow* minimized = controller->windows()[0];
+    RingingWindow* hidden = controller->windows()[1];
+    minimized->showMinimized();
+    hidden->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !minimized->isMinimized() && minimized->isFullScreen(); }, 10000));
+    controller->frontTick();
+    EXPECT_TRUE(hidden->isVisible());
+    EXPECT_TRUE(hidden->isFullScreen());
+    EXPECT_EQ(hidden->geometry(), displays[1]->geometry());
+
+    // Once the ring is dismissed nothing comes back.
+    std::vector<QPointer<RingingWindow>> windows(controller->windows().begin(), controller->windows().end());
+    controller->dismiss();
+    QCoreApplication::processEvents();
+    flushDeletes();
+    for (const auto& window : windows)
+        EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(RingWindowsTest, ClosingAPreviewLeavesIt)
+{
+    auto controller = makeController();
+    actions->onExit = [&] { controller->dismiss(); };
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
+    ASSERT_TRUE(controller->hasWindows());
+    EXPECT_FALSE(controller->windows()[0]->close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return actions->exits == 1; }, 10000));
+    EXPECT_FALSE(controller->hasWindows());
+    flushDeletes();
+}
+
+TEST_F(RingWindowsTest, TheFrontTickAsksForTheKeyboardOnceAndNotWhileAnyRingWindowHasIt)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    RingingWindow* key = controller->keyWindow();
+    RingingWindow* quiet = controller->windows()[0];
+    ASSERT_NE(key, quiet);
+    const auto active = [](QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 10000);
+    };
+    ASSERT_TRUE(active(key));
+
+    // The desktop moved the keyboard to the other display's window, whatever
+    // it was told: its keys reach the mission, and the tick leaves it there.
+    quiet->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    quiet->activateWindow();
+    ASSERT_TRUE(active(quiet));
+    controller->frontTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), quiet);
+
+    // Another window took it: the tick asks for it back, and again after
+    // each new loss. (A tool window: the ring does not answer its coming up
+    // at once, as it does for the program's ordinary windows.)
+    QWidget other(nullptr, Qt::Tool);
+    other.setGeometry(100, 100, 300, 200);
+    other.show();
+    for (int loss = 0; loss < 2; ++loss) {
+        SCOPED_TRACE(loss);
+        other.activateWindow();
+        ASSERT_TRUE(active(&other));
+        controller->frontTick();
+        EXPECT_TRUE(active(key));
+    }
 }
 
 TEST_F(RingWindowsTest, EscapeLeavesOnlyAWindowedShowWhoseSessionCanBeLeft)

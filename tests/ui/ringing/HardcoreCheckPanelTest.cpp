@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -69,6 +71,10 @@ TEST_F(HardcoreCheckPanelTest, WindowFloatsWithoutTakingFocusAndSitsAboveTheBott
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(320, 108));
+    // A fixed size: what a tiling compositor floats rather than tiles.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->minimumSize(), QSize(320, 108));
+    EXPECT_EQ(window->windowHandle()->maximumSize(), QSize(320, 108));
     EXPECT_EQ(keptOnEveryDesktop, std::vector<QWidget*>{window});
     EXPECT_EQ(centre().x(), screen().center().x() + 1);
     EXPECT_EQ(window->geometry().bottom() + 1, screen().bottom() + 1 - 20 + 24) << "the body 20 above the bottom";
