@@ -301,7 +301,7 @@ TEST_F(RingWindowsTest, ImmersionKeepsTheFrontAndHoldsTheKeyboardOnceTheInteract
     EXPECT_EQ(immersion.begun, 1);
     EXPECT_TRUE(controller->keepsFront());
     EXPECT_EQ(immersion.holds, 0) << "held before the window was drawn";
-    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 1; }, 10000)) << "immersion.holds never became 1";
     EXPECT_EQ(immersion.holder, controller->keyWindow()->windowHandle());
 
     // A hold lost meanwhile (the program stopped answering) comes back with the front tick.
@@ -355,7 +355,7 @@ TEST_F(RingWindowsTest, DismissClosesEverythingAndTwiceIsHarmless)
     auto session = makeSession();
     controller->show(session, look(RingScreenLook::Mode::immersive));
     std::vector<QPointer<RingingWindow>> windows(controller->windows().begin(), controller->windows().end());
-    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 1; }, 10000)) << "immersion.holds never became 1";
 
     controller->dismiss();
     controller->dismiss();
@@ -380,7 +380,7 @@ TEST_F(RingWindowsTest, DisplayChangesRebuildOnlyWhenTheDisplaysDiffer)
     auto controller = makeController();
     controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
     ASSERT_EQ(controller->windows().size(), 1u);
-    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 1; }, 10000)) << "immersion.holds never became 1";
     LogCapture log;
 
     // Same displays: every window and the mission in it stay.
@@ -400,13 +400,14 @@ TEST_F(RingWindowsTest, DisplayChangesRebuildOnlyWhenTheDisplaysDiffer)
     EXPECT_TRUE(controller->keepsFront());
     // The hold died with the old window and is taken again on the new one.
     EXPECT_EQ(immersion.releases, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 2; }, 10000)) << "immersion.holds never became 2";
     EXPECT_EQ(immersion.holder, controller->keyWindow()->windowHandle());
 
     // The application's own screen signal leads to the same check.
     displays = {right()};
     emit qApp->screenRemoved(left());
-    QTRY_COMPARE_WITH_TIMEOUT(controller->windows().size(), 1u, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->windows().size() == 1u; }, 10000))
+        << "controller->windows().size() never became 1u";
     EXPECT_EQ(controller->windows()[0]->screen(), right());
     EXPECT_EQ(log.count(rebuilt.toStdString()), 2u);
 }
@@ -429,7 +430,7 @@ TEST_F(RingWindowsTest, ARingShownWithoutDisplaysAppearsWhenADisplayComes)
     EXPECT_EQ(log.count(rebuilt.toStdString()), 1u);
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_EQ(controller->session(), session);
-    QTRY_COMPARE_WITH_TIMEOUT(immersion.holds, 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 1; }, 10000)) << "immersion.holds never became 1";
 }
 
 TEST_F(RingWindowsTest, ASessionShownWhileNoDisplayIsListedReplacesTheKeptOne)
@@ -463,14 +464,16 @@ TEST_F(RingWindowsTest, AWindowOfOursOpenedAfterTheRingGoesBelowIt)
     auto controller = makeController();
     controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
     RingingWindow* key = controller->keyWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), key, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == key; }, 10000))
+        << "QApplication::activeWindow() never became key";
 
     QWidget mainWindow;
     mainWindow.setGeometry(100, 100, 400, 300);
     mainWindow.show();
     mainWindow.activateWindow();
     mainWindow.raise();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), key, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == key; }, 10000))
+        << "QApplication::activeWindow() never became key";
 }
 
 TEST_F(RingWindowsTest, TheRebuildStepsOfTheEngineAfterSleep)
@@ -485,7 +488,8 @@ TEST_F(RingWindowsTest, TheRebuildStepsOfTheEngineAfterSleep)
     controller->raiseAll();
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_NE(controller->keyWindow(), old.data());
-    QTRY_COMPARE_WITH_TIMEOUT(immersion.holder, controller->keyWindow()->windowHandle(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holder == controller->keyWindow()->windowHandle(); }, 10000))
+        << "immersion.holder never became controller->keyWindow()->windowHandle()";
 
     controller->teardownWindows(RingingWindowController::FrontKeeping::stop);
     EXPECT_FALSE(controller->keepsFront());
