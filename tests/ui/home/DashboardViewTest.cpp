@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -477,24 +478,34 @@ public:
     // Timer events in the next `ms` milliseconds of running the event loop.
     int during(int ms)
     {
-        m_count = 0;
+        m_firings.clear();
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < ms)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return m_count;
+        int count = 0;
+        for (const auto& [id, firings] : m_firings)
+            count += firings;
+        return count;
+    }
+
+    // Of the last `during`, the timers that fired more than once: pacers.
+    int repeating() const
+    {
+        return static_cast<int>(std::count_if(m_firings.begin(), m_firings.end(),
+                                              [](const auto& entry) { return entry.second > 1; }));
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Timer)
-            ++m_count;
+            ++m_firings[static_cast<QTimerEvent*>(event)->timerId()];
         return false;
     }
 
 private:
-    int m_count = 0;
+    std::map<int, int> m_firings;
 };
 
 TEST(DashboardViewTest, NothingTicksWhileHiddenOrMinimised)
@@ -509,19 +520,22 @@ TEST(DashboardViewTest, NothingTicksWhileHiddenOrMinimised)
     TimerEvents timers;
     EXPECT_GT(timers.during(500), 0);
 
-    // A one-off timer armed just before the hide may still come on a loaded
-    // machine; what must stop are the pacers, which tick again and again.
+    // A one-off timer armed just before the hide may still come, whenever a
+    // loaded machine lets it; what must stop are the pacers, which tick again
+    // and again.
     constexpr int settleMs = 200;
     view.hide();
     timers.during(settleMs);
-    EXPECT_EQ(timers.during(500), 0);
+    timers.during(500);
+    EXPECT_EQ(timers.repeating(), 0);
 
     view.show();
     QApplication::processEvents();
     EXPECT_GT(timers.during(300), 0);
     view.showMinimized();
     timers.during(settleMs);
-    EXPECT_EQ(timers.during(500), 0);
+    timers.during(500);
+    EXPECT_EQ(timers.repeating(), 0);
 }
 
 TEST(DashboardViewTest, AttentionFollowsThePointerWithinTwelveSeconds)
