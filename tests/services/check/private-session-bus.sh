@@ -27,15 +27,21 @@ SERVICE
 done
 export XDG_DATA_HOME="$work/home" XDG_DATA_DIRS="$work/dirs"
 
-ask_screensaver() {
-    DBUS_SESSION_BUS_ADDRESS=$1 dbus-send --session --print-reply --reply-timeout=20000 \
+ask_screensaver() { # address, reply timeout in ms
+    DBUS_SESSION_BUS_ADDRESS=$1 dbus-send --session --print-reply --reply-timeout="$2" \
         --dest=org.gnome.ScreenSaver /org/gnome/ScreenSaver org.gnome.ScreenSaver.SetActive boolean:false 2>&1 || true
 }
 
 # The stock session bus, for contrast.
 read -r address pid < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | paste -sd' ')
 pids+=("$pid")
-ask_screensaver "$address" >/dev/null
+# It waits for the started program to take the name, which it never does:
+# the program having run is what tells, so the answer is not waited for.
+ask_screensaver "$address" 1000 >/dev/null
+for _ in $(seq 200); do
+    ls "$work"/started-from-* >/dev/null 2>&1 && break
+    sleep 0.1
+done
 if [ ! -e "$work/started-from-home" ] && [ ! -e "$work/started-from-dirs" ]; then
     echo "a stock session bus here does not read XDG_DATA_HOME or XDG_DATA_DIRS: nothing to compare"
     exit 77
@@ -47,7 +53,7 @@ mkdir -p "$work/runtime"
 QUELLORA_TEST_RUNTIME="$work/runtime" bash "$here/session-bus.sh"
 pids+=("$(cat "$work/runtime/session-bus.pid")")
 address=$(sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p' "$work/runtime/session-bus.env")
-answer=$(ask_screensaver "$address")
+answer=$(ask_screensaver "$address" 20000)
 status=0
 if ! grep -q 'org.freedesktop.DBus.Error.ServiceUnknown' <<<"$answer"; then
     echo "the tests' session bus answered for org.gnome.ScreenSaver: $answer"
