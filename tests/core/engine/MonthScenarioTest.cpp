@@ -114,6 +114,8 @@ public:
     }
 
     std::vector<std::string> violations;
+    // What happened on each day that broke a rule, for the failure message.
+    std::map<int, std::vector<std::string>> daysWithViolations;
     struct {
         int rings = 0, snoozes = 0, restarts = 0, zoneChanges = 0, clockChanges = 0, edits = 0, earlyStarts = 0,
             letBe = 0;
@@ -141,6 +143,7 @@ private:
 
     void runDay()
     {
+        m_dayLog.clear();
         const auto date = std::chrono::sys_days(std::chrono::year{2025} / std::chrono::March / 3) + std::chrono::days(m_day);
         const std::chrono::year_month_day ymd(date);
         const auto at = [&](int hour, int minute) {
@@ -185,6 +188,8 @@ private:
             event.act();
             observe();
         }
+        if (daysWithViolations.count(m_day))
+            daysWithViolations[m_day] = m_dayLog;
     }
 
     // --- Moving time, watching the screen, answering as the user ---
@@ -226,9 +231,11 @@ private:
             decide(session);
         } else if (session->phase() == Phase::gentle && session != m_lastSunrise) {
             m_lastSunrise = session;
+            log(m_names.at(session->alarm().id.toString()) + "'s sunrise began");
             // Now and then the user is up before the ring and starts the mission.
             if (oneIn(3)) {
                 m_answer = Answer{session, now() + seconds(below(9 * 60)), &RingingActions::startMission};
+                log("  will start the mission at " + when(m_answer->at));
                 ++tally.earlyStarts;
             }
         } else if (session->phase() == Phase::celebration && (!m_answer || m_answer->session != session)) {
@@ -242,6 +249,7 @@ private:
         const auto after = now() + seconds(5 + below(90));
         if (choice == 0) {
             ++tally.letBe;
+            log("  left to ring");
             m_answer.reset(); // left to ring until the engine gives it up
             return;
         }
@@ -260,9 +268,11 @@ private:
         if (session != answer.session)
             return; // the screen moved on without the user
         if (answer.solve) {
+            log("  solved");
             h->solveAll();
         } else {
             if (answer.action == &RingingActions::snooze) {
+                log("  snoozed");
                 ++tally.snoozes;
                 if (session->occurrence()) {
                     auto& record = m_records[keyOf(session->alarm().id, *session->occurrence())];
@@ -291,12 +301,16 @@ private:
         return text;
     }
 
+    std::string stamp() const { return "day " + std::to_string(m_day + 1) + ", " + when(now()) + " " + h->calendar.zoneName(); }
+
     void violation(const std::string& what)
     {
-        std::ostringstream line;
-        line << "day " << m_day + 1 << ", " << when(now()) << " " << h->calendar.zoneName() << ": " << what;
-        violations.push_back(line.str());
+        violations.push_back(stamp() + ": " + what);
+        log("!! " + what);
+        daysWithViolations[m_day] = m_dayLog;
     }
+
+    void log(const std::string& what) { m_dayLog.push_back(when(now()) + " " + h->calendar.zoneName() + " " + what); }
 
     void rang(const RingingSession& session)
     {
@@ -311,6 +325,7 @@ private:
         const auto key = keyOf(session.alarm().id, occurrence);
         auto& record = m_records[key];
         const auto what = name + " rang for " + when(occurrence) + " at count " + std::to_string(count);
+        log(what);
         if (session.alarm().snoozeLimit > 0 && count > session.alarm().snoozeLimit)
             violation(what + ", past its limit of " + std::to_string(session.alarm().snoozeLimit));
         const bool ringAgain = record.ringInterrupted && record.lastCount == count;
@@ -393,6 +408,7 @@ private:
 
     void editAtMidday()
     {
+        log("edits");
         // C, a one-shot, is created, moved or switched for a morning time: its
         // next one is tomorrow's, and today's lies in a restart's look-back.
         static constexpr int cMinutes[] = {-2, 0, 2, 6, 20};
@@ -430,6 +446,7 @@ private:
     void restartAfter(Millis down)
     {
         ++tally.restarts;
+        log("restart, down for " + std::to_string(down.count() / 1000) + " s");
         const auto session = h->session();
         if (session && session->phase() == Phase::ringing && session->occurrence())
             m_records[keyOf(session->alarm().id, *session->occurrence())].ringInterrupted = true;
@@ -447,6 +464,7 @@ private:
     {
         ++tally.zoneChanges;
         h->calendar = zone;
+        log("zone changed");
     }
 
     // The clock set an hour ahead or back, or put right again.
@@ -458,6 +476,7 @@ private:
         const Millis shift = m_clockOffset != 0ms ? -m_clockOffset : (oneIn(2) ? Millis(1h) : Millis(-1h));
         m_clockOffset += shift;
         h->time.shiftClockTo(from + shift);
+        log("clock set " + std::string(shift > 0ms ? "ahead" : "back") + " from " + when(from));
         if (shift > 0ms)
             noteDue(alarms, h->calendar, from, now());
     }
@@ -475,6 +494,7 @@ private:
     std::map<std::string, OccurrenceRecord> m_records;
     std::vector<DueOccurrence> m_due;
     std::optional<Answer> m_answer;
+    std::vector<std::string> m_dayLog;
     std::shared_ptr<const RingingSession> m_lastRing;
     std::shared_ptr<const RingingSession> m_lastSunrise;
 };
@@ -486,6 +506,11 @@ TEST(MonthScenario, ThirtyMorningsOfEditsSnoozesRestartsZonesAndClocksKeepEveryR
     std::ostringstream found;
     for (const auto& line : month.violations)
         found << "\n  " << line;
+    for (const auto& [day, lines] : month.daysWithViolations) {
+        found << "\nday " << day + 1 << ":";
+        for (const auto& line : lines)
+            found << "\n    " << line;
+    }
     EXPECT_TRUE(month.violations.empty()) << month.violations.size() << " violations:" << found.str();
 
     // The draws reach what the month is for.
