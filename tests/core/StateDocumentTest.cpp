@@ -174,6 +174,23 @@ TEST(StateDocument, AKeptSnoozeThatCannotBeReadCostsOnlyItself)
     EXPECT_EQ(again->pendingSnoozes, state->pendingSnoozes);
 }
 
+// A kept ring again after a check says so; any other kept ring is written
+// as before, and read from an older file as no ring again.
+TEST(StateDocument, AKeptRingAgainAfterACheckIsMarkedAndOnlyIt)
+{
+    auto kept = decodeStateDocument(readFixture("state/good/pending-snooze.json"));
+    ASSERT_TRUE(kept.ok()) << kept.message();
+    ASSERT_EQ(kept->pendingSnoozes.size(), 1u);
+    EXPECT_FALSE(kept->pendingSnoozes.front().isRecheck);
+    EXPECT_EQ(encodeStateDocument(*kept).find("isRecheck"), std::string::npos);
+
+    kept->pendingSnoozes.front().isRecheck = true;
+    auto again = decodeStateDocument(encodeStateDocument(*kept));
+    ASSERT_TRUE(again.ok()) << again.message();
+    ASSERT_EQ(again->pendingSnoozes.size(), 1u);
+    EXPECT_EQ(again->pendingSnoozes.front(), kept->pendingSnoozes.front());
+}
+
 TEST(StateDocument, EditedMinutesAndHoursAreBroughtIntoWhatTheControlsOffer)
 {
     PersistedState base;

@@ -87,7 +87,10 @@ int main(int argc, char** argv)
     std::set_terminate(reportTermination);
     QApplication app(argc, argv);
     platform::TerminationSignals terminations;
-    QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app, &QCoreApplication::quit);
+    // Ends as the program does, with exit(): quit() first asks every window to
+    // close, and a ring window refuses.
+    QObject::connect(&terminations, &platform::TerminationSignals::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
 
     testing::FakeEffectSounds sounds;
     auto immersion = app::makeScreenImmersion();
@@ -134,7 +137,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("a fault in the ring screen");
         } else if (command == "exit" || command.empty()) {
             commands.setEnabled(false);
-            app.quit();
+            QCoreApplication::exit(0);
         }
     });
 

@@ -44,7 +44,7 @@ AlarmController::AlarmController(Services services)
     };
 
     m_attention.onGiveUp = [this] { m_ring.giveUp(); };
-    m_celebration.onFinished = [this](const Alarm& alarm) { m_ring.followRing(RingRequest{.alarm = alarm}); };
+    m_celebration.onFinished = [this](const RingRequest& ring) { m_ring.followRing(ring); };
     m_recovery.onSunriseOverslept = [this](const std::shared_ptr<RingingSession>& session, Loudness loudness) {
         m_ring.ringFromSunrise(session, session->alarm(), loudness);
     };
@@ -109,17 +109,13 @@ void AlarmController::runHeldBack()
             // alarm moved from 07:01 to 07:30 rings at 07:30, not for the time
             // it no longer has. A change of zone or clock moves nothing that
             // already fell due.
-            if (request.occurrence) {
-                const auto current = m_context.alarmWithOccurrence(request.alarm.id, *request.occurrence,
-                                                                   work->dueIn.value_or(m_context.services.calendar()));
-                if (!current) {
-                    // Dropped for good: a restart must not bring it back.
-                    m_snoozes.dropKept(request.alarm.id, *request.occurrence);
-                    continue;
-                }
+            if (const auto current = m_context.alarmForHeldBackRing(*work)) {
                 request.alarm = *current;
+                m_ring.startRing(request);
+            } else if (request.occurrence) {
+                // Dropped for good: a restart must not bring it back.
+                m_snoozes.dropKept(request.alarm.id, *request.occurrence);
             }
-            m_ring.startRing(request);
             break;
         case HeldBackWork::Kind::awakeCheck:
             m_awakeCheck.present(request);

@@ -87,13 +87,26 @@ void AlarmScheduler::forgetGentleWakes()
 
 void AlarmScheduler::claim(const Uuid& alarmId, TimePoint occurrence)
 {
-    m_reported.insert_or_assign(alarmId, occurrence);
+    const auto [it, added] = m_claimed.try_emplace(alarmId, occurrence);
+    if (!added)
+        it->second = std::max(it->second, occurrence);
 }
 
 bool AlarmScheduler::wasReported(const Uuid& alarmId, TimePoint occurrence) const
 {
     const auto it = m_reported.find(alarmId);
     return it != m_reported.end() && it->second == occurrence;
+}
+
+bool AlarmScheduler::isClaimed(const Uuid& alarmId, TimePoint occurrence) const
+{
+    const auto it = m_claimed.find(alarmId);
+    return it != m_claimed.end() && occurrence <= it->second;
+}
+
+bool AlarmScheduler::isOwned(const Uuid& alarmId, TimePoint occurrence) const
+{
+    return isClaimed(alarmId, occurrence) || wasReported(alarmId, occurrence);
 }
 
 std::optional<TimePoint> AlarmScheduler::occurrenceAfter(const Alarm& alarm, TimePoint after,
@@ -173,7 +186,7 @@ bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar&
         // program meets each occurrence as it falls due, and a mark written
         // under a wrong clock costs at most this one look back.
         const bool neverItsOwn = occurrence && catchingUp && predatesSchedule(alarm, *occurrence);
-        if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !wasReported(alarm.id, *occurrence)
+        if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !isOwned(alarm.id, *occurrence)
             && !neverItsOwn)
             due.push_back(DueAlarm{alarm, *occurrence});
         if (occurrence)
@@ -207,7 +220,8 @@ void AlarmScheduler::reportGentleWakes(const std::vector<Alarm>& alarms, const C
             continue;
         const auto start = gentleStart(alarm, *occurrence);
         const bool inLead = start <= now && now < *occurrence;
-        if (inLead && !isHandled(alarm, *occurrence) && !m_gentleStarted.count(alarm.id))
+        if (inLead && !isHandled(alarm, *occurrence) && !isOwned(alarm.id, *occurrence)
+            && !m_gentleStarted.count(alarm.id))
             begun.push_back(alarm);
         quietUntil = std::min(quietUntil, start > now ? start : *occurrence);
     }
@@ -244,7 +258,7 @@ std::optional<std::pair<const Alarm*, TimePoint>> AlarmScheduler::firstToFire(Ti
             const auto candidate = occurrenceAfter(alarm, searchFrom, calendar);
             if (!candidate)
                 break;
-            if (!isHandled(alarm, *candidate)) {
+            if (!isHandled(alarm, *candidate) && !isClaimed(alarm.id, *candidate)) {
                 next = candidate;
                 break;
             }

@@ -53,10 +53,15 @@ public:
     void rescan();
     // Forgets which gentle wakes were reported, without a pass.
     void forgetGentleWakes();
-    // The engine already owns this occurrence (a snooze kept from the last
-    // run): no pass reports it as due.
+    // The engine already owns this occurrence until its ring is answered (a
+    // ring started early from its sunrise, a snooze waiting to return, one
+    // kept from the last run): no pass reports it as due or begins its
+    // sunrise, nor any earlier occurrence of the alarm, which a change of
+    // zone between two runs can make of the same local time.
     void claim(const Uuid& alarmId, TimePoint occurrence);
-    // The enabled alarm that fires first from `from` on, with its date.
+    bool isClaimed(const Uuid& alarmId, TimePoint occurrence) const;
+    // The enabled alarm that fires first from `from` on, with its date; an
+    // occurrence the engine claimed is not a fire of its own.
     std::optional<std::pair<Alarm, TimePoint>> nextFireDate(TimePoint from) const;
 
     // An occurrence counts as handled once the alarm was marked triggered no
@@ -75,6 +80,8 @@ private:
     // the same, so most passes need no calendar arithmetic.
     std::optional<TimePoint> occurrenceAfter(const Alarm& alarm, TimePoint after, const Calendar& calendar) const;
     bool wasReported(const Uuid& alarmId, TimePoint occurrence) const;
+    // Reported, or claimed by the engine.
+    bool isOwned(const Uuid& alarmId, TimePoint occurrence) const;
     // nextFireDate() without the copy: the alarm as stored, valid until the
     // store changes.
     std::optional<std::pair<const Alarm*, TimePoint>> firstToFire(TimePoint from) const;
@@ -107,6 +114,8 @@ private:
     // reported; the ring controller owns it from then on (a snoozed ring is
     // not marked triggered, and must not ring again at the next pass).
     std::unordered_map<Uuid, TimePoint> m_reported;
+    // The latest occurrence claimed, per alarm.
+    std::unordered_map<Uuid, TimePoint> m_claimed;
     std::optional<TimePoint> m_lastUpcoming;
     // Between passes that evaluate every alarm, passes before m_quietUntil
     // only move the window on, while the alarms' revision and the calendar

@@ -97,10 +97,14 @@ void AwakeCheck::ringAgain(const RingRequest& ring)
     m_answerTimer.reset();
     m_audio.stop();
     m_context.services.ringingWindows.dismiss();
-    m_context.endFlow(HeldBackWork{
-        .kind = HeldBackWork::Kind::ring,
-        .request = RingRequest{
-            .alarm = ring.alarm, .trigger = ring.trigger, .idleMinutes = ring.idleMinutes, .isRecheck = true}});
+    // The ring again stands for the checked occurrence: snoozed, it is kept
+    // across a restart like the ring it repeats.
+    m_context.endFlow(HeldBackWork{.kind = HeldBackWork::Kind::ring,
+                                   .request = RingRequest{.alarm = ring.alarm,
+                                                          .trigger = ring.trigger,
+                                                          .idleMinutes = ring.idleMinutes,
+                                                          .isRecheck = true,
+                                                          .occurrence = ring.occurrence}});
 }
 
 } // namespace quellora

@@ -144,8 +144,7 @@ void Celebration::finish()
     if (noted && !noted->isEarlyWake() && onFinished) {
         // What follows the ring ends the flow, so that it can take its place
         // behind work held back meanwhile.
-        const Alarm alarm = noted->alarm();
-        onFinished(alarm);
+        onFinished(RingRequest{.alarm = noted->alarm(), .occurrence = noted->occurrence()});
         return;
     }
     m_context.scheduler.rescan();

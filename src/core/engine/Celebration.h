@@ -31,9 +31,9 @@ public:
     explicit Celebration(EngineContext& context);
 
     // The good-morning screen closed on its own or by the user; an ordinary
-    // (not early-wake) celebration then hands its alarm on, and the receiver
-    // ends the flow.
-    std::function<void(const Alarm&)> onFinished;
+    // (not early-wake) celebration then hands its ring on (the alarm and the
+    // occurrence it stood for), and the receiver ends the flow.
+    std::function<void(const RingRequest& ring)> onFinished;
 
     void beginPrayer(const std::shared_ptr<RingingSession>& session, GardenBefore before);
     void start(const std::shared_ptr<RingingSession>& session, GardenBefore before);

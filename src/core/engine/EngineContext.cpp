@@ -67,16 +67,48 @@ void EngineContext::holdBack(HeldBackWork work)
         runHeldBack();
 }
 
+namespace {
+
+// The stored alarm while it may still ring for `occurrence`: it exists, is
+// switched on and the occurrence was not dealt with.
+const Alarm* unansweredAlarm(const std::vector<Alarm>& alarms, const Uuid& alarmId, TimePoint occurrence)
+{
+    const auto it = std::find_if(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == alarmId; });
+    if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, occurrence))
+        return nullptr;
+    return &*it;
+}
+
+bool sameSchedule(const Alarm& a, const Alarm& b)
+{
+    return a.hour == b.hour && a.minute == b.minute && a.repeatDays == b.repeatDays && a.skipNextDate == b.skipNextDate;
+}
+
+} // namespace
+
 std::optional<Alarm> EngineContext::alarmWithOccurrence(const Uuid& alarmId, TimePoint occurrence,
                                                         const Calendar& calendar) const
 {
-    const auto& alarms = services.store.alarms();
-    const auto it = std::find_if(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == alarmId; });
-    if (it == alarms.end() || !it->isEnabled || AlarmScheduler::isHandled(*it, occurrence))
+    const Alarm* alarm = unansweredAlarm(services.store.alarms(), alarmId, occurrence);
+    if (!alarm || alarm->nextFireDate(occurrence - Millis(1), calendar) != occurrence)
         return std::nullopt;
-    if (it->nextFireDate(occurrence - Millis(1), calendar) != occurrence)
+    return *alarm;
+}
+
+std::optional<Alarm> EngineContext::alarmForHeldBackRing(const HeldBackWork& work) const
+{
+    const RingRequest& request = work.request;
+    if (!request.occurrence || request.isRecheck)
+        return request.alarm;
+    if (auto current =
+            alarmWithOccurrence(request.alarm.id, *request.occurrence, work.dueIn.value_or(services.calendar())))
+        return current;
+    if (!request.isSnoozeReturn())
         return std::nullopt;
-    return *it;
+    const Alarm* alarm = unansweredAlarm(services.store.alarms(), request.alarm.id, *request.occurrence);
+    if (!alarm || !sameSchedule(*alarm, request.alarm))
+        return std::nullopt;
+    return *alarm;
 }
 
 void EngineContext::runHeldBack()

@@ -65,6 +65,14 @@ public:
     // `calendar`: neither deleted, switched off, dealt with (skipped) nor
     // moved. An edit that leaves the occurrence alone keeps it.
     std::optional<Alarm> alarmWithOccurrence(const Uuid& alarmId, TimePoint occurrence, const Calendar& calendar) const;
+    // The alarm a held-back ring rings as, or none when the user edited its
+    // ring away meanwhile. A scheduled occurrence waits as in
+    // alarmWithOccurrence, in the calendar it fell due in. A snooze's return
+    // stands for an occurrence that rang already: it also stands while the
+    // alarm's time, days and skip are as they were when it was snoozed,
+    // whatever a zone or clock did since. A ring for no due occurrence (the
+    // Idle Guard's, a ring again after a check) rings as it was asked for.
+    std::optional<Alarm> alarmForHeldBackRing(const HeldBackWork& work) const;
     bool isCurrent(const WeakSession& weak) const;
     bool isSnoozePending() const;
     bool isAwakeCheckPending() const;

@@ -85,7 +85,10 @@ void RingFlow::fire(const RingRequest& request)
             m_context.holdBack(HeldBackWork{.kind = HeldBackWork::Kind::ring, .request = request});
             return;
         }
-        if (session->alarm().id == request.alarm.id) {
+        // A snooze's return rings as itself, with its count: merged into a
+        // sunrise of its alarm it would ring its occurrence afresh.
+        const bool returnOfOccurrence = request.isSnoozeReturn() && request.occurrence;
+        if (session->alarm().id == request.alarm.id && !returnOfOccurrence) {
             m_snoozes.showStatusItem();
             m_context.services.sounds.resetAnswerChimes();
             m_audio.prepareRing();
@@ -173,7 +176,10 @@ void RingFlow::followSunrise()
     const auto current =
         occurrence ? m_context.alarmWithOccurrence(session->alarm().id, *occurrence, m_context.services.calendar())
                    : std::nullopt;
-    if (!current || !current->gentleWake || current->gentleWakeLeadMinutes != session->alarm().gentleWakeLeadMinutes) {
+    // An occurrence that already rang belongs to that ring and its snooze:
+    // its sunrise has nothing to lead up to, and must not give up their ring.
+    if (!current || !current->gentleWake || current->gentleWakeLeadMinutes != session->alarm().gentleWakeLeadMinutes
+        || m_context.scheduler.isClaimed(current->id, *occurrence)) {
         endSunrise();
         return;
     }
@@ -214,6 +220,9 @@ void RingFlow::ringFromSunrise(const std::shared_ptr<RingingSession>& session, c
 {
     if (!session || session->phase() != Phase::gentle)
         return;
+    // From now on the occurrence is this ring's, until it is answered.
+    if (const auto occurrence = session->scheduledFireDate())
+        m_context.scheduler.claim(alarm.id, *occurrence);
     m_audio.stopRamp();
     const bool video = m_attention.beginVideo(alarm, session);
     const bool videoCarries = video && loudness == Loudness::normal;

@@ -20,13 +20,17 @@ void Snoozes::start(RingRequest request, Millis length, Return onReturn)
     dropTimer(request.alarm.id);
     const auto now = m_context.services.clock.now();
     const Uuid id = request.alarm.id;
-    if (request.occurrence)
+    if (request.occurrence) {
+        // The occurrence is the snooze's until its return is answered.
+        m_context.scheduler.claim(id, *request.occurrence);
         keep(id, PendingSnooze{.alarmID = id,
                                .occurrence = *request.occurrence,
                                .snoozeCount = request.snoozeCount,
-                               .returnsAt = now + length});
-    else
+                               .returnsAt = now + length,
+                               .isRecheck = request.isRecheck});
+    } else {
         keep(id, std::nullopt);
+    }
     Timer timer =
         m_context.services.timers.once(length, m_context.guarded([this, request, onReturn = std::move(onReturn)] {
             // The timer's own pending entry goes first; keep what it carries.
@@ -91,6 +95,14 @@ void Snoozes::resumeKept(const Return& onReturn)
     // The occurrence is looked for in the zone it fell due in: a change of
     // zone since then moves nothing, only the user's edit does.
     const StandingAlarm standing = [&](const PendingSnooze& kept) -> std::optional<Alarm> {
+        if (kept.isRecheck) {
+            // A ring again after a check stands for an occurrence already
+            // dealt with: it stands while its alarm is there and switched on.
+            const auto& alarms = store.alarms();
+            const auto it = std::find_if(alarms.begin(), alarms.end(),
+                                         [&](const Alarm& alarm) { return alarm.id == kept.alarmID; });
+            return it != alarms.end() && it->isEnabled ? std::optional<Alarm>(*it) : std::nullopt;
+        }
         if (kept.timeZone) {
             if (const auto dueIn = Calendar::forZone(*kept.timeZone)) {
                 if (auto alarm = m_context.alarmWithOccurrence(kept.alarmID, kept.occurrence, *dueIn))
@@ -110,6 +122,7 @@ void Snoozes::resumeKept(const Return& onReturn)
         const RingRequest request{
             .alarm = alarm,
             .snoozeCount = static_cast<int>(std::min<std::int64_t>(kept.snoozeCount, std::numeric_limits<int>::max())),
+            .isRecheck = kept.isRecheck,
             .occurrence = kept.occurrence};
         if (kept.returnsAt > now)
             waiting.emplace_back(request, kept.returnsAt);

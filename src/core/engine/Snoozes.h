@@ -16,8 +16,9 @@ class EngineContext;
 // The snoozed rings that wait for their return. While one waits the
 // computer stays up for it (the holds and the hardware wake) and the status
 // item is hidden; each alarm has at most one. A snoozed ring of a scheduled
-// occurrence is kept in the store until it is answered, its return's ring
-// included, so a restart neither loses it nor hands its snoozes back.
+// occurrence (or a ring again of that occurrence after its check) is kept in
+// the store until it is answered, its return's ring included, so a restart
+// neither loses it nor hands its snoozes back.
 class Snoozes {
 public:
     using Return = std::function<void(const RingRequest&)>;

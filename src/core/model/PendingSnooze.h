@@ -28,6 +28,9 @@ struct PendingSnooze {
     // The zone the occurrence fell due in ("Europe/London"): a change of zone
     // since then moves none of the alarm's times. Absent in older files.
     std::optional<std::string> timeZone;
+    // A ring again after an unanswered check: its occurrence was dealt with,
+    // and the ring records no second wake. Written only when true.
+    bool isRecheck = false;
 
     bool operator==(const PendingSnooze&) const = default;
 };

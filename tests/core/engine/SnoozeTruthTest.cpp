@@ -3,7 +3,9 @@
 // hands its snoozes back.
 #include "core/ringing/MissionArea.h"
 #include "support/Alarms.h"
+#include "support/Calendars.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenText.h"
 #include "support/SnoozedAlarm.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,10 @@ TEST(SnoozeTruth, ARestartKeepsTheSnoozeItsReturnTimeAndItsCount)
         TimePoint ringsAt;     // the kept ring comes back
         int count;
         const char* left; // the snooze pill's "left" text
+        // The zone moves there just before the program ends: the same local
+        // time is now another moment, which is not the snoozed occurrence.
+        const char* zone = nullptr;
+        WeekdaySet days = {};
     };
     const Case cases[] = {
         {"restarted before the return", 1, mondayAt(7, 2), mondayAt(7, 3), mondayAt(7, 5, 30), 1, "\u00B7 2 left"},
@@ -95,16 +101,28 @@ TEST(SnoozeTruth, ARestartKeepsTheSnoozeItsReturnTimeAndItsCount)
         {"restarted during a second snooze", 2, mondayAt(7, 6), mondayAt(7, 8), mondayAt(7, 10, 30), 2,
          "\u00B7 1 left"},
         {"restarted hours later", 1, mondayAt(7, 2), mondayAt(12, 0), mondayAt(12, 0), 1, "\u00B7 2 left"},
+        {"moved east, restarted before the return", 1, mondayAt(7, 2), mondayAt(7, 3), mondayAt(7, 5, 30), 1,
+         "\u00B7 2 left", "Europe/Berlin"},
+        {"daily, moved east, restarted before the return", 1, mondayAt(7, 2), mondayAt(7, 3), mondayAt(7, 5, 30), 1,
+         "\u00B7 2 left", "Europe/Berlin", everyDay},
+        {"moved east, restarted after the return", 1, mondayAt(7, 2), mondayAt(7, 20), mondayAt(7, 20), 1,
+         "\u00B7 2 left", "Europe/Berlin"},
+        {"moved east, restarted during a second snooze", 2, mondayAt(7, 6), mondayAt(7, 8), mondayAt(7, 10, 30), 2,
+         "\u00B7 1 left", "Europe/Berlin", everyDay},
+        {"moved west, restarted before the return", 1, mondayAt(7, 2), mondayAt(7, 3), mondayAt(7, 5, 30), 1,
+         "\u00B7 2 left", "America/New_York"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Snoozed s;
+        Snoozed s(c.days);
         if (c.snoozesBefore == 2) {
             s.h.advanceTo(mondayAt(7, 5, 30));
             ASSERT_TRUE(s.h.session());
             s.h.report(&RingingActions::snooze);
         }
         s.h.advanceTo(c.endedAt);
+        if (c.zone)
+            s.h.calendar = zone(c.zone);
         ASSERT_EQ(s.h.store.keptSnoozes.size(), 1u);
         EXPECT_EQ(s.h.store.keptSnoozes.front().occurrence, mondayAt(7, 0));
 
@@ -136,6 +154,140 @@ TEST(SnoozeTruth, ARestartKeepsTheSnoozeItsReturnTimeAndItsCount)
         EXPECT_TRUE(after->store.keptSnoozes.empty());
         ASSERT_EQ(after->store.triggeredCalls.size(), 1u);
         EXPECT_EQ(after->store.triggeredCalls.front().second, c.ringsAt);
+    }
+}
+
+// Moves on to just before `moment`, five seconds at a time; what came on
+// screen on the way, in words, or "" when nothing did.
+std::string screenBefore(EngineHarness& h, TimePoint moment)
+{
+    while (h.time.now() + secs(5) < moment) {
+        h.advance(5);
+        if (h.session())
+            return describeScreen(h.session()) + " at " + json::formatDate(h.time.now());
+    }
+    h.advanceTo(moment - Millis(1));
+    return h.session() ? describeScreen(h.session()) + " at " + json::formatDate(h.time.now()) : "";
+}
+
+bool ringsWithCount(EngineHarness& h, const Uuid& alarmId, int count)
+{
+    const auto session = h.session();
+    return session && session->alarm().id == alarmId && session->phase() == Phase::ringing
+           && session->snoozeCount() == count;
+}
+
+TEST(SnoozeTruth, AHeldBackReturnRingsOnceWhateverTheZoneOrClockDidUnlessTheUserEditedItAway)
+{
+    struct Case {
+        const char* what;
+        // Made at 07:05, while B rings and before A's return falls due behind it.
+        std::function<void(EngineHarness&, const Uuid& a)> change;
+        bool stillRings;
+    };
+    const auto edit = [](void (*how)(Alarm&)) {
+        return [how](EngineHarness& h, const Uuid& a) {
+            how(*h.store.find(a));
+            h.store.scheduleChanges();
+        };
+    };
+    const Case cases[] = {
+        {"nothing", [](EngineHarness&, const Uuid&) {}, true},
+        {"zone moved east", [](EngineHarness& h, const Uuid&) { h.calendar = berlin(); }, true},
+        {"zone moved west", [](EngineHarness& h, const Uuid&) { h.calendar = newYork(); }, true},
+        {"clock set back", [](EngineHarness& h, const Uuid&) { h.time.shiftClockTo(mondayAt(6, 5)); }, true},
+        {"clock set forward", [](EngineHarness& h, const Uuid&) { h.time.shiftClockTo(mondayAt(9, 5)); }, true},
+        {"zone moved east, then renamed",
+         [&](EngineHarness& h, const Uuid& a) {
+             h.calendar = berlin();
+             edit([](Alarm& alarm) { alarm.label = "A, renamed"; })(h, a);
+         },
+         true},
+        {"moved to 07:30", edit([](Alarm& alarm) { alarm.minute = 30; }), false},
+        {"zone moved east, then moved to 07:30",
+         [&](EngineHarness& h, const Uuid& a) {
+             h.calendar = berlin();
+             edit([](Alarm& alarm) { alarm.minute = 30; })(h, a);
+         },
+         false},
+        {"switched off", edit([](Alarm& alarm) { alarm.isEnabled = false; }), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Snoozed s(everyDay, {.withB = true});
+        s.h.advanceTo(mondayAt(7, 5));
+        ASSERT_TRUE(s.h.session() && s.h.session()->alarm().id == s.b) << describeScreen(s.h.session());
+        c.change(s.h, s.id);
+        s.h.time.runPending();
+        s.h.advance(60); // A's return falls due behind B
+        ASSERT_TRUE(s.h.session() && s.h.session()->alarm().id == s.b) << describeScreen(s.h.session());
+        s.h.solveAll();
+        s.h.report(&RingingActions::startDay);
+        s.h.time.runPending();
+        if (!c.stillRings) {
+            EXPECT_FALSE(s.h.session()) << describeScreen(s.h.session());
+            continue;
+        }
+        ASSERT_TRUE(ringsWithCount(s.h, s.id, 1)) << describeScreen(s.h.session());
+        EXPECT_EQ(s.h.session()->occurrence(), mondayAt(7, 0));
+        s.h.solveAll();
+        s.h.report(&RingingActions::startDay);
+        EXPECT_EQ(screenBefore(s.h, s.h.time.now() + std::chrono::minutes(70)), "") << "it rang once";
+    }
+}
+
+TEST(SnoozeTruth, ARingStartedFromItsSunriseKeepsItsOccurrenceUntilAnswered)
+{
+    struct Case {
+        const char* what;
+        std::int64_t snoozeMinutes;
+        bool rescan;                        // the scheduler looks again at 06:56
+        std::optional<TimePoint> restartAt; // or the program starts again then
+        TimePoint returnsAt;
+    };
+    const Case cases[] = {
+        {"5 minutes", 5, false, std::nullopt, mondayAt(6, 59)},
+        {"5 minutes, a rescan meanwhile", 5, true, std::nullopt, mondayAt(6, 59)},
+        {"5 minutes, a restart meanwhile", 5, false, mondayAt(6, 56), mondayAt(6, 59)},
+        {"30 minutes", 30, false, std::nullopt, mondayAt(7, 24)},
+        {"30 minutes, a rescan meanwhile", 30, true, std::nullopt, mondayAt(7, 24)},
+        {"30 minutes, a restart meanwhile", 30, false, mondayAt(6, 56), mondayAt(7, 24)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Started from the sunrise at 06:54 and snoozed at once.
+        Snoozed s(everyDay, {.sunriseLead = 10, .snoozeMinutes = c.snoozeMinutes});
+        EngineHarness* run = &s.h;
+        std::unique_ptr<EngineHarness> after;
+        EXPECT_EQ(screenBefore(*run, mondayAt(6, 56)), "");
+        if (c.restartAt) {
+            after = restart(s.h, *c.restartAt);
+            run = after.get();
+        }
+        if (c.rescan)
+            run->controller().scheduler().rescan();
+        const auto next = run->controller().nextRing(run->time.now());
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(next->isSnoozeReturn) << "07:00 does not ring of its own";
+        EXPECT_EQ(next->at, c.returnsAt);
+
+        // The return alone rings for the occurrence, each time with one
+        // snooze more, and the limit of 3 holds.
+        TimePoint ringsAt = c.returnsAt;
+        for (int count = 1; count <= 3; ++count) {
+            EXPECT_EQ(screenBefore(*run, ringsAt), "") << "before the ring with count " << count;
+            run->advanceTo(ringsAt);
+            ASSERT_TRUE(ringsWithCount(*run, s.id, count)) << describeScreen(run->session());
+            if (count < 3) {
+                run->report(&RingingActions::snooze);
+                ringsAt += std::chrono::minutes(c.snoozeMinutes);
+            }
+        }
+        EXPECT_FALSE(ringing::showsSnoozePill(ringing::snoozePillInputs(*run->session(), true)));
+        run->solveAll();
+        run->report(&RingingActions::startDay);
+        EXPECT_EQ(screenBefore(*run, mondayAt(9, 0)), "") << "answered: the occurrence is dealt with";
+        ASSERT_EQ(run->store.triggeredCalls.size(), 1u);
     }
 }
 
@@ -178,6 +330,53 @@ TEST(SnoozeTruth, AKeptSnoozeWhoseRingNoLongerStandsIsDropped)
         EXPECT_FALSE(after->session());
         EXPECT_FALSE(after->controller().isSnoozePending());
         EXPECT_TRUE(after->store.keptSnoozes.empty());
+    }
+}
+
+TEST(SnoozeTruth, ASnoozedRingAgainAfterAnUnansweredAwakeCheckIsKept)
+{
+    struct Case {
+        const char* what;
+        TimePoint restartedAt;
+        TimePoint ringsAt;
+    };
+    // A rings at 07:00 and is solved; its check asks at 07:05 and goes
+    // unanswered, so A rings again at 07:10, is snoozed then and comes back at 07:15.
+    const Case cases[] = {
+        {"restarted before the return", mondayAt(7, 12), mondayAt(7, 15)},
+        {"restarted after the return", mondayAt(7, 30), mondayAt(7, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h(mondayAt(6, 59));
+        Alarm& alarm = h.addAlarm(7, 0);
+        alarm.awakeCheck = true;
+        alarm.snoozeMinutes = 5;
+        const Uuid id = alarm.id;
+        h.controller().start();
+        h.advanceTo(mondayAt(7, 0));
+        h.solveAll();
+        h.report(&RingingActions::startDay);
+        h.advanceTo(mondayAt(7, 10));
+        ASSERT_TRUE(ringsWithCount(h, id, 0) && h.session()->isRecheck()) << describeScreen(h.session());
+        h.report(&RingingActions::snooze);
+        ASSERT_EQ(h.store.keptSnoozes.size(), 1u);
+
+        auto after = restart(h, c.restartedAt);
+        if (c.ringsAt > c.restartedAt) {
+            EXPECT_EQ(screenBefore(*after, c.ringsAt), "");
+            after->advanceTo(c.ringsAt);
+        }
+        ASSERT_TRUE(ringsWithCount(*after, id, 1)) << describeScreen(after->session());
+        EXPECT_TRUE(after->session()->isRecheck());
+        after->solveAll();
+        after->report(&RingingActions::startDay);
+        EXPECT_TRUE(after->store.triggeredCalls.empty()) << "the wake was recorded once, before the restart";
+        EXPECT_TRUE(after->store.wakeHistory.empty());
+        EXPECT_TRUE(after->store.keptSnoozes.empty());
+        after->advance(300);
+        ASSERT_TRUE(after->session());
+        EXPECT_EQ(after->session()->phase(), Phase::awakeCheck) << "the check asks again after its ring";
     }
 }
 

@@ -203,11 +203,12 @@ INSTANTIATE_TEST_SUITE_P(SunriseFollowsAlarm, SunriseWhoseAlarmMoves,
                                                     mondayAt(7, 0), 10, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(SunriseFollowsAlarm, NoSunriseSoundsPastItsOccurrenceAndTheRingLimit)
+TEST(SunriseFollowsAlarm, AnOccurrenceThatRangGetsNoSecondSunriseWhenTheClockComesRoundAgain)
 {
     // A's 07:00 ring is snoozed for half an hour and the clock is then set
-    // back: a sunrise leads up to 07:00 again, but 07:00 was reported
-    // already and does not ring a second time.
+    // back: 07:00 belongs to the snoozed ring, so no sunrise leads up to it
+    // again (nor gives up the ring at its limit), and the return comes after
+    // the half hour with its count.
     EngineHarness h(mondayAt(6, 59, 58));
     h.store.prefs.ringLimitMinutes = 15;
     Alarm& alarm = h.addAlarm(7, 0);
@@ -220,22 +221,21 @@ TEST(SunriseFollowsAlarm, NoSunriseSoundsPastItsOccurrenceAndTheRingLimit)
     ASSERT_TRUE(h.session());
     h.report(&RingingActions::snooze);
     h.time.shiftClockTo(mondayAt(6, 55));
-    h.advance(6);
-    ASSERT_TRUE(h.session()) << "the premise: a sunrise for 07:00 again";
-    ASSERT_EQ(h.session()->phase(), Phase::gentle);
 
-    const TimePoint limit = mondayAt(7, 15);
-    while (h.time.now() < limit + AlarmScheduler::tickInterval + secs(1)) {
+    const TimePoint returns = mondayAt(7, 25);
+    while (h.time.now() + secs(1) < returns) {
         h.advance(1);
-        if (h.session() && h.session()->phase() == Phase::gentle) {
-            ASSERT_LT(h.time.now(), limit + AlarmScheduler::tickInterval + secs(1));
-        }
+        ASSERT_FALSE(h.session()) << "on screen: " << describeScreen(h.session());
     }
-    EXPECT_FALSE(h.session() && h.session()->phase() == Phase::gentle) << "on screen: " << describeScreen(h.session());
     EXPECT_FALSE(h.audio.playing);
-    EXPECT_EQ(h.store.wakeHistory.size(), 0u) << "given up: no wake";
-    ASSERT_FALSE(h.store.triggeredCalls.empty());
-    EXPECT_EQ(h.store.triggeredCalls.back(), std::make_pair(id, mondayAt(7, 0)));
+    h.advanceTo(returns);
+    ASSERT_TRUE(h.session());
+    EXPECT_EQ(h.session()->phase(), Phase::ringing);
+    EXPECT_EQ(h.session()->snoozeCount(), 1);
+    h.solveAll();
+    EXPECT_EQ(h.store.wakeHistory.size(), 1u);
+    ASSERT_EQ(h.store.triggeredCalls.size(), 1u);
+    EXPECT_EQ(h.store.triggeredCalls.back().first, id);
 }
 
 } // namespace
