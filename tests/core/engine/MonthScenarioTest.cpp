@@ -134,8 +134,12 @@ private:
         bool solve = false;
     };
 
-    std::uint32_t below(std::uint32_t bound) { return m_prng() % bound; }
+    // The day's script and the user's answers draw from streams of their own,
+    // so a change in what rings leaves every day's events where they were.
+    std::uint32_t below(std::uint32_t bound) { return m_script() % bound; }
     bool oneIn(std::uint32_t bound) { return below(bound) == 0; }
+    std::uint32_t userBelow(std::uint32_t bound) { return m_user() % bound; }
+    bool userOneIn(std::uint32_t bound) { return userBelow(bound) == 0; }
     TimePoint now() const { return h->time.now(); }
     bool inBerlin() const { return h->calendar == berlin; }
 
@@ -168,7 +172,7 @@ private:
             script.push_back({around(-5, 30), [this] { restartAfter(0ms); }});
         if (!inBerlin() && oneIn(4))
             script.push_back({around(-15, 30), [this] { changeZone(berlin); }});
-        if (oneIn(5))
+        if (oneIn(4))
             script.push_back({around(-15, 30), [this] { changeClock(); }});
         std::stable_sort(script.begin(), script.end(), [](const Event& x, const Event& y) { return x.at < y.at; });
         script.push_back({base + 4h, [this] { checkMorning(); }});
@@ -233,8 +237,8 @@ private:
             m_lastSunrise = session;
             log(m_names.at(session->alarm().id.toString()) + "'s sunrise began");
             // Now and then the user is up before the ring and starts the mission.
-            if (oneIn(3)) {
-                m_answer = Answer{session, now() + seconds(below(9 * 60)), &RingingActions::startMission};
+            if (userOneIn(3)) {
+                m_answer = Answer{session, now() + seconds(userBelow(9 * 60)), &RingingActions::startMission};
                 log("  will start the mission at " + when(m_answer->at));
                 ++tally.earlyStarts;
             }
@@ -245,8 +249,8 @@ private:
 
     void decide(const std::shared_ptr<const RingingSession>& session)
     {
-        const auto choice = below(8);
-        const auto after = now() + seconds(5 + below(90));
+        const auto choice = userBelow(8);
+        const auto after = now() + seconds(5 + userBelow(90));
         if (choice == 0) {
             ++tally.letBe;
             log("  left to ring");
@@ -483,7 +487,8 @@ private:
 
     const Calendar london = zone("Europe/London");
     const Calendar berlin = zone("Europe/Berlin");
-    std::mt19937 m_prng{seed};
+    std::mt19937 m_script{seed};
+    std::mt19937 m_user{seed + 1};
     std::unique_ptr<EngineHarness> h;
     Uuid m_a, m_b;
     std::optional<Uuid> m_c;
