@@ -32,6 +32,19 @@ int snoozedOnceMore(int count)
     return count < std::numeric_limits<int>::max() ? count + 1 : count;
 }
 
+// When a ring's occurrence counts as dealt with: its sunrise's occurrence, or
+// now, yet never before the occurrence the ring stands for. Under a clock set
+// back, a mark before it would leave the occurrence unhandled, and a restart's
+// first pass would ring it afresh with no snoozes used.
+TimePoint dealtWithAt(const RingingSession& session, TimePoint now)
+{
+    if (session.scheduledFireDate())
+        return *session.scheduledFireDate();
+    if (session.occurrence())
+        return std::max(now, *session.occurrence());
+    return now;
+}
+
 } // namespace
 
 void RingFlow::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
@@ -269,10 +282,8 @@ void RingFlow::solve(MissionOutcome outcome, const Alarm& alarm)
     auto& store = m_context.services.store;
     auto& sounds = m_context.services.sounds;
     const auto now = m_context.services.clock.now();
-    TimePoint dealtWith = now;
-    if (session->scheduledFireDate())
-        dealtWith = *session->scheduledFireDate();
-    else if (session->phase() == Phase::gentle)
+    TimePoint dealtWith = dealtWithAt(*session, now);
+    if (!session->scheduledFireDate() && session->phase() == Phase::gentle)
         dealtWith = alarm.nextFireDate(now, m_context.services.calendar()).value_or(now);
 
     // Up and solving: an awake check this ring took the screen from is
@@ -344,8 +355,7 @@ void RingFlow::giveUp()
     m_context.services.ringingWindows.dismiss();
     // Marked first: a held-back occurrence this ring dealt with must not ring.
     if (session->trigger() != Trigger::idleGuard)
-        m_context.services.store.markTriggered(alarm.id,
-                                               session->scheduledFireDate().value_or(m_context.services.clock.now()));
+        m_context.services.store.markTriggered(alarm.id, dealtWithAt(*session, m_context.services.clock.now()));
     m_context.scheduler.rescan();
     m_context.endFlow();
 

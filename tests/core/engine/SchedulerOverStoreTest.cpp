@@ -21,7 +21,7 @@
 namespace quellora::testing {
 namespace {
 
-const WeekdaySet everyDay(allWeekdays.begin(), allWeekdays.end());
+const WeekdaySet allWeek(allWeekdays.begin(), allWeekdays.end());
 
 const Millis oneDay = std::chrono::hours(24);
 
@@ -48,8 +48,8 @@ struct StoreRig {
     InMemoryStateStorage storage;
     AppState state;
     AlarmScheduler scheduler;
-    Alarm early = alarmAt(6, 30, everyDay);
-    Alarm late = alarmAt(9, 0, everyDay);
+    Alarm early = alarmAt(6, 30, allWeek);
+    Alarm late = alarmAt(9, 0, allWeek);
     std::optional<TimePoint> upcoming;
     std::vector<Uuid> gentle;
     std::vector<Uuid> fired;
@@ -75,7 +75,7 @@ TEST(SchedulerOverStore, EveryChangeOfTheStoresAlarmsIsSeenByTheNextPass)
     const Change nothing = [](StoreRig&) {};
     const Change earlyOff = [](StoreRig& rig) { rig.state.setEnabled(false, rig.early.id); };
     const Case cases[] = {
-        {"added", nothing, [](StoreRig& rig) { rig.state.addAlarm(alarmAt(6, 20, everyDay)); }, mondayAt(6, 20), false},
+        {"added", nothing, [](StoreRig& rig) { rig.state.addAlarm(alarmAt(6, 20, allWeek)); }, mondayAt(6, 20), false},
         {"time edited", nothing, edited([](Alarm& a) { a.minute = 45; }), mondayAt(6, 45), false},
         {"repeat days edited", nothing, edited([](Alarm& a) { a.repeatDays.erase(Weekday::monday); }), mondayAt(9, 0),
          false},
@@ -200,14 +200,14 @@ TEST_P(FirstPassAfterAStart, RingsOnlyWhatFellDueSinceTheAlarmWasSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstPass, FirstPassAfterAStart,
-                         ::testing::Values(StartCase{"SetTheEveningBefore", everyDay, mondayAt(-2, 0), true, true},
-                                           StartCase{"OlderFileWithoutTheMark", everyDay, std::nullopt, true, true},
-                                           StartCase{"SetAtItsVeryMoment", everyDay, mondayAt(7, 0), true, true},
-                                           StartCase{"SetASecondAfterIt", everyDay, mondayAt(7, 0, 1), false, true},
-                                           StartCase{"SetAtNine", everyDay, mondayAt(9, 0), false, true},
+                         ::testing::Values(StartCase{"SetTheEveningBefore", allWeek, mondayAt(-2, 0), true, true},
+                                           StartCase{"OlderFileWithoutTheMark", allWeek, std::nullopt, true, true},
+                                           StartCase{"SetAtItsVeryMoment", allWeek, mondayAt(7, 0), true, true},
+                                           StartCase{"SetASecondAfterIt", allWeek, mondayAt(7, 0, 1), false, true},
+                                           StartCase{"SetAtNine", allWeek, mondayAt(9, 0), false, true},
                                            // A clock that was years ahead when the alarm was set
                                            // costs at most the catch-up: the running program rings.
-                                           StartCase{"MarkFromAClockYearsAhead", everyDay,
+                                           StartCase{"MarkFromAClockYearsAhead", allWeek,
                                                      mondayAt(7, 0) + oneDay * 1500, false, true},
                                            StartCase{"OneShotSetBeforeIt", {}, mondayAt(6, 0), true, false},
                                            StartCase{"OneShotSetAtNineForSeven", {}, mondayAt(9, 0), false, true}),
@@ -249,7 +249,7 @@ struct Runs {
 TEST(FirstPass, ARestartLeavesWhatFellDueBeforeTheUsersChangeThroughTheStateFile)
 {
     const Alarm oneShot = alarmAt(7, 0);
-    const Alarm daily = alarmAt(7, 0, everyDay);
+    const Alarm daily = alarmAt(7, 0, allWeek);
     const struct {
         const char* what;
         Alarm alarm;

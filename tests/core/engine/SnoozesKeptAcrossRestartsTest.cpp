@@ -177,6 +177,33 @@ TEST(SnoozesKeptAcrossRestarts, AClockSetBackDoesNotMakeTheReturnLate)
     }
 }
 
+// The return rang an hour before its occurrence's time on the clock set back:
+// answered or given up, that occurrence is dealt with, and a restart once the
+// clock is past it again does not ring it afresh.
+TEST(SnoozesKeptAcrossRestarts, AReturnAnsweredUnderAClockSetBackIsNotRungAfreshAfterARestart)
+{
+    struct Case {
+        const char* what;
+        bool answered; // else left to ring until it is given up
+    };
+    const Case cases[] = {{"solved", true}, {"given up", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Snoozed s(keptEveryDay);
+        s.h.advanceTo(mondayAt(7, 2));
+        s.h.time.shiftClockTo(mondayAt(6, 2));
+        s.h.advanceTo(mondayAt(6, 5, 40));
+        ASSERT_TRUE(s.h.session());
+        ASSERT_EQ(s.h.session()->snoozeCount(), 1);
+        if (c.answered)
+            answerKeptRing(s.h);
+        s.h.advanceTo(mondayAt(7, 10));
+        EXPECT_FALSE(s.h.session()) << "the running program rings 07:00 once";
+        auto after = restart(s.h, mondayAt(7, 10));
+        EXPECT_TRUE(keptRingsOf(*after, s.id, mondayAt(7, 30)).empty());
+    }
+}
+
 // --- What the file says of kept snoozes is screened entry by entry ---
 
 struct HostileKeptSnoozes {
