@@ -8,6 +8,7 @@
 #include "core/ports/PowerManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -130,7 +131,6 @@ void Snoozes::resumeKept(const Return& onReturn)
             due.push_back(request);
     }
     storeKept();
-    m_wallClockSeen = now;
     for (const auto& [request, returnsAt] : waiting) {
         m_context.startLidProtection();
         start(request, returnsAt - now, onReturn);
@@ -149,20 +149,24 @@ void Snoozes::dropKept(const Uuid& alarmId, TimePoint occurrence)
 
 void Snoozes::followWallClock()
 {
+    // The waits count real time; the returns they show and keep are read on
+    // the wall clock, which a clock change moves under them. Each return is
+    // read again from its timer, so a restart brings it back after the time
+    // it had left, however the clock moved.
     const auto now = m_context.services.clock.now();
-    const auto seen = std::exchange(m_wallClockSeen, now);
-    if (!seen || now >= *seen || m_pending.empty())
-        return;
-    // The clock went back. The waits themselves count elapsed time; the
-    // returns they show and keep are read on the wall clock and go back with
-    // it, so that a restart brings each back after the time it had left.
-    const auto shift = now - *seen;
+    bool moved = false;
     for (auto& pending : m_pending) {
-        pending.returnsAt += shift;
+        const auto returnsAt = now + pending.timer.remaining();
+        if (std::chrono::abs(returnsAt - pending.returnsAt) < clockSlack)
+            continue;
+        pending.returnsAt = returnsAt;
         for (auto& kept : m_kept)
             if (kept.alarmID == pending.request.alarm.id)
-                kept.returnsAt = pending.returnsAt;
+                kept.returnsAt = returnsAt;
+        moved = true;
     }
+    if (!moved)
+        return;
     m_context.changed.notify();
     storeKept();
 }

@@ -24,6 +24,9 @@ public:
     using Return = std::function<void(const RingRequest&)>;
 
     static constexpr Millis statusItemGrace = std::chrono::seconds(15);
+    // A return that moves less than this against the wall clock (a time
+    // server's correction, the rounding of a timer) is left as it is.
+    static constexpr Millis clockSlack = std::chrono::seconds(1);
 
     struct NextReturn {
         Alarm alarm;
@@ -47,8 +50,8 @@ public:
     // alarm off or moved it): its kept snooze goes too, so no restart brings
     // it back.
     void dropKept(const Uuid& alarmId, TimePoint occurrence);
-    // Run on every pass of the scheduler: when the wall clock went back, the
-    // returns shown and kept go back with it.
+    // Run on every pass of the scheduler: when the wall clock moved, the
+    // returns shown and kept move with it.
     void followWallClock();
     bool isPending() const { return !m_pending.empty(); }
     // The waiting snooze that returns first.
@@ -73,8 +76,6 @@ private:
     std::vector<Pending> m_pending;
     std::vector<PendingSnooze> m_kept;
     bool m_statusItemHidden = false;
-    // The wall clock at the last look, to tell when it went back.
-    std::optional<TimePoint> m_wallClockSeen;
 };
 
 } // namespace quellora

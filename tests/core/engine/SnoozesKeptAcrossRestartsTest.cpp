@@ -130,32 +130,36 @@ TEST(SnoozesKeptAcrossRestarts, AKeptSnoozeSurvivesARestartInAnotherZone)
     EXPECT_EQ(keptRingsOf(*after, s.id, mondayAt(7, 10)), once);
 }
 
-// --- A clock set back makes no return wait longer than its length ---
+// --- A clock change makes no return wait longer or shorter than it had left ---
 
-TEST(SnoozesKeptAcrossRestarts, AClockSetBackDoesNotMakeTheReturnLate)
+TEST(SnoozesKeptAcrossRestarts, AClockChangeDoesNotMakeTheReturnLateOrEarly)
 {
-    // Snoozed at 07:00:30 for 5 minutes; at 07:02 the clock is set back an
-    // hour, and the program ends `ranFor` later: the return comes after the
-    // 3.5 minutes it had left (within one pass of the scheduler), never an
-    // hour late.
+    // Snoozed at 07:00:30 for 5 minutes; at 07:02 the clock is set back (or
+    // forward) an hour, and the program ends `ranFor` later: the return comes
+    // after the 3.5 minutes it had left (within one pass of the scheduler),
+    // never an hour late, nor at once.
     struct Case {
         const char* what;
-        Millis ranFor; // after the clock change, before the program ends
+        TimePoint clockTo; // at 07:02
+        Millis ranFor;     // after the clock change, before the program ends
         bool restarts;
         TimePoint notBefore;
         TimePoint notAfter;
     };
     const Case cases[] = {
-        {"without a restart", secs(60), false, mondayAt(6, 5, 30), mondayAt(6, 5, 36)},
-        {"restarted a minute later", secs(60), true, mondayAt(6, 5, 30), mondayAt(6, 5, 36)},
+        {"without a restart", mondayAt(6, 2), secs(60), false, mondayAt(6, 5, 30), mondayAt(6, 5, 36)},
+        {"restarted a minute later", mondayAt(6, 2), secs(60), true, mondayAt(6, 5, 30), mondayAt(6, 5, 36)},
         // The program never saw the change: the return is at most its length away.
-        {"changed while the program was not running", Millis(0), true, mondayAt(6, 5, 30), mondayAt(6, 7)},
+        {"changed while the program was not running", mondayAt(6, 2), Millis(0), true, mondayAt(6, 5, 30),
+         mondayAt(6, 7)},
+        {"set forward, restarted a minute later", mondayAt(8, 2), secs(60), true, mondayAt(8, 5, 30),
+         mondayAt(8, 5, 36)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Snoozed s;
         s.h.advanceTo(mondayAt(7, 2));
-        s.h.time.shiftClockTo(mondayAt(6, 2));
+        s.h.time.shiftClockTo(c.clockTo);
         s.h.advance(static_cast<double>(c.ranFor.count()) / 1000.0);
         auto* run = &s.h;
         std::unique_ptr<EngineHarness> after;
@@ -168,7 +172,7 @@ TEST(SnoozesKeptAcrossRestarts, AClockSetBackDoesNotMakeTheReturnLate)
         EXPECT_TRUE(next->isSnoozeReturn);
         EXPECT_GE(next->at, c.notBefore);
         EXPECT_LE(next->at, c.notAfter) << "the next ring shown is the return as it will come";
-        while (!run->session() && run->time.now() < mondayAt(7, 10))
+        while (!run->session() && run->time.now() < c.notAfter + secs(60))
             run->advance(1);
         ASSERT_TRUE(run->session());
         EXPECT_GE(run->time.now(), c.notBefore);
