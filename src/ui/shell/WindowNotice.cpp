@@ -23,7 +23,9 @@ constexpr int sideGap = 24;
 constexpr int topGap = 12;
 constexpr int clearance = 8; // kept free around the notice
 constexpr int step = 4;
-constexpr int narrowWidth = 320;
+// Narrower blocks, tried in turn, that fit beside a page's centred column in
+// ever smaller windows (the window's own 1080 points leave 240 beside it).
+constexpr int narrowWidths[] = {320, 240, 200};
 
 // What the screen shows under `host`: every shown widget but the notice,
 // clipped to what its parents let show (a scrolled page's rows outside its
@@ -154,7 +156,9 @@ void WindowNotice::place()
     };
     // On one line where there is room for it; else in a narrower block that
     // fits beside a page's centred column.
-    const std::vector<QSize> sizes{sizeAt(host->width() - 2 * sideGap), sizeAt(narrowWidth)};
+    std::vector<QSize> sizes{sizeAt(host->width() - 2 * sideGap)};
+    for (const int width : narrowWidths)
+        sizes.push_back(sizeAt(width));
     setGeometry(noticePlace(host->size(), sizes, shownParts(*host, *this)));
 }
 

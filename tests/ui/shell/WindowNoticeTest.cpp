@@ -71,7 +71,9 @@ struct NoticeOverScreens : ::testing::Test {
         }
     }
 
-    const std::vector<QSize> windows{QSize(1280, 800), QSize(1366, 768), QSize(1366, 700)};
+    // Full screen, and the window's own size (1080 x 700 of content) as it
+    // opens on a small laptop with a panel.
+    const std::vector<QSize> windows{QSize(1280, 800), QSize(1366, 768), QSize(1366, 700), QSize(1080, 700)};
 };
 
 TEST_F(NoticeOverScreens, TheHomesDockStaysReadable)
