@@ -147,8 +147,12 @@ TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
             paintHomeSky(painter, HomeClock::sky(hour), QRectF(home.rect()), home.cloudField(), home.shownDrift());
             return whole;
         };
+        // Grabbed first: the grab paints at the drift of its moment, and the
+        // sky painted whole must be painted at that one, not the frame's before.
+        const auto grabbed = [&] { return home.grab().toImage(); };
         ASSERT_NE(home.cloudField(), nullptr);
-        EXPECT_EQ(home.grab().toImage(), paintedWhole());
+        QImage frame = grabbed();
+        EXPECT_EQ(frame, paintedWhole());
         const double first = home.shownDrift();
         const qsizetype wholeSkyOnly = home.keptPictureBytes();
         // Until a cloud has moved a pixel and its strips were composed again.
@@ -158,11 +162,12 @@ TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
                 return home.shownDrift() > first && home.keptPictureBytes() > wholeSkyOnly;
             },
             10000));
-        EXPECT_EQ(home.grab().toImage(), paintedWhole());
+        frame = grabbed();
+        EXPECT_EQ(frame, paintedWhole());
         // Further frames, each moving some of the clouds and not the others,
         // painted a while after the tick that asked for them (as on a busy
         // machine): by then a cloud left out may have reached its next pixel.
-        for (int frame = 0; frame < 6; ++frame) {
+        for (int step = 0; step < 6; ++step) {
             const double shown = home.shownDrift();
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
@@ -171,7 +176,8 @@ TEST(HomeSky, TheStripsTheCloudsCrossAfterTheFirstFrameShowTheSkyPaintedWhole)
                     return home.shownDrift() > shown;
                 },
                 10000));
-            EXPECT_EQ(home.grab().toImage(), paintedWhole()) << "frame " << frame;
+            frame = grabbed();
+            EXPECT_EQ(frame, paintedWhole()) << "frame " << step;
         }
     }
 }
@@ -204,7 +210,8 @@ TEST(HomeSky, ARestoredWindowShowsNoCloudsOfTheFrameBeforeItWasMinimized)
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return home.shownDrift() > 0.2; }, 10000));
         companion->update();
-        EXPECT_EQ(shown(), paintedWhole()) << "before minimizing";
+        const QImage beforeMinimizing = shown();
+        EXPECT_EQ(beforeMinimizing, paintedWhole()) << "before minimizing";
 
         home.showMinimized();
         const double minimizedAt = home.driftSeconds();
