@@ -6,6 +6,7 @@
 #include "core/shell/CommandLineMode.h"
 #include "platform/shell/DisplayWait.h"
 #include "platform/shell/InstanceGate.h"
+#include "platform/shell/LaunchActivation.h"
 #include "platform/shell/StartupWarmUp.h"
 #include "platform/update/ProcessWait.h"
 #include "ui/shell/DeferredIconStyle.h"
@@ -107,6 +108,7 @@ int runProgram(int argc, char** argv)
     // it loads (VideoPlayerModule), so a run without a video alarm never maps
     // the GL driver.
     QApplication application(argc, argv);
+    platform::LaunchActivation::takeStartupIdAsWaylandToken();
     const std::jthread fontsWarmUp = warmUp.loadFonts();
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));

@@ -13,6 +13,10 @@ struct LaunchTokens {
     std::string startupId;
 
     bool empty() const { return activationToken.empty() && startupId.empty(); }
+    // What a Wayland compositor takes: the activation token, or else the
+    // startup id, which GNOME Shell hands a program it launches in its place
+    // and accepts as one.
+    const std::string& waylandToken() const { return activationToken.empty() ? startupId : activationToken; }
     bool operator==(const LaunchTokens&) const = default;
 };
 
