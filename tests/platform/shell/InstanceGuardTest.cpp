@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -147,6 +149,25 @@ TEST(InstanceGuardTest, LaunchesWhoseEnvironmentsPlaceTheSocketElsewhereStillMak
         EXPECT_EQ(launchBeside({}), test.later);
         EXPECT_EQ(activations.count(), test.later == InstanceGate::Outcome::handedOff ? 1 : 0);
     }
+}
+
+TEST(InstanceGuardTest, AClockOfAnEarlierVersionLockingOnlyBesideItsSocketIsHandedOffTo)
+{
+    RuntimeFolder runtime;
+    // What a clock of an earlier version holds: the lock beside its socket.
+    const QByteArray earlierLock = runtime.folder.filePath(QStringLiteral("com.dovrel.test.lock")).toLocal8Bit();
+    const int held = ::open(earlierLock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ActivationServer earlier;
+    ASSERT_TRUE(earlier.listen(runtime.folder.filePath(QStringLiteral("com.dovrel.test.socket"))));
+    QSignalSpy activations(&earlier, &ActivationServer::activationRequested);
+    EXPECT_EQ(launchBeside({}), InstanceGate::Outcome::handedOff);
+    EXPECT_EQ(activations.count(), 1);
+    // Nor does it keep the lock beside the state from the next clock.
+    ::close(held);
+    InstanceGate next("com.dovrel.test");
+    EXPECT_EQ(next.claimOrHandOff(), InstanceGate::Outcome::primary);
 }
 
 TEST(InstanceGuardTest, WithNoFolderForItsSocketTheClockStillHoldsItsLock)
