@@ -199,16 +199,10 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request, const Launch
     release();
     m_failure.clear();
     m_answer = HandOffAnswer::done;
-    if (auto folder =
-            m_places.runtimeFolder ? m_places.runtimeFolder() : Result<std::string>::failure("no runtime folder")) {
-        m_socketPath = *folder + "/" + m_applicationId + ".socket";
-        m_socketLockPath = *folder + "/" + m_applicationId + ".lock";
-    } else {
-        // The clock runs unreachable rather than not at all.
-        log::failure("single-instance socket", folder.message() + "; later launches cannot reach this one");
-        m_socketPath.clear();
-        m_socketLockPath.clear();
-    }
+    const auto folder =
+        m_places.runtimeFolder ? m_places.runtimeFolder() : Result<std::string>::failure("no runtime folder");
+    m_socketPath = folder ? *folder + "/" + m_applicationId + ".socket" : std::string();
+    m_socketLockPath = folder ? *folder + "/" + m_applicationId + ".lock" : std::string();
 
     // The running instance may be starting up and not listening yet: it is
     // asked again for a moment. The holder may also let go meanwhile (a
@@ -221,6 +215,9 @@ InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request, const Launch
     for (;;) {
         switch (claimLocks()) {
         case InstanceLock::Claim::taken:
+            // The clock runs unreachable rather than not at all.
+            if (!folder)
+                log::failure("single-instance socket", folder.message() + "; later launches cannot reach this clock");
             return Outcome::primary;
         case InstanceLock::Claim::failed:
             m_failure = m_lock.failure();
