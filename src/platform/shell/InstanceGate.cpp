@@ -108,7 +108,7 @@ bool waitFor(int fd, short events, SteadyTime deadline)
 
 } // namespace
 
-Result<std::string> runtimeDirectory()
+Result<std::string> runtimeDirectory(const std::string& sharedTemporary)
 {
     // The session's runtime folder when it has one. Otherwise a folder in
     // the user's own home, where no other user can plant one first; /tmp,
@@ -130,7 +130,7 @@ Result<std::string> runtimeDirectory()
         if ((makeFolder(cache, 0700) && makeFolder(path, 0700) && usable(path)))
             return path;
     }
-    const std::string path = "/tmp/dovrel-" + std::to_string(::getuid());
+    const std::string path = sharedTemporary + "/dovrel-" + std::to_string(::getuid());
     if (makeFolder(path, 0700) && usable(path))
         return path;
     return Result<std::string>::failure("no private folder for the activation socket");
@@ -147,7 +147,7 @@ Result<unsigned> peerUserId(int socketFd)
 
 InstanceGate::Places InstanceGate::usersPlaces()
 {
-    return {.dataFolder = defaultDataDirectory(), .runtimeFolder = runtimeDirectory};
+    return {.dataFolder = defaultDataDirectory(), .runtimeFolder = [] { return runtimeDirectory(); }};
 }
 
 InstanceGate::InstanceGate(std::string applicationId, Places places)

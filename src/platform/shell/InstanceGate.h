@@ -13,11 +13,12 @@ namespace quellora::platform {
 // Where the activation socket of the program lives: $XDG_RUNTIME_DIR, which
 // only the user can enter. Without it (or when it is not private), a folder
 // of this machine's own in the user's cache folder; only where the home has
-// none, /tmp/dovrel-<uid>. Each must be the user's own, mode 0700, and no
-// link: one that another user made first is passed over, with a log line.
-// Which one a launch finds decides only where it looks for the clock's
-// socket, never whether a second clock starts (InstanceLock).
-Result<std::string> runtimeDirectory();
+// none, /tmp/dovrel-<uid> (`sharedTemporary` stands for /tmp). Each must be
+// the user's own, mode 0700, and no link: one that another user made first is
+// passed over, with a log line. Which one a launch finds decides only where
+// it looks for the clock's socket, never whether a second clock starts
+// (InstanceLock).
+Result<std::string> runtimeDirectory(const std::string& sharedTemporary = "/tmp");
 
 // One running alarm clock per state file. The first launch takes the lock
 // beside the state file (InstanceLock) and later listens on a socket in its

@@ -196,7 +196,8 @@ TEST(InstanceGuardTest, AFolderForTheSocketThatCannotBeMadeIsLogged)
     environment.set("XDG_CACHE_HOME", inTheWay.fileName().toLocal8Bit() + "/cache");
     std::vector<std::string> lines;
     const auto previous = log::setSink([&lines](const std::string& line, log::Level) { lines.push_back(line); });
-    (void)runtimeDirectory();
+    const QTemporaryDir temporary; // in the place of /tmp
+    const auto folder = runtimeDirectory(temporary.path().toStdString());
     log::setSink(previous);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("could not create") != std::string::npos;
