@@ -90,6 +90,7 @@ AlarmClock::AlarmClock(const std::string& activationSocket)
         QObject::connect(
             m_activation.get(), &platform::ActivationServer::activationRequested, m_delegate.get(),
             [delegate = m_delegate.get()](const platform::LaunchTokens& launch) { delegate->handleReopen(launch); });
+        m_activation->setQuitHandler([delegate = m_delegate.get()] { return delegate->quitForLaunch(); });
     }
 }
 

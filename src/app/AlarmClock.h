@@ -25,7 +25,7 @@ class EngineEnvironment;
 class AlarmClock {
 public:
     // `activationSocket`: where later launches ask this one to come forward;
-    // empty when this process could not claim the single-instance lock.
+    // empty when there is no private folder for it.
     explicit AlarmClock(const std::string& activationSocket);
     ~AlarmClock();
     AlarmClock(const AlarmClock&) = delete;

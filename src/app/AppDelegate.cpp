@@ -143,6 +143,16 @@ void AppDelegate::quitApp()
     terminateOrSayWhyNot();
 }
 
+platform::HandOffAnswer AppDelegate::quitForLaunch()
+{
+    const bool ringing = m_deps.environment.isRingingActive();
+    quitApp();
+    if (m_terminating)
+        return platform::HandOffAnswer::done;
+    // Refused: only a ring or a waiting snooze stands in the way of this Quit.
+    return ringing ? platform::HandOffAnswer::refusedWhileRinging : platform::HandOffAnswer::refusedWhileSnoozed;
+}
+
 void AppDelegate::terminateOrSayWhyNot()
 {
     const bool ringing = m_deps.environment.isRingingActive();

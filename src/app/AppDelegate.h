@@ -82,6 +82,10 @@ public:
     bool requestTerminate();
     // The tray menu's Quit.
     void quitApp();
+    // A later launch's "--quit": the tray menu's Quit, for a desktop whose
+    // tray shows no menu (sway's bar). Answers whether the program ends, or
+    // why not.
+    platform::HandOffAnswer quitForLaunch();
     // The user asked for the program again (a second launch, the taskbar).
     // `launch`: the tokens a later launch handed over, for the desktop to let
     // the window come forward.

@@ -4,8 +4,10 @@
 #include "app/CommandLineModes.h"
 #include "core/shell/BuildInfo.h"
 #include "core/shell/CommandLineMode.h"
+#include "core/shell/QuitAndReopen.h"
 #include "platform/shell/DisplayWait.h"
 #include "platform/shell/InstanceGate.h"
+#include "platform/shell/LaunchActivation.h"
 #include "platform/shell/StartupWarmUp.h"
 #include "platform/update/ProcessWait.h"
 #include "ui/shell/DeferredIconStyle.h"
@@ -44,6 +46,55 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     std::fputs(line.toLocal8Bit().constData(), stderr);
 }
 
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
+// A launch that is not the clock: handed off, or told why nothing runs.
+int reportLaunch(const platform::InstanceGate& gate, platform::InstanceGate::Outcome outcome)
+{
+    using Outcome = platform::InstanceGate::Outcome;
+    switch (outcome) {
+    case Outcome::primary:
+    case Outcome::handedOff:
+        return 0;
+    case Outcome::notAnswered:
+        say("Quellora is already running but did not answer.");
+        return notTheClock;
+    case Outcome::failed:
+        say("Quellora cannot make sure that it runs only once, so it does not start: " + gate.failure());
+        return notTheClock;
+    }
+    return notTheClock;
+}
+
+// "--quit": the running clock quits as its tray menu's Quit would have it,
+// or the user hears why not. Nothing of a clock is started here.
+int quitRunningClock()
+{
+    platform::InstanceGate gate(ownApplicationId);
+    const auto outcome = gate.claimOrHandOff(platform::InstanceGate::Request::quit);
+    if (outcome == platform::InstanceGate::Outcome::primary) {
+        gate.release();
+        say("Quellora is not running.");
+        return 0;
+    }
+    if (outcome != platform::InstanceGate::Outcome::handedOff)
+        return reportLaunch(gate, outcome);
+    switch (gate.answer()) {
+    case platform::HandOffAnswer::done:
+        return 0;
+    case platform::HandOffAnswer::refusedWhileRinging:
+        say(refusedQuitReason(true, false));
+        return notTheClock;
+    case platform::HandOffAnswer::refusedWhileSnoozed:
+        say(refusedQuitReason(false, true));
+        return notTheClock;
+    }
+    return notTheClock;
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv)
@@ -61,6 +112,8 @@ int runProgram(int argc, char** argv)
     // alarm clock.
     if (const auto mode = findCommandLineMode(arguments))
         return runCommandLineMode(*mode, argc, argv);
+    if (asksToQuit(arguments))
+        return quitRunningClock();
 
     // A program relaunched after an update lets the old one end before it
     // asks to be the only instance.
@@ -75,25 +128,27 @@ int runProgram(int argc, char** argv)
         ownStart ? platform::InstanceGate::Request::stayInBackground : platform::InstanceGate::Request::bringForward;
     // The launcher's tokens let the running clock's window take the focus.
     const platform::LaunchTokens launch = ownStart ? platform::LaunchTokens{} : platform::launchTokensFromEnvironment();
+    // Taken before anything rings or writes, and held for the process's
+    // life: a launch that cannot take it never becomes a second clock.
     platform::InstanceGate gate(ownApplicationId);
     auto outcome = gate.claimOrHandOff(request, launch);
-    if (outcome == platform::InstanceGate::Outcome::handedOff)
-        return 0;
+    if (outcome != platform::InstanceGate::Outcome::primary)
+        return reportLaunch(gate, outcome);
 
     if (!platform::processHasDisplay() && ownStart) {
         // An alarm is coming, so the timer's start waits for the session
         // instead of failing; a launch meanwhile becomes the clock.
         gate.release();
-        const bool found = platform::waitForDisplay(displayPollInterval, [&gate, request, &launch] {
-            const bool another = gate.claimOrHandOff(request, launch) == platform::InstanceGate::Outcome::handedOff;
+        const bool found = platform::waitForDisplay(displayPollInterval, [&gate, &outcome, request, &launch] {
+            outcome = gate.claimOrHandOff(request, launch);
             gate.release();
-            return another;
+            return outcome != platform::InstanceGate::Outcome::primary;
         });
         if (!found)
-            return 0;
+            return reportLaunch(gate, outcome);
         outcome = gate.claimOrHandOff(request, launch);
-        if (outcome == platform::InstanceGate::Outcome::handedOff)
-            return 0;
+        if (outcome != platform::InstanceGate::Outcome::primary)
+            return reportLaunch(gate, outcome);
     }
     if (!platform::processHasDisplay()) {
         std::fputs("Quellora needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
@@ -107,6 +162,7 @@ int runProgram(int argc, char** argv)
     // it loads (VideoPlayerModule), so a run without a video alarm never maps
     // the GL driver.
     QApplication application(argc, argv);
+    platform::LaunchActivation::takeStartupIdAsWaylandToken();
     const std::jthread fontsWarmUp = warmUp.loadFonts();
     QApplication::setApplicationName(QStringLiteral("Quellora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quellora"));
@@ -116,7 +172,7 @@ int runProgram(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ui::DeferredIconStyle);
 
-    AlarmClock alarmClock(outcome == platform::InstanceGate::Outcome::primary ? gate.socketPath() : std::string());
+    AlarmClock alarmClock(gate.socketPath());
     return alarmClock.run();
 }
 

@@ -10,5 +10,9 @@ int runProgram(int argc, char** argv);
 inline constexpr int modeUnavailable = 69;
 // Exit status when there is no graphical session to show anything on.
 inline constexpr int noDisplay = 1;
+// Exit status of a launch that is not the clock and could not hand off: the
+// running clock did not answer, or no lock makes sure there is one clock, or
+// the clock refused to quit.
+inline constexpr int notTheClock = 1;
 
 } // namespace quellora::app

@@ -377,6 +377,23 @@ TEST_F(AppDelegateTest, QuitIsRefusedWhileRingingOrSnoozingAndOtherwiseEndsInOrd
                                                            "stopAllLidProtection", "persistState"}));
 }
 
+TEST_F(AppDelegateTest, ALaunchsQuitIsTheTrayMenusQuitAndHearsWhyItIsRefused)
+{
+    launch();
+    QSignalSpy ended(delegate.get(), &AppDelegate::terminationApproved);
+    environment.snoozePending = true;
+    EXPECT_EQ(delegate->quitForLaunch(), platform::HandOffAnswer::refusedWhileSnoozed);
+    environment.snoozePending = false;
+    environment.ringing = true;
+    EXPECT_EQ(delegate->quitForLaunch(), platform::HandOffAnswer::refusedWhileRinging);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(delegate->rules().userInitiatedQuit()) << "a later Ctrl+Q still only hides";
+
+    environment.ringing = false;
+    EXPECT_EQ(delegate->quitForLaunch(), platform::HandOffAnswer::done);
+    EXPECT_EQ(ended.count(), 1);
+}
+
 TEST_F(AppDelegateTest, GracefulTerminationRestoresVolumeWithdrawsGuardsAndWritesState)
 {
     launch();

@@ -141,6 +141,63 @@ TEST_F(ProgramProcessTest, SecondLaunchHandsOffAndExitsWhileTheFirstLives)
     EXPECT_TRUE(answersALaunch(first)) << "the first did not live through the hand-offs";
 }
 
+TEST_F(ProgramProcessTest, ALaunchWithoutTheSessionsRuntimeFolderStillFindsTheClock)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first)) << first.readAllStandardError().toStdString();
+    // A terminal or a cron job beside the desktop: no XDG_RUNTIME_DIR, so it
+    // would listen in the cache folder; the lock beside the state sends it to
+    // the clock that runs.
+    extraEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    extraEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--launch-agent")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess& later = start(arguments);
+        ASSERT_TRUE(later.waitForFinished(30000));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramProcessTest, AStoppedClockHoldsALaunchAFewSecondsAndIsNoReasonForASecondOne)
+{
+    QProcess& first = start();
+    ASSERT_TRUE(waitUntilRunning(first)) << first.readAllStandardError().toStdString();
+    const auto pid = static_cast<pid_t>(first.processId());
+    ::kill(pid, SIGSTOP);
+    QProcess& later = start();
+    const bool ended = later.waitForFinished(60000);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(ended) << "the launch waited on the stopped clock";
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), notTheClock);
+    EXPECT_TRUE(later.readAllStandardError().contains("Quellora is already running but did not answer."));
+    // The clock, going on, takes the next launch.
+    EXPECT_TRUE(answersALaunch(first));
+}
+
+TEST_F(ProgramProcessTest, QuitEndsTheRunningClockAndSaysSoWhenThereIsNone)
+{
+    QProcess& none = start({QStringLiteral("--quit")}, false);
+    ASSERT_TRUE(none.waitForFinished(30000));
+    EXPECT_EQ(none.exitCode(), 0);
+    EXPECT_EQ(none.readAllStandardError(), QByteArray("Quellora is not running.\n"));
+    EXPECT_FALSE(QFile::exists(stateFile())) << "no clock was started";
+
+    QProcess& clock = start();
+    ASSERT_TRUE(waitUntilRunning(clock)) << clock.readAllStandardError().toStdString();
+    QFile::remove(stateFile()); // the one the end writes
+    // From a terminal without display variables, as on sway.
+    QProcess& quit = start({QStringLiteral("--quit")}, false);
+    ASSERT_TRUE(quit.waitForFinished(30000));
+    EXPECT_EQ(quit.exitCode(), 0) << quit.readAllStandardError().toStdString();
+    ASSERT_TRUE(clock.waitForFinished(30000));
+    EXPECT_EQ(clock.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(clock.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo(stateFile()).isFile()) << "the state is written as the clock ends";
+}
+
 TEST_F(ProgramProcessTest, ModeFlagsNeverHandOff)
 {
     QProcess& first = start();

@@ -58,9 +58,9 @@ TEST(CommandLineModeTest, HelpAndVersionAreExactFlagsThatComeBeforeEveryMode)
         EXPECT_EQ(findInformationRequest(c.arguments), c.request) << c.arguments.back();
 
     const std::string usage = usageText();
-    for (const char* flag :
-         {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution", "--preview-evolution",
-          "--progress", "--seconds", "--idle", "--screen", "--dark", "--difficulty", "--from", "--to", "--max-bytes"})
+    for (const char* flag : {"--selftest", "--preview-hardcore-check", "--preview-mission", "--render-evolution",
+                             "--preview-evolution", "--progress", "--seconds", "--idle", "--screen", "--dark",
+                             "--difficulty", "--from", "--to", "--max-bytes", "--quit"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     EXPECT_EQ(usage.find("--check-update-feed"), std::string::npos) << "the program's own, not for people";
     EXPECT_EQ(versionText("1.4"), "Quellora 1.4\n");

@@ -79,6 +79,7 @@ done
 if [ -f "$desktop_entry" ]; then
     grep -qx 'Exec=dovrel' "$desktop_entry" || fail "the desktop entry does not start dovrel"
     grep -qx 'Icon=com.dovrel.app' "$desktop_entry" || fail "the desktop entry names another icon"
+    grep -qx 'StartupNotify=true' "$desktop_entry" || fail "the desktop entry asks for no startup notification: launchers pass no startup id"
     if command -v desktop-file-validate >/dev/null; then
         desktop-file-validate "$desktop_entry" || fail "desktop-file-validate rejects the entry"
     else

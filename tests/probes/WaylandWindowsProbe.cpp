@@ -12,6 +12,13 @@
 //                                      window" brought forward, once shown,
 //                                      for a later launch whose token is
 //                                      "token-of-the-second-launch"
+//   wayland_windows_probe launch-startup-id
+//                                      the same for a later launch that has
+//                                      only the startup id
+//                                      "startup-id-of-the-second-launch"
+//   wayland_windows_probe first-window the program's first window, shown and
+//                                      activated as at its start, with the
+//                                      launch's DESKTOP_STARTUP_ID
 #include "platform/shell/LaunchActivation.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/shell/StatusItem.h"
@@ -59,13 +66,18 @@ private:
 int main(int argc, char** argv)
 {
     const auto mode = [&](const char* name) { return std::strcmp(argv[1], name) == 0; };
-    if (argc != 2 || !(mode("tray-click") || mode("ring-cover") || mode("launch-activation"))) {
-        std::fputs("usage: wayland_windows_probe tray-click|ring-cover|launch-activation\n", stderr);
+    if (argc != 2
+        || !(mode("tray-click") || mode("ring-cover") || mode("launch-activation") || mode("launch-startup-id")
+             || mode("first-window"))) {
+        std::fputs(
+            "usage: wayland_windows_probe tray-click|ring-cover|launch-activation|launch-startup-id|first-window\n",
+            stderr);
         return 2;
     }
     using namespace quellora;
     qputenv("QT_QPA_PLATFORM", "wayland");
     QApplication application(argc, argv);
+    platform::LaunchActivation::takeStartupIdAsWaylandToken();
     if (std::strcmp(argv[1], "tray-click") == 0) {
         QWidget mainWindow;
         mainWindow.setWindowTitle(QStringLiteral("Quellora main window"));
@@ -82,17 +94,23 @@ int main(int argc, char** argv)
                            [&] { emit item.findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::Trigger); });
         return application.exec();
     }
-    if (mode("launch-activation")) {
+    if (mode("launch-activation") || mode("launch-startup-id") || mode("first-window")) {
         QWidget mainWindow;
         mainWindow.setWindowTitle(QStringLiteral("Quellora main window"));
         mainWindow.show();
+        platform::LaunchTokens tokens;
+        if (mode("launch-activation"))
+            tokens.activationToken = "token-of-the-second-launch";
+        if (mode("launch-startup-id"))
+            tokens.startupId = "startup-id-of-the-second-launch";
+        const bool laterLaunch = !mode("first-window");
         auto* shown = new QTimer(&mainWindow);
-        QObject::connect(shown, &QTimer::timeout, &mainWindow, [&mainWindow, shown] {
+        QObject::connect(shown, &QTimer::timeout, &mainWindow, [&mainWindow, shown, tokens, laterLaunch] {
             if (!mainWindow.windowHandle() || !mainWindow.windowHandle()->isExposed())
                 return;
             shown->stop();
-            platform::LaunchActivation launch({.activationToken = "token-of-the-second-launch", .startupId = {}});
-            launch.activate(*mainWindow.windowHandle(), true);
+            platform::LaunchActivation launch(tokens);
+            launch.activate(*mainWindow.windowHandle(), laterLaunch);
         });
         shown->start(50);
         return application.exec();

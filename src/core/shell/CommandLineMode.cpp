@@ -48,6 +48,11 @@ bool startedByLaunchAgent(const std::vector<std::string>& arguments)
     return std::find(arguments.begin(), arguments.end(), launchAgentFlag) != arguments.end();
 }
 
+bool asksToQuit(const std::vector<std::string>& arguments)
+{
+    return std::find(arguments.begin(), arguments.end(), quitFlag) != arguments.end();
+}
+
 std::optional<InformationRequest> findInformationRequest(const std::vector<std::string>& arguments)
 {
     const auto given = [&arguments](std::string_view flag) {
@@ -84,6 +89,7 @@ std::string usageText()
            "  --preview-evolution          show the companion's evolution full screen\n"
            "      --from N  --to N         first and last stage, 0 to 7\n"
            "\n"
+           "  --quit                       quit the running alarm clock, as its tray menu's Quit does\n"
            "  --help                       show this text\n"
            "  --version                    show the version\n";
 }

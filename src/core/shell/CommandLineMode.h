@@ -36,6 +36,12 @@ inline constexpr std::string_view launchAgentFlag = "--launch-agent";
 
 bool startedByLaunchAgent(const std::vector<std::string>& arguments);
 
+// Asks the running alarm clock to quit, as the tray menu's Quit does, for a
+// desktop whose tray shows no menu. No mode: it starts no clock of its own.
+inline constexpr std::string_view quitFlag = "--quit";
+
+bool asksToQuit(const std::vector<std::string>& arguments);
+
 // "--help" and "--version": answered before any mode and before the hand-off
 // to a running alarm clock. Matched like the modes (a whole, exact argument
 // anywhere in the list); "--help" wins when both are given.

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -18,12 +19,11 @@ namespace quellora::platform {
 
 namespace {
 
-// A client that says nothing useful within this time is dropped.
-constexpr int clientTimeoutMs = 2000;
 // No request is longer: more without a line break is garbage.
 constexpr std::size_t maxRequestBytes = 512;
 constexpr int pendingLaunches = 16;
-// Launches come one at a time; more at once wait in the queue.
+// Launches come one at a time: more at once than this are idle connections,
+// of which the one that came first gives way.
 constexpr std::size_t maxClients = 8;
 // Out of descriptors, the next try is this much later, not at once.
 constexpr int acceptRetryMs = 500;
@@ -31,12 +31,16 @@ constexpr int acceptRetryMs = 500;
 } // namespace
 
 struct ActivationServer::Client {
+    std::uint64_t order = 0;
     std::unique_ptr<QSocketNotifier> readable;
     std::unique_ptr<QTimer> deadline;
     std::string received;
 };
 
-ActivationServer::ActivationServer(QObject* parent) : QObject(parent) {}
+ActivationServer::ActivationServer(QObject* parent, std::chrono::milliseconds timeout)
+    : QObject(parent), m_clientTimeout(timeout)
+{
+}
 
 ActivationServer::~ActivationServer()
 {
@@ -84,7 +88,9 @@ bool ActivationServer::listen(const QString& socketPath)
 
 void ActivationServer::accept()
 {
-    while (m_clients.size() < maxClients) {
+    // As many as are queued at most, then the loop's other work: a flood of
+    // connections does not hold up the clock.
+    for (int taken = 0; taken < pendingLaunches; ++taken) {
         const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
@@ -109,27 +115,40 @@ void ActivationServer::accept()
             ::close(fd);
             continue;
         }
+        if (m_clients.size() >= maxClients)
+            dropLongestWaiting();
         serve(fd);
+        // A launch sends its line as it connects: most often it is here
+        // already, and the launch is answered before another can come.
+        read(fd);
     }
-    // Full: the next launch waits in the queue until a client is done.
-    m_notifier->setEnabled(false);
 }
 
 void ActivationServer::resumeAccepting()
 {
-    if (m_notifier && !m_retry->isActive() && m_clients.size() < maxClients)
+    if (m_notifier && !m_retry->isActive())
         m_notifier->setEnabled(true);
+}
+
+void ActivationServer::dropLongestWaiting()
+{
+    const auto longest = std::min_element(m_clients.begin(), m_clients.end(), [](const auto& a, const auto& b) {
+        return a.second->order < b.second->order;
+    });
+    if (longest != m_clients.end())
+        drop(longest->first);
 }
 
 void ActivationServer::serve(int fd)
 {
     auto client = std::make_unique<Client>();
+    client->order = m_accepted++;
     client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(client->readable.get(), &QSocketNotifier::activated, this, [this, fd] { read(fd); });
     client->deadline = std::make_unique<QTimer>();
     client->deadline->setSingleShot(true);
     connect(client->deadline.get(), &QTimer::timeout, this, [this, fd] { drop(fd); });
-    client->deadline->start(clientTimeoutMs);
+    client->deadline->start(m_clientTimeout);
     m_clients.emplace(fd, std::move(client));
 }
 
@@ -162,16 +181,19 @@ void ActivationServer::read(int fd)
         return;
     }
     const auto request = parseRequestLine(received.substr(0, lineEnd + 1));
-    if (request) {
-        const std::size_t answerLength = std::strlen(InstanceGate::activateAnswer);
+    const bool quit = request && request->kind == HandOffRequest::Kind::quit;
+    if (request && (!quit || m_quitHandler)) {
+        // Decided before the answer goes: a launch told the clock quits finds
+        // its state already saved.
+        const std::string answer = answerLine(quit ? m_quitHandler() : HandOffAnswer::done);
         // A few bytes into a fresh connection's empty buffer: sent whole or
         // not at all, and a launch that has left is no matter.
-        [[maybe_unused]] const auto sent = ::send(fd, InstanceGate::activateAnswer, answerLength, MSG_NOSIGNAL);
+        [[maybe_unused]] const auto sent = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
     drop(fd);
     // A start by our own units finds the clock running, which is all it was
     // for: the window stays as it is.
-    if (request && request->bringForward)
+    if (request && request->bringForward())
         emit activationRequested(request->tokens);
 }
 

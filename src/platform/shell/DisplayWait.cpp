@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <sstream>
@@ -43,19 +44,16 @@ std::string managerEnvironment()
 }
 
 // Qt takes a list of platforms to try in order ("wayland;offscreen"), each
-// with options after a colon ("offscreen:configfile=...").
+// with options after a colon ("offscreen:configfile=..."). The first one is
+// the one meant: a later one is only what Qt falls back to when the first
+// finds no display, so a start before the compositor is up would come up
+// invisible ("wayland;offscreen").
 bool platformNeedsNoDisplay(const std::string& value)
 {
-    std::istringstream entries(value);
-    std::string entry;
-    while (std::getline(entries, entry, ';')) {
-        const std::string name = entry.substr(0, entry.find(':'));
-        for (const char* displayless : platformsWithoutDisplay) {
-            if (name == displayless)
-                return true;
-        }
-    }
-    return false;
+    const std::string first = value.substr(0, value.find(';'));
+    const std::string name = first.substr(0, first.find(':'));
+    return std::find(platformsWithoutDisplay.begin(), platformsWithoutDisplay.end(), name)
+           != platformsWithoutDisplay.end();
 }
 
 } // namespace

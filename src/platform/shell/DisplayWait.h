@@ -11,7 +11,8 @@ namespace quellora::platform {
 // Whether these variables let the program open its windows. Only DISPLAY and
 // WAYLAND_DISPLAY name a display: QT_QPA_PLATFORM merely picks how to reach
 // one (users set it to wayland for the whole session, long before a display
-// exists), unless it names a platform that needs none (offscreen, minimal).
+// exists), unless the first platform it names needs none (offscreen,
+// minimal): the others are only where Qt falls back to.
 bool namesDisplay(const std::map<std::string, std::string>& variables);
 
 // namesDisplay() of this process's own environment.

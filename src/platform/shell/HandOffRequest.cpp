@@ -10,8 +10,13 @@ namespace {
 
 constexpr std::string_view activateWord = "activate";
 constexpr std::string_view backgroundLine = "background\n";
+constexpr std::string_view quitLine = "quit\n";
 constexpr std::string_view tokenKey = "token=";
 constexpr std::string_view startupIdKey = "startup-id=";
+// "ok" is what every version answered to the requests it took.
+constexpr std::string_view doneLine = "ok\n";
+constexpr std::string_view refusedRingingLine = "refused ringing\n";
+constexpr std::string_view refusedSnoozedLine = "refused snoozed\n";
 // Launchers' tokens are a few dozen characters.
 constexpr std::size_t maxTokenLength = 200;
 
@@ -37,8 +42,10 @@ LaunchTokens launchTokensFromEnvironment()
 
 std::string requestLine(const HandOffRequest& request)
 {
-    if (!request.bringForward)
+    if (request.kind == HandOffRequest::Kind::background)
         return std::string(backgroundLine);
+    if (request.kind == HandOffRequest::Kind::quit)
+        return std::string(quitLine);
     std::string line(activateWord);
     if (travels(request.tokens.activationToken))
         line.append(" ").append(tokenKey).append(request.tokens.activationToken);
@@ -50,7 +57,9 @@ std::string requestLine(const HandOffRequest& request)
 std::optional<HandOffRequest> parseRequestLine(const std::string& line)
 {
     if (line == backgroundLine)
-        return HandOffRequest{.bringForward = false, .tokens = {}};
+        return HandOffRequest{.kind = HandOffRequest::Kind::background, .tokens = {}};
+    if (line == quitLine)
+        return HandOffRequest{.kind = HandOffRequest::Kind::quit, .tokens = {}};
     if (line.empty() || line.back() != '\n')
         return std::nullopt;
     const std::string_view text(line.data(), line.size() - 1);
@@ -67,15 +76,43 @@ std::optional<HandOffRequest> parseRequestLine(const std::string& line)
         const std::string_view field = fields.substr(0, fields.find(' '));
         fields.remove_prefix(field.size());
         const auto equals = field.find('=');
-        if (equals == std::string_view::npos || equals == 0 || !travels(field))
+        if (equals == std::string_view::npos || equals == 0)
             return std::nullopt;
+        // The limit is the value's, as the launch measured it, not the field's.
+        const std::string_view key = field.substr(0, equals + 1);
         const std::string_view value = field.substr(equals + 1);
-        if (field.starts_with(tokenKey))
+        if (!travels(key) || !travels(value))
+            return std::nullopt;
+        if (key == tokenKey)
             request.tokens.activationToken = value;
-        else if (field.starts_with(startupIdKey))
+        else if (key == startupIdKey)
             request.tokens.startupId = value;
     }
     return request;
+}
+
+std::string answerLine(HandOffAnswer answer)
+{
+    switch (answer) {
+    case HandOffAnswer::done:
+        break;
+    case HandOffAnswer::refusedWhileRinging:
+        return std::string(refusedRingingLine);
+    case HandOffAnswer::refusedWhileSnoozed:
+        return std::string(refusedSnoozedLine);
+    }
+    return std::string(doneLine);
+}
+
+std::optional<HandOffAnswer> parseAnswerLine(const std::string& line)
+{
+    if (line == doneLine)
+        return HandOffAnswer::done;
+    if (line == refusedRingingLine)
+        return HandOffAnswer::refusedWhileRinging;
+    if (line == refusedSnoozedLine)
+        return HandOffAnswer::refusedWhileSnoozed;
+    return std::nullopt;
 }
 
 } // namespace quellora::platform

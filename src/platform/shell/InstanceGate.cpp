@@ -2,6 +2,7 @@
 
 #include "core/util/Log.h"
 #include "platform/shell/LocalSocketAddress.h"
+#include "platform/store/PosixStateStorage.h"
 
 #include <cerrno>
 #include <chrono>
@@ -26,6 +27,10 @@ std::string errnoText(int error)
     return std::strerror(error);
 }
 
+// Only the folder itself is checked: one above it that another user could
+// rename away costs the hand-off at most, never a second clock (the lock is
+// beside the state file), and every peer of the socket is checked to be this
+// user.
 Status checkPrivateFolder(const std::string& path)
 {
     struct stat info {};
@@ -42,10 +47,15 @@ Status checkPrivateFolder(const std::string& path)
     return Status::success();
 }
 
-// Makes `path` unless it exists (whatever it is: the caller checks it).
+// Makes `path` unless it exists (whatever it is: the caller checks it). A
+// folder that cannot be made (a full home) is said in the log.
 bool makeFolder(const std::string& path, mode_t mode)
 {
-    return ::mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+    if (::mkdir(path.c_str(), mode) == 0 || errno == EEXIST)
+        return true;
+    const int error = errno;
+    log::failure("single-instance folder", "could not create " + path + ": " + errnoText(error));
+    return false;
 }
 
 std::string userCacheFolder()
@@ -75,12 +85,21 @@ std::string hostName()
     return safe;
 }
 
-// Waits until `fd` is readable or `timeout` has passed.
-bool waitReadable(int fd, std::chrono::milliseconds timeout)
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// Between two knocks on a clock that is not listening yet.
+constexpr std::chrono::milliseconds knockPause{100};
+
+// Waits until `fd` has one of `events` or `deadline` has passed.
+bool waitFor(int fd, short events, SteadyTime deadline)
 {
-    pollfd entry{fd, POLLIN, 0};
+    pollfd entry{fd, events, 0};
     for (;;) {
-        const int ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        const int ready = ::poll(&entry, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR)
             continue;
         return ready > 0;
@@ -89,7 +108,7 @@ bool waitReadable(int fd, std::chrono::milliseconds timeout)
 
 } // namespace
 
-Result<std::string> runtimeDirectory()
+Result<std::string> runtimeDirectory(const std::string& sharedTemporary)
 {
     // The session's runtime folder when it has one. Otherwise a folder in
     // the user's own home, where no other user can plant one first; /tmp,
@@ -111,10 +130,10 @@ Result<std::string> runtimeDirectory()
         if ((makeFolder(cache, 0700) && makeFolder(path, 0700) && usable(path)))
             return path;
     }
-    const std::string path = "/tmp/dovrel-" + std::to_string(::getuid());
+    const std::string path = sharedTemporary + "/dovrel-" + std::to_string(::getuid());
     if (makeFolder(path, 0700) && usable(path))
         return path;
-    return Result<std::string>::failure("no private folder for the single-instance lock");
+    return Result<std::string>::failure("no private folder for the activation socket");
 }
 
 Result<unsigned> peerUserId(int socketFd)
@@ -126,126 +145,178 @@ Result<unsigned> peerUserId(int socketFd)
     return static_cast<unsigned>(credentials.uid);
 }
 
-InstanceGate::InstanceGate(std::string applicationId) : m_applicationId(std::move(applicationId)) {}
+InstanceGate::Places InstanceGate::usersPlaces()
+{
+    return {.dataFolder = defaultDataDirectory(), .runtimeFolder = [] { return runtimeDirectory(); }};
+}
+
+InstanceGate::InstanceGate(std::string applicationId, Places places)
+    : m_applicationId(std::move(applicationId))
+    , m_places(std::move(places))
+    , m_lock(m_places.dataFolder + "/" + m_applicationId + ".lock")
+{
+}
 
 InstanceGate::~InstanceGate()
 {
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
+    release();
 }
 
 void InstanceGate::release()
 {
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-    m_lockFd = -1;
+    m_lock.release();
+    if (m_socketLockFd >= 0)
+        ::close(m_socketLockFd);
+    m_socketLockFd = -1;
 }
 
-std::optional<InstanceGate::Outcome> InstanceGate::claimLock()
+InstanceLock::Claim InstanceGate::claimLocks()
 {
-    m_lockFd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_lockFd < 0) {
-        log::failure("single-instance lock", m_lockPath + ": " + errnoText(errno));
-        return Outcome::standalone;
+    const auto claim = m_lock.take();
+    if (claim != InstanceLock::Claim::taken)
+        return claim;
+    if (!m_socketLockPath.empty()) {
+        m_socketLockFd = ::open(m_socketLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_socketLockFd >= 0 && ::flock(m_socketLockFd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(m_socketLockFd);
+            m_socketLockFd = -1;
+            if (error == EWOULDBLOCK) {
+                // Another clock listens on this socket: it is asked, not
+                // replaced.
+                release();
+                return InstanceLock::Claim::heldElsewhere;
+            }
+        }
+        // Otherwise no clock of an earlier version can hold it either.
     }
-    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
-        return Outcome::primary;
-    const int lockError = errno;
-    ::close(m_lockFd);
-    m_lockFd = -1;
-    if (lockError != EWOULDBLOCK) {
-        log::failure("single-instance lock", m_lockPath + ": " + errnoText(lockError));
-        return Outcome::standalone;
-    }
-    return std::nullopt; // held by a running instance
+    m_lock.recordSocket(m_socketPath);
+    return InstanceLock::Claim::taken;
 }
 
 InstanceGate::Outcome InstanceGate::claimOrHandOff(Request request, const LaunchTokens& tokens)
 {
     release();
-    auto folder = runtimeDirectory();
-    if (!folder) {
-        log::failure("single-instance check", folder.message());
-        return Outcome::standalone;
-    }
-    m_lockPath = *folder + "/" + m_applicationId + ".lock";
-    m_socketPath = *folder + "/" + m_applicationId + ".socket";
+    m_failure.clear();
+    m_answer = HandOffAnswer::done;
+    const auto folder =
+        m_places.runtimeFolder ? m_places.runtimeFolder() : Result<std::string>::failure("no runtime folder");
+    m_socketPath = folder ? *folder + "/" + m_applicationId + ".socket" : std::string();
+    m_socketLockPath = folder ? *folder + "/" + m_applicationId + ".lock" : std::string();
 
-    if (const auto claimed = claimLock())
-        return *claimed;
-
-    // The running instance may be starting up and not listening yet: retry
-    // for a moment before giving up on it. The holder may also let go
-    // meanwhile (a start that waits for a display only looks in now and
-    // then): then this launch is the clock.
-    Status last = Status::success();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        last = handOff(request, tokens);
+    // The running instance may be starting up and not listening yet: it is
+    // asked again for a moment. The holder may also let go meanwhile (a
+    // start that waits for a display only looks in now and then): then this
+    // launch is the clock. A clock that does not answer in that time is
+    // stuck or stopped: waiting longer would hold up every launch, and going
+    // on without it would make two clocks.
+    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
+    Status last = Status::failure("no answer from the running instance");
+    for (;;) {
+        switch (claimLocks()) {
+        case InstanceLock::Claim::taken:
+            // The clock runs unreachable rather than not at all.
+            if (!folder)
+                log::failure("single-instance socket", folder.message() + "; later launches cannot reach this clock");
+            return Outcome::primary;
+        case InstanceLock::Claim::failed:
+            m_failure = m_lock.failure();
+            log::failure("single-instance lock", m_failure);
+            return Outcome::failed;
+        case InstanceLock::Claim::heldElsewhere:
+            break;
+        }
+        last = handOff(request, tokens, deadline);
         if (last)
             return Outcome::handedOff;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (const auto claimed = claimLock())
-            return *claimed;
+        if (std::chrono::steady_clock::now() + knockPause >= deadline)
+            break;
+        std::this_thread::sleep_for(knockPause);
     }
-    // Better two alarm clocks than none.
     log::failure("hand-off to the running instance", last.message());
-    return Outcome::standalone;
+    return Outcome::notAnswered;
 }
 
-Status InstanceGate::handOff(Request request, const LaunchTokens& tokens) const
+Status InstanceGate::handOff(Request request, const LaunchTokens& tokens, SteadyTime deadline)
 {
-    const HandOffRequest plain{.bringForward = request == Request::bringForward, .tokens = {}};
-    if (plain.bringForward && !tokens.empty()) {
+    // Where the holder said it listens; a holder that said nothing (yet) is
+    // looked for where this launch would listen.
+    const std::string socketPath = m_lock.recordedSocket().value_or(m_socketPath);
+    if (socketPath.empty())
+        return Status::failure("the running instance has no socket to reach it by");
+    const auto kind = request == Request::bringForward       ? HandOffRequest::Kind::bringForward
+                      : request == Request::stayInBackground ? HandOffRequest::Kind::background
+                                                             : HandOffRequest::Kind::quit;
+    auto answer = Result<HandOffAnswer>::failure("not asked");
+    if (kind == HandOffRequest::Kind::bringForward && !tokens.empty()) {
         // A clock of an older version turns the tokens away unanswered: it
         // is asked again without them.
-        if (exchange(requestLine({.bringForward = true, .tokens = tokens})))
-            return Status::success();
+        answer = exchange(socketPath, requestLine({.kind = kind, .tokens = tokens}), deadline);
     }
-    return exchange(requestLine(plain));
+    if (!answer)
+        answer = exchange(socketPath, requestLine({.kind = kind, .tokens = {}}), deadline);
+    if (!answer)
+        return Status::failure(answer.message());
+    m_answer = *answer;
+    return Status::success();
 }
 
-Status InstanceGate::exchange(const std::string& line) const
+Result<HandOffAnswer> InstanceGate::exchange(const std::string& socketPath, const std::string& line,
+                                             SteadyTime deadline) const
 {
-    auto address = LocalSocketAddress::of(m_socketPath);
+    using Answer = Result<HandOffAnswer>;
+    auto address = LocalSocketAddress::of(socketPath);
     if (!address)
-        return Status::failure(address.message());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return Answer::failure(address.message());
+    // Non-blocking throughout: a clock that is stopped, or whose queue of
+    // launches is full, holds this launch no longer than the deadline.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return Status::failure(errnoText(errno));
+        return Answer::failure(errnoText(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
 
-    if (::connect(fd, address->address(), address->length()) != 0)
-        return Status::failure(m_socketPath + ": " + errnoText(errno));
+    if (::connect(fd, address->address(), address->length()) != 0) {
+        const int error = errno;
+        if (error != EINPROGRESS && error != EAGAIN)
+            return Answer::failure(socketPath + ": " + errnoText(error));
+        if (error == EAGAIN)
+            return Answer::failure(socketPath + ": the running instance takes no more launches for now");
+        int result = 0;
+        socklen_t length = sizeof(result);
+        if (!waitFor(fd, POLLOUT, deadline) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &length) != 0
+            || result != 0)
+            return Answer::failure(socketPath + ": " + (result ? errnoText(result) : "no connection in time"));
+    }
     auto peer = peerUserId(fd);
     if (!peer)
-        return Status::failure(peer.message());
+        return Answer::failure(peer.message());
     if (*peer != ::getuid())
-        return Status::failure(m_socketPath + " is served by another user");
+        return Answer::failure(socketPath + " is served by another user");
 
+    // A few bytes into a fresh connection's empty buffer: sent whole or not at all.
     if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
-        return Status::failure("cannot send the request: " + errnoText(errno));
+        return Answer::failure("cannot send the request: " + errnoText(errno));
 
     std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (answer.find('\n') == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !waitReadable(fd, left))
-            return Status::failure("no answer from the running instance");
+        if (!waitFor(fd, POLLIN, deadline))
+            return Answer::failure("no answer from the running instance");
         char buffer[16];
         const auto got = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
         if (got <= 0)
-            return Status::failure("the running instance closed the connection");
+            return Answer::failure("the running instance closed the connection");
         answer.append(buffer, static_cast<std::size_t>(got));
         if (answer.size() > 64)
             break;
     }
-    if (answer != activateAnswer)
-        return Status::failure("unexpected answer from the running instance");
-    return Status::success();
+    if (const auto parsed = parseAnswerLine(answer))
+        return *parsed;
+    return Answer::failure("unexpected answer from the running instance");
 }
 
 } // namespace quellora::platform

@@ -17,6 +17,7 @@ namespace quellora::platform {
 namespace {
 
 constexpr const char* activationTokenVariable = "XDG_ACTIVATION_TOKEN";
+constexpr const char* startupIdVariable = "DESKTOP_STARTUP_ID";
 
 // Ends the launch's startup notification (the busy pointer, the launcher's
 // spinner): a "remove" message in 20-byte pieces on the root window.
@@ -77,6 +78,19 @@ bool onPlatform(const char* name)
 
 LaunchActivation::LaunchActivation(LaunchTokens tokens) : m_tokens(std::move(tokens)) {}
 
+void LaunchActivation::takeStartupIdAsWaylandToken()
+{
+    if (!onPlatform("wayland") || !qEnvironmentVariableIsEmpty(activationTokenVariable))
+        return;
+    const QByteArray startupId = qgetenv(startupIdVariable);
+    if (startupId.isEmpty())
+        return;
+    // Qt's first activation of a window takes it from there; the id itself
+    // means nothing on Wayland, and no process started later is to have it.
+    qputenv(activationTokenVariable, startupId);
+    qunsetenv(startupIdVariable);
+}
+
 std::optional<std::uint32_t> LaunchActivation::startupTime(const std::string& startupId)
 {
     const auto mark = startupId.rfind("_TIME");
@@ -113,8 +127,8 @@ void LaunchActivation::activate(QWindow& window, bool wasShown)
         activateOnX11(window, wasShown);
         return;
     }
-    if (onPlatform("wayland") && !m_tokens.activationToken.empty()) {
-        qputenv(activationTokenVariable, QByteArray::fromStdString(m_tokens.activationToken));
+    if (onPlatform("wayland") && !m_tokens.waylandToken().empty()) {
+        qputenv(activationTokenVariable, QByteArray::fromStdString(m_tokens.waylandToken()));
         window.requestActivate();
         // Taken by Qt's request; without the compositor's activation it
         // stays, and must not be mistaken for a later launch's.

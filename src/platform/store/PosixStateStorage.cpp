@@ -1,6 +1,7 @@
 #include "platform/store/PosixStateStorage.h"
 
 #include "platform/util/FileDescriptor.h"
+#include "platform/util/Folders.h"
 #include "platform/util/StaleTemporaries.h"
 
 #include <cerrno>
@@ -40,30 +41,6 @@ std::string joined(const std::string& folder, const std::string& name)
     if (!folder.empty() && folder.back() == '/')
         return folder + name;
     return folder + "/" + name;
-}
-
-// mkdir -p: every missing folder on the way is made (user-only access).
-Status makeFolders(const std::string& path)
-{
-    if (path.empty())
-        return Status::failure("the data folder has no path");
-    std::string partial;
-    std::size_t at = 0;
-    while (at != std::string::npos) {
-        at = path.find('/', at + 1);
-        partial = path.substr(0, at);
-        if (partial.empty() || partial == "/")
-            continue;
-        if (::mkdir(partial.c_str(), 0700) == 0)
-            continue;
-        const int error = errno;
-        struct stat info {};
-        if (error == EEXIST && ::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            continue;
-        return Status::failure("could not create the folder " + partial + ": "
-                               + describe(error == EEXIST ? ENOTDIR : error));
-    }
-    return Status::success();
 }
 
 std::string utcStamp(TimePoint now)

@@ -17,11 +17,14 @@ constexpr int windowDeadlineMs = 20000;
 // on the test's own compositor, through Qt's Wayland platform.
 class WindowsProbe {
 public:
-    WindowsProbe(const TestCompositor& compositor, const QString& mode)
+    WindowsProbe(const TestCompositor& compositor, const QString& mode, const QString& startupId = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "QT_WAYLAND_SHELL_INTEGRATION", "XDG_ACTIVATION_TOKEN"})
+        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "QT_WAYLAND_SHELL_INTEGRATION", "XDG_ACTIVATION_TOKEN",
+                                 "DESKTOP_STARTUP_ID"})
             environment.remove(QString::fromLatin1(name));
+        if (!startupId.isEmpty())
+            environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), startupId);
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), compositor.socketPath());
         // No session bus: its tray icon must not show up for the tests that
         // watch the shared one for tray icons.
@@ -77,22 +80,38 @@ TEST(WaylandWindows, ALeftClickOnTheTrayIconOpensTheMainWindowNotTheMenuAsAWindo
 // A second launch's token goes with the request that brings the running
 // window forward: without it a compositor that keeps focus from being stolen
 // leaves the window where it is.
+// GNOME Shell 43 gives a program it launches only DESKTOP_STARTUP_ID, and
+// takes that id as the activation token: a later launch's, and the first
+// window's own at the program's start.
 TEST(WaylandWindows, AWindowBroughtForwardForALaunchAsksWithThatLaunchsToken)
 {
-    TestCompositor compositor(Kind::showingWindows);
-    ASSERT_FALSE(compositor.socketPath().isEmpty());
-    WindowsProbe probe(compositor, QStringLiteral("launch-activation"));
-    std::vector<QString> tokens;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto shown = compositor.toplevels();
-            tokens = shown.empty() ? std::vector<QString>{} : shown.front().activationTokens;
-            return !tokens.empty();
-        },
-        windowDeadlineMs))
-        << "no activation was asked for";
-    EXPECT_TRUE(probe.running());
-    EXPECT_EQ(tokens, std::vector<QString>{QStringLiteral("token-of-the-second-launch")});
+    struct Case {
+        const char* mode;
+        const char* startupId; // the probe's own launch's
+        const char* token;
+    };
+    const Case cases[] = {
+        {"launch-activation", "", "token-of-the-second-launch"},
+        {"launch-startup-id", "", "startup-id-of-the-second-launch"},
+        {"first-window", "gnome-shell/Quellora/2-1-host_TIME77", "gnome-shell/Quellora/2-1-host_TIME77"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.mode);
+        TestCompositor compositor(Kind::showingWindows);
+        ASSERT_FALSE(compositor.socketPath().isEmpty());
+        WindowsProbe probe(compositor, QString::fromLatin1(test.mode), QString::fromLatin1(test.startupId));
+        std::vector<QString> tokens;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = compositor.toplevels();
+                tokens = shown.empty() ? std::vector<QString>{} : shown.front().activationTokens;
+                return !tokens.empty();
+            },
+            windowDeadlineMs))
+            << "no activation was asked for";
+        EXPECT_TRUE(probe.running());
+        EXPECT_EQ(tokens, std::vector<QString>{QString::fromLatin1(test.token)});
+    }
 }
 
 // A ring window is painted whole once it is full screen, even at the size it

@@ -24,8 +24,13 @@ TEST(DisplayWait, OnlyADisplayOrAPlatformThatNeedsNoneCountsAsOne)
          {{"DISPLAY", ":0"}, {"XAUTHORITY", "/run/user/1000/xauth"}}},
         {"QT_QPA_PLATFORM=offscreen\n", {{"QT_QPA_PLATFORM", "offscreen"}}},
         {"QT_QPA_PLATFORM=minimal\n", {{"QT_QPA_PLATFORM", "minimal"}}},
-        {"QT_QPA_PLATFORM=wayland;offscreen:configfile=/tmp/s.json\n",
-         {{"QT_QPA_PLATFORM", "wayland;offscreen:configfile=/tmp/s.json"}}},
+        {"QT_QPA_PLATFORM=offscreen:configfile=/tmp/s.json;wayland\n",
+         {{"QT_QPA_PLATFORM", "offscreen:configfile=/tmp/s.json;wayland"}}},
+        // A list names a display unless its first entry needs none: the
+        // others are only what Qt falls back to.
+        {"QT_QPA_PLATFORM=wayland;offscreen:configfile=/tmp/s.json\n", {}},
+        {"QT_QPA_PLATFORM=xcb;minimal\n", {}},
+        {"QT_QPA_PLATFORM=;offscreen\n", {}},
         {"QT_QPA_PLATFORM=offscreenish\n", {}},
         // What systemctl had to quote is not taken, so it names nothing.
         {"DISPLAY=$':0\\n'\n", {}},

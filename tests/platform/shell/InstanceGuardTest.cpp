@@ -1,40 +1,54 @@
 #include "RuntimeFolder.h"
+#include "core/util/Log.h"
 #include "platform/shell/ActivationServer.h"
 #include "platform/shell/HandOffRequest.h"
 #include "platform/shell/InstanceGate.h"
 #include "platform/shell/LaunchActivation.h"
+#include "platform/shell/LocalSocketAddress.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quellora::platform {
 namespace {
 
-// A second launch on a thread of its own (the hand-off blocks) while the
+// A later launch on a thread of its own (the hand-off blocks) while the
 // event loop serves it.
-InstanceGate::Outcome launchBeside(const LaunchTokens& tokens)
+InstanceGate::Outcome launchBeside(const LaunchTokens& tokens,
+                                   InstanceGate::Request request = InstanceGate::Request::bringForward,
+                                   HandOffAnswer* answer = nullptr)
 {
     std::atomic<int> outcome{-1};
     std::thread second([&] {
         InstanceGate gate("com.dovrel.test");
-        outcome = static_cast<int>(gate.claimOrHandOff(InstanceGate::Request::bringForward, tokens));
+        const auto claimed = gate.claimOrHandOff(request, tokens);
+        if (answer)
+            *answer = gate.answer();
+        outcome = static_cast<int>(claimed);
     });
-    (void)QTest::qWaitFor([&] { return outcome >= 0; }, 20000);
+    (void)QTest::qWaitFor([&] { return outcome >= 0; }, 60000);
     second.join();
     return static_cast<InstanceGate::Outcome>(outcome.load());
 }
@@ -82,6 +96,259 @@ TEST(InstanceGuardTest, AFolderAnotherCouldHavePlantedIsPassedOverForOneInTheHom
         EXPECT_NE(second.claimOrHandOff(), InstanceGate::Outcome::primary);
         EXPECT_FALSE(QFile::exists(test.folder + QStringLiteral("/com.dovrel.test.lock")));
     }
+}
+
+// However a later launch's environment places the socket, it meets the lock
+// beside the state file: it hands off, or at worst says that it got no
+// answer, and never becomes a second clock.
+TEST(InstanceGuardTest, LaunchesWhoseEnvironmentsPlaceTheSocketElsewhereStillMakeOneClock)
+{
+    enum class Route { withoutRuntimeFolder, otherHostName, cacheFolderMovedAway };
+    struct Case {
+        const char* name;
+        Route route;
+        InstanceGate::Outcome later;
+    };
+    const Case cases[] = {
+        {"a launch without XDG_RUNTIME_DIR beside one with it (a terminal, cron)", Route::withoutRuntimeFolder,
+         InstanceGate::Outcome::handedOff},
+        {"a launch whose cache holds another folder for the host (its name changed)", Route::otherHostName,
+         InstanceGate::Outcome::handedOff},
+        {"the socket's folder renamed away after the start", Route::cacheFolderMovedAway,
+         InstanceGate::Outcome::notAnswered},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        RuntimeFolder runtime;
+        testing::ScopedEnv firstEnvironment;
+        if (test.route != Route::withoutRuntimeFolder)
+            firstEnvironment.set("XDG_RUNTIME_DIR", "");
+        InstanceGate first("com.dovrel.test");
+        ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
+        ActivationServer server;
+        ASSERT_TRUE(server.listen(QString::fromStdString(first.socketPath())));
+        QSignalSpy activations(&server, &ActivationServer::activationRequested);
+
+        QTemporaryDir otherCache;
+        testing::ScopedEnv laterEnvironment;
+        const QDir cache(runtime.cache.path());
+        switch (test.route) {
+        case Route::withoutRuntimeFolder:
+            laterEnvironment.set("XDG_RUNTIME_DIR", "");
+            break;
+        case Route::otherHostName:
+            laterEnvironment.set("XDG_CACHE_HOME", otherCache.path().toLocal8Bit());
+            break;
+        case Route::cacheFolderMovedAway: {
+            const QStringList made = cache.entryList({QStringLiteral("dovrel-*")}, QDir::Dirs);
+            ASSERT_EQ(made.size(), 1);
+            ASSERT_TRUE(QDir().rename(cache.filePath(made.first()), cache.filePath(QStringLiteral("moved"))));
+            break;
+        }
+        }
+        EXPECT_EQ(launchBeside({}), test.later);
+        EXPECT_EQ(activations.count(), test.later == InstanceGate::Outcome::handedOff ? 1 : 0);
+    }
+}
+
+TEST(InstanceGuardTest, AClockOfAnEarlierVersionLockingOnlyBesideItsSocketIsHandedOffTo)
+{
+    RuntimeFolder runtime;
+    // What a clock of an earlier version holds: the lock beside its socket.
+    const QByteArray earlierLock = runtime.folder.filePath(QStringLiteral("com.dovrel.test.lock")).toLocal8Bit();
+    const int held = ::open(earlierLock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ActivationServer earlier;
+    ASSERT_TRUE(earlier.listen(runtime.folder.filePath(QStringLiteral("com.dovrel.test.socket"))));
+    QSignalSpy activations(&earlier, &ActivationServer::activationRequested);
+    EXPECT_EQ(launchBeside({}), InstanceGate::Outcome::handedOff);
+    EXPECT_EQ(activations.count(), 1);
+    // Nor does it keep the lock beside the state from the next clock.
+    ::close(held);
+    InstanceGate next("com.dovrel.test");
+    EXPECT_EQ(next.claimOrHandOff(), InstanceGate::Outcome::primary);
+}
+
+TEST(InstanceGuardTest, WithNoFolderForItsSocketTheClockStillHoldsItsLock)
+{
+    RuntimeFolder runtime;
+    // A full home, and /tmp/dovrel-<uid> made first by another user.
+    const InstanceGate::Places nowhere{
+        .dataFolder = runtime.data.filePath(QStringLiteral("Dovrel")).toStdString(),
+        .runtimeFolder = [] { return Result<std::string>::failure("no private folder for the activation socket"); },
+    };
+    InstanceGate first("com.dovrel.test", nowhere);
+    ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
+    EXPECT_TRUE(first.socketPath().empty());
+    InstanceGate later("com.dovrel.test", nowhere);
+    EXPECT_EQ(later.claimOrHandOff(), InstanceGate::Outcome::notAnswered);
+}
+
+TEST(InstanceGuardTest, AFolderForTheSocketThatCannotBeMadeIsLogged)
+{
+    RuntimeFolder runtime;
+    QFile inTheWay(runtime.folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    testing::ScopedEnv environment;
+    environment.set("XDG_RUNTIME_DIR", "");
+    environment.set("XDG_CACHE_HOME", inTheWay.fileName().toLocal8Bit() + "/cache");
+    std::vector<std::string> lines;
+    const auto previous = log::setSink([&lines](const std::string& line, log::Level) { lines.push_back(line); });
+    const QTemporaryDir temporary; // in the place of /tmp
+    const auto folder = runtimeDirectory(temporary.path().toStdString());
+    log::setSink(previous);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("could not create") != std::string::npos;
+    })) << "the home had no room, and nothing said so";
+}
+
+TEST(InstanceGuardTest, ALockAnotherUserCouldHaveMadeOrMovedIsRefusedNotRunWithout)
+{
+    RuntimeFolder runtime;
+    const QDir data(runtime.data.path());
+    struct Case {
+        const char* name;
+        QString folder;                            // the data folder
+        std::function<void(const QString&)> plant; // given the lock file's path
+        const char* said;
+    };
+    ASSERT_TRUE(data.mkpath(QStringLiteral("open")));
+    ::chmod(data.filePath(QStringLiteral("open")).toLocal8Bit().constData(), 0777);
+    QFile inTheWay(data.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    const auto makeFolderOf = [](const QString& lock) { QDir().mkpath(QFileInfo(lock).path()); };
+    std::vector<Case> cases{
+        {"a folder above that others may write to",
+         data.filePath(QStringLiteral("open/Dovrel")),
+         {},
+         "writable by other users"},
+        {"a link in the lock's place", data.filePath(QStringLiteral("link/Dovrel")),
+         [&](const QString& lock) {
+             makeFolderOf(lock);
+             QFile::link(inTheWay.fileName(), lock);
+         },
+         "could not open"},
+        {"a lock file others may write to", data.filePath(QStringLiteral("shared/Dovrel")),
+         [&](const QString& lock) {
+             makeFolderOf(lock);
+             QFile file(lock);
+             (void)file.open(QIODevice::WriteOnly);
+             ::chmod(lock.toLocal8Bit().constData(), 0666);
+         },
+         "writable by other users"},
+        {"a FIFO in the lock's place", data.filePath(QStringLiteral("fifo/Dovrel")),
+         [&](const QString& lock) {
+             makeFolderOf(lock);
+             ::mkfifo(lock.toLocal8Bit().constData(), 0600);
+         },
+         "not a regular file"},
+        // Stands for a disk without room for the lock file.
+        {"a data folder that cannot be made", data.filePath(QStringLiteral("file/Dovrel")), {}, "could not create"},
+    };
+    if (::getuid() == 0) {
+        cases.push_back({"a data folder of another user's", data.filePath(QStringLiteral("foreign/Dovrel")),
+                         [&](const QString& lock) {
+                             makeFolderOf(lock);
+                             ::chown(QFileInfo(lock).path().toLocal8Bit().constData(), 65534, 65534);
+                         },
+                         "belongs to another user"});
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const InstanceGate::Places places{.dataFolder = test.folder.toStdString(),
+                                          .runtimeFolder = InstanceGate::usersPlaces().runtimeFolder};
+        const QString lock = test.folder + QStringLiteral("/com.dovrel.test.lock");
+        if (test.plant)
+            test.plant(lock);
+        InstanceGate gate("com.dovrel.test", places);
+        EXPECT_EQ(gate.claimOrHandOff(), InstanceGate::Outcome::failed);
+        EXPECT_NE(gate.failure().find(test.said), std::string::npos) << gate.failure();
+    }
+}
+
+TEST(InstanceGuardTest, ADataFolderReachedThroughALinkLocksTheSameFile)
+{
+    RuntimeFolder runtime;
+    const QDir data(runtime.data.path());
+    ASSERT_TRUE(data.mkpath(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(data.filePath(QStringLiteral("real")), data.filePath(QStringLiteral("linked"))));
+    const auto placesIn = [&](const char* folder) {
+        return InstanceGate::Places{.dataFolder = data.filePath(QLatin1String(folder)).toStdString() + "/Dovrel",
+                                    .runtimeFolder = InstanceGate::usersPlaces().runtimeFolder};
+    };
+    InstanceGate first("com.dovrel.test", placesIn("linked"));
+    ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary) << first.failure();
+    InstanceGate later("com.dovrel.test", placesIn("real"));
+    EXPECT_EQ(later.claimOrHandOff(InstanceGate::Request::stayInBackground), InstanceGate::Outcome::notAnswered);
+}
+
+// A clock that is stopped (SIGSTOP) or stuck takes no launch: its queue
+// fills, or a launch gets in and no answer comes. Either way a launch gives
+// up after a few seconds, and is no second clock.
+TEST(InstanceGuardTest, AClockThatTakesNoLaunchHoldsALaunchAFewSecondsAndNoLonger)
+{
+    RuntimeFolder runtime;
+    InstanceGate first("com.dovrel.test");
+    ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
+    const auto address = LocalSocketAddress::of(first.socketPath());
+    ASSERT_TRUE(address);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listener, address->address(), address->length()), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    for (const bool queueFull : {true, false}) {
+        SCOPED_TRACE(queueFull ? "its queue full" : "nobody answering");
+        std::vector<int> queued;
+        if (queueFull) {
+            for (int i = 0; i < 32; ++i) {
+                const int knock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                queued.push_back(knock);
+                if (::connect(knock, address->address(), address->length()) != 0)
+                    break;
+            }
+        }
+        std::atomic<int> outcome{-1};
+        std::thread later([&] {
+            InstanceGate gate("com.dovrel.test");
+            outcome = static_cast<int>(gate.claimOrHandOff());
+        });
+        const bool ended = QTest::qWaitFor([&] { return outcome >= 0; }, 60000);
+        if (!ended)
+            ::shutdown(listener, SHUT_RDWR); // lets a launch stuck in connect() go
+        later.join();
+        EXPECT_TRUE(ended) << "the launch waited on the clock";
+        EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::notAnswered));
+        for (const int knock : queued)
+            ::close(knock);
+    }
+    ::close(listener);
+}
+
+TEST(InstanceGuardTest, AQuitFromTheCommandLineGetsTheClocksOwnAnswerAndBringsNothingForward)
+{
+    RuntimeFolder runtime;
+    InstanceGate first("com.dovrel.test");
+    ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
+    ActivationServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(first.socketPath())));
+    QSignalSpy activations(&server, &ActivationServer::activationRequested);
+    HandOffAnswer decided = HandOffAnswer::done;
+    int asked = 0;
+    server.setQuitHandler([&] {
+        ++asked;
+        return decided;
+    });
+    for (const auto answer :
+         {HandOffAnswer::refusedWhileSnoozed, HandOffAnswer::refusedWhileRinging, HandOffAnswer::done}) {
+        decided = answer;
+        HandOffAnswer heard = HandOffAnswer::done;
+        EXPECT_EQ(launchBeside({"token", ""}, InstanceGate::Request::quit, &heard), InstanceGate::Outcome::handedOff);
+        EXPECT_EQ(heard, answer);
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(activations.count(), 0);
 }
 
 TEST(InstanceGuardTest, ASocketPathTooLongForAnAddressStillReachesTheClockWithTheLaunchTokens)
@@ -139,24 +406,34 @@ TEST(InstanceGuardTest, AClockOfAnOlderVersionIsAskedAgainWithoutTheTokens)
 
 TEST(HandOffRequestTest, RequestLinesKeepTheOldFormAndCarryTokensThatCanTravel)
 {
+    using Kind = HandOffRequest::Kind;
     struct Case {
         HandOffRequest request;
         std::string line;
     };
     const Case cases[] = {
-        {{true, {}}, "activate\n"},
-        {{false, {"ignored", "ignored"}}, "background\n"},
-        {{true, {"abc", ""}}, "activate token=abc\n"},
-        {{true, {"", "id_TIME5"}}, "activate startup-id=id_TIME5\n"},
-        {{true, {"a b", "x\ny"}}, "activate\n"}, // would break the line
-        {{true, {std::string(201, 't'), ""}}, "activate\n"},
+        {{Kind::bringForward, {}}, "activate\n"},
+        {{Kind::background, {"ignored", "ignored"}}, "background\n"},
+        {{Kind::quit, {"ignored", "ignored"}}, "quit\n"},
+        {{Kind::bringForward, {"abc", ""}}, "activate token=abc\n"},
+        {{Kind::bringForward, {"", "id_TIME5"}}, "activate startup-id=id_TIME5\n"},
+        {{Kind::bringForward, {"a b", "x\ny"}}, "activate\n"}, // would break the line
+        // The limit is the value's, on both sides: the longest that goes is
+        // taken whole, and one longer is not sent at all.
+        {{Kind::bringForward, {std::string(200, 't'), std::string(200, 's')}},
+         "activate token=" + std::string(200, 't') + " startup-id=" + std::string(200, 's') + "\n"},
+        {{Kind::bringForward, {std::string(201, 't'), std::string(201, 's')}}, "activate\n"},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(requestLine(test.request), test.line);
         const auto parsed = parseRequestLine(test.line);
         ASSERT_TRUE(parsed) << test.line;
-        EXPECT_EQ(parsed->bringForward, test.request.bringForward);
+        EXPECT_EQ(parsed->kind, test.request.kind);
+        if (test.request.bringForward() && test.line != "activate\n") {
+            EXPECT_EQ(parsed->tokens, test.request.tokens) << test.line;
+        }
     }
+    EXPECT_FALSE(parseRequestLine("activate token=" + std::string(201, 't') + "\n"));
     const auto both = parseRequestLine("activate token=t-1 startup-id=s-2\n");
     ASSERT_TRUE(both);
     EXPECT_EQ(both->tokens, (LaunchTokens{"t-1", "s-2"}));
@@ -164,8 +441,14 @@ TEST(HandOffRequestTest, RequestLinesKeepTheOldFormAndCarryTokensThatCanTravel)
     ASSERT_TRUE(later) << "a later version's field is passed over";
     EXPECT_EQ(later->tokens, (LaunchTokens{"t-1", ""}));
     for (const char* garbage : {"activate", "activated\n", "activate  token=x\n", "activate token\n", "activate =x\n",
-                                "open sesame\n", "background \n", ""})
+                                "open sesame\n", "background \n", "quit now\n", ""})
         EXPECT_FALSE(parseRequestLine(garbage)) << garbage;
+
+    for (const auto answer :
+         {HandOffAnswer::done, HandOffAnswer::refusedWhileRinging, HandOffAnswer::refusedWhileSnoozed})
+        EXPECT_EQ(parseAnswerLine(answerLine(answer)), answer);
+    EXPECT_EQ(answerLine(HandOffAnswer::done), "ok\n") << "what every earlier version answered";
+    EXPECT_FALSE(parseAnswerLine("ok"));
 }
 
 TEST(HandOffRequestTest, TheLaunchersTokensAreReadFromTheEnvironment)
@@ -174,6 +457,15 @@ TEST(HandOffRequestTest, TheLaunchersTokensAreReadFromTheEnvironment)
     environment.set("XDG_ACTIVATION_TOKEN", "wayland-token");
     environment.set("DESKTOP_STARTUP_ID", "has space_TIME1");
     EXPECT_EQ(launchTokensFromEnvironment(), (LaunchTokens{"wayland-token", ""}));
+}
+
+TEST(HandOffRequestTest, WaylandTakesTheStartupIdWhereThereIsNoActivationToken)
+{
+    // GNOME Shell 43 gives a program it launches only the startup id, and
+    // takes it back as the activation token.
+    EXPECT_EQ((LaunchTokens{"token", "gnome-shell/Quellora/1_TIME5"}).waylandToken(), "token");
+    EXPECT_EQ((LaunchTokens{"", "gnome-shell/Quellora/1_TIME5"}).waylandToken(), "gnome-shell/Quellora/1_TIME5");
+    EXPECT_EQ((LaunchTokens{}).waylandToken(), "");
 }
 
 TEST(LaunchActivationTest, TheStartupIdsTimeIsItsTimeEnding)
@@ -204,31 +496,31 @@ int openDescriptors()
     return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
-TEST(ActivationServerLimitsTest, AFewClientsAreServedAtOnceAndTheRestWaitTheirTurn)
+TEST(ActivationServerLimitsTest, IdleConnectionsGiveWayToALaunchAndAreNeverAllHeldOpen)
 {
     RuntimeFolder runtime;
-    const QString path = runtime.folder.filePath(QStringLiteral("activation.socket"));
-    ActivationServer server;
+    InstanceGate first("com.dovrel.test");
+    ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
+    const QString path = QString::fromStdString(first.socketPath());
+    // No idle connection is dropped for its silence while the test runs: the
+    // launch gets in only by taking the place of one.
+    ActivationServer server(nullptr, std::chrono::minutes(10));
     ASSERT_TRUE(server.listen(path));
     QSignalSpy activations(&server, &ActivationServer::activationRequested);
     const int before = openDescriptors();
     // More than are served at once, fewer than fit in its queue besides.
     constexpr int silent = 14;
     SilentClients idle(path, silent);
-    QLocalSocket launch;
-    launch.connectToServer(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launch.state() == QLocalSocket::ConnectedState; }, 10000));
-    launch.write("activate\n");
-    launch.flush();
-    // The silent ones are dropped after their time, a few at a time, until
-    // the launch's turn comes; at no moment are all of them held open.
     int most = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
-            most = std::max(most, openDescriptors() - before - silent - 1);
-            return activations.count() == 1;
+            most = std::max(most, openDescriptors() - before - silent);
+            return false;
         },
-        60000));
+        200);
+    EXPECT_EQ(launchBeside({}), InstanceGate::Outcome::handedOff);
+    EXPECT_EQ(activations.count(), 1);
+    most = std::max(most, openDescriptors() - before - silent);
     EXPECT_LE(most, 8 + 2) << "held by the server at once";
     EXPECT_GT(most, 0);
 }

@@ -83,13 +83,13 @@ TEST(InstanceGateTest, ALockLetGoWhileALaunchRetriesMakesThatLaunchTheClock)
     EXPECT_EQ(outcome, static_cast<int>(InstanceGate::Outcome::primary)) << "not a second, unguarded clock";
 }
 
-TEST(InstanceGateTest, HeldLockWithoutAListenerEndsStandaloneAfterRetrying)
+TEST(InstanceGateTest, AHeldLockWithoutAListenerIsNoReasonForASecondClock)
 {
     RuntimeFolder runtime;
     InstanceGate first("com.dovrel.test");
     ASSERT_EQ(first.claimOrHandOff(), InstanceGate::Outcome::primary);
     InstanceGate second("com.dovrel.test");
-    EXPECT_EQ(second.claimOrHandOff(), InstanceGate::Outcome::standalone) << "better two alarm clocks than none";
+    EXPECT_EQ(second.claimOrHandOff(), InstanceGate::Outcome::notAnswered);
 }
 
 TEST(InstanceGateTest, PeerUserIsReadFromTheSocket)
