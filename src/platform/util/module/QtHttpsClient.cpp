@@ -8,7 +8,9 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <charconv>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 namespace quellora::platform {
@@ -42,17 +44,14 @@ bool answered(const QNetworkReply& reply)
            && error != QNetworkReply::ProtocolFailure;
 }
 
+// Digits only: no sign, no space, no list.
 std::optional<std::uint64_t> wholeNumber(const QByteArray& text)
 {
-    // Longer numbers would overflow, and no answer of ours comes near them.
-    if (text.isEmpty() || text.size() > 18)
-        return std::nullopt;
     std::uint64_t number = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        number = number * 10 + static_cast<std::uint64_t>(digit - '0');
-    }
+    const char* last = text.constData() + text.size();
+    const auto [end, error] = std::from_chars(text.constData(), last, number);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
     return number;
 }
 
@@ -75,10 +74,9 @@ std::string incompleteness(const QNetworkReply& reply, std::uint64_t received)
     if (status == 204 || status == 304)
         return {}; // no body, by definition
     if (reply.hasRawHeader("Content-Length")) {
-        const QByteArray stated = reply.rawHeader("Content-Length").trimmed();
-        const auto length = wholeNumber(stated);
+        const auto length = wholeNumber(reply.rawHeader("Content-Length").trimmed());
         if (!length)
-            return "the answer states its length as \"" + stated.left(64).toStdString() + "\", which is not one number";
+            return "the answer's Content-Length is not one number";
         if (*length != received)
             return "the answer ended after " + std::to_string(received) + " of its " + std::to_string(*length)
                    + " bytes";
