@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace quellora;
 using namespace quellora::testing;
@@ -141,6 +142,58 @@ TEST_F(AppStateTest, ReadOnlyFolderLogsEveryWriteAndWorksFromMemory)
     store.persist();
     ASSERT_EQ(written().alarms.size(), 1u);
     EXPECT_FALSE(written().alarms[0].isEnabled);
+}
+
+TEST_F(AppStateTest, NothingIsWrittenThatTheNextStartCouldNotRead)
+{
+    // Long labels make the indent of the pretty form count.
+    auto& store = start();
+    for (int hour = 0; hour < 45; ++hour) {
+        auto alarm = alarmAt(hour % 24, hour);
+        alarm.label = std::string(400, 'a' + static_cast<char>(hour % 26));
+        store.addAlarm(alarm);
+    }
+    const std::string pretty = storage.file.value();
+    const std::string compact = nlohmann::json::parse(pretty).dump() + "\n";
+    ASSERT_LT(compact.size(), pretty.size());
+
+    struct Case {
+        const char* name;
+        std::size_t cap;
+        std::optional<std::string> written; // nothing: the file stays as it was
+    };
+    const Case cases[] = {
+        {"pretty at the cap", pretty.size(), pretty},
+        {"pretty one byte over", pretty.size() - 1, compact},
+        {"compact at the cap", compact.size(), compact},
+        {"compact one byte over", compact.size() - 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lastGood = readFixture("state/golden/defaults.json");
+        storage.file = lastGood;
+        storage.writes.clear();
+        storage.maxFileBytes = c.cap;
+        LogCapture caseLogs;
+
+        store.persist();
+
+        if (!c.written) {
+            EXPECT_TRUE(storage.writes.empty());
+            EXPECT_EQ(storage.file, lastGood);
+            ASSERT_EQ(caseLogs.count(persistFailed), 1u) << ::testing::PrintToString(caseLogs.lines);
+            EXPECT_NE(caseLogs.lines[0].find("more than the " + std::to_string(c.cap) + " bytes"), std::string::npos)
+                << caseLogs.lines[0];
+            continue;
+        }
+        EXPECT_EQ(storage.file, c.written);
+        EXPECT_EQ(caseLogs.count(persistFailed), 0u);
+        // The next start reads it back whole; nothing is set aside.
+        AppState next(
+            time, [] { return berlin(); }, storage);
+        EXPECT_EQ(next.alarms(), store.alarms());
+        EXPECT_TRUE(storage.keptAside.empty());
+    }
 }
 
 TEST_F(AppStateTest, LoadingKeepsTheFilesOrderAppliesDecayAndCleansSounds)

@@ -8,6 +8,8 @@ StateFileContents InMemoryStateStorage::readStateFile()
         return {StateFileContents::Outcome::missing, {}, {}};
     if (readError)
         return {StateFileContents::Outcome::failed, {}, *readError};
+    if (file->size() > maxFileBytes)
+        return {StateFileContents::Outcome::failed, {}, "the file is larger than a state file can be"};
     return {StateFileContents::Outcome::read, *file, {}};
 }
 

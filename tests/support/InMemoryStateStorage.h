@@ -17,6 +17,7 @@ public:
 
     std::string directory() const override { return m_folder; }
     StateFileContents readStateFile() override;
+    std::size_t maxReadableBytes() const override { return maxFileBytes; }
     Status writeStateFile(std::string_view bytes) override;
     Result<std::string> keepStateFileAside(TimePoint now) override;
     bool hasStateFilesKeptAside() const override { return !keptAside.empty(); }
@@ -31,6 +32,8 @@ public:
     std::optional<std::string> readError;  // the file exists but cannot be read
     std::optional<std::string> writeError; // a read-only folder
     std::optional<std::string> keepAsideError;
+    // A larger file reads as unreadable, as on disk.
+    std::size_t maxFileBytes = 4 * 1024 * 1024;
 
 private:
     std::string m_folder;

@@ -152,4 +152,11 @@ std::string dumpPretty(const Json& value)
     return text;
 }
 
+std::string dumpCompact(const Json& value)
+{
+    auto text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text.push_back('\n');
+    return text;
+}
+
 } // namespace quellora::json

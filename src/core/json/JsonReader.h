@@ -118,5 +118,7 @@ Result<Json> parse(std::string_view text);
 // Pretty-printed text with sorted keys, two spaces of indent and a final
 // newline. Invalid UTF-8 in strings is replaced, never thrown.
 std::string dumpPretty(const Json& value);
+// The same on one line, without the spaces of the indent.
+std::string dumpCompact(const Json& value);
 
 } // namespace quellora::json

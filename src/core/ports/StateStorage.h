@@ -3,6 +3,7 @@
 #include "core/ports/Clock.h"
 #include "core/util/Result.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ public:
     // The data folder (not created by asking); it also holds "Sounds".
     virtual std::string directory() const = 0;
     virtual StateFileContents readStateFile() = 0;
+    // The size of the largest file readStateFile reads: a larger one is
+    // unreadable, so nothing larger may be written.
+    virtual std::size_t maxReadableBytes() const = 0;
     // Creates the folder when needed and replaces "state.json" with `bytes`.
     // A failure leaves the previous file as it was.
     virtual Status writeStateFile(std::string_view bytes) = 0;

@@ -84,6 +84,21 @@ std::string encodeStateDocument(const PersistedState& state)
     return json::dumpPretty(toJson(state));
 }
 
+Result<std::string> encodeStateDocumentWithin(const PersistedState& state, std::size_t maxBytes)
+{
+    const auto document = toJson(state);
+    auto pretty = json::dumpPretty(document);
+    if (pretty.size() <= maxBytes)
+        return pretty;
+    // The indent alone can take a state that was read back over the cap.
+    auto compact = json::dumpCompact(document);
+    if (compact.size() <= maxBytes)
+        return compact;
+    return Result<std::string>::failure("the state takes " + std::to_string(compact.size())
+                                        + " bytes even on one line, more than the " + std::to_string(maxBytes)
+                                        + " bytes a state file may hold, so the file saved last stays as it was");
+}
+
 Result<PersistedState> decodeStateDocument(std::string_view text)
 {
     auto document = json::parse(text);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ Status decode(const nlohmann::json& value, PersistedState& out, std::string_view
 
 // The whole document as UTF-8 text: pretty-printed, keys sorted at every level.
 std::string encodeStateDocument(const PersistedState& state);
+// The document as it may be saved when no file over `maxBytes` is read back:
+// pretty-printed when that fits, else on one line; a failure, saying why, when
+// not even that fits.
+Result<std::string> encodeStateDocumentWithin(const PersistedState& state, std::size_t maxBytes);
 // Parses and decodes a document; any missing required key, wrong type or
 // unknown enumeration value makes the whole document unreadable.
 Result<PersistedState> decodeStateDocument(std::string_view text);

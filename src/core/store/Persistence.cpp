@@ -74,7 +74,13 @@ void Persistence::save(const PersistedState& state)
         log::failure(persistFailed, "the unreadable state file could not be kept aside and is left untouched");
         return;
     }
-    if (auto status = m_storage.writeStateFile(encodeStateDocument(state)); !status)
+    // Nothing is written that the next start could not read back.
+    const auto document = encodeStateDocumentWithin(state, m_storage.maxReadableBytes());
+    if (!document) {
+        log::failure(persistFailed, document.message());
+        return;
+    }
+    if (auto status = m_storage.writeStateFile(*document); !status)
         log::failure(persistFailed, status.message());
 }
 

@@ -30,7 +30,10 @@ public:
     // the rest of the run.
     Loaded load(TimePoint now);
 
-    // Encodes and writes the document; logs "failed to persist state" on failure.
+    // Encodes and writes the document; logs "failed to persist state" on
+    // failure. It goes pretty-printed when that stays within what the storage
+    // reads back, else on one line; a state larger even so is not written, and
+    // the file saved last stays.
     void save(const PersistedState& state);
     // Writes the document unless the file read by `load` holds it already,
     // key for key and value for value (its layout aside). Only the first

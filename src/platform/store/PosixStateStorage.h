@@ -20,13 +20,15 @@ public:
     // Far over any real state: the alarms are the only list without a bound
     // (the wake history keeps 400 dates, the excused days 90), and one alarm
     // with every field set takes about 1 KB, so this holds thousands of them.
-    // A larger file is refused unread, like any other unreadable file.
+    // A larger file is refused unread, like any other unreadable file, and
+    // the store writes nothing larger.
     static constexpr std::size_t maxStateFileBytes = 4 * 1024 * 1024;
 
     explicit PosixStateStorage(std::string directory = defaultDataDirectory());
 
     std::string directory() const override { return m_directory; }
     StateFileContents readStateFile() override;
+    std::size_t maxReadableBytes() const override { return maxStateFileBytes; }
     Status writeStateFile(std::string_view bytes) override;
     // "state.json.unreadable-20250309T060000Z", with "-2", "-3"... when that
     // name is taken: an earlier kept file is never replaced.

@@ -29,15 +29,29 @@ std::string entryRisk(const std::string& path, const struct stat& info)
 FileTrust checkFileTrust(const std::string& path)
 {
     FileTrust trust;
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Links on the way to the folder are followed: every folder the file
+    // really lies under is judged below. The file itself is not followed.
     char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) {
+    if (!::realpath(folder.c_str(), resolved)) {
         trust.risk = path + ": " + std::generic_category().message(errno);
         return trust;
     }
-    trust.realPath = resolved;
-    std::string entry = trust.realPath;
+    std::string entry = resolved;
+    entry += (entry == "/" ? "" : "/") + name;
     struct stat info {};
-    if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::lstat(entry.c_str(), &info) != 0) {
+        trust.risk = path + ": " + std::generic_category().message(errno);
+        return trust;
+    }
+    trust.realPath = entry;
+    if (S_ISLNK(info.st_mode)) {
+        trust.risk = entry + " is a link";
+        return trust;
+    }
+    if (!S_ISREG(info.st_mode)) {
         trust.risk = entry + " is not a regular file";
         return trust;
     }

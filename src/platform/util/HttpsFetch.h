@@ -18,7 +18,10 @@ namespace quellora::platform {
 // the same server over "https", nothing from a local cache, no cookies either
 // way, a cap on the answer's size (the stated length and the bytes as they
 // stream in) and one limit on the whole exchange, so a server that trickles
-// bytes cannot hold it open. Fetches in flight do not affect each other.
+// bytes cannot hold it open. Only an answer known to have come whole counts:
+// one stated length that the body matches, or a chunked body or HTTP/2
+// stream that ended; the end of the connection proves nothing. Fetches in
+// flight do not affect each other.
 //
 // The fetching is done by the network module, loaded on the first fetch: a
 // program that fetches nothing never maps Qt Network. Without the module

@@ -81,7 +81,9 @@ ModuleSymbol findModuleSymbol(const std::vector<std::string>& paths, const char*
     };
     for (const auto& path : paths) {
         // The module's code runs as this user: only a file nobody else could
-        // have put or changed is loaded, and by the path that was checked.
+        // have put or changed is loaded, and by the path that was checked,
+        // which holds no link and no folder where another user could swap the
+        // file between the check and the load.
         const FileTrust trust = checkFileTrust(path);
         if (trust.realPath.empty()) {
             because(trust.risk);

@@ -12,15 +12,16 @@ namespace quellora::platform {
 // Where a module the program loads late may be: the installed program's own
 // module folder, or the build tree's lib/ for a program that runs from the
 // build tree's bin/, which the build marks with a file "quellora-build-tree"
-// that only this user or root may own and change.
+// (a file, not a link) that only this user or root may own and change.
 std::vector<std::string> modulePaths(std::string_view moduleName);
 // The same for a program in `programFolder`, its links resolved first.
 std::vector<std::string> modulePathsFrom(const std::string& programFolder, std::string_view moduleName);
 
 // A symbol of the first module among `paths` that loads and has it, or null
 // with `reasons` saying, path by path, why none did. A module another user
-// could have placed or changed (FileTrust) is refused with a log line and not
-// opened. A module once opened stays loaded for the life of the program.
+// could have placed or changed, or a link in a module's place (FileTrust), is
+// refused with a log line and not opened. A module once opened stays loaded
+// for the life of the program.
 struct ModuleSymbol {
     void* address = nullptr;
     std::string reasons;

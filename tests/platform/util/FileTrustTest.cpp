@@ -53,15 +53,43 @@ TEST(FileTrust, OnlyAFileNobodyElseCouldHavePutOrChangedIsTrusted)
     }
 }
 
+TEST(FileTrust, AFileIsJudgedAsWhatItIsNotWhereALinkLeads)
+{
+    // Whoever can replace a link can point it anywhere: at a system library,
+    // at a file of this user's, or at one beside it.
+    TempDir temp;
+    const auto folder = temp.path() / "lib";
+    fs::create_directories(folder);
+    std::ofstream(folder / "libquellora_network.so.0") << "x";
+    for (const fs::path& target : {fs::path("/etc/hostname"), folder / "libquellora_network.so.0",
+                                   fs::path("libquellora_network.so.0"), fs::path("nowhere")}) {
+        SCOPED_TRACE(target.string());
+        const auto link = folder / "libquellora_network.so";
+        fs::create_symlink(target, link);
+
+        const FileTrust trust = checkFileTrust(link.string());
+
+        EXPECT_FALSE(trust.trusted());
+        EXPECT_EQ(trust.realPath, (fs::canonical(folder) / "libquellora_network.so").string());
+        EXPECT_EQ(trust.risk, trust.realPath + " is a link");
+        fs::remove(link);
+    }
+
+    // Links on the way to the file lead to the folder that is judged.
+    const auto way = temp.path() / "way";
+    fs::create_directory_symlink(folder, way);
+    const FileTrust throughALink = checkFileTrust((way / "libquellora_network.so.0").string());
+    EXPECT_TRUE(throughALink.trusted()) << throughALink.risk;
+    EXPECT_EQ(throughALink.realPath, (fs::canonical(folder) / "libquellora_network.so.0").string());
+    ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+    EXPECT_FALSE(checkFileTrust((way / "libquellora_network.so.0").string()).trusted());
+}
+
 TEST(FileTrust, WhatIsNoFileOfThisUserOrRootIsNotTrusted)
 {
     TempDir temp;
     const auto file = temp.path() / "module.so";
     std::ofstream(file) << "x";
-    const auto link = temp.path() / "link.so";
-    fs::create_symlink(file, link);
-    EXPECT_TRUE(checkFileTrust(link.string()).trusted()) << "a link counts as what it leads to";
-    EXPECT_EQ(checkFileTrust(link.string()).realPath, fs::canonical(file).string());
 
     const FileTrust missing = checkFileTrust((temp.path() / "none.so").string());
     EXPECT_TRUE(missing.realPath.empty());

@@ -287,5 +287,71 @@ TEST_F(HttpsFetchTest, ABodyCutShortIsNoAnswerInAnyEncoding)
     }
 }
 
+QByteArray inChunks(const QByteArray& body, bool withLastChunk)
+{
+    QByteArray coded;
+    for (qsizetype at = 0; at < body.size(); at += 8192) {
+        const QByteArray piece = body.mid(at, 8192);
+        coded += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return withLastChunk ? coded + "0\r\n\r\n" : coded;
+}
+
+TEST_F(HttpsFetchTest, OnlyAnAnswerKnownToBeWholeIsAnAnswer)
+{
+    // The end of the connection proves nothing: an answer is whole only when
+    // its framing says so.
+    const QByteArray body = forecastBody(111000);
+    const QByteArray length = "Content-Length: " + QByteArray::number(body.size());
+    const QByteArray lengthTwiceInOne = length + ", " + QByteArray::number(body.size()) + "\r\n";
+    const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray headers;
+        QByteArray sent;
+        bool closeNotify; // a clean TLS end, or the connection just drops
+        bool answered;
+        std::string reason; // any failure will do when empty
+    };
+    const Case cases[] = {
+        {"one length, the whole body", 200, length + "\r\n", body, false, true, {}},
+        {"no length, the whole body, a clean end", 200, {}, body, true, false, "states no length"},
+        {"no length, half the body, dropped", 200, {}, body.left(body.size() / 2), false, false, "states no length"},
+        {"a list of equal lengths, part of the body", 200, lengthTwiceInOne, body.left(50000), true, false,
+         "not one number"},
+        {"a list of equal lengths, the whole body", 200, lengthTwiceInOne, body, true, false, "not one number"},
+        {"the length twice", 200, length + "\r\n" + length + "\r\n", body, true, false, "not one number"},
+        {"a length that is no number", 200, "Content-Length: 0x1B198\r\n", body, true, false, "not one number"},
+        {"chunked, to the last chunk", 200, chunked, inChunks(body, true), false, true, {}},
+        {"chunked, cut inside a chunk", 200, chunked, inChunks(body, true).left(body.size() / 2), false, false, {}},
+        {"chunked, without the last chunk", 200, chunked, inChunks(body, false), true, false, {}},
+        // An error page is read too.
+        {"an error page without a length", 503, {}, "try later", true, false, "states no length"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->setResponder([&](QSslSocket& socket, const QByteArray&) {
+            socket.write("HTTP/1.1 " + QByteArray::number(c.status) + " Test\r\nContent-Type: application/json\r\n"
+                         + c.headers + "Connection: close\r\n\r\n" + c.sent);
+            if (c.closeNotify)
+                socket.disconnectFromHost();
+            else
+                LocalHttpsServer::dropOnceSent(socket);
+        });
+
+        const auto fetched = fetchAndWait(address(*m_server, "/v1/forecast"));
+
+        EXPECT_EQ(fetched->end.answered(), c.answered) << fetched->end.failure;
+        if (c.answered) {
+            EXPECT_TRUE(fetched->end.ok());
+            EXPECT_EQ(fetched->body, body);
+        } else {
+            EXPECT_FALSE(fetched->end.failure.empty());
+            EXPECT_NE(fetched->end.failure.find(c.reason), std::string::npos) << fetched->end.failure;
+        }
+    }
+}
+
 } // namespace
 } // namespace quellora::platform

@@ -121,6 +121,18 @@ TEST(ModulePaths, ABuildTreeMarkerOthersCouldHavePutThereDoesNotCount)
         EXPECT_EQ(modulePathsFrom(bin.string(), moduleName), asInstalled);
         EXPECT_EQ(logs.count("Dovrel: taking "), 1u) << ::testing::PrintToString(logs.lines);
     }
+
+    // A bin/ open to all but sticky: anyone may add an entry of their own,
+    // and a link of theirs in the marker's place leads to a file of root's.
+    fs::remove(marker);
+    fs::create_symlink("/etc/hostname", marker);
+    ASSERT_EQ(::chmod(bin.c_str(), 01777), 0);
+    LogCapture logs;
+    EXPECT_EQ(modulePathsFrom(bin.string(), moduleName), asInstalled);
+    ASSERT_EQ(logs.count("Dovrel: taking " + bin.string() + " for the build tree \u2014 "), 1u)
+        << ::testing::PrintToString(logs.lines);
+    EXPECT_NE(logs.lines[0].find("is a link"), std::string::npos) << logs.lines[0];
+    ::chmod(bin.c_str(), 0755);
 }
 
 TEST(ModulePaths, AModuleOthersCouldChangeIsNeverLoaded)
@@ -151,6 +163,36 @@ TEST(ModulePaths, AModuleOthersCouldChangeIsNeverLoaded)
     const ModuleSymbol found = findModuleSymbol(paths, updateCryptoSymbol, "no update checks inside");
     EXPECT_NE(found.address, nullptr) << found.reasons;
     EXPECT_TRUE(mapped(module.string()));
+}
+
+TEST(ModulePaths, AModuleInALinksPlaceIsNeverLoaded)
+{
+    // A real module kept elsewhere, and links to it where a module is looked
+    // for: one to another folder, one to a file beside it.
+    TempDir temp;
+    const auto elsewhere = temp.path() / "elsewhere" / updateCryptoModuleName;
+    fs::create_directories(elsewhere.parent_path());
+    fs::copy_file(buildTree + "/lib/" + updateCryptoModuleName, elsewhere);
+    const auto folder = temp.path() / "lib";
+    const auto beside = folder / (std::string(updateCryptoModuleName) + ".0");
+    fs::create_directories(folder);
+    fs::copy_file(buildTree + "/lib/" + updateCryptoModuleName, beside);
+    const auto module = folder / updateCryptoModuleName;
+
+    for (const auto& target : {elsewhere, beside}) {
+        SCOPED_TRACE(target.string());
+        fs::create_symlink(target, module);
+        LogCapture logs;
+
+        const ModuleSymbol found = findModuleSymbol({module.string()}, updateCryptoSymbol, "no update checks inside");
+
+        EXPECT_EQ(found.address, nullptr);
+        EXPECT_NE(found.reasons.find(module.string() + " is a link"), std::string::npos) << found.reasons;
+        EXPECT_EQ(logs.count("Dovrel: loading the module " + module.string() + " \u2014 it is refused: "), 1u)
+            << ::testing::PrintToString(logs.lines);
+        EXPECT_FALSE(mapped(target.string()));
+        fs::remove(module);
+    }
 }
 
 } // namespace

@@ -80,4 +80,16 @@ void LocalHttpsServer::answer(QSslSocket& socket, int status, const QByteArray& 
     socket.disconnectFromHost();
 }
 
+void LocalHttpsServer::dropOnceSent(QSslSocket& socket)
+{
+    // abort() would throw away what is still buffered; once it is all with the
+    // kernel, closing sends it and then ends the connection, TLS unaware.
+    const auto dropIfSent = [&socket] {
+        if (socket.bytesToWrite() == 0 && socket.encryptedBytesToWrite() == 0)
+            socket.abort();
+    };
+    QObject::connect(&socket, &QSslSocket::encryptedBytesWritten, &socket, dropIfSent);
+    dropIfSent();
+}
+
 } // namespace quellora::testing

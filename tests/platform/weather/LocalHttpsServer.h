@@ -46,6 +46,9 @@ public:
     // A complete answer, then the end of the connection.
     static void answer(QSslSocket& socket, int status, const QByteArray& contentType, const QByteArray& body,
                        const QByteArray& extraHeaders = {});
+    // Drops the connection once what was written has gone out, without the
+    // TLS close_notify of a clean end: the way a cut connection ends.
+    static void dropOnceSent(QSslSocket& socket);
 
 protected:
     void incomingConnection(qintptr descriptor) override;

@@ -8,6 +8,9 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <charconv>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace quellora::platform {
@@ -39,6 +42,51 @@ bool answered(const QNetworkReply& reply)
         return true;
     return status >= 400 && error >= QNetworkReply::ContentAccessDenied && error != QNetworkReply::ProtocolUnknownError
            && error != QNetworkReply::ProtocolFailure;
+}
+
+// Digits only: no sign, no space, no list.
+std::optional<std::uint64_t> wholeNumber(const QByteArray& text)
+{
+    std::uint64_t number = 0;
+    const char* last = text.constData() + text.size();
+    const auto [end, error] = std::from_chars(text.constData(), last, number);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return number;
+}
+
+bool lastCodingIsChunked(const QByteArray& transferEncoding)
+{
+    const QList<QByteArray> codings = transferEncoding.split(',');
+    return !codings.isEmpty() && codings.last().trimmed().toLower() == "chunked";
+}
+
+// Why the answer's body, `received` bytes of it, may not be all that was
+// sent; empty when it is whole. Only the framing tells: one stated length
+// that the body matches, the last chunk of a chunked body (Qt reports a
+// chunked body cut off as an error), or the end of an HTTP/2 stream. The end
+// of the connection proves nothing, since a cut looks the same: an answer
+// that states no length and is not chunked could have been cut anywhere. A
+// list of lengths, even of equal ones, is no one length.
+std::string incompleteness(const QNetworkReply& reply, std::uint64_t received)
+{
+    const int status = statusOf(reply);
+    if (status == 204 || status == 304)
+        return {}; // no body, by definition
+    if (reply.hasRawHeader("Content-Length")) {
+        const auto length = wholeNumber(reply.rawHeader("Content-Length").trimmed());
+        if (!length)
+            return "the answer's Content-Length is not one number";
+        if (*length != received)
+            return "the answer ended after " + std::to_string(received) + " of its " + std::to_string(*length)
+                   + " bytes";
+        return {};
+    }
+    if (reply.attribute(QNetworkRequest::Http2WasUsedAttribute).toBool())
+        return {};
+    if (lastCodingIsChunked(reply.rawHeader("Transfer-Encoding")))
+        return {};
+    return "the answer states no length and is not chunked, so whether all of it came is unknown";
 }
 
 } // namespace
@@ -180,14 +228,11 @@ void QtHttpsClient::finish(QNetworkReply* reply)
     // Nothing more when take() has closed it over the rest.
     if (!m_exchanges.contains(reply))
         return;
-    // Qt sees most cuts itself; this one check holds whatever it missed.
-    const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toULongLong() != exchange.received) {
-        close(reply, "the answer ended after " + std::to_string(exchange.received) + " of its "
-                         + std::to_string(length.toULongLong()) + " bytes");
-        return;
-    }
-    close(reply, {});
+    // Qt sees most cuts itself, but takes an answer without a length as
+    // ending with its connection, and a length it cannot read as none. An
+    // error page is read too (the forecast reads any status), so the rule
+    // holds for every status.
+    close(reply, incompleteness(*reply, exchange.received));
 }
 
 void QtHttpsClient::close(QNetworkReply* reply, std::string failure)

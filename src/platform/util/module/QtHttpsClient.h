@@ -18,9 +18,10 @@ namespace quellora::platform {
 // checked, a redirect followed only to the same server over "https", nothing
 // from a local cache, no cookies either way, a cap on the answer's size (the
 // stated length and the bytes as they stream in) and one limit on the whole
-// exchange. The body is asked for as it is, without a content coding, and an
-// answer shorter than its stated length is no answer. Fetches in flight do
-// not affect each other.
+// exchange. The body is asked for as it is, without a content coding, and
+// only an answer known to be whole is one: its one stated length matched, or
+// its chunked body or HTTP/2 stream ended. Fetches in flight do not affect
+// each other.
 class QtHttpsClient final : public QObject, public HttpsClient {
 public:
     QtHttpsClient();
