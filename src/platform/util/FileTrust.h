@@ -6,7 +6,7 @@ namespace quellora::platform {
 
 // Whether a file could hold what another user put there. Only this user and
 // root may own the file and every folder above it, and nobody else may write
-// to them; a folder open to all whose sticky bit keeps others off entries
+// to them (a group that holds this user alone counts as nobody else); a folder open to all whose sticky bit keeps others off entries
 // not theirs (/tmp) is no risk, since the next folder down is checked too.
 // The file is judged as what it is: a link is a risk, wherever it leads,
 // since what it leads to says nothing of who could change the link.

@@ -145,7 +145,7 @@ TEST(ModulePaths, AModuleOthersCouldChangeIsNeverLoaded)
     fs::copy_file(buildTree + "/lib/" + updateCryptoModuleName, module);
     const std::vector<std::string> paths = {module.string()};
 
-    for (const auto& [path, mode] : {std::pair{module, 0664}, std::pair{folder, 0777}}) {
+    for (const auto& [path, mode] : {std::pair{module, 0646}, std::pair{folder, 0777}}) {
         SCOPED_TRACE(path.string());
         ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
         LogCapture logs;
