@@ -78,6 +78,12 @@ struct Alarm {
     // the alarm is enabled or was triggered is the caller's business.
     std::optional<TimePoint> nextFireDate(TimePoint after, const Calendar& calendar) const;
 
+    // The store's marks, behind a clock that went back to `now`: a
+    // scheduleSetAt ahead of it becomes `now` (or absent, when
+    // `forgetSetAtAhead`), a lastTriggered beyond `dealtWithUpTo` becomes
+    // `now`. True when either changed.
+    bool bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, bool forgetSetAtAhead);
+
     // The missions the user chose, in order, without tap.
     std::vector<MissionType> chosenMissions() const;
     // The missions a ring runs: chosenMissions(), or [tap]. Never empty.
