@@ -169,7 +169,13 @@ void AlarmController::followStore()
     const bool settings = std::exchange(m_settingsDirty, false);
     const bool agentFollowed = settings && m_upcoming.settingsChanged();
     if (schedule) {
-        m_snoozes.followStore();
+        if (m_snoozes.followStore() && !m_context.session() && !m_snoozes.isPending()) {
+            // The deleted alarm's snooze was all its ring left up: the
+            // outputs, the holds, the lid guard and the status item go back.
+            m_snoozes.showStatusItem();
+            m_audio.endRing();
+            m_context.stopLidProtection();
+        }
         dropEditedHeldBackReturns();
     }
     m_context.scheduler.rescan();

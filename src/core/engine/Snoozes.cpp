@@ -167,7 +167,7 @@ void Snoozes::followClockBack(TimePoint now)
         storeKept();
 }
 
-void Snoozes::followStore()
+bool Snoozes::followStore()
 {
     // The running program rings a waiting return whatever the user did to its
     // alarm, as a restart does from the kept snooze; once the alarm is deleted
@@ -185,6 +185,7 @@ void Snoozes::followStore()
             deleted.push_back(kept.alarmID);
     for (const auto& id : deleted)
         cancel(id);
+    return !deleted.empty();
 }
 
 void Snoozes::followWallClock()

@@ -56,8 +56,9 @@ public:
     // The wall clock went back to `now`: a waiting return for an occurrence
     // beyond its reach stands for the one before now, if any.
     void followClockBack(TimePoint now);
-    // After a change of the alarms: a snooze of a deleted alarm is over.
-    void followStore();
+    // After a change of the alarms: a snooze of a deleted alarm is over;
+    // true when one was.
+    bool followStore();
     bool isPending() const { return !m_pending.empty(); }
     // The waiting snooze that returns first.
     std::optional<NextReturn> nextReturn() const;

@@ -168,6 +168,10 @@ TEST(SnoozesKeptAcrossRestarts, ARestartRingsWhatTheRunningProgramWouldAfterAnEd
             auto after = restarts ? restart(s.h, mondayAt(7, 3)) : nullptr;
             EngineHarness& run = after ? *after : s.h;
             EXPECT_EQ(run.controller().isSnoozePending(), !c.rings.empty());
+            if (c.rings.empty()) {
+                EXPECT_FALSE(run.lidGuard.protecting) << "the deleted alarm's snooze left nothing up";
+                EXPECT_FALSE(run.appDelegate.statusItemHidden);
+            }
             EXPECT_EQ(keptRingsOf(run, s.id, mondayAt(7, 45)), c.rings);
             EXPECT_TRUE(run.store.keptSnoozes.empty());
         }
