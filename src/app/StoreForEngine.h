@@ -18,6 +18,10 @@ public:
     void markTriggered(const Uuid& alarmId, TimePoint at) override { m_state.markTriggered(alarmId, at); }
     void recordSuccessfulWake(std::int64_t extraClicks) override { m_state.recordSuccessfulWake(extraClicks); }
     void skipNextOccurrence(const Uuid& alarmId) override { m_state.skipNextOccurrence(alarmId); }
+    void bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, SetAtAhead setAtAhead) override
+    {
+        m_state.bringMarksBack(now, dealtWithUpTo, setAtAhead == SetAtAhead::forget);
+    }
     const std::vector<PendingSnooze>& pendingSnoozes() const override { return m_state.pendingSnoozes(); }
     void keepPendingSnoozes(std::vector<PendingSnooze> snoozes) override
     {

@@ -346,6 +346,46 @@ TEST_F(AppStateTest, AnAlarmFromAnOlderFileHasNoScheduleMarkUntilItIsSet)
     EXPECT_EQ(storage.file->find("scheduleSetAt"), std::string::npos);
 }
 
+TEST_F(AppStateTest, MarksAheadOfAClockPutRightComeBackAndAreWritten)
+{
+    const struct {
+        const char* what;
+        bool forgetSetAtAhead; // else it comes back to now
+    } cases[] = {
+        {"while running", false},
+        {"at a start", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage.file.reset();
+        auto& store = start();
+        time.advance(std::chrono::hours(24)); // a clock a day fast
+        store.addAlarm(alarmAt(7, 0, allDays));
+        store.addAlarm(alarmAt(8, 0, allDays));
+        store.markTriggered(store.alarms()[0].id, time.now() + std::chrono::minutes(30));
+        store.markTriggered(store.alarms()[1].id, time.now() + std::chrono::minutes(60));
+        const auto now = time.now() - std::chrono::hours(24);
+        const auto setAt = c.forgetSetAtAhead ? std::nullopt : std::optional<TimePoint>(now);
+        const auto writes = storage.writes.size();
+        // The first alarm's mark lies within reach of the clock put right,
+        // the second's beyond it.
+        store.bringMarksBack(now, store.alarms()[0].lastTriggered.value(), c.forgetSetAtAhead);
+        EXPECT_EQ(storage.writes.size(), writes + 1) << "one write for the whole change";
+        for (const auto& alarm : {store.alarms()[0], written().alarms[0]}) {
+            EXPECT_EQ(alarm.scheduleSetAt, setAt);
+            EXPECT_EQ(alarm.lastTriggered, now + std::chrono::hours(24) + std::chrono::minutes(30));
+        }
+        for (const auto& alarm : {store.alarms()[1], written().alarms[1]}) {
+            EXPECT_EQ(alarm.scheduleSetAt, setAt);
+            EXPECT_EQ(alarm.lastTriggered, now);
+        }
+        store.bringMarksBack(now, now, c.forgetSetAtAhead);
+        EXPECT_EQ(storage.writes.size(), writes + 2);
+        store.bringMarksBack(now, now, c.forgetSetAtAhead);
+        EXPECT_EQ(storage.writes.size(), writes + 2) << "nothing left ahead: nothing written";
+    }
+}
+
 TEST_F(AppStateTest, DeleteRemovesEveryCopyAndAlwaysWrites)
 {
     auto& store = start();

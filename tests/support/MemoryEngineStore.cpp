@@ -46,4 +46,13 @@ void MemoryEngineStore::skipNextOccurrence(const Uuid& alarmId)
     scheduleChanges();
 }
 
+void MemoryEngineStore::bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, SetAtAhead setAtAhead)
+{
+    bool changed = false;
+    for (auto& alarm : alarmList)
+        changed = alarm.bringMarksBack(now, dealtWithUpTo, setAtAhead == SetAtAhead::forget) || changed;
+    if (changed)
+        scheduleChanges();
+}
+
 } // namespace quellora::testing

@@ -26,6 +26,7 @@ public:
     void markTriggered(const Uuid& alarmId, TimePoint at) override;
     void recordSuccessfulWake(std::int64_t extraClicks) override;
     void skipNextOccurrence(const Uuid& alarmId) override;
+    void bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, SetAtAhead setAtAhead) override;
     const std::vector<PendingSnooze>& pendingSnoozes() const override { return keptSnoozes; }
     void keepPendingSnoozes(std::vector<PendingSnooze> snoozes) override { keptSnoozes = std::move(snoozes); }
     Signal<>& scheduleChanged() override { return scheduleChanges; }

@@ -1,5 +1,6 @@
 #include "core/engine/AlarmController.h"
 
+#include "core/engine/ClockReach.h"
 #include "core/engine/EngineStore.h"
 
 #include <utility>
@@ -37,6 +38,10 @@ AlarmController::AlarmController(Services services)
     scheduler.onGentleWake = [this](const Alarm& alarm) { m_ring.beginGentleWake(alarm); };
     scheduler.onFire = [this](const Alarm& alarm, TimePoint occurrence) { m_ring.onScheduledFire(alarm, occurrence); };
     scheduler.onUpcomingChanged = [this](std::optional<TimePoint> date) { m_upcoming.nextFireChanged(date); };
+    scheduler.onClockWentBack = [this](TimePoint now) {
+        m_context.services.store.bringMarksBack(now, ClockReach::furthest(now), EngineStore::SetAtAhead::bringBack);
+        m_snoozes.followClockBack(now);
+    };
     scheduler.onTick = [this] {
         m_snoozes.followWallClock();
         m_ring.followSunrise();
@@ -78,6 +83,11 @@ std::optional<NextRing> AlarmController::nextRing(TimePoint from) const
 
 void AlarmController::start()
 {
+    // What the last run recorded ahead of the clock was recorded under a
+    // clock since put right, or by hand: when an alarm was set then is not
+    // known, and the catch-up looks back for it as for an older file.
+    const auto now = m_context.services.clock.now();
+    m_context.services.store.bringMarksBack(now, ClockReach::furthest(now), EngineStore::SetAtAhead::forget);
     m_ring.resumeKeptSnoozes();
     m_context.scheduler.start();
 }
@@ -158,9 +168,33 @@ void AlarmController::followStore()
     const bool schedule = std::exchange(m_scheduleDirty, false);
     const bool settings = std::exchange(m_settingsDirty, false);
     const bool agentFollowed = settings && m_upcoming.settingsChanged();
+    if (schedule) {
+        if (m_snoozes.followStore() && !m_context.session() && !m_snoozes.isPending()) {
+            // The deleted alarm's snooze was all its ring left up: the
+            // outputs, the holds, the lid guard and the status item go back.
+            m_snoozes.showStatusItem();
+            m_audio.endRing();
+            m_context.stopLidProtection();
+        }
+        dropEditedHeldBackReturns();
+    }
     m_context.scheduler.rescan();
     if (schedule && !agentFollowed)
         syncLaunchAgentSchedule();
+}
+
+// A snooze's return held back behind another flow is dropped by the user's
+// edit of its occurrence when that flow ends; dropped now, its kept snooze
+// goes too, so a restart meanwhile does not bring it back.
+void AlarmController::dropEditedHeldBackReturns()
+{
+    const auto dropped = m_context.heldBack.takeWhere([this](const HeldBackWork& work) {
+        return work.kind == HeldBackWork::Kind::ring && work.request.isSnoozeReturn()
+               && !m_context.alarmForHeldBackRing(work);
+    });
+    for (const auto& work : dropped)
+        if (work.request.occurrence)
+            m_snoozes.dropKept(work.request.alarm.id, *work.request.occurrence);
 }
 
 void AlarmController::skipNext(const Uuid& alarmId)

@@ -90,6 +90,7 @@ private:
     void runHeldBack() override;
     void storeChanged(bool schedule, bool settings);
     void followStore();
+    void dropEditedHeldBackReturns();
 
     // First: the context hands it to every session it makes. It answers
     // through the parts below, which it may reach only once they are built.

@@ -1,5 +1,7 @@
 #include "core/engine/AlarmScheduler.h"
 
+#include "core/engine/ClockReach.h"
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -87,9 +89,17 @@ void AlarmScheduler::forgetGentleWakes()
 
 void AlarmScheduler::claim(const Uuid& alarmId, TimePoint occurrence)
 {
-    const auto [it, added] = m_claimed.try_emplace(alarmId, occurrence);
+    const auto upTo = ClockReach::claimUpTo(occurrence, m_clock.now());
+    const auto [it, added] = m_claimed.try_emplace(alarmId, upTo);
     if (!added)
-        it->second = std::max(it->second, occurrence);
+        it->second = std::max(it->second, upTo);
+}
+
+void AlarmScheduler::followClockBack(TimePoint now)
+{
+    for (auto& [id, upTo] : m_claimed)
+        upTo = ClockReach::claimUpTo(upTo, now);
+    std::erase_if(m_reported, [&](const auto& reported) { return !ClockReach::covers(reported.second, now); });
 }
 
 bool AlarmScheduler::wasReported(const Uuid& alarmId, TimePoint occurrence) const
@@ -137,6 +147,15 @@ bool AlarmScheduler::nothingCanHaveChanged(std::uint64_t revision, const Calenda
 void AlarmScheduler::tick()
 {
     const auto now = m_clock.now();
+    // After the clock was set back this pass searches from beyond now; what it
+    // finds says nothing about the span the clock will cross again, so the
+    // next pass looks afresh from the new time.
+    const bool clockWentBack = now < m_lastTick;
+    if (clockWentBack) {
+        followClockBack(now);
+        if (onClockWentBack)
+            onClockWentBack(now);
+    }
     const auto calendar = m_calendar();
     const auto revision = m_revision();
     if (nothingCanHaveChanged(revision, calendar, now)) {
@@ -145,10 +164,6 @@ void AlarmScheduler::tick()
             onTick();
         return;
     }
-    // After the clock was set back this pass searches from beyond now; what it
-    // finds says nothing about the span the clock will cross again, so the
-    // next pass looks afresh from the new time.
-    const bool clockWentBack = now < m_lastTick;
     // Read as stored: the steps copy the few alarms they report before any
     // callback, which may change the store.
     const auto& alarms = m_alarms();
@@ -176,16 +191,15 @@ bool AlarmScheduler::reportDue(const std::vector<Alarm>& alarms, const Calendar&
                                TimePoint& quietUntil)
 {
     const auto windowStart = m_lastTick - oneSecond;
-    const bool catchingUp = std::exchange(m_catchingUp, false);
     std::vector<DueAlarm> due;
     for (const auto& alarm : alarms) {
         if (!alarm.isEnabled)
             continue;
         const auto occurrence = occurrenceAfter(alarm, windowStart, calendar);
-        // Only the catch-up looks at when the schedule was set: the running
-        // program meets each occurrence as it falls due, and a mark written
-        // under a wrong clock costs at most this one look back.
-        const bool neverItsOwn = occurrence && catchingUp && predatesSchedule(alarm, *occurrence);
+        // The window reaches back before a save made on the minute, and the
+        // catch-up hours before: neither rings a time the alarm did not have
+        // yet. The mark never lies ahead of the clock, so this costs no ring.
+        const bool neverItsOwn = occurrence && predatesSchedule(alarm, *occurrence);
         if (occurrence && *occurrence <= now && !isHandled(alarm, *occurrence) && !isOwned(alarm.id, *occurrence)
             && !neverItsOwn)
             due.push_back(DueAlarm{alarm, *occurrence});

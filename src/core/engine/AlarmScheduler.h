@@ -46,6 +46,9 @@ public:
     std::function<void(const Alarm&)> onGentleWake;
     std::function<void(std::optional<TimePoint>)> onUpcomingChanged;
     std::function<void()> onTick;
+    // The pass found the wall clock behind the last one, before it looks at
+    // anything: what the engine recorded for the clock's future goes back.
+    std::function<void(TimePoint now)> onClockWentBack;
 
     // (Re)starts the 5 s timer and runs one pass at once.
     void start();
@@ -57,7 +60,8 @@ public:
     // ring started early from its sunrise, a snooze waiting to return, one
     // kept from the last run): no pass reports it as due or begins its
     // sunrise, nor any earlier occurrence of the alarm, which a change of
-    // zone between two runs can make of the same local time.
+    // zone between two runs can make of the same local time. A claim reaches
+    // no further ahead of the clock than ClockReach lets it.
     void claim(const Uuid& alarmId, TimePoint occurrence);
     bool isClaimed(const Uuid& alarmId, TimePoint occurrence) const;
     // The enabled alarm that fires first from `from` on, with its date; an
@@ -74,6 +78,9 @@ public:
 private:
     // One pass; the timer's job.
     void tick();
+    // The clock went back to `now`: the claims and reports beyond its reach
+    // come back to it.
+    void followClockBack(TimePoint now);
 
     // The alarm's first occurrence after `after`. Occurrences found earlier are
     // reused: for any later `after` still before that occurrence the answer is
@@ -106,8 +113,6 @@ private:
     CalendarSource m_calendar;
     Timer m_tickTimer;
     TimePoint m_lastTick;
-    // Until a pass has run, the window reaches back before this run began.
-    bool m_catchingUp = true;
     std::unordered_set<Uuid> m_gentleStarted;
     // The occurrence last reported through onFire, per alarm. Passes overlap
     // by a second, so a pass may meet an occurrence the previous one already

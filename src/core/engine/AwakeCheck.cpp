@@ -104,7 +104,8 @@ void AwakeCheck::ringAgain(const RingRequest& ring)
                                                           .trigger = ring.trigger,
                                                           .idleMinutes = ring.idleMinutes,
                                                           .isRecheck = true,
-                                                          .occurrence = ring.occurrence}});
+                                                          .occurrence = ring.occurrence,
+                                                          .dueIn = ring.dueIn}});
 }
 
 } // namespace quellora

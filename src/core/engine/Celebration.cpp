@@ -144,7 +144,7 @@ void Celebration::finish()
     if (noted && !noted->isEarlyWake() && onFinished) {
         // What follows the ring ends the flow, so that it can take its place
         // behind work held back meanwhile.
-        onFinished(RingRequest{.alarm = noted->alarm(), .occurrence = noted->occurrence()});
+        onFinished(RingRequest{.alarm = noted->alarm(), .occurrence = noted->occurrence(), .dueIn = noted->dueIn()});
         return;
     }
     m_context.scheduler.rescan();

@@ -60,8 +60,8 @@ void EngineContext::endFlow(std::optional<HeldBackWork> next)
 
 void EngineContext::holdBack(HeldBackWork work)
 {
-    if (work.request.occurrence && !work.dueIn)
-        work.dueIn = services.calendar();
+    if (work.request.occurrence && !work.request.dueIn)
+        work.request.dueIn = services.calendar();
     heldBack.add(std::move(work));
     if (!m_session)
         runHeldBack();
@@ -79,9 +79,10 @@ const Alarm* unansweredAlarm(const std::vector<Alarm>& alarms, const Uuid& alarm
     return &*it;
 }
 
+// A skip is of the next occurrence, not of one that already rang.
 bool sameSchedule(const Alarm& a, const Alarm& b)
 {
-    return a.hour == b.hour && a.minute == b.minute && a.repeatDays == b.repeatDays && a.skipNextDate == b.skipNextDate;
+    return a.hour == b.hour && a.minute == b.minute && a.repeatDays == b.repeatDays;
 }
 
 } // namespace
@@ -101,7 +102,7 @@ std::optional<Alarm> EngineContext::alarmForHeldBackRing(const HeldBackWork& wor
     if (!request.occurrence || request.isRecheck)
         return request.alarm;
     if (auto current =
-            alarmWithOccurrence(request.alarm.id, *request.occurrence, work.dueIn.value_or(services.calendar())))
+            alarmWithOccurrence(request.alarm.id, *request.occurrence, request.dueIn.value_or(services.calendar())))
         return current;
     if (!request.isSnoozeReturn())
         return std::nullopt;

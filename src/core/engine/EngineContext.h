@@ -69,8 +69,8 @@ public:
     // ring away meanwhile. A scheduled occurrence waits as in
     // alarmWithOccurrence, in the calendar it fell due in. A snooze's return
     // stands for an occurrence that rang already: it also stands while the
-    // alarm's time, days and skip are as they were when it was snoozed,
-    // whatever a zone or clock did since. A ring for no due occurrence (the
+    // alarm's time and days are as they were when it was snoozed, whatever a
+    // zone, a clock or a skip of the next occurrence did since. A ring for no due occurrence (the
     // Idle Guard's, a ring again after a check) rings as it was asked for.
     std::optional<Alarm> alarmForHeldBackRing(const HeldBackWork& work) const;
     bool isCurrent(const WeakSession& weak) const;

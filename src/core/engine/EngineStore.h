@@ -33,6 +33,13 @@ public:
     virtual void recordSuccessfulWake(std::int64_t extraClicks) = 0;
     // The user skips the alarm's next occurrence (an early one counts as a wake).
     virtual void skipNextOccurrence(const Uuid& alarmId) = 0;
+    // The clock stands behind moments the store keeps for the schedule. A mark
+    // of when an alarm's schedule was set that lies ahead of `now` comes back
+    // to it, or is forgotten when `setAtAhead` says so (a start cannot tell
+    // when it was really set); a mark of when an occurrence was dealt with
+    // that lies beyond `dealtWithUpTo` comes back to `now`.
+    enum class SetAtAhead { bringBack, forget };
+    virtual void bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, SetAtAhead setAtAhead) = 0;
     // The snoozed rings kept across a restart, as the engine last kept them.
     virtual const std::vector<PendingSnooze>& pendingSnoozes() const = 0;
     virtual void keepPendingSnoozes(std::vector<PendingSnooze> snoozes) = 0;

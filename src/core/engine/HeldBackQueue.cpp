@@ -40,4 +40,14 @@ void HeldBackQueue::dropSnoozeReturnsOf(const Uuid& alarmId)
     });
 }
 
+std::vector<HeldBackWork> HeldBackQueue::takeWhere(const std::function<bool(const HeldBackWork&)>& drop)
+{
+    std::vector<HeldBackWork> taken;
+    std::deque<HeldBackWork> kept;
+    for (auto& work : m_work)
+        (drop(work) ? taken.emplace_back(std::move(work)) : kept.emplace_back(std::move(work)));
+    m_work = std::move(kept);
+    return taken;
+}
+
 } // namespace quellora

@@ -3,7 +3,9 @@
 #include "core/engine/RingRequest.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace quellora {
 
@@ -18,6 +20,8 @@ public:
     // A ring of the alarm was answered: its snooze returns waiting behind
     // that ring are answered with it.
     void dropSnoozeReturnsOf(const Uuid& alarmId);
+    // Takes out the waiting work `drop` picks, in order.
+    std::vector<HeldBackWork> takeWhere(const std::function<bool(const HeldBackWork&)>& drop);
 
 private:
     std::deque<HeldBackWork> m_work;

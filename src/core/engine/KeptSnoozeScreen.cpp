@@ -1,6 +1,7 @@
 #include "core/engine/KeptSnoozeScreen.h"
 
 #include "core/engine/AlarmScheduler.h"
+#include "core/engine/ClockReach.h"
 #include "core/json/JsonDate.h"
 #include "core/util/Log.h"
 
@@ -48,14 +49,14 @@ Millis snoozeLength(const Alarm& alarm)
 } // namespace
 
 std::vector<ScreenedSnooze> screenKeptSnoozes(const std::vector<PendingSnooze>& kept, const std::vector<Alarm>& alarms,
-                                              TimePoint now, const StandingAlarm& standing)
+                                              TimePoint now)
 {
     std::vector<Candidate> candidates;
     for (std::size_t index = 0; index < kept.size(); ++index) {
         const auto& snooze = kept[index];
-        const bool exists =
-            std::any_of(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == snooze.alarmID; });
-        if (!exists) {
+        const auto alarm = std::find_if(alarms.begin(), alarms.end(),
+                                        [&](const Alarm& stored) { return stored.id == snooze.alarmID; });
+        if (alarm == alarms.end()) {
             drop(index, snooze, "no alarm has this id");
             continue;
         }
@@ -69,10 +70,17 @@ std::vector<ScreenedSnooze> screenKeptSnoozes(const std::vector<PendingSnooze>& 
                      + " lies further back than alarms are looked for");
             continue;
         }
-        auto alarm = standing(snooze);
-        if (!alarm)
+        if (!ClockReach::covers(snooze.occurrence, now)) {
+            drop(index, snooze,
+                 "its occurrence at " + json::formatDate(snooze.occurrence) + " lies ahead of the clock at "
+                     + json::formatDate(now));
             continue;
-        candidates.push_back(Candidate{ScreenedSnooze{snooze, std::move(*alarm)}, index});
+        }
+        // Answered meanwhile; a ring again after a check stands for an
+        // occurrence that was.
+        if (!snooze.isRecheck && AlarmScheduler::isHandled(*alarm, snooze.occurrence))
+            continue;
+        candidates.push_back(Candidate{ScreenedSnooze{snooze, *alarm}, index});
     }
 
     std::unordered_map<Uuid, const Candidate*> best;

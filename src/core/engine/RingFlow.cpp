@@ -2,8 +2,9 @@
 
 #include "core/engine/AwakeCheck.h"
 #include "core/engine/Celebration.h"
-#include "core/engine/HardcoreCheck.h"
+#include "core/engine/ClockReach.h"
 #include "core/engine/EngineStore.h"
+#include "core/engine/HardcoreCheck.h"
 #include "core/engine/RingPreview.h"
 #include "core/ports/EffectSounds.h"
 #include "core/ports/IdleGuardControl.h"
@@ -35,13 +36,15 @@ int snoozedOnceMore(int count)
 // When a ring's occurrence counts as dealt with: its sunrise's occurrence, or
 // now, yet never before the occurrence the ring stands for. Under a clock set
 // back, a mark before it would leave the occurrence unhandled, and a restart's
-// first pass would ring it afresh with no snoozes used.
+// first pass would ring it afresh with no snoozes used. An occurrence beyond
+// the clock's reach (a clock a day fast put right) has not come: the mark is
+// now, and the real one rings when it comes.
 TimePoint dealtWithAt(const RingingSession& session, TimePoint now)
 {
-    if (session.scheduledFireDate())
-        return *session.scheduledFireDate();
+    if (const auto sunrise = session.scheduledFireDate())
+        return ClockReach::covers(*sunrise, now) ? *sunrise : now;
     if (session.occurrence())
-        return std::max(now, *session.occurrence());
+        return ClockReach::dealtWithAt(*session.occurrence(), now);
     return now;
 }
 
@@ -49,7 +52,7 @@ TimePoint dealtWithAt(const RingingSession& session, TimePoint now)
 
 void RingFlow::onScheduledFire(const Alarm& alarm, TimePoint occurrence)
 {
-    const RingRequest request{.alarm = alarm, .occurrence = occurrence};
+    const RingRequest request{.alarm = alarm, .occurrence = occurrence, .dueIn = m_context.services.calendar()};
     const auto session = m_context.session();
     if (session && !session->isPreview()) {
         const bool sameAlarm = session->alarm().id == alarm.id;
@@ -152,6 +155,7 @@ void RingFlow::beginGentleWake(const Alarm& alarm)
     const auto fireDate = alarm.nextFireDate(m_context.services.clock.now(), m_context.services.calendar());
     session->setScheduledFireDate(fireDate);
     session->setOccurrence(fireDate);
+    session->setDueIn(m_context.services.calendar());
     m_context.setSession(session);
     m_context.showRingWindows(session, RingScreenLook::Mode::immersive);
     if (fireDate) {
@@ -254,6 +258,7 @@ std::shared_ptr<RingingSession> RingFlow::makeSession(const RingRequest& request
     session->setIdleMinutes(request.idleMinutes);
     session->setSnoozeCount(request.snoozeCount);
     session->setOccurrence(request.occurrence);
+    session->setDueIn(request.dueIn);
     return session;
 }
 
@@ -331,7 +336,8 @@ void RingFlow::snooze(const Alarm& alarm)
                                 .trigger = session->trigger(),
                                 .idleMinutes = session->idleMinutes(),
                                 .isRecheck = session->isRecheck(),
-                                .occurrence = session->occurrence()};
+                                .occurrence = session->occurrence(),
+                                .dueIn = session->dueIn()};
     m_attention.stopWatch();
     m_audio.stop();
     auto& sounds = m_context.services.sounds;

@@ -25,6 +25,10 @@ struct RingRequest {
     bool isRecheck = false;
     // The scheduled occurrence this ring stands for, when the scheduler reported it.
     std::optional<TimePoint> occurrence;
+    // The calendar the occurrence fell due in: it is that occurrence that
+    // rings, waits and is kept, wherever a change of zone would put the
+    // alarm's time now.
+    std::optional<Calendar> dueIn;
 
     bool isSnoozeReturn() const { return snoozeCount > 0; }
 };
@@ -35,9 +39,6 @@ struct HeldBackWork {
     Kind kind = Kind::ring;
     // For a check: its alarm and the request of the ring it follows.
     RingRequest request;
-    // The calendar a scheduled occurrence fell due in: it is that occurrence
-    // that waits, wherever a change of zone would put the alarm's time now.
-    std::optional<Calendar> dueIn;
 };
 
 } // namespace quellora

@@ -2,6 +2,7 @@
 
 #include "core/model/Alarm.h"
 #include "core/ports/Clock.h"
+#include "core/time/Calendar.h"
 #include "core/util/Signal.h"
 
 #include <functional>
@@ -71,6 +72,9 @@ public:
     // the Idle Guard's rings, a check's ring again and a preview.
     std::optional<TimePoint> occurrence() const { return m_occurrence; }
     void setOccurrence(std::optional<TimePoint> occurrence) { publish(m_occurrence, occurrence); }
+    // The calendar that occurrence fell due in, which a snooze keeps.
+    const std::optional<Calendar>& dueIn() const { return m_dueIn; }
+    void setDueIn(std::optional<Calendar> calendar) { m_dueIn = std::move(calendar); }
     int idleMinutes() const { return m_idleMinutes; }
     void setIdleMinutes(int minutes) { publish(m_idleMinutes, minutes); }
     // A re-ring after a failed check or an unanswered prayer.
@@ -166,6 +170,7 @@ private:
     const bool m_isPreview;
     std::optional<TimePoint> m_scheduledFireDate;
     std::optional<TimePoint> m_occurrence;
+    std::optional<Calendar> m_dueIn;
     int m_idleMinutes = 0;
     bool m_isRecheck = false;
     bool m_isEarlyWake = false;

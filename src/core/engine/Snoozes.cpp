@@ -1,5 +1,6 @@
 #include "core/engine/Snoozes.h"
 
+#include "core/engine/ClockReach.h"
 #include "core/engine/EngineContext.h"
 #include "core/engine/EngineStore.h"
 #include "core/engine/KeptSnoozeScreen.h"
@@ -22,25 +23,28 @@ void Snoozes::start(RingRequest request, Millis length, Return onReturn)
     const auto now = m_context.services.clock.now();
     const Uuid id = request.alarm.id;
     if (request.occurrence) {
-        // The occurrence is the snooze's until its return is answered.
-        m_context.scheduler.claim(id, *request.occurrence);
-        keep(id, PendingSnooze{.alarmID = id,
-                               .occurrence = *request.occurrence,
-                               .snoozeCount = request.snoozeCount,
-                               .returnsAt = now + length,
-                               .isRecheck = request.isRecheck});
-    } else {
-        keep(id, std::nullopt);
+        // A ring for an occurrence the clock has not come near stands for
+        // the one before now, if any.
+        request.occurrence = ClockReach::keptOccurrence(request.alarm, *request.occurrence, now,
+                                                        request.dueIn.value_or(m_context.services.calendar()));
     }
-    Timer timer =
-        m_context.services.timers.once(length, m_context.guarded([this, request, onReturn = std::move(onReturn)] {
-            // The timer's own pending entry goes first; keep what it carries.
-            // The kept snooze stays: its ring is not answered yet.
-            const RingRequest returning = request;
-            const auto ring = onReturn;
-            dropTimer(returning.alarm.id);
-            ring(returning);
-        }));
+    // The occurrence is the snooze's until its return is answered.
+    if (request.occurrence)
+        m_context.scheduler.claim(id, *request.occurrence);
+    keep(id, keptFor(request, now + length));
+    Timer timer = m_context.services.timers.once(length, m_context.guarded([this, id, onReturn = std::move(onReturn)] {
+        // The timer's own pending entry goes first; keep what it carries,
+        // as a clock put right may have left it. The kept snooze stays: its
+        // ring is not answered yet.
+        const auto pending = std::find_if(m_pending.begin(), m_pending.end(),
+                                          [&](const Pending& p) { return p.request.alarm.id == id; });
+        if (pending == m_pending.end())
+            return;
+        const RingRequest returning = pending->request;
+        const auto ring = onReturn;
+        dropTimer(id);
+        ring(returning);
+    }));
     m_pending.push_back(Pending{std::move(request), now + length, std::move(timer)});
     m_context.changed.notify();
     storeKept();
@@ -68,11 +72,24 @@ void Snoozes::dropTimer(const Uuid& alarmId)
         m_context.changed.notify();
 }
 
+std::optional<PendingSnooze> Snoozes::keptFor(const RingRequest& request, TimePoint returnsAt)
+{
+    if (!request.occurrence)
+        return std::nullopt;
+    return PendingSnooze{.alarmID = request.alarm.id,
+                         .occurrence = *request.occurrence,
+                         .snoozeCount = request.snoozeCount,
+                         .returnsAt = returnsAt,
+                         .timeZone = request.dueIn ? std::optional(request.dueIn->zoneName()) : std::nullopt,
+                         .isRecheck = request.isRecheck};
+}
+
 void Snoozes::keep(const Uuid& alarmId, std::optional<PendingSnooze> snooze)
 {
     if (snooze && !snooze->timeZone) {
-        // Another snooze of the same ring keeps the zone its occurrence fell
-        // due in; the first one's is the zone of now.
+        // A ring that does not know the zone its occurrence fell due in (kept
+        // by an older build) takes another snooze's of the same ring, else
+        // the zone of now.
         const auto same = std::find_if(m_kept.begin(), m_kept.end(), [&](const PendingSnooze& kept) {
             return kept.alarmID == alarmId && kept.occurrence == snooze->occurrence && kept.timeZone;
         });
@@ -92,39 +109,25 @@ void Snoozes::resumeKept(const Return& onReturn)
 {
     auto& store = m_context.services.store;
     const auto now = m_context.services.clock.now();
-    const auto calendar = m_context.services.calendar();
-    // The occurrence is looked for in the zone it fell due in: a change of
-    // zone since then moves nothing, only the user's edit does.
-    const StandingAlarm standing = [&](const PendingSnooze& kept) -> std::optional<Alarm> {
-        if (kept.isRecheck) {
-            // A ring again after a check stands for an occurrence already
-            // dealt with: it stands while its alarm is there and switched on.
-            const auto& alarms = store.alarms();
-            const auto it = std::find_if(alarms.begin(), alarms.end(),
-                                         [&](const Alarm& alarm) { return alarm.id == kept.alarmID; });
-            return it != alarms.end() && it->isEnabled ? std::optional<Alarm>(*it) : std::nullopt;
-        }
-        if (kept.timeZone) {
-            if (const auto dueIn = Calendar::forZone(*kept.timeZone)) {
-                if (auto alarm = m_context.alarmWithOccurrence(kept.alarmID, kept.occurrence, *dueIn))
-                    return alarm;
-            }
-        }
-        return m_context.alarmWithOccurrence(kept.alarmID, kept.occurrence, calendar);
-    };
     std::vector<std::pair<RingRequest, TimePoint>> waiting;
     std::vector<RingRequest> due;
     m_kept.clear();
-    for (auto& [kept, alarm] : screenKeptSnoozes(store.pendingSnoozes(), store.alarms(), now, standing)) {
+    for (auto& [kept, alarm] : screenKeptSnoozes(store.pendingSnoozes(), store.alarms(), now)) {
         // The occurrence is the snooze's now: the scheduler's first pass,
         // which looks hours back, must not ring it afresh with no snoozes used.
         m_context.scheduler.claim(kept.alarmID, kept.occurrence);
         m_kept.push_back(kept);
+        std::optional<Calendar> dueIn;
+        if (kept.timeZone) {
+            if (auto zone = Calendar::forZone(*kept.timeZone))
+                dueIn = std::move(*zone);
+        }
         const RingRequest request{
             .alarm = alarm,
             .snoozeCount = static_cast<int>(std::min<std::int64_t>(kept.snoozeCount, std::numeric_limits<int>::max())),
             .isRecheck = kept.isRecheck,
-            .occurrence = kept.occurrence};
+            .occurrence = kept.occurrence,
+            .dueIn = std::move(dueIn)};
         if (kept.returnsAt > now)
             waiting.emplace_back(request, kept.returnsAt);
         else
@@ -145,6 +148,44 @@ void Snoozes::dropKept(const Uuid& alarmId, TimePoint occurrence)
         m_kept, [&](const PendingSnooze& kept) { return kept.alarmID == alarmId && kept.occurrence == occurrence; });
     if (removed > 0)
         storeKept();
+}
+
+void Snoozes::followClockBack(TimePoint now)
+{
+    bool moved = false;
+    for (auto& pending : m_pending) {
+        auto& occurrence = pending.request.occurrence;
+        if (!occurrence || ClockReach::covers(*occurrence, now))
+            continue;
+        const auto& dueIn = pending.request.dueIn;
+        occurrence = ClockReach::keptOccurrence(pending.request.alarm, *occurrence, now,
+                                                dueIn.value_or(m_context.services.calendar()));
+        keep(pending.request.alarm.id, keptFor(pending.request, pending.returnsAt));
+        moved = true;
+    }
+    if (moved)
+        storeKept();
+}
+
+bool Snoozes::followStore()
+{
+    // The running program rings a waiting return whatever the user did to its
+    // alarm, as a restart does from the kept snooze; once the alarm is deleted
+    // a restart has nothing to ring, and neither has the running program.
+    const auto& alarms = m_context.services.store.alarms();
+    const auto gone = [&](const Uuid& id) {
+        return std::none_of(alarms.begin(), alarms.end(), [&](const Alarm& alarm) { return alarm.id == id; });
+    };
+    std::vector<Uuid> deleted;
+    for (const auto& pending : m_pending)
+        if (gone(pending.request.alarm.id))
+            deleted.push_back(pending.request.alarm.id);
+    for (const auto& kept : m_kept)
+        if (gone(kept.alarmID))
+            deleted.push_back(kept.alarmID);
+    for (const auto& id : deleted)
+        cancel(id);
+    return !deleted.empty();
 }
 
 void Snoozes::followWallClock()

@@ -43,7 +43,7 @@ public:
     // at its time, or at once through `onReturn` when that has passed, with
     // its count, as the alarm now stands. What the file holds is screened
     // first (KeptSnoozeScreen.h): a snooze whose alarm is gone or whose
-    // occurrence the alarm no longer has is dropped, and none waits longer
+    // occurrence lies ahead of the clock is dropped, and none waits longer
     // than its snooze length.
     void resumeKept(const Return& onReturn);
     // A ring held back for the occurrence was dropped (the user switched its
@@ -53,6 +53,12 @@ public:
     // Run on every pass of the scheduler: when the wall clock moved, the
     // returns shown and kept move with it.
     void followWallClock();
+    // The wall clock went back to `now`: a waiting return for an occurrence
+    // beyond its reach stands for the one before now, if any.
+    void followClockBack(TimePoint now);
+    // After a change of the alarms: a snooze of a deleted alarm is over;
+    // true when one was.
+    bool followStore();
     bool isPending() const { return !m_pending.empty(); }
     // The waiting snooze that returns first.
     std::optional<NextReturn> nextReturn() const;
@@ -67,6 +73,9 @@ private:
     };
 
     void dropTimer(const Uuid& alarmId);
+    // What the store keeps of a snooze of `request` returning at `returnsAt`:
+    // nothing for a ring that stands for no occurrence.
+    static std::optional<PendingSnooze> keptFor(const RingRequest& request, TimePoint returnsAt);
     // Keeps `snooze` for its alarm in place of an earlier one, or forgets the
     // alarm's when absent.
     void keep(const Uuid& alarmId, std::optional<PendingSnooze> snooze);

@@ -82,6 +82,20 @@ std::optional<TimePoint> Alarm::nextFireDate(TimePoint after, const Calendar& ca
     return std::nullopt;
 }
 
+bool Alarm::bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, bool forgetSetAtAhead)
+{
+    bool changed = false;
+    if (scheduleSetAt && *scheduleSetAt > now) {
+        scheduleSetAt = forgetSetAtAhead ? std::nullopt : std::optional<TimePoint>(now);
+        changed = true;
+    }
+    if (lastTriggered && *lastTriggered > dealtWithUpTo) {
+        lastTriggered = now;
+        changed = true;
+    }
+    return changed;
+}
+
 std::vector<MissionType> Alarm::chosenMissions() const
 {
     std::vector<MissionType> chosen;

@@ -57,9 +57,10 @@ struct Alarm {
     // A video alarm: the video that plays instead of the sound.
     std::optional<std::string> youtubeVideoID;
     // When the alarm's schedule was last set (created, switched on, its time
-    // or days changed); the store keeps it. A program started late rings
-    // only the occurrences at or after it. Absent in records written before
-    // it was kept: those ring as they always did.
+    // or days changed); the store keeps it. No pass rings an occurrence
+    // before it, neither a program started late nor one whose pass reaches
+    // back before a save. Absent in records written before it was kept:
+    // those ring as they always did.
     std::optional<TimePoint> scheduleSetAt;
 
     // The prayer lengths in minutes that the editor offers.
@@ -77,6 +78,12 @@ struct Alarm {
     // none. Looks at hour, minute, repeatDays and skipNextDate only: whether
     // the alarm is enabled or was triggered is the caller's business.
     std::optional<TimePoint> nextFireDate(TimePoint after, const Calendar& calendar) const;
+
+    // The store's marks, behind a clock that went back to `now`: a
+    // scheduleSetAt ahead of it becomes `now` (or absent, when
+    // `forgetSetAtAhead`), a lastTriggered beyond `dealtWithUpTo` becomes
+    // `now`. True when either changed.
+    bool bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, bool forgetSetAtAhead);
 
     // The missions the user chose, in order, without tap.
     std::vector<MissionType> chosenMissions() const;

@@ -220,6 +220,20 @@ void AppState::markTriggered(const Uuid& id, TimePoint moment)
     bumpSchedule();
 }
 
+void AppState::bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, bool forgetSetAtAhead)
+{
+    auto alarms = m_alarms;
+    bool moved = false;
+    for (auto& alarm : alarms)
+        moved = alarm.bringMarksBack(now, dealtWithUpTo, forgetSetAtAhead) || moved;
+    if (!moved)
+        return;
+    Batch batch(*this);
+    m_alarms = std::move(alarms);
+    touch(alarmsField);
+    bumpSchedule();
+}
+
 void AppState::recordSuccessfulWake(std::int64_t extraClicks)
 {
     Batch batch(*this);

@@ -78,6 +78,8 @@ public:
     void clearSkip(const Uuid& id);
     // The alarm's occurrence was dealt with at `moment`; one-shot alarms go off.
     void markTriggered(const Uuid& id, TimePoint moment);
+    // The clock went back behind the alarms' marks (Alarm::bringMarksBack).
+    void bringMarksBack(TimePoint now, TimePoint dealtWithUpTo, bool forgetSetAtAhead);
     void recordSuccessfulWake(std::int64_t extraClicks);
     // Replaces the kept snoozes; writes only when they changed.
     void keepPendingSnoozes(std::vector<PendingSnooze> snoozes);

@@ -20,6 +20,10 @@
 //   outside the morning.
 // - A ring the program ended while it sounded, unanswered, may sound again
 //   after the restart with the count it had.
+// - A clock a day fast rings the next day's occurrences early; once it is put
+//   right, they have not come, and ring again when they do.
+// - A ring again after an unanswered awake check stands for an occurrence
+//   that rang already, and rings it again from count 0.
 #include "core/ringing/MissionArea.h"
 #include "support/Alarms.h"
 #include "support/Calendars.h"
@@ -77,6 +81,7 @@ struct OccurrenceRecord {
     std::optional<int> awaitedReturn; // the count its snooze's return must ring with
     TimePoint snoozedAt{};
     TimePoint firstRang{};
+    TimePoint occurrence{};
 };
 
 struct DueOccurrence {
@@ -118,7 +123,7 @@ public:
     std::map<int, std::vector<std::string>> daysWithViolations;
     struct {
         int rings = 0, snoozes = 0, restarts = 0, zoneChanges = 0, clockChanges = 0, edits = 0, earlyStarts = 0,
-            letBe = 0;
+            letBe = 0, daysFast = 0, savesOnTheMinute = 0, awakeChecks = 0, ringsAgain = 0;
     } tally;
 
 private:
@@ -174,6 +179,16 @@ private:
             script.push_back({around(-15, 30), [this] { changeZone(berlin); }});
         if (oneIn(4))
             script.push_back({around(-15, 30), [this] { changeClock(); }});
+        if (m_clockOffset == 0ms && oneIn(6))
+            script.push_back({around(-40, -20), [this, base] { runADayFast(base); }});
+        if (m_c && oneIn(3)) {
+            // Not once a clock change has carried the morning past it.
+            const auto onTheMinute = base + minutes(below(8)) + 1500ms;
+            script.push_back({onTheMinute, [this, onTheMinute] {
+                                  if (now() < onTheMinute + 1min)
+                                      saveOnTheMinute();
+                              }});
+        }
         std::stable_sort(script.begin(), script.end(), [](const Event& x, const Event& y) { return x.at < y.at; });
         script.push_back({base + 4h, [this] { checkMorning(); }});
         script.push_back({base + 5h, [this] { editAtMidday(); }});
@@ -242,6 +257,13 @@ private:
                 log("  will start the mission at " + when(m_answer->at));
                 ++tally.earlyStarts;
             }
+        } else if (session->phase() == Phase::awakeCheck && session != m_lastCheck) {
+            m_lastCheck = session;
+            ++tally.awakeChecks;
+            log(m_names.at(session->alarm().id.toString()) + "'s awake check asks");
+            // Now and then the user has gone back to sleep.
+            if (userOneIn(2))
+                m_answer = Answer{session, now() + seconds(5 + userBelow(60)), &RingingActions::awakeConfirmed};
         } else if (session->phase() == Phase::celebration && (!m_answer || m_answer->session != session)) {
             m_answer = Answer{session, now() + seconds(3), &RingingActions::startDay};
         }
@@ -332,7 +354,10 @@ private:
         log(what);
         if (session.alarm().snoozeLimit > 0 && count > session.alarm().snoozeLimit)
             violation(what + ", past its limit of " + std::to_string(session.alarm().snoozeLimit));
-        const bool ringAgain = record.ringInterrupted && record.lastCount == count;
+        const bool ringAgain =
+            (record.ringInterrupted && record.lastCount == count) || (session.isRecheck() && count == 0);
+        if (session.isRecheck() && count == 0)
+            ++tally.ringsAgain;
         if (count == 0 && record.lastCount >= 0 && !ringAgain)
             violation(what + " again; it first rang at " + when(record.firstRang) + ", last at count "
                       + std::to_string(record.lastCount));
@@ -340,11 +365,12 @@ private:
             violation(what + ", though its last snooze "
                       + (record.awaitedReturn ? "was to return at count " + std::to_string(*record.awaitedReturn)
                                               : std::string("was answered or never was")));
-        if (count == 0 && occurrence < m_setAt.at(session.alarm().id.toString()))
+        if (count == 0 && !session.isRecheck() && occurrence < m_setAt.at(session.alarm().id.toString()))
             violation(what + ", a time before its schedule was set at "
                       + when(m_setAt.at(session.alarm().id.toString())));
         if (record.lastCount < 0)
             record.firstRang = now();
+        record.occurrence = occurrence;
         if (record.awaitedReturn == count)
             record.awaitedReturn.reset();
         record.lastCount = count;
@@ -423,6 +449,7 @@ private:
         };
         if (!m_c) {
             Alarm c = alarmAt(7, 0);
+            c.awakeCheck = true;
             cTime(c);
             m_c = c.id;
             add(c, "C");
@@ -459,9 +486,44 @@ private:
         m_answer.reset();
         m_lastRing.reset();
         m_lastSunrise.reset();
+        m_lastCheck.reset();
         h = restart(*h, from + down);
         h->time.runPending();
         noteDue(alarms, h->calendar, from, now());
+    }
+
+    // The user saves C, a one-shot, for the minute the clock just entered:
+    // its next one is tomorrow's, whatever the window of the next pass.
+    void saveOnTheMinute()
+    {
+        ++tally.savesOnTheMinute;
+        const auto local = h->calendar.components(now());
+        log("C saved for " + when(now()) + "'s minute");
+        edit(*m_c, [&](Alarm& c) {
+            c.hour = local.hour;
+            c.minute = local.minute;
+            c.isEnabled = true;
+        });
+    }
+
+    // The clock is set a day ahead before the morning: the occurrences it
+    // steps over ring late, the next day's ring at their times. Once the
+    // morning is over the time server puts it right: the next day's have not
+    // come, and must ring when they do.
+    void runADayFast(TimePoint base)
+    {
+        ++tally.daysFast;
+        const auto alarms = h->store.alarmList;
+        const auto from = now();
+        h->time.shiftClockTo(from + 24h);
+        log("clock set a day ahead from " + when(from));
+        noteDue(alarms, h->calendar, from, now());
+        runTo(base + 24h + 3h);
+        const auto fast = now();
+        h->time.shiftClockTo(fast - 24h);
+        log("clock put right from " + when(fast));
+        std::erase_if(m_records, [&](const auto& entry) { return entry.second.occurrence > now(); });
+        std::erase_if(m_due, [&](const DueOccurrence& due) { return due.at > now(); });
     }
 
     void changeZone(const Calendar& zone)
@@ -502,6 +564,7 @@ private:
     std::vector<std::string> m_dayLog;
     std::shared_ptr<const RingingSession> m_lastRing;
     std::shared_ptr<const RingingSession> m_lastSunrise;
+    std::shared_ptr<const RingingSession> m_lastCheck;
 };
 
 TEST(MonthScenario, ThirtyMorningsOfEditsSnoozesRestartsZonesAndClocksKeepEveryRingHonest)
@@ -527,6 +590,10 @@ TEST(MonthScenario, ThirtyMorningsOfEditsSnoozesRestartsZonesAndClocksKeepEveryR
     EXPECT_GE(t.clockChanges, 4);
     EXPECT_GE(t.earlyStarts, 2);
     EXPECT_GE(t.letBe, 4);
+    EXPECT_GE(t.daysFast, 2);
+    EXPECT_GE(t.savesOnTheMinute, 3);
+    EXPECT_GE(t.awakeChecks, 3);
+    EXPECT_GE(t.ringsAgain, 1);
 }
 
 } // namespace

@@ -205,10 +205,11 @@ INSTANTIATE_TEST_SUITE_P(FirstPass, FirstPassAfterAStart,
                                            StartCase{"SetAtItsVeryMoment", allWeek, mondayAt(7, 0), true, true},
                                            StartCase{"SetASecondAfterIt", allWeek, mondayAt(7, 0, 1), false, true},
                                            StartCase{"SetAtNine", allWeek, mondayAt(9, 0), false, true},
-                                           // A clock that was years ahead when the alarm was set
-                                           // costs at most the catch-up: the running program rings.
+                                           // A clock that was years ahead when the alarm was set,
+                                           // put right while the program was down: when it was
+                                           // really set is not known, and the catch-up rings.
                                            StartCase{"MarkFromAClockYearsAhead", allWeek,
-                                                     mondayAt(7, 0) + oneDay * 1500, false, true},
+                                                     mondayAt(7, 0) + oneDay * 1500, true, true},
                                            StartCase{"OneShotSetBeforeIt", {}, mondayAt(6, 0), true, false},
                                            StartCase{"OneShotSetAtNineForSeven", {}, mondayAt(9, 0), false, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });

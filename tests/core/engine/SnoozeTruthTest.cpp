@@ -339,17 +339,23 @@ TEST(SnoozeTruth, ASnoozedRingAgainAfterAnUnansweredAwakeCheckIsKept)
         const char* what;
         TimePoint restartedAt;
         TimePoint ringsAt;
+        // Solving the first ring switched it off; its ring again still stands.
+        bool oneShot;
     };
     // A rings at 07:00 and is solved; its check asks at 07:05 and goes
     // unanswered, so A rings again at 07:10, is snoozed then and comes back at 07:15.
     const Case cases[] = {
-        {"restarted before the return", mondayAt(7, 12), mondayAt(7, 15)},
-        {"restarted after the return", mondayAt(7, 30), mondayAt(7, 30)},
+        {"restarted before the return", mondayAt(7, 12), mondayAt(7, 15), false},
+        {"restarted after the return", mondayAt(7, 30), mondayAt(7, 30), false},
+        {"a one-shot, restarted before the return", mondayAt(7, 12), mondayAt(7, 15), true},
+        {"a one-shot, restarted after the return", mondayAt(7, 30), mondayAt(7, 30), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EngineHarness h(mondayAt(6, 59));
         Alarm& alarm = h.addAlarm(7, 0);
+        if (c.oneShot)
+            alarm.repeatDays.clear();
         alarm.awakeCheck = true;
         alarm.snoozeMinutes = 5;
         const Uuid id = alarm.id;

@@ -3,6 +3,7 @@
 // make it wait longer than its length, and what a hand-edited or damaged
 // state file says of kept snoozes costs no more than the entry itself.
 #include "support/Alarms.h"
+#include "support/Calendars.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "support/SnoozedAlarm.h"
@@ -14,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quellora::testing {
@@ -73,6 +75,11 @@ std::vector<int> keptRingCounts(const std::vector<KeptRing>& rings)
     return counts;
 }
 
+PendingSnooze keptSnoozeFor(const Uuid& alarm, TimePoint occurrence, std::int64_t count, TimePoint returnsAt)
+{
+    return PendingSnooze{.alarmID = alarm, .occurrence = occurrence, .snoozeCount = count, .returnsAt = returnsAt};
+}
+
 // --- A return dropped by the user's edit stays dropped ---
 
 TEST(SnoozesKeptAcrossRestarts, AReturnDroppedByAnEditIsNotBroughtBackByARestart)
@@ -128,6 +135,148 @@ TEST(SnoozesKeptAcrossRestarts, AKeptSnoozeSurvivesARestartInAnotherZone)
     EXPECT_TRUE(after->controller().isSnoozePending());
     const std::vector<KeptRing> once{{mondayAt(7, 5, 30), 1}};
     EXPECT_EQ(keptRingsOf(*after, s.id, mondayAt(7, 10)), once);
+}
+
+// Whatever the running program would ring, a restarted one rings: the snooze
+// timer holds the alarm as it was, so a waiting return rings after its alarm
+// was switched off or moved, and a kept one does the same. A deleted alarm's
+// return rings in neither.
+TEST(SnoozesKeptAcrossRestarts, ARestartRingsWhatTheRunningProgramWouldAfterAnEdit)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MemoryEngineStore&, const Uuid&)> edit;
+        std::vector<KeptRing> rings; // A's up to 07:45
+    };
+    const std::vector<KeptRing> returnOnly{{mondayAt(7, 5, 30), 1}};
+    const Case cases[] = {
+        {"switched off", [](MemoryEngineStore& store, const Uuid& id) { store.find(id)->isEnabled = false; },
+         returnOnly},
+        {"moved to 07:30",
+         [](MemoryEngineStore& store, const Uuid& id) { store.find(id)->minute = 30; },
+         {{mondayAt(7, 5, 30), 1}, {mondayAt(7, 30), 0}}},
+        {"deleted", [](MemoryEngineStore& store, const Uuid&) { store.alarmList.clear(); }, {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool restarts : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (restarts ? ", restarted at 07:03" : ", running on"));
+            Snoozed s(keptEveryDay);
+            s.h.advanceTo(mondayAt(7, 2));
+            c.edit(s.h.store, s.id);
+            s.h.store.scheduleChanges.notify();
+            s.h.time.runPending();
+            auto after = restarts ? restart(s.h, mondayAt(7, 3)) : nullptr;
+            EngineHarness& run = after ? *after : s.h;
+            EXPECT_EQ(run.controller().isSnoozePending(), !c.rings.empty());
+            if (c.rings.empty()) {
+                EXPECT_FALSE(run.lidGuard.protecting) << "the deleted alarm's snooze left nothing up";
+                EXPECT_FALSE(run.appDelegate.statusItemHidden);
+            }
+            EXPECT_EQ(keptRingsOf(run, s.id, mondayAt(7, 45)), c.rings);
+            EXPECT_TRUE(run.store.keptSnoozes.empty());
+        }
+    }
+}
+
+// The zone a kept snooze keeps is the one its occurrence fell due in, not the
+// one of the first snooze: a change of zone between the ring and the tap
+// hands no snoozes back.
+TEST(SnoozesKeptAcrossRestarts, AZoneChangeBeforeTheFirstSnoozeKeepsTheOccurrence)
+{
+    struct Case {
+        const char* what;
+        bool behindB; // A fell due while B (at 06:58) rang, and rang once B was solved
+        std::vector<KeptRing> afterRestart;
+    };
+    const Case cases[] = {
+        {"changed while A rang", false, {{mondayAt(7, 5, 30), 1}}},
+        {"changed while A waited behind B", true, {{mondayAt(7, 6, 0), 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h(mondayAt(6, 57));
+        Alarm& a = h.addAlarm(7, 0);
+        const Uuid id = a.id;
+        if (c.behindB)
+            h.addAlarm(6, 58);
+        h.controller().start();
+        h.advanceTo(mondayAt(7, 0, 10));
+        h.calendar = berlin();
+        if (c.behindB) {
+            h.advanceTo(mondayAt(7, 0, 20));
+            h.solveAll();
+            h.report(&RingingActions::startDay);
+            h.time.runPending();
+            h.advanceTo(mondayAt(7, 0, 30));
+        } else {
+            h.advanceTo(mondayAt(7, 0, 30));
+        }
+        ASSERT_TRUE(h.session() && h.session()->alarm().id == id) << "A rings";
+        h.advance(c.behindB ? 30 : 0);
+        h.report(&RingingActions::snooze);
+
+        auto after = restart(h, mondayAt(7, 3));
+        EXPECT_EQ(keptRingsOf(*after, id, mondayAt(7, 20)), c.afterRestart) << "no ring afresh at count 0";
+    }
+}
+
+// Skipping the next occurrence is no edit of the one that rang: its return,
+// held back behind another ring after a change of zone, still rings.
+TEST(SnoozesKeptAcrossRestarts, SkippingTomorrowKeepsTodaysHeldBackReturn)
+{
+    Snoozed s(keptEveryDay);
+    const Alarm b = s.h.addAlarm(7, 4);
+    s.h.advanceTo(mondayAt(7, 4, 10));
+    ASSERT_TRUE(s.h.session() && s.h.session()->alarm().id == b.id);
+    s.h.calendar = berlin();
+    s.h.advanceTo(mondayAt(7, 5, 40));
+    ASSERT_EQ(s.h.session()->alarm().id, b.id) << "A's return waits behind B";
+    s.h.controller().skipNext(s.id);
+    ASSERT_TRUE(s.h.store.find(s.id)->skipNextDate) << "tomorrow's A is skipped";
+    s.h.time.runPending();
+    answerKeptRing(s.h);
+    ASSERT_TRUE(s.h.session());
+    EXPECT_EQ(s.h.session()->alarm().id, s.id);
+    EXPECT_EQ(s.h.session()->snoozeCount(), 1);
+}
+
+// A kept snooze for an occurrence still to come (a hand edit, or kept under
+// a clock since put right) is no snooze: it claims nothing, so today's ring
+// is not silenced, and answering marks nothing ahead.
+TEST(SnoozesKeptAcrossRestarts, AKeptSnoozeForAnOccurrenceStillToComeIsNoSnooze)
+{
+    const auto tomorrow = mondayAt(7, 0) + std::chrono::hours(24);
+    struct Case {
+        const char* what;
+        PendingSnooze kept;
+    };
+    const Case cases[] = {
+        {"tomorrow's occurrence", keptSnoozeFor(Uuid{}, tomorrow, 1, mondayAt(7, 3))},
+        {"an occurrence a year ahead",
+         keptSnoozeFor(Uuid{}, mondayAt(7, 0) + std::chrono::hours(24 * 365), 2, mondayAt(7, 2))},
+        {"a ring again for tomorrow",
+         [&] {
+             auto kept = keptSnoozeFor(Uuid{}, tomorrow, 1, mondayAt(7, 3));
+             kept.isRecheck = true;
+             return kept;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h(mondayAt(7, 1));
+        const Uuid id = h.addAlarm(7, 0).id;
+        auto kept = c.kept;
+        kept.alarmID = id;
+        h.store.keptSnoozes = {kept};
+        LogCapture log;
+        h.controller().start();
+        EXPECT_EQ(log.count(droppedLine), 1u);
+        const auto rings = keptRingsOf(h, id, tomorrow + std::chrono::seconds(6));
+        EXPECT_EQ(keptRingCounts(rings), (std::vector<int>{0, 0})) << "today's 07:00 at start, then tomorrow's";
+        if (rings.size() == 2) {
+            EXPECT_GE(rings.back().at, tomorrow);
+        }
+    }
 }
 
 // --- A clock change makes no return wait longer or shorter than it had left ---
@@ -219,11 +368,6 @@ struct HostileKeptSnoozes {
     std::size_t droppedLines;
     std::size_t broughtForwardLines;
 };
-
-PendingSnooze keptSnoozeFor(const Uuid& alarm, TimePoint occurrence, std::int64_t count, TimePoint returnsAt)
-{
-    return PendingSnooze{.alarmID = alarm, .occurrence = occurrence, .snoozeCount = count, .returnsAt = returnsAt};
-}
 
 TEST(SnoozesKeptAcrossRestarts, KeptSnoozesAreReadAsHostileInput)
 {

@@ -14,6 +14,7 @@
 #include <string>
 
 namespace quellora::testing {
+namespace sunrise_follows_alarm {
 namespace {
 
 using Phase = RingingSession::Phase;
@@ -239,4 +240,5 @@ TEST(SunriseFollowsAlarm, AnOccurrenceThatRangGetsNoSecondSunriseWhenTheClockCom
 }
 
 } // namespace
+} // namespace sunrise_follows_alarm
 } // namespace quellora::testing
