@@ -53,7 +53,14 @@ echo "test.sh: every test ran at ${SECONDS}s, sound on ${QUELLORA_SOUND_SERVER:-
 case ${QUELLORA_SOUND_SERVER:-} in
 pipewire) other=pulseaudio ;;
 pulseaudio) other=pipewire ;;
-*) other= ;;
+*)
+    other=
+    # CI installed both servers: sound tests that skipped there prove nothing.
+    if [ "${CI:-}" = true ]; then
+        echo "test.sh: no sound server started, so the sound tests skipped" >&2
+        status=1
+    fi
+    ;;
 esac
 if [ -n "$other" ]; then
     mkdir -p "$QUELLORA_TEST_RUNTIME/other"
