@@ -13,8 +13,8 @@ work=$(mktemp -d)
 program_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
-    if [ -e "$work/sound/pulseaudio.pid" ]; then
-        kill "$(cat "$work/sound/pulseaudio.pid")" 2>/dev/null || true
+    if [ -e "$work/sound/sound-server.pid" ]; then
+        kill "$(cat "$work/sound/sound-server.pid")" 2>/dev/null || true
     fi
     rm -rf "$work"
 }
@@ -106,11 +106,9 @@ if [ -x "$tree/$bindir/dovrel" ]; then
     # A sound server of its own: what the program plays at its first start
     # must not reach the sound tests listening on the test run's one.
     sound=()
-    if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
-        mkdir -p "$work/sound"
-        QUELLORA_TEST_RUNTIME=$work/sound bash "$services/pulseaudio.sh"
-        [ -s "$work/sound/pulseaudio.env" ] && sound=("$(cat "$work/sound/pulseaudio.env")")
-    fi
+    mkdir -p "$work/sound"
+    QUELLORA_TEST_RUNTIME=$work/sound bash "$services/sound-server.sh"
+    [ -s "$work/sound/sound-server.env" ] && sound=("$(grep '^PULSE_SERVER=' "$work/sound/sound-server.env")")
     [ ${#sound[@]} -gt 0 ] || sound=("PULSE_SERVER=unix:$work/no-sound-server")
     env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=offscreen HOME="$home" \
         XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" "${sound[@]}" \

@@ -21,8 +21,8 @@ cleanup() {
     for pid in "${listeners[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    if [ -e "$root/sound/pulseaudio.pid" ]; then
-        kill "$(cat "$root/sound/pulseaudio.pid")" 2>/dev/null || true
+    if [ -e "$root/sound/sound-server.pid" ]; then
+        kill "$(cat "$root/sound/sound-server.pid")" 2>/dev/null || true
     fi
     rm -rf "$root"
 }
@@ -64,13 +64,19 @@ fail() {
 # are followed while the checks run: no playback stream may appear. A client
 # of the test's own marks the points from which, and up to which, the
 # listener has heard everything.
+# Without one the audio checks have nothing to read, and the test skips.
 unset PULSE_SERVER
-if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
-    mkdir -p "$root/sound"
-    QUELLORA_TEST_RUNTIME=$root/sound bash "$services/pulseaudio.sh"
-    [ -s "$root/sound/pulseaudio.env" ] || { echo "FAIL: the self-test's own sound server did not start"; exit 1; }
-    export "$(cat "$root/sound/pulseaudio.env")"
+mkdir -p "$root/sound"
+QUELLORA_TEST_RUNTIME=$root/sound bash "$services/sound-server.sh" 2>"$root/sound/start.log"
+if [ ! -s "$root/sound/sound-server.env" ]; then
+    echo "no sound server could be started for the self-test's audio checks:"
+    cat "$root/sound/start.log"
+    exit 77
 fi
+set -a
+# shellcheck disable=SC1091
+. "$root/sound/sound-server.env"
+set +a
 events=$root/sound-events.txt
 listening=0
 clientEvents() { grep -c "on client" "$events" || true; }
@@ -84,7 +90,7 @@ heardOwnClient() {
     done
     return 1
 }
-if [ -n "${PULSE_SERVER:-}" ] && command -v pactl >/dev/null; then
+if command -v pactl >/dev/null; then
     # There before the listener starts, so the first count reads 0, not a
     # file that a loaded machine has not made yet.
     : >"$events"

@@ -144,6 +144,9 @@ TEST_F(PulseSoundTest, ATwinWhoseIdleSinkHoldsAQueueDelaysBothOutputsAlike)
     // later than measured. A loaded machine makes that edge likelier, so the
     // start is tried up to three times: an engine that never delays the
     // default output, or delays it twice, fails every try.
+    if (serverIsPipeWire())
+        GTEST_SKIP() << "PipeWire's null sinks play a new stream at once, with no queue of silence in front: "
+                        "the lead-in this test needs does not arise there";
     struct Try {
         double speakersAfterStart = 0.0;
         double externalAfterStart = 0.0;
@@ -342,7 +345,7 @@ TEST(PulseBuiltInSpeakers, AnInternalCardsHdmiOutputIsNeitherTwinNorGuarded)
     PrivatePulseDaemon daemon({"sink_name=quellora_tv sink_properties='device.form_factor=internal "
                                "device.bus=pci device.profile.name=hdmi-stereo'"});
     if (!daemon.running())
-        GTEST_SKIP() << "could not start a private pulseaudio";
+        GTEST_SKIP() << "could not start a private sound server";
     daemon.pactl({"set-default-sink", "quellora_private"});
     PulseSoundServer server(daemon.address());
     PulseAudioOutputs outputs(server);
@@ -366,7 +369,7 @@ TEST(PulseLostServer, ARingWhoseServerDiesIsUnhealthyAndItsRestartBeeps)
         GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
     PrivatePulseDaemon daemon;
     if (!daemon.running())
-        GTEST_SKIP() << "could not start a private pulseaudio";
+        GTEST_SKIP() << "could not start a private sound server";
     LogCapture log;
     bool lost = false;
     PulseSoundServer server(daemon.address());
@@ -398,7 +401,7 @@ TEST(PulseLostServer, AServerThatStopsAnsweringFreezesNothing)
         GTEST_SKIP() << "PULSE_SERVER is not set: no sound server for this run";
     PrivatePulseDaemon daemon;
     if (!daemon.running())
-        GTEST_SKIP() << "could not start a private pulseaudio";
+        GTEST_SKIP() << "could not start a private sound server";
     PulseSoundServer server(daemon.address());
     PulseAudioOutputs outputs(server);
     ASSERT_EQ(outputs.defaultOutput(), "quellora_private");

@@ -55,6 +55,12 @@ QString reasonNotToTouchTheServer()
     return {};
 }
 
+bool serverIsPipeWire()
+{
+    // "Server Name: PulseAudio (on PipeWire 0.3.65)"
+    return pactl({"info"}).contains(QStringLiteral("(on PipeWire "));
+}
+
 QString pactl(const QStringList& arguments)
 {
     return runPactl(arguments, {});
@@ -237,47 +243,33 @@ std::vector<float> MonitorRecording::finish()
 PrivatePulseDaemon::PrivatePulseDaemon(const QStringList& moreSinks) : m_process(std::make_unique<QProcess>())
 {
     QTemporaryDir folder(QDir::tempPath() + "/quellora-pulse-XXXXXX");
-    folder.setAutoRemove(false); // removed by the destructor, after the daemon
+    folder.setAutoRemove(false); // removed by the destructor, after the server
     m_folder = folder.path().toStdString();
     const QString root = QString::fromStdString(m_folder);
-    QDir().mkpath(root + "/xdg");
-    QDir().mkpath(root + "/home");
-    QFile::setPermissions(root + "/xdg", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = root + "/native";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("PULSE_SERVER");
-    // Off the session bus, where a second daemon finds the first's name taken.
-    environment.remove("DBUS_SESSION_BUS_ADDRESS");
-    environment.remove("DISPLAY");
-    environment.insert("XDG_RUNTIME_DIR", root + "/xdg");
-    environment.insert("HOME", root + "/home");
-    environment.insert("XDG_CONFIG_HOME", root + "/home/.config");
-    m_process->setProcessEnvironment(environment);
+    // The same kind of server as the test run's (QUELLORA_SOUND_SERVER is
+    // passed on), started by the same script, with its folders in `root`.
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments{"--daemonize=no",
-                          "--exit-idle-time=-1",
-                          "-n",
-                          "--use-pid-file=no",
-                          "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-                          "--load=module-null-sink sink_name=quellora_private"};
-    for (const auto& sink : moreSinks)
-        arguments << "--load=module-null-sink " + sink;
-    m_process->start("pulseaudio", arguments);
+    m_process->setStandardOutputFile(root + "/server.log");
+    QStringList arguments{QStringLiteral(QUELLORA_PRIVATE_SOUND_SERVER), root, "sink_name=quellora_private"};
+    arguments << moreSinks;
+    m_process->start("bash", arguments);
     if (!m_process->waitForStarted(deadlineMs))
         return;
-    const auto answers = [&] {
-        QProcess probe;
-        QProcessEnvironment probeEnvironment = QProcessEnvironment::systemEnvironment();
-        probeEnvironment.insert("PULSE_SERVER", "unix:" + socket);
-        probe.setProcessEnvironment(probeEnvironment);
-        probe.start("pactl", {"info"});
-        return probe.waitForFinished(2000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    // Reads NAME=value lines, there once the server and its sinks are.
+    const auto settings = [&] {
+        QFile file(root + "/server.env");
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).split('\n') : QStringList{};
     };
-    bool answered = false;
-    (void)QTest::qWaitFor([&] { return m_process->state() != QProcess::Running || (answered = answers()); },
-                          deadlineMs);
-    if (answered)
-        m_address = "unix:" + socket.toStdString();
+    // A PipeWire server starts three processes and a bus: give it the time a
+    // loaded machine needs.
+    (void)QTest::qWaitFor([&] { return m_process->state() != QProcess::Running || !settings().isEmpty(); },
+                          4 * deadlineMs);
+    for (const QString& line : settings())
+        if (line.startsWith("PULSE_SERVER="))
+            m_address = line.section('=', 1).toStdString();
+    QFile answering(root + "/answering.pid");
+    if (answering.open(QIODevice::ReadOnly))
+        m_answeringPid = answering.readAll().trimmed().toLongLong();
 }
 
 PrivatePulseDaemon::~PrivatePulseDaemon()
@@ -295,8 +287,12 @@ void PrivatePulseDaemon::kill()
 {
     resume();
     if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(deadlineMs);
+        // The script ends its server's processes before it ends.
+        m_process->terminate();
+        if (!m_process->waitForFinished(deadlineMs)) {
+            m_process->kill();
+            m_process->waitForFinished(deadlineMs);
+        }
     }
 }
 
@@ -318,9 +314,9 @@ char processState(qint64 pid)
 
 bool PrivatePulseDaemon::pause()
 {
-    if (m_process->state() != QProcess::Running)
+    if (m_process->state() != QProcess::Running || m_answeringPid <= 0)
         return false;
-    const qint64 pid = m_process->processId();
+    const qint64 pid = m_answeringPid;
     ::kill(static_cast<pid_t>(pid), SIGSTOP);
     // The signal is only queued when kill returns: on a busy machine the
     // daemon may still answer a question asked right after.
@@ -329,8 +325,8 @@ bool PrivatePulseDaemon::pause()
 
 void PrivatePulseDaemon::resume()
 {
-    if (m_process->state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(m_process->processId()), SIGCONT);
+    if (m_process->state() == QProcess::Running && m_answeringPid > 0)
+        ::kill(static_cast<pid_t>(m_answeringPid), SIGCONT);
 }
 
 double rms(const std::vector<float>& interleaved, double fromSeconds, double toSeconds)

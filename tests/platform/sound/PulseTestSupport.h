@@ -33,6 +33,9 @@ bool isPrivateTestServer();
 // the test run's own server is there.
 QString reasonNotToTouchTheServer();
 
+// The configured server is PipeWire's PulseAudio service.
+bool serverIsPipeWire();
+
 // Runs pactl with the arguments; its standard output.
 QString pactl(const QStringList& arguments);
 
@@ -92,9 +95,10 @@ private:
     std::unique_ptr<Capture> m_capture;
 };
 
-// A sound server of a test's own (one null sink, "quellora_private", plus
-// any sinks given as module arguments), for what cannot be done to the
-// shared one: taking the server away, or a set of outputs of its own.
+// A sound server of a test's own (one null sink, "quellora_private", the
+// default output, plus any sinks given as module arguments), of the same kind
+// as the test run's, for what cannot be done to the shared one: taking the
+// server away, or a set of outputs of its own.
 class PrivatePulseDaemon {
 public:
     // `moreSinks`: module-null-sink arguments, one sink each.
@@ -105,8 +109,9 @@ public:
     // Runs pactl against this daemon; its standard output.
     QString pactl(const QStringList& arguments) const;
     void kill();
-    // Stops the daemon without ending it (a server that no longer answers),
-    // and lets it go on. Whether it stopped.
+    // Stops the process that answers the PulseAudio protocol without ending
+    // it (a server that no longer answers), and lets it go on. Whether it
+    // stopped.
     bool pause();
     void resume();
 
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<QProcess> m_process;
     std::string m_folder;
     std::string m_address;
+    qint64 m_answeringPid = 0;
 };
 
 // Root mean square of one channel over whole seconds [from, to).
