@@ -1,6 +1,7 @@
 // A ring shown by the program's own ring windows and immersion, driven over
 // standard input for the X11 tests. It reports on standard output, one line
-// each: "held <window>" / "free" when the keyboard hold changes, "key <text>"
+// each: "held <window>" / "free" when the keyboard hold changes or passes to
+// another window (one built again after it was taken away), "key <text>"
 // for each key that reached a ring window, "mainwindow <window>" once an
 // ordinary window opened over the ring is drawn, "stopped" once SIGTERM has
 // ended the event loop and the ring is gone (the process then stays connected
@@ -9,6 +10,7 @@
 // next line), "throw" (an exception escapes a handler: the process reports
 // "terminated" from its terminate handler, which runs after the program's own,
 // and stays connected until the next line), "exit".
+#include "app/HardcoreDesktop.h"
 #include "app/RingImmersion.h"
 #include "app/RingScreenFactory.h"
 #include "core/engine/RingingSession.h"
@@ -97,17 +99,20 @@ int main(int argc, char** argv)
     platform::SystemClock clock;
     platform::QtTimerService timers;
     auto controller = std::make_unique<ui::RingingWindowController>(app::ringScreenFactory({.clock = clock, .timers = timers, .sounds = sounds}), *immersion);
+    controller->keepOnEveryDesktop = app::everyDesktopKeeper();
     KeyReporter keys;
     app.installEventFilter(&keys);
 
     QTimer holdWatch;
-    bool held = false;
+    // The window holding the keyboard; 0 while none does.
+    WId holder = 0;
     QObject::connect(&holdWatch, &QTimer::timeout, controller.get(), [&] {
-        if (immersion->holdsKeyboard() == held)
-            return;
-        held = !held;
         auto* window = controller->keyWindow();
-        say(held && window ? "held " + std::to_string(window->winId()) : std::string("free"));
+        const WId now = immersion->holdsKeyboard() && window ? window->winId() : 0;
+        if (now == holder)
+            return;
+        holder = now;
+        say(holder ? "held " + std::to_string(holder) : std::string("free"));
     });
     holdWatch.start(20);
 
