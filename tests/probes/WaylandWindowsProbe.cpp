@@ -7,13 +7,27 @@
 //   wayland_windows_probe ring-cover   one ring window over the display, in
 //                                      which a small square changes every
 //                                      100 ms, as the companion does
+//   wayland_windows_probe ring-inhibit as ring-cover, and the window holds
+//                                      the compositor's idle inhibitor once
+//                                      it is shown
+//   wayland_windows_probe ring-kept-shown
+//                                      an immersive ring through the ring
+//                                      windows' controller, each screen one
+//                                      like ring-cover's
 //   wayland_windows_probe launch-activation
 //                                      a window titled "Quellora main
 //                                      window" brought forward, once shown,
 //                                      for a later launch whose token is
 //                                      "token-of-the-second-launch"
+#include "core/engine/RingingSession.h"
+#include "platform/power/WaylandIdleInhibitor.h"
 #include "platform/shell/LaunchActivation.h"
+#include "support/Alarms.h"
+#include "support/fakes/FakeEffectSounds.h"
+#include "support/fakes/FakeRingingActions.h"
 #include "ui/ringing/RingingWindow.h"
+#include "ui/ringing/RingingWindowController.h"
+#include "ui/ringing/ScreenImmersion.h"
 #include "ui/shell/StatusItem.h"
 
 #include <QApplication>
@@ -25,6 +39,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -59,8 +74,12 @@ private:
 int main(int argc, char** argv)
 {
     const auto mode = [&](const char* name) { return std::strcmp(argv[1], name) == 0; };
-    if (argc != 2 || !(mode("tray-click") || mode("ring-cover") || mode("launch-activation"))) {
-        std::fputs("usage: wayland_windows_probe tray-click|ring-cover|launch-activation\n", stderr);
+    if (argc != 2
+        || !(mode("tray-click") || mode("ring-cover") || mode("ring-inhibit") || mode("ring-kept-shown")
+             || mode("launch-activation"))) {
+        std::fputs(
+            "usage: wayland_windows_probe tray-click|ring-cover|ring-inhibit|ring-kept-shown|launch-activation\n",
+            stderr);
         return 2;
     }
     using namespace quellora;
@@ -97,6 +116,19 @@ int main(int argc, char** argv)
         shown->start(50);
         return application.exec();
     }
+    if (mode("ring-kept-shown")) {
+        testing::FakeEffectSounds sounds;
+        ui::NoScreenImmersion immersion;
+        ui::RingingWindowController controller(
+            [](std::shared_ptr<const RingingSession>, const RingScreenLook&, bool) { return new CoverContent; },
+            immersion);
+        controller.show(std::make_shared<RingingSession>(testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing,
+                                                         std::vector<MissionType>{}, false,
+                                                         RingingSession::Trigger::scheduled, sounds,
+                                                         std::make_shared<testing::FakeRingingActions>()),
+                        RingScreenLook{.mode = RingScreenLook::Mode::immersive});
+        return application.exec();
+    }
     ui::RingingWindow window(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.setWindowTitle(QStringLiteral("ring cover"));
     window.setContent(new CoverContent);
@@ -105,5 +137,21 @@ int main(int argc, char** argv)
     window.setGeometry(screen->geometry());
     window.setWindowState(window.windowState() | Qt::WindowFullScreen);
     window.show();
+    std::unique_ptr<platform::WaylandIdleInhibitor> inhibitor;
+    if (mode("ring-inhibit")) {
+        inhibitor = platform::WaylandIdleInhibitor::forApplication();
+        if (!inhibitor) {
+            std::fputs("wayland_windows_probe: Qt's Wayland connection was not found\n", stderr);
+            return 1;
+        }
+        auto* shown = new QTimer(&window);
+        QObject::connect(shown, &QTimer::timeout, &window, [&window, &inhibitor, shown] {
+            if (!window.windowHandle() || !window.windowHandle()->isExposed())
+                return;
+            shown->stop();
+            inhibitor->holdOn({window.windowHandle()});
+        });
+        shown->start(50);
+    }
     return application.exec();
 }

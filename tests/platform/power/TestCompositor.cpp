@@ -166,6 +166,14 @@ void TestCompositor::configureToplevels(QSize size, bool fullScreen)
     });
 }
 
+void TestCompositor::hideToplevels()
+{
+    onItsThread([&] {
+        if (m_shell)
+            m_shell->hideToplevels();
+    });
+}
+
 void TestCompositor::dispatch()
 {
     wl_event_loop_dispatch(wl_display_get_event_loop(m_display), 0);

@@ -56,6 +56,7 @@ public:
     std::vector<TestShell::Toplevel> toplevels();
     int popups();
     void configureToplevels(QSize size, bool fullScreen);
+    void hideToplevels();
 
 private:
     static void bindSeat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);

@@ -1,5 +1,6 @@
 #include "TestShell.h"
 
+#include <idle-inhibit-unstable-v1-server-protocol.h>
 #include <unistd.h>
 #include <wayland-server.h>
 #include <xdg-activation-v1-server-protocol.h>
@@ -15,7 +16,8 @@ TestShell::TestShell(wl_display* display, QSize outputSize) : m_outputSize(outpu
 {
     for (const auto& [interface, version] :
          {std::pair{&wl_compositor_interface, 4}, std::pair{&wl_shm_interface, 1}, std::pair{&wl_output_interface, 2},
-          std::pair{&xdg_wm_base_interface, 1}, std::pair{&xdg_activation_v1_interface, 1}}) {
+          std::pair{&xdg_wm_base_interface, 1}, std::pair{&xdg_activation_v1_interface, 1},
+          std::pair{&zwp_idle_inhibit_manager_v1_interface, 1}}) {
         m_offers.push_back(std::make_unique<Offer>(Offer{this, interface, version}));
         wl_global_create(display, interface, version, m_offers.back().get(), bindGlobal);
     }
@@ -24,8 +26,14 @@ TestShell::TestShell(wl_display* display, QSize outputSize) : m_outputSize(outpu
 std::vector<TestShell::Toplevel> TestShell::toplevels() const
 {
     std::vector<Toplevel> all;
-    for (const auto& entry : m_toplevels)
-        all.push_back(entry.second);
+    for (const auto& [resource, toplevel] : m_toplevels) {
+        all.push_back(toplevel);
+        for (const auto& [inhibitor, surface] : m_surfaceOfInhibitor) {
+            const auto shown = m_surfaces.find(surface);
+            if (resource && shown != m_surfaces.end() && shown->second.role == resource)
+                ++all.back().idleInhibitors;
+        }
+    }
     return all;
 }
 
@@ -34,6 +42,13 @@ void TestShell::configureToplevels(QSize size, bool fullScreen)
     for (const auto& entry : m_toplevels)
         if (entry.first)
             configure(entry.first, size, fullScreen);
+}
+
+void TestShell::hideToplevels()
+{
+    for (auto& [resource, surface] : m_surfaces)
+        if (surface.role && toplevelOf(surface.role))
+            surface.hidden = true;
 }
 
 void TestShell::bindGlobal(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
@@ -126,9 +141,13 @@ void TestShell::request(wl_resource* target, const std::string& name, wl_argumen
         if (surface != m_surfaces.end())
             if (Toplevel* toplevel = toplevelOf(surface->second.role))
                 toplevel->activationTokens.push_back(QString::fromUtf8(arguments[0].s));
+    } else if (name == "zwp_idle_inhibit_manager_v1.create_inhibitor") {
+        m_surfaceOfInhibitor[make(target, &zwp_idle_inhibitor_v1_interface, arguments[0].n)] = object(1);
     } else if (name == "xdg_toplevel.set_fullscreen" || name == "xdg_toplevel.unset_fullscreen") {
-        if (Toplevel* toplevel = toplevelOf(target))
+        if (Toplevel* toplevel = toplevelOf(target)) {
             toplevel->askedFullScreen = name == "xdg_toplevel.set_fullscreen";
+            toplevel->fullScreenAsks += toplevel->askedFullScreen ? 1 : 0;
+        }
     }
 }
 
@@ -154,6 +173,8 @@ void TestShell::commit(wl_resource* surfaceResource)
         surface.pendingBuffer = nullptr;
     }
     surface.pendingDamage = QRegion();
+    if (surface.hidden)
+        return;
     for (wl_resource* callback : std::exchange(surface.frameCallbacks, {})) {
         wl_callback_send_done(callback, 0);
         wl_resource_destroy(callback);
@@ -193,6 +214,7 @@ void TestShell::resourceGone(wl_resource* resource)
             entry.first = nullptr;
     shell->m_buffers.erase(resource);
     shell->m_surfaceOfXdgSurface.erase(resource);
+    shell->m_surfaceOfInhibitor.erase(resource);
     shell->m_surfaces.erase(resource);
     for (auto& [surfaceResource, surface] : shell->m_surfaces) {
         if (surface.pendingBuffer == resource)

@@ -21,9 +21,10 @@ namespace quellora::testing {
 
 // What a Wayland compositor needs to offer for a Qt program to show windows
 // on it, and no more: one output of `outputSize`, surfaces drawn from shared
-// memory, xdg-shell's windows and popups, and activation (xdg-activation-v1). It draws nothing: it keeps what
-// the client asked for (each toplevel's title, each commit's buffer size and
-// damage) for a test to read, and lets the test configure the toplevels.
+// memory, xdg-shell's windows and popups, activation (xdg-activation-v1) and
+// idle inhibitors. It draws nothing: it keeps what the client asked for (each
+// toplevel's title, each commit's buffer size and damage, the inhibitors on
+// its surface) for a test to read, and lets the test configure the toplevels.
 // Used on the compositor's thread only.
 class TestShell {
 public:
@@ -34,8 +35,10 @@ public:
     struct Toplevel {
         QString title;
         bool askedFullScreen = false;
+        int fullScreenAsks = 0;                // set_fullscreen requests so far
         std::vector<QString> activationTokens; // each activation asked for, by its token
         std::vector<Commit> commits;
+        int idleInhibitors = 0; // on its surface now
     };
 
     TestShell(wl_display* display, QSize outputSize);
@@ -45,6 +48,10 @@ public:
     int popups() const { return m_popups; }
     // Sends every toplevel a new size and whether it is full screen.
     void configureToplevels(QSize size, bool fullScreen);
+    // Stops drawing the toplevels shown so far, as a compositor does with a
+    // window in its scratchpad or on another workspace: their frame callbacks
+    // are never answered. Later toplevels are drawn.
+    void hideToplevels();
 
 private:
     struct Surface {
@@ -54,6 +61,7 @@ private:
         wl_resource* xdgSurface = nullptr;
         wl_resource* role = nullptr; // its xdg_toplevel or xdg_popup
         bool configured = false;
+        bool hidden = false;
     };
     struct Offer {
         TestShell* shell;
@@ -78,6 +86,7 @@ private:
     std::map<wl_resource*, Surface> m_surfaces;
     std::map<wl_resource*, QSize> m_buffers;
     std::map<wl_resource*, wl_resource*> m_surfaceOfXdgSurface;
+    std::map<wl_resource*, wl_resource*> m_surfaceOfInhibitor;
     // Every toplevel in the order they came, with its resource while it lasts.
     std::vector<std::pair<wl_resource*, Toplevel>> m_toplevels;
 };
