@@ -1,11 +1,13 @@
 // A ring shown by the program's own ring windows and immersion, driven over
 // standard input for the X11 tests. It reports on standard output, one line
 // each: "held <window>" / "free" when the keyboard hold changes or passes to
-// another window (one built again after it was taken away), "key <text>"
+// another window (one built again after it was taken away), each followed
+// by "mission <address>" of the mission view it shows (0: none), "key <text>"
 // for each key that reached a ring window, "mainwindow <window>" once an
 // ordinary window opened over the ring is drawn, "stopped" once SIGTERM has
 // ended the event loop and the ring is gone (the process then stays connected
 // to the display until "exit").
+// Started with the argument "math", the ring has a mission.
 // Commands: "dismiss", "mainwindow", "hang" (the main thread blocks until the
 // next line), "throw" (an exception escapes a handler: the process reports
 // "terminated" from its terminate handler, which runs after the program's own,
@@ -19,6 +21,7 @@
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "support/fakes/FakeRingingActions.h"
+#include "ui/ringing/RingingView.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/RingingWindowController.h"
 
@@ -113,6 +116,8 @@ int main(int argc, char** argv)
             return;
         holder = now;
         say(holder ? "held " + std::to_string(holder) : std::string("free"));
+        const auto* view = window ? qobject_cast<const ui::RingingView*>(window->content()) : nullptr;
+        say("mission " + std::to_string(reinterpret_cast<quintptr>(view ? view->missionView() : nullptr)));
     });
     holdWatch.start(20);
 
@@ -146,9 +151,12 @@ int main(int argc, char** argv)
         }
     });
 
-    controller->show(std::make_shared<RingingSession>(
-                         testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing, std::vector<MissionType>{}, false,
-                         RingingSession::Trigger::scheduled, sounds, std::make_shared<testing::FakeRingingActions>()),
+    std::vector<MissionType> missions;
+    if (argc > 1 && std::string(argv[1]) == "math")
+        missions.push_back(MissionType::math);
+    controller->show(std::make_shared<RingingSession>(testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing,
+                                                      missions, false, RingingSession::Trigger::scheduled, sounds,
+                                                      std::make_shared<testing::FakeRingingActions>()),
                      RingScreenLook{.mode = RingScreenLook::Mode::immersive});
     app.exec();
     controller.reset();

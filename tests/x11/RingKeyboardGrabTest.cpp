@@ -266,11 +266,11 @@ protected:
     }
 
     // The ring window's X id once it holds the keyboard.
-    QString startRing()
+    QString startRing(const QStringList& arguments = {})
     {
         m_probe.process.setProcessEnvironment(displayEnvironment());
         m_probe.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_probe.process.start(QStringLiteral(RING_GRAB_PROBE), {});
+        m_probe.process.start(QStringLiteral(RING_GRAB_PROBE), arguments);
         const auto window = m_probe.waitForLine(QStringLiteral("held "));
         return window.value_or(QString());
     }
@@ -388,11 +388,14 @@ using RingWindowsOnX11Test = RingKeyboardGrabTest;
 
 // A desktop switch leaves no ring window behind, and a window another client
 // destroys (xdotool windowclose) or unmaps comes back as a new one over the
-// display, holding the keyboard, within the front tick.
+// display, holding the keyboard and showing the same mission, within the
+// front tick.
 TEST_F(RingWindowsOnX11Test, ARingWindowIsOnEveryDesktopAndComesBackWhenDestroyedOrUnmapped)
 {
-    QString ring = startRing();
+    QString ring = startRing({QStringLiteral("math")});
     ASSERT_FALSE(ring.isEmpty()) << "the ring never held the keyboard";
+    const auto mission = m_probe.waitForLine(QStringLiteral("mission "));
+    ASSERT_TRUE(mission && *mission != QStringLiteral("0")) << "the ring shows no mission";
     EXPECT_EQ(m_client->values(ring.toUInt(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), std::vector<uint32_t>{0xFFFFFFFF});
     const auto states = m_client->values(ring.toUInt(), "_NET_WM_STATE", XCB_ATOM_ATOM);
     for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_FULLSCREEN"})
@@ -407,6 +410,7 @@ TEST_F(RingWindowsOnX11Test, ARingWindowIsOnEveryDesktopAndComesBackWhenDestroye
         ASSERT_TRUE(again) << "no ring window came back after " << takeAway.toStdString();
         EXPECT_NE(*again, ring);
         ring = *again;
+        EXPECT_EQ(m_probe.waitForLine(QStringLiteral("mission ")), mission) << "the mission was started over";
         EXPECT_TRUE(m_client->isViewable(ring.toUInt())) << takeAway.toStdString();
         EXPECT_EQ(m_client->geometry(ring.toUInt()), QRect(0, 0, 1280, 800)) << takeAway.toStdString();
         EXPECT_EQ(m_client->values(ring.toUInt(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
