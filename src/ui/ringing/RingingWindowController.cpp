@@ -236,8 +236,9 @@ void RingingWindowController::frontTick()
 // (Wayland: a scratchpad, another workspace): it is only no longer exposed,
 // and only a new window comes back from that. A window minimized, hidden or
 // out of full screen is asked back first, and built anew when it is still
-// not exposed at the next tick. A window never drawn is built anew once: its
-// display may have gone and come back under it.
+// not exposed at the next tick. A window never drawn, or one the compositor
+// put on another display (after displays came and went), is built anew once:
+// a new one is placed afresh.
 void RingingWindowController::keepWindowShown(std::size_t at)
 {
     RingingWindow* window = m_windows[at];
@@ -245,13 +246,19 @@ void RingingWindowController::keepWindowShown(std::size_t at)
     const QWindow* handle = window->windowHandle();
     const bool exposed = handle && handle->isExposed();
     const bool asAsked = window->isVisible() && !window->isMinimized() && window->isFullScreen();
-    if (exposed && asAsked) {
+    const bool astray = window->screen() != placement.screen;
+    if (exposed && asAsked && !astray) {
         placement.ticksAway = 0;
         return;
     }
     ++placement.ticksAway;
-    const bool gone = window->hasPainted() ? !exposed && (asAsked || placement.ticksAway > 1)
-                                           : placement.ticksAway > undrawnTicks && !placement.rebuiltUndrawn;
+    bool gone = false;
+    if (astray)
+        gone = !placement.rebuiltOnce;
+    else if (window->hasPainted())
+        gone = !exposed && (asAsked || placement.ticksAway > 1);
+    else
+        gone = placement.ticksAway > undrawnTicks && !placement.rebuiltOnce;
     if (gone)
         rebuildWindow(at);
     else
@@ -268,6 +275,8 @@ void RingingWindowController::rebuildWindow(std::size_t at)
     }
     RingingWindow* old = m_windows[at];
     const bool wasKey = old == m_keyWindow;
+    // Built again for where it was put or for never being drawn: not twice.
+    const bool placedAfresh = !old->hasPainted() || old->screen() != screen;
     log::notice("alarm window taken away from outside: built again");
     if (wasKey)
         m_immersion.releaseKeyboard();
@@ -275,7 +284,7 @@ void RingingWindowController::rebuildWindow(std::size_t at)
     // takes over.
     RingingWindow* fresh = makeWindow(screen, old->acceptsInput());
     m_windows[at] = fresh;
-    m_placements[at] = Placement{.screen = screen, .rebuiltUndrawn = !old->hasPainted()};
+    m_placements[at] = Placement{.screen = screen, .rebuiltOnce = placedAfresh};
     if (wasKey) {
         m_keyWindow = fresh;
         m_askedForFocus = false;

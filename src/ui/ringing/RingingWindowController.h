@@ -32,8 +32,8 @@ using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSess
 // While immersive, the interactive window holds the keyboard once it is
 // drawn, and a timer brings the windows back to the front every second; at
 // that tick a window taken away from outside (destroyed, unmapped, hidden by
-// the compositor, or never drawn) is built again, with the mission kept, and
-// one that lost its full screen asks for it again.
+// the compositor, put on another display, or never drawn) is built again,
+// with the mission kept, and one that lost its full screen asks for it again.
 // Keys that reach another display's window go to the interactive one.
 class RingingWindowController final : public QObject, public quellora::RingingWindowController {
     Q_OBJECT
@@ -79,8 +79,9 @@ private:
         QPointer<QScreen> screen;
         // Consecutive front ticks it was not shown full screen.
         int ticksAway = 0;
-        // Built again because it was never drawn: not once more for that.
-        bool rebuiltUndrawn = false;
+        // Built again because it was never drawn or was put on another
+        // display: not once more for that.
+        bool rebuiltOnce = false;
     };
 
     // Front ticks a window may take to be drawn before it is built anew.

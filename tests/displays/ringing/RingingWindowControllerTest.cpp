@@ -259,6 +259,46 @@ TEST_F(RingWindowsTest, WindowsGoOnEveryDesktopAndTheirSetIsToldOnBuildTickAndTe
     flushDeletes();
 }
 
+// After displays came and went a compositor may put a ring window on another
+// display, leaving its own bare: it is built again there, once, and keys and
+// the keyboard hold follow the new interactive window.
+TEST_F(RingWindowsTest, AWindowPutOnAnotherDisplayIsBuiltAgainOnItsOwnOnce)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    ASSERT_EQ(controller->windows().size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 1; }, 10000)) << "immersion.holds never became 1";
+    RingingWindow* other = controller->windows()[0];
+    const QPointer<RingingWindow> astray = controller->windows()[1];
+    ASSERT_EQ(controller->keyWindow(), astray);
+    LogCapture log;
+
+    astray->setScreen(left());
+    controller->frontTick();
+    RingingWindow* replacement = controller->windows()[1];
+    EXPECT_NE(replacement, astray.data());
+    EXPECT_EQ(controller->windows()[0], other);
+    EXPECT_EQ(replacement->screen(), right());
+    EXPECT_EQ(replacement->geometry(), right()->geometry());
+    EXPECT_TRUE(replacement->acceptsInput());
+    EXPECT_EQ(controller->keyWindow(), replacement);
+    EXPECT_EQ(other->keysGoTo, replacement);
+    EXPECT_EQ(log.count("Dovrel: alarm window taken away from outside: built again"), 1u);
+    EXPECT_EQ(immersion.releases, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 2; }, 10000)) << "immersion.holds never became 2";
+    EXPECT_EQ(immersion.holder, replacement->windowHandle());
+    flushDeletes();
+    EXPECT_TRUE(astray.isNull());
+
+    // Put elsewhere again: not built over and over.
+    replacement->setScreen(left());
+    controller->frontTick();
+    controller->frontTick();
+    EXPECT_EQ(controller->windows()[1], replacement);
+    controller->dismiss();
+    flushDeletes();
+}
+
 TEST_F(RingWindowsTest, ClosingAPreviewLeavesIt)
 {
     auto controller = makeController();
