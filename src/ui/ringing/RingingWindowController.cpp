@@ -234,7 +234,9 @@ void RingingWindowController::frontTick()
 // Qt still takes a window for shown when its native window was destroyed or
 // unmapped from outside (X11), or when the compositor stopped drawing it
 // (Wayland: a scratchpad, another workspace): it is only no longer exposed,
-// and only a new window comes back from that. A window minimized, hidden or
+// and only a new window comes back from that. On Wayland a compositor late
+// with a frame makes a window unexposed for a moment too: there it takes two
+// ticks. A window minimized, hidden or
 // out of full screen is asked back first, and built anew when it is still
 // not exposed at the next tick. A window never drawn, or one the compositor
 // put on another display (after displays came and went), is built anew once:
@@ -256,13 +258,18 @@ void RingingWindowController::keepWindowShown(std::size_t at)
     if (astray)
         gone = !placement.rebuiltOnce;
     else if (window->hasPainted())
-        gone = !exposed && (asAsked || placement.ticksAway > 1);
+        gone = !exposed && ((asAsked && !exposureLapses()) || placement.ticksAway > 1);
     else
         gone = placement.ticksAway > undrawnTicks && !placement.rebuiltOnce;
     if (gone)
         rebuildWindow(at);
     else
         window->comeBack();
+}
+
+bool RingingWindowController::exposureLapses()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void RingingWindowController::rebuildWindow(std::size_t at)

@@ -91,6 +91,8 @@ private:
     RingingWindow* makeWindow(QScreen* screen, bool interactive);
     void retire(RingingWindow* window);
     void keepWindowShown(std::size_t at);
+    // Whether a window shown may be unexposed for a moment (a frame late).
+    static bool exposureLapses();
     void rebuildWindow(std::size_t at);
     void tellWindowsUp();
     void watchScreen(QScreen* screen);
