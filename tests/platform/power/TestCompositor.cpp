@@ -166,6 +166,17 @@ void TestCompositor::configureToplevels(QSize size, bool fullScreen)
     });
 }
 
+std::vector<std::uint32_t> TestCompositor::inhibitedSurfaces()
+{
+    std::vector<std::uint32_t> ids;
+    onItsThread([&] {
+        if (m_shell)
+            ids = m_shell->inhibitedSurfaces();
+    });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void TestCompositor::hideToplevels()
 {
     onItsThread([&] {

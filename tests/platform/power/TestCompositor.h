@@ -55,6 +55,7 @@ public:
     static constexpr QSize outputSize{1280, 800};
     std::vector<TestShell::Toplevel> toplevels();
     int popups();
+    std::vector<std::uint32_t> inhibitedSurfaces();
     void configureToplevels(QSize size, bool fullScreen);
     void hideToplevels();
 

@@ -44,6 +44,14 @@ void TestShell::configureToplevels(QSize size, bool fullScreen)
             configure(entry.first, size, fullScreen);
 }
 
+std::vector<std::uint32_t> TestShell::inhibitedSurfaces() const
+{
+    std::vector<std::uint32_t> ids;
+    for (const auto& [inhibitor, surface] : m_surfaceOfInhibitor)
+        ids.push_back(m_surfaces.contains(surface) ? wl_resource_get_id(surface) : 0);
+    return ids;
+}
+
 void TestShell::hideToplevels()
 {
     for (auto& [resource, surface] : m_surfaces)

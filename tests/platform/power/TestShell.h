@@ -46,6 +46,8 @@ public:
     // Every toplevel shown so far, in the order they were made.
     std::vector<Toplevel> toplevels() const;
     int popups() const { return m_popups; }
+    // The protocol ids of the surfaces each idle inhibitor is on, in no order.
+    std::vector<std::uint32_t> inhibitedSurfaces() const;
     // Sends every toplevel a new size and whether it is full screen.
     void configureToplevels(QSize size, bool fullScreen);
     // Stops drawing the toplevels shown so far, as a compositor does with a
