@@ -236,11 +236,10 @@ void RingingWindowController::frontTick()
 // (Wayland: a scratchpad, another workspace): it is only no longer exposed,
 // and only a new window comes back from that. On Wayland a compositor late
 // with a frame makes a window unexposed for a moment too: there it takes two
-// ticks. A window minimized, hidden or
-// out of full screen is asked back first, and built anew when it is still
-// not exposed at the next tick. A window never drawn, or one the compositor
-// put on another display (after displays came and went), is built anew once:
-// a new one is placed afresh.
+// ticks. A window minimized, hidden or out of full screen is asked back first,
+// and built anew when it is still not exposed at the next tick. A window never
+// drawn, or one the compositor put on another display (after displays came
+// and went), is built anew once: a new one is placed afresh.
 void RingingWindowController::keepWindowShown(std::size_t at)
 {
     RingingWindow* window = m_windows[at];
