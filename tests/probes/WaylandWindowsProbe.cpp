@@ -14,17 +14,23 @@
 //                                      an immersive ring through the ring
 //                                      windows' controller, each screen one
 //                                      like ring-cover's
+//   wayland_windows_probe check-panel   the wake-up check's panel, its
+//                                      check running
 //   wayland_windows_probe launch-activation
 //                                      a window titled "Quellora main
 //                                      window" brought forward, once shown,
 //                                      for a later launch whose token is
 //                                      "token-of-the-second-launch"
 #include "core/engine/RingingSession.h"
+#include "core/ports/OtherWindowList.h"
 #include "platform/power/WaylandIdleInhibitor.h"
 #include "platform/shell/LaunchActivation.h"
+#include "platform/time/QtTime.h"
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "support/fakes/FakeRingingActions.h"
+#include "ui/ringing/HardcoreCheckPanel.h"
+#include "ui/ringing/HardcorePositionMemory.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/RingingWindowController.h"
 #include "ui/ringing/ScreenImmersion.h"
@@ -34,6 +40,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -76,10 +83,10 @@ int main(int argc, char** argv)
     const auto mode = [&](const char* name) { return std::strcmp(argv[1], name) == 0; };
     if (argc != 2
         || !(mode("tray-click") || mode("ring-cover") || mode("ring-inhibit") || mode("ring-kept-shown")
-             || mode("launch-activation"))) {
-        std::fputs(
-            "usage: wayland_windows_probe tray-click|ring-cover|ring-inhibit|ring-kept-shown|launch-activation\n",
-            stderr);
+             || mode("check-panel") || mode("launch-activation"))) {
+        std::fputs("usage: wayland_windows_probe "
+                   "tray-click|ring-cover|ring-inhibit|ring-kept-shown|check-panel|launch-activation\n",
+                   stderr);
         return 2;
     }
     using namespace quellora;
@@ -114,6 +121,21 @@ int main(int argc, char** argv)
             launch.activate(*mainWindow.windowHandle(), true);
         });
         shown->start(50);
+        return application.exec();
+    }
+    if (mode("check-panel")) {
+        testing::FakeEffectSounds sounds;
+        platform::SystemClock clock;
+        platform::QtTimerService timers;
+        NoOtherWindowList others;
+        QTemporaryDir folder;
+        ui::HardcorePositionMemory memory(folder.filePath(QStringLiteral("UserDefaults.ini")));
+        ui::HardcoreCheckPanel panel(
+            {.sounds = sounds, .clock = clock, .timers = timers, .otherWindows = others, .memory = memory});
+        panel.show(std::make_shared<RingingSession>(testing::alarmAt(6, 30), 1, RingingSession::Phase::hardcoreCheck,
+                                                    std::vector<MissionType>{MissionType::tap}, false,
+                                                    RingingSession::Trigger::scheduled, sounds,
+                                                    std::make_shared<testing::FakeRingingActions>()));
         return application.exec();
     }
     if (mode("ring-kept-shown")) {

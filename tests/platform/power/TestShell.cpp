@@ -28,6 +28,7 @@ std::vector<TestShell::Toplevel> TestShell::toplevels() const
     std::vector<Toplevel> all;
     for (const auto& [resource, toplevel] : m_toplevels) {
         all.push_back(toplevel);
+        all.back().open = resource != nullptr;
         for (const auto& [inhibitor, surface] : m_surfaceOfInhibitor) {
             const auto shown = m_surfaces.find(surface);
             if (resource && shown != m_surfaces.end() && shown->second.role == resource)
@@ -59,13 +60,35 @@ void TestShell::hideToplevels()
             surface.hidden = true;
 }
 
+void TestShell::closeToplevels()
+{
+    for (const auto& entry : m_toplevels)
+        if (entry.first)
+            xdg_toplevel_send_close(entry.first);
+}
+
+std::uint32_t TestShell::ping()
+{
+    ++m_serial;
+    for (wl_resource* base : m_wmBases)
+        xdg_wm_base_send_ping(base, m_serial);
+    return m_serial;
+}
+
+bool TestShell::answered(std::uint32_t ping) const
+{
+    return std::find(m_pongs.begin(), m_pongs.end(), ping) != m_pongs.end();
+}
+
 void TestShell::bindGlobal(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
 {
     const auto* offer = static_cast<const Offer*>(data);
     wl_resource* resource = wl_resource_create(client, offer->interface,
                                                static_cast<int>(std::min<std::uint32_t>(version, offer->version)), id);
     wl_resource_set_dispatcher(resource, dispatch, offer->shell, offer->shell, resourceGone);
-    if (offer->interface == &wl_shm_interface) {
+    if (offer->interface == &xdg_wm_base_interface) {
+        offer->shell->m_wmBases.push_back(resource);
+    } else if (offer->interface == &wl_shm_interface) {
         wl_shm_send_format(resource, WL_SHM_FORMAT_ARGB8888);
         wl_shm_send_format(resource, WL_SHM_FORMAT_XRGB8888);
     } else if (offer->interface == &wl_output_interface) {
@@ -149,6 +172,8 @@ void TestShell::request(wl_resource* target, const std::string& name, wl_argumen
         if (surface != m_surfaces.end())
             if (Toplevel* toplevel = toplevelOf(surface->second.role))
                 toplevel->activationTokens.push_back(QString::fromUtf8(arguments[0].s));
+    } else if (name == "xdg_wm_base.pong") {
+        m_pongs.push_back(arguments[0].u);
     } else if (name == "zwp_idle_inhibit_manager_v1.create_inhibitor") {
         m_surfaceOfInhibitor[make(target, &zwp_idle_inhibitor_v1_interface, arguments[0].n)] = object(1);
     } else if (name == "xdg_toplevel.set_fullscreen" || name == "xdg_toplevel.unset_fullscreen") {
@@ -223,6 +248,7 @@ void TestShell::resourceGone(wl_resource* resource)
     shell->m_buffers.erase(resource);
     shell->m_surfaceOfXdgSurface.erase(resource);
     shell->m_surfaceOfInhibitor.erase(resource);
+    std::erase(shell->m_wmBases, resource);
     shell->m_surfaces.erase(resource);
     for (auto& [surfaceResource, surface] : shell->m_surfaces) {
         if (surface.pendingBuffer == resource)

@@ -39,6 +39,7 @@ public:
         std::vector<QString> activationTokens; // each activation asked for, by its token
         std::vector<Commit> commits;
         int idleInhibitors = 0; // on its surface now
+        bool open = true;       // not yet destroyed by the client
     };
 
     TestShell(wl_display* display, QSize outputSize);
@@ -54,6 +55,11 @@ public:
     // window in its scratchpad or on another workspace: their frame callbacks
     // are never answered. Later toplevels are drawn.
     void hideToplevels();
+    // Asks every toplevel to close, as a compositor's kill binding does.
+    void closeToplevels();
+    // Pings the client; it answers once it has handled every event before.
+    std::uint32_t ping();
+    bool answered(std::uint32_t ping) const;
 
 private:
     struct Surface {
@@ -89,6 +95,8 @@ private:
     std::map<wl_resource*, QSize> m_buffers;
     std::map<wl_resource*, wl_resource*> m_surfaceOfXdgSurface;
     std::map<wl_resource*, wl_resource*> m_surfaceOfInhibitor;
+    std::vector<wl_resource*> m_wmBases;
+    std::vector<std::uint32_t> m_pongs;
     // Every toplevel in the order they came, with its resource while it lasts.
     std::vector<std::pair<wl_resource*, Toplevel>> m_toplevels;
 };

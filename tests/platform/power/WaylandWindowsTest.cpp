@@ -181,5 +181,30 @@ TEST(WaylandWindows, ARingWindowOutOfFullScreenAsksAgainAndOneNoLongerDrawnComes
     EXPECT_TRUE(probe.running());
 }
 
+// The compositor's close (sway's kill binding) is refused by a ring window
+// and by the wake-up check's panel alike: each stays while its ring or check
+// goes on.
+TEST(WaylandWindows, ARingWindowAndTheWakeUpCheckPanelRefuseTheCompositorsClose)
+{
+    for (const QString& mode : {QStringLiteral("ring-kept-shown"), QStringLiteral("check-panel")}) {
+        TestCompositor compositor(Kind::showingWindows);
+        ASSERT_FALSE(compositor.socketPath().isEmpty());
+        WindowsProbe probe(compositor, mode);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = compositor.toplevels();
+                return shown.size() == 1 && !shown.front().commits.empty();
+            },
+            windowDeadlineMs))
+            << mode.toStdString() << ": nothing was shown";
+        compositor.closeToplevels();
+        ASSERT_TRUE(compositor.clientCaughtUp(windowDeadlineMs)) << mode.toStdString();
+        const auto shown = compositor.toplevels();
+        ASSERT_EQ(shown.size(), 1u) << mode.toStdString();
+        EXPECT_TRUE(shown.front().open) << mode.toStdString() << ": closed";
+        EXPECT_TRUE(probe.running());
+    }
+}
+
 } // namespace
 } // namespace quellora::testing
