@@ -16,6 +16,14 @@ EngineDevices::EngineDevices(const Clock& wallClock, TimerService& mainLoopTimer
     , sound(clock, timers, storage.directory() + "/Sounds", stored.settings)
     , volume(sound.systemVolume())
     , immersion(makeScreenImmersion())
+    , idleInhibitor(platform::WaylandIdleInhibitor::forApplication())
+    , ringKeepAwake({.holdOn =
+                         [this](const std::vector<QWindow*>& windows) {
+                             if (idleInhibitor)
+                                 idleInhibitor->holdOn(windows);
+                         },
+                     .isOffered = [this] { return idleInhibitor && idleInhibitor->isOffered(); }},
+                    [this] { return power.ringingHold().desktopInhibit().awaitsService(); })
     , ringWindows(ringScreenFactory(RingScreenServices{
                       .clock = clock,
                       .timers = timers,
@@ -40,6 +48,9 @@ EngineDevices::EngineDevices(const Clock& wallClock, TimerService& mainLoopTimer
     , lidInstaller(platform::LidGuardInstallLayout::besideProgram(QCoreApplication::applicationDirPath().toStdString()),
                    static_cast<std::uint32_t>(::getuid()))
 {
+    power.onRingingHold = [this](bool held) { ringKeepAwake.setWanted(held); };
+    ringWindows.keepOnEveryDesktop = everyDesktopKeeper();
+    ringWindows.windowsUp = [this](const std::vector<QWindow*>& windows) { ringKeepAwake.windowsUp(windows); };
 }
 
 } // namespace quellora::app

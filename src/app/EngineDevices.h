@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeviceWeather.h"
+#include "app/RingWindowsKeepAwake.h"
 #include "core/model/Settings.h"
 #include "core/ports/OtherWindowList.h"
 #include "core/shell/VolumeRestoredOnExit.h"
@@ -17,6 +18,7 @@
 #include "platform/power/LogindLidState.h"
 #include "platform/power/LogindSleepEvents.h"
 #include "platform/power/PowerSupplies.h"
+#include "platform/power/WaylandIdleInhibitor.h"
 #include "platform/sound/SoundServices.h"
 #include "platform/store/PosixStateStorage.h"
 #include "platform/time/LocalTimeWatch.h"
@@ -57,6 +59,9 @@ struct EngineDevices {
     platform::DesktopIdleTime idleTime;
     platform::SystemdLaunchAgent launchAgent{clock, userCalendar.source()};
     std::unique_ptr<ui::ScreenImmersion> immersion;
+    std::unique_ptr<platform::WaylandIdleInhibitor> idleInhibitor;
+    // Before the ring windows, which tell it of their end.
+    RingWindowsKeepAwake ringKeepAwake;
     ui::RingingWindowController ringWindows;
     std::unique_ptr<OtherWindowList> otherWindows;
     ui::HardcorePositionMemory userDefaults;

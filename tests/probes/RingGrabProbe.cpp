@@ -1,14 +1,18 @@
 // A ring shown by the program's own ring windows and immersion, driven over
 // standard input for the X11 tests. It reports on standard output, one line
-// each: "held <window>" / "free" when the keyboard hold changes, "key <text>"
+// each: "held <window>" / "free" when the keyboard hold changes or passes to
+// another window (one built again after it was taken away), each followed
+// by "mission <address>" of the mission view it shows (0: none), "key <text>"
 // for each key that reached a ring window, "mainwindow <window>" once an
 // ordinary window opened over the ring is drawn, "stopped" once SIGTERM has
 // ended the event loop and the ring is gone (the process then stays connected
 // to the display until "exit").
+// Started with the argument "math", the ring has a mission.
 // Commands: "dismiss", "mainwindow", "hang" (the main thread blocks until the
 // next line), "throw" (an exception escapes a handler: the process reports
 // "terminated" from its terminate handler, which runs after the program's own,
 // and stays connected until the next line), "exit".
+#include "app/HardcoreDesktop.h"
 #include "app/RingImmersion.h"
 #include "app/RingScreenFactory.h"
 #include "core/engine/RingingSession.h"
@@ -17,6 +21,7 @@
 #include "support/Alarms.h"
 #include "support/fakes/FakeEffectSounds.h"
 #include "support/fakes/FakeRingingActions.h"
+#include "ui/ringing/RingingView.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/RingingWindowController.h"
 
@@ -97,17 +102,22 @@ int main(int argc, char** argv)
     platform::SystemClock clock;
     platform::QtTimerService timers;
     auto controller = std::make_unique<ui::RingingWindowController>(app::ringScreenFactory({.clock = clock, .timers = timers, .sounds = sounds}), *immersion);
+    controller->keepOnEveryDesktop = app::everyDesktopKeeper();
     KeyReporter keys;
     app.installEventFilter(&keys);
 
     QTimer holdWatch;
-    bool held = false;
+    // The window holding the keyboard; 0 while none does.
+    WId holder = 0;
     QObject::connect(&holdWatch, &QTimer::timeout, controller.get(), [&] {
-        if (immersion->holdsKeyboard() == held)
-            return;
-        held = !held;
         auto* window = controller->keyWindow();
-        say(held && window ? "held " + std::to_string(window->winId()) : std::string("free"));
+        const WId now = immersion->holdsKeyboard() && window ? window->winId() : 0;
+        if (now == holder)
+            return;
+        holder = now;
+        say(holder ? "held " + std::to_string(holder) : std::string("free"));
+        const auto* view = window ? qobject_cast<const ui::RingingView*>(window->content()) : nullptr;
+        say("mission " + std::to_string(reinterpret_cast<quintptr>(view ? view->missionView() : nullptr)));
     });
     holdWatch.start(20);
 
@@ -141,9 +151,12 @@ int main(int argc, char** argv)
         }
     });
 
-    controller->show(std::make_shared<RingingSession>(
-                         testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing, std::vector<MissionType>{}, false,
-                         RingingSession::Trigger::scheduled, sounds, std::make_shared<testing::FakeRingingActions>()),
+    std::vector<MissionType> missions;
+    if (argc > 1 && std::string(argv[1]) == "math")
+        missions.push_back(MissionType::math);
+    controller->show(std::make_shared<RingingSession>(testing::alarmAt(7, 5), 1, RingingSession::Phase::ringing,
+                                                      missions, false, RingingSession::Trigger::scheduled, sounds,
+                                                      std::make_shared<testing::FakeRingingActions>()),
                      RingScreenLook{.mode = RingScreenLook::Mode::immersive});
     app.exec();
     controller.reset();

@@ -1,6 +1,7 @@
 // The ring's keyboard hold on a real X server: keys typed while a ring is up
 // reach the ring window, not the window another program has focused, and the
-// keyboard comes back on every way out.
+// keyboard comes back on every way out. And the ring windows there: on every
+// desktop, and built again when another client destroys or unmaps one.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -140,6 +142,37 @@ public:
         return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
     }
 
+    bool isViewable(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr),
+            &std::free);
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    xcb_atom_t atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection,
+                                  xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    // The 32-bit values of a window's property (cardinals, atoms).
+    std::vector<uint32_t> values(xcb_window_t window, const char* name, xcb_atom_t type)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+            xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, atom(name), type, 0, 64),
+                                   nullptr),
+            &std::free);
+        if (!property || property->format != 32)
+            return {};
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+        return {data, data + xcb_get_property_value_length(property.get()) / 4};
+    }
+
     // The top-level windows from bottom to top.
     std::vector<xcb_window_t> stacking()
     {
@@ -233,11 +266,11 @@ protected:
     }
 
     // The ring window's X id once it holds the keyboard.
-    QString startRing()
+    QString startRing(const QStringList& arguments = {})
     {
         m_probe.process.setProcessEnvironment(displayEnvironment());
         m_probe.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_probe.process.start(QStringLiteral(RING_GRAB_PROBE), {});
+        m_probe.process.start(QStringLiteral(RING_GRAB_PROBE), arguments);
         const auto window = m_probe.waitForLine(QStringLiteral("held "));
         return window.value_or(QString());
     }
@@ -347,6 +380,44 @@ TEST_F(RingKeyboardGrabTest, ARingThatStopsAnsweringGivesTheKeyboardBackAndTakes
     ASSERT_TRUE(m_probe.waitForLine(QStringLiteral("held ")));
     EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
 
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
+}
+
+using RingWindowsOnX11Test = RingKeyboardGrabTest;
+
+// A desktop switch leaves no ring window behind, and a window another client
+// destroys (xdotool windowclose) or unmaps comes back as a new one over the
+// display, holding the keyboard and showing the same mission, within the
+// front tick.
+TEST_F(RingWindowsOnX11Test, ARingWindowIsOnEveryDesktopAndComesBackWhenDestroyedOrUnmapped)
+{
+    QString ring = startRing({QStringLiteral("math")});
+    ASSERT_FALSE(ring.isEmpty()) << "the ring never held the keyboard";
+    const auto mission = m_probe.waitForLine(QStringLiteral("mission "));
+    ASSERT_TRUE(mission && *mission != QStringLiteral("0")) << "the ring shows no mission";
+    EXPECT_EQ(m_client->values(ring.toUInt(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), std::vector<uint32_t>{0xFFFFFFFF});
+    const auto states = m_client->values(ring.toUInt(), "_NET_WM_STATE", XCB_ATOM_ATOM);
+    for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_FULLSCREEN"})
+        EXPECT_NE(std::find(states.begin(), states.end(), m_client->atom(state)), states.end()) << state;
+
+    for (const QString& takeAway : {QStringLiteral("windowclose"), QStringLiteral("windowunmap")}) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(displayEnvironment());
+        xdotool.start(QStringLiteral("xdotool"), {takeAway, ring});
+        ASSERT_TRUE(xdotool.waitForFinished(deadlineMs) && xdotool.exitCode() == 0) << takeAway.toStdString();
+        const auto again = m_probe.waitForLine(QStringLiteral("held "));
+        ASSERT_TRUE(again) << "no ring window came back after " << takeAway.toStdString();
+        EXPECT_NE(*again, ring);
+        ring = *again;
+        EXPECT_EQ(m_probe.waitForLine(QStringLiteral("mission ")), mission) << "the mission was started over";
+        EXPECT_TRUE(m_client->isViewable(ring.toUInt())) << takeAway.toStdString();
+        EXPECT_EQ(m_client->geometry(ring.toUInt()), QRect(0, 0, 1280, 800)) << takeAway.toStdString();
+        EXPECT_EQ(m_client->values(ring.toUInt(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
+                  std::vector<uint32_t>{0xFFFFFFFF});
+        EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED) << takeAway.toStdString();
+    }
+    EXPECT_EQ(m_probe.process.state(), QProcess::Running);
     m_probe.send("exit");
     EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
 }

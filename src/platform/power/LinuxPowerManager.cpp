@@ -26,11 +26,15 @@ void LinuxPowerManager::holdAwakeForRinging()
     // A ring that was already held keeps the display as the user left it.
     if (m_ringing.take())
         m_displayWake.wake();
+    if (onRingingHold)
+        onRingingHold(true);
 }
 
 void LinuxPowerManager::releaseRingingHold()
 {
     m_ringing.release();
+    if (onRingingHold)
+        onRingingHold(false);
 }
 
 bool LinuxPowerManager::scheduleWake(TimePoint moment)

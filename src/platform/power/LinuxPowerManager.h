@@ -7,6 +7,8 @@
 
 #include <QDBusConnection>
 
+#include <functional>
+
 namespace quellora::platform {
 
 // The ring controller's keep-awake holds and hardware wakes: logind on the
@@ -25,6 +27,10 @@ public:
     void releaseRingingHold() override;
     bool scheduleWake(TimePoint moment) override;
     void cancelScheduledWakes() override;
+
+    // Told when the ringing hold is taken (true) or released, for what keeps
+    // the display awake besides it.
+    std::function<void(bool)> onRingingHold;
 
     const KeepAwakeHold& preFireHold() const { return m_preFire; }
     const KeepAwakeHold& ringingHold() const { return m_ringing; }

@@ -3,6 +3,8 @@
 #include "platform/util/X11Atoms.h"
 #include "platform/util/X11Connection.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -13,6 +15,10 @@ namespace {
 
 // The desktop number that means every desktop.
 constexpr std::uint32_t everyDesktop = 0xFFFFFFFF;
+// A message's source: a normal application.
+constexpr std::uint32_t fromApplication = 1;
+// _NET_WM_STATE's action that adds the states named.
+constexpr std::uint32_t addState = 1;
 
 } // namespace
 
@@ -29,24 +35,36 @@ void X11AllDesktops::showOnEveryDesktop(quint32 window)
     const xcb_atom_t desktop = internAtom(m_connection, "_NET_WM_DESKTOP");
     if (desktop == XCB_ATOM_NONE)
         return;
-    // The window manager reads the property when the window is mapped and
-    // takes the message for a window it already manages.
+    // The window manager reads the properties when the window is mapped and
+    // takes the messages for a window it already manages. Some keep a window
+    // on every desktop for the desktop number, others for the sticky state.
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL, 32, 1,
                         &everyDesktop);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    if (screen) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = desktop;
-        message.data.data32[0] = everyDesktop;
-        message.data.data32[1] = 1; // from a normal application
-        xcb_send_event(m_connection, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+    sendToWindowManager(window, desktop, {everyDesktop, fromApplication});
+    const xcb_atom_t state = internAtom(m_connection, "_NET_WM_STATE");
+    const xcb_atom_t sticky = internAtom(m_connection, "_NET_WM_STATE_STICKY");
+    if (state != XCB_ATOM_NONE && sticky != XCB_ATOM_NONE) {
+        // Appended: Qt keeps the states it finds when it sets its own.
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+        sendToWindowManager(window, state, {addState, sticky, 0, fromApplication});
     }
     xcb_flush(m_connection);
+}
+
+void X11AllDesktops::sendToWindowManager(quint32 window, quint32 type, std::initializer_list<std::uint32_t> data)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    if (!screen)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), std::begin(message.data.data32));
+    xcb_send_event(m_connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
 }
 
 } // namespace quellora::platform

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 struct xcb_connection_t;
@@ -9,7 +11,8 @@ struct xcb_connection_t;
 namespace quellora::platform {
 
 // Keeps a window of this program on every virtual desktop of an X display,
-// so a floating panel stays in view when the user switches desktops.
+// so a floating panel or a ring window stays in view when the user switches
+// desktops.
 class X11AllDesktops {
 public:
     // Null unless the application draws through X11.
@@ -21,6 +24,8 @@ public:
     void showOnEveryDesktop(quint32 window);
 
 private:
+    void sendToWindowManager(quint32 window, quint32 type, std::initializer_list<std::uint32_t> data);
+
     xcb_connection_t* const m_connection;
 };
 

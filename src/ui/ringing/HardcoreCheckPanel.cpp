@@ -96,6 +96,7 @@ void HardcoreCheckPanel::show(std::shared_ptr<const RingingSession> session)
         m_services.keepOnEveryDesktop(*window);
     }
     place(*window);
+    window->staysOpen = true;
     window->show();
     window->raise();
     m_window = window;
@@ -142,6 +143,7 @@ void HardcoreCheckPanel::dismiss()
     m_fade.reset();
     if (m_window) {
         m_window->onMoved = nullptr;
+        m_window->staysOpen = false;
         if (m_hud)
             m_hud->stopObserving();
         m_window->hide();

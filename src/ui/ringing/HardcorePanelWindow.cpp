@@ -1,6 +1,8 @@
 #include "ui/ringing/HardcorePanelWindow.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace quellora::ui {
@@ -50,6 +52,39 @@ void HardcorePanelWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     if (onMoved)
         onMoved();
+}
+
+void HardcorePanelWindow::closeEvent(QCloseEvent* event)
+{
+    if (staysOpen)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+void HardcorePanelWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Unmapped by the window manager, not by us: the check still runs.
+    if (staysOpen && event->spontaneous())
+        QTimer::singleShot(0, this, &HardcorePanelWindow::comeBack);
+}
+
+void HardcorePanelWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && staysOpen)
+        QTimer::singleShot(0, this, &HardcorePanelWindow::comeBack);
+}
+
+void HardcorePanelWindow::comeBack()
+{
+    if (!staysOpen)
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+    raise();
 }
 
 } // namespace quellora::ui

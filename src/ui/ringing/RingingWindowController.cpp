@@ -90,17 +90,23 @@ void RingingWindowController::teardownWindows(FrontKeeping frontKeeping)
     // The keyboard hold dies with its window anyway; giving it back first
     // keeps what the immersion believes in step with the display server.
     m_immersion.releaseKeyboard();
-    for (RingingWindow* window : m_windows) {
-        window->onEscape = nullptr;
-        window->onFirstPaint = nullptr;
-        window->staysOpen = false;
-        window->keysGoTo = nullptr;
-        window->hide();
-        // Escape may have led here from inside the window's own handler.
-        window->deleteLater();
-    }
+    for (RingingWindow* window : m_windows)
+        retire(window);
     m_windows.clear();
+    m_placements.clear();
     m_keyWindow = nullptr;
+    tellWindowsUp();
+}
+
+void RingingWindowController::retire(RingingWindow* window)
+{
+    window->onEscape = nullptr;
+    window->onFirstPaint = nullptr;
+    window->staysOpen = false;
+    window->keysGoTo = nullptr;
+    window->hide();
+    // Escape may have led here from inside the window's own handler.
+    window->deleteLater();
 }
 
 void RingingWindowController::buildWindows()
@@ -110,30 +116,11 @@ void RingingWindowController::buildWindows()
     QScreen* target = interactiveScreen();
     for (QScreen* screen : m_screens.list()) {
         const bool interactive = screen == target;
-        auto* window = new RingingWindow(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        window->setObjectName(interactive ? QStringLiteral("interactiveRingWindow") : QStringLiteral("ringWindow"));
-        window->allowEscape = !immersive();
-        window->onEscape = [this] {
-            // Leaving may dismiss the ring and release the session.
-            if (const auto session = m_session)
-                session->actions().exit(*session);
-        };
-        window->setAcceptsInput(interactive);
-        window->staysOpen = true;
-        window->setContent(m_makeView(m_session, m_look, interactive));
-        if (interactive) {
+        RingingWindow* window = makeWindow(screen, interactive);
+        if (interactive)
             m_keyWindow = window;
-            window->onFirstPaint = [this, window] { keyWindowPainted(window); };
-        }
-        // Without a window manager full screen alone leaves a small window at
-        // the origin of the first display: the rectangle is set explicitly.
-        // Full screen as a state, not showFullScreen(), which would also make
-        // each display's window active in turn.
-        window->setScreen(screen);
-        window->setGeometry(screen->geometry());
-        window->setWindowState(window->windowState() | Qt::WindowFullScreen);
-        window->show();
         m_windows.push_back(window);
+        m_placements.push_back(Placement{.screen = screen});
     }
     if (!m_keyWindow && !m_windows.empty())
         m_keyWindow = m_windows.front();
@@ -145,6 +132,38 @@ void RingingWindowController::buildWindows()
             window->keysGoTo = m_keyWindow;
     m_askedForFocus = false;
     m_builtFor = displays();
+    tellWindowsUp();
+}
+
+RingingWindow* RingingWindowController::makeWindow(QScreen* screen, bool interactive)
+{
+    auto* window = new RingingWindow(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->setObjectName(interactive ? QStringLiteral("interactiveRingWindow") : QStringLiteral("ringWindow"));
+    window->allowEscape = !immersive();
+    window->onEscape = [this] {
+        // Leaving may dismiss the ring and release the session.
+        if (const auto session = m_session)
+            session->actions().exit(*session);
+    };
+    window->setAcceptsInput(interactive);
+    window->staysOpen = true;
+    window->setContent(m_makeView(m_session, m_look, interactive));
+    window->onFirstPaint = [this, window] { keyWindowPainted(window); };
+    // Without a window manager full screen alone leaves a small window at
+    // the origin of the first display: the rectangle is set explicitly.
+    // Full screen as a state, not showFullScreen(), which would also make
+    // each display's window active in turn.
+    window->setScreen(screen);
+    window->setGeometry(screen->geometry());
+    window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+    if (keepOnEveryDesktop) {
+        // Before it is mapped, so a window manager never shows it on one
+        // desktop only.
+        window->winId();
+        keepOnEveryDesktop(*window);
+    }
+    window->show();
+    return window;
 }
 
 void RingingWindowController::raiseAll()
@@ -189,10 +208,9 @@ void RingingWindowController::frontTick()
 {
     if (!m_keyWindow)
         return;
-    // A window the compositor closed, minimized or unmapped anyway.
-    for (RingingWindow* window : m_windows)
-        if (!window->isVisible() || window->isMinimized())
-            window->comeBack();
+    for (std::size_t at = 0; at < m_windows.size(); ++at)
+        keepWindowShown(at);
+    tellWindowsUp();
     if (isRingWindow(QApplication::activeWindow())) {
         // Whichever ring window has the keyboard passes its keys on.
         m_askedForFocus = false;
@@ -211,6 +229,88 @@ void RingingWindowController::frontTick()
     // the program did not answer is taken again.
     if (m_keyWindow->hasPainted() && !m_immersion.holdsKeyboard())
         holdKeyboard();
+}
+
+// Qt still takes a window for shown when its native window was destroyed or
+// unmapped from outside (X11), or when the compositor stopped drawing it
+// (Wayland: a scratchpad, another workspace): it is only no longer exposed,
+// and only a new window comes back from that. On Wayland a compositor late
+// with a frame makes a window unexposed for a moment too: there it takes two
+// ticks. A window minimized, hidden or out of full screen is asked back first,
+// and built anew when it is still not exposed at the next tick. A window never
+// drawn, or one the compositor put on another display (after displays came
+// and went), is built anew once: a new one is placed afresh.
+void RingingWindowController::keepWindowShown(std::size_t at)
+{
+    RingingWindow* window = m_windows[at];
+    Placement& placement = m_placements[at];
+    const QWindow* handle = window->windowHandle();
+    const bool exposed = handle && handle->isExposed();
+    const bool asAsked = window->isVisible() && !window->isMinimized() && window->isFullScreen();
+    const bool astray = window->screen() != placement.screen;
+    if (exposed && asAsked && !astray) {
+        placement.ticksAway = 0;
+        return;
+    }
+    ++placement.ticksAway;
+    bool gone = false;
+    if (astray)
+        gone = !placement.rebuiltOnce;
+    else if (window->hasPainted())
+        gone = !exposed && ((asAsked && !exposureLapses()) || placement.ticksAway > 1);
+    else
+        gone = placement.ticksAway > undrawnTicks && !placement.rebuiltOnce;
+    if (gone)
+        rebuildWindow(at);
+    else
+        window->comeBack();
+}
+
+bool RingingWindowController::exposureLapses()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void RingingWindowController::rebuildWindow(std::size_t at)
+{
+    QScreen* screen = m_placements[at].screen;
+    if (!screen || !m_screens.list().contains(screen)) {
+        // Its display went: the display check builds every window again.
+        m_displayCheck.start();
+        return;
+    }
+    RingingWindow* old = m_windows[at];
+    const bool wasKey = old == m_keyWindow;
+    // Built again for where it was put or for never being drawn: not twice.
+    const bool placedAfresh = !old->hasPainted() || old->screen() != screen;
+    log::notice("alarm window taken away from outside: built again");
+    if (wasKey)
+        m_immersion.releaseKeyboard();
+    // Made while the old screen still holds the mission, which the new one
+    // takes over.
+    RingingWindow* fresh = makeWindow(screen, old->acceptsInput());
+    m_windows[at] = fresh;
+    m_placements[at] = Placement{.screen = screen, .rebuiltOnce = placedAfresh};
+    if (wasKey) {
+        m_keyWindow = fresh;
+        m_askedForFocus = false;
+    }
+    for (RingingWindow* window : m_windows)
+        window->keysGoTo = window == m_keyWindow ? nullptr : m_keyWindow;
+    retire(old);
+    tellWindowsUp();
+    raiseAll();
+}
+
+void RingingWindowController::tellWindowsUp()
+{
+    if (!windowsUp)
+        return;
+    std::vector<QWindow*> handles;
+    for (RingingWindow* window : m_windows)
+        if (QWindow* handle = window->windowHandle())
+            handles.push_back(handle);
+    windowsUp(handles);
 }
 
 void RingingWindowController::keyWindowPainted(RingingWindow* window)

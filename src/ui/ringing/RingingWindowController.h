@@ -14,6 +14,7 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 namespace quellora::ui {
 
@@ -29,7 +30,10 @@ using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSess
 // the others show theirs but swallow all input. The windows stay above every
 // other window of the program and are built again when the displays change.
 // While immersive, the interactive window holds the keyboard once it is
-// drawn, and a timer brings the windows back to the front every second.
+// drawn, and a timer brings the windows back to the front every second; at
+// that tick a window taken away from outside (destroyed, unmapped, hidden by
+// the compositor, put on another display, or never drawn) is built again,
+// with the mission kept, and one that lost its full screen asks for it again.
 // Keys that reach another display's window go to the interactive one.
 class RingingWindowController final : public QObject, public quellora::RingingWindowController {
     Q_OBJECT
@@ -44,6 +48,13 @@ public:
     void teardownWindows(FrontKeeping frontKeeping) override;
     void buildWindows() override;
     void raiseAll() override;
+
+    // Keeps a new window on every virtual desktop before it is mapped; may be
+    // empty (Wayland, offscreen).
+    std::function<void(QWidget&)> keepOnEveryDesktop;
+    // Told which ring windows are up: after each build and teardown, and at
+    // every front tick, since a compositor may have given one a new surface.
+    std::function<void(const std::vector<QWindow*>&)> windowsUp;
 
     // The display the next build makes interactive; null without displays.
     QScreen* interactiveScreen() const;
@@ -63,7 +74,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where a window was built and how it fared at the front ticks.
+    struct Placement {
+        QPointer<QScreen> screen;
+        // Consecutive front ticks it was not shown full screen.
+        int ticksAway = 0;
+        // Built again because it was never drawn or was put on another
+        // display: not once more for that.
+        bool rebuiltOnce = false;
+    };
+
+    // Front ticks a window may take to be drawn before it is built anew.
+    static constexpr int undrawnTicks = 2;
+
     bool immersive() const { return m_look.mode == RingScreenLook::Mode::immersive; }
+    RingingWindow* makeWindow(QScreen* screen, bool interactive);
+    void retire(RingingWindow* window);
+    void keepWindowShown(std::size_t at);
+    // Whether a window shown may be unexposed for a moment (a frame late).
+    static bool exposureLapses();
+    void rebuildWindow(std::size_t at);
+    void tellWindowsUp();
     void watchScreen(QScreen* screen);
     void keyWindowPainted(RingingWindow* window);
     void holdKeyboard();
@@ -74,6 +105,8 @@ private:
     RingScreens m_screens;
 
     std::vector<RingingWindow*> m_windows;
+    // One for each window, in the same order.
+    std::vector<Placement> m_placements;
     RingingWindow* m_keyWindow = nullptr;
     QTimer m_frontTimer;
     QString m_builtFor;

@@ -203,6 +203,17 @@ TEST_F(RingWindowsTest, ACloseRequestIsRefusedAndAWindowTakenAwayComesBack)
     EXPECT_TRUE(hidden->isVisible());
     EXPECT_TRUE(hidden->isFullScreen());
     EXPECT_EQ(hidden->geometry(), displays[1]->geometry());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(hidden));
+
+    // Out of full screen (a compositor's "fullscreen disable"): asked again
+    // at the next tick, the window and its screen kept.
+    const auto before = controller->windows();
+    for (RingingWindow* window : controller->windows())
+        window->setWindowState(Qt::WindowNoState);
+    controller->frontTick();
+    EXPECT_EQ(controller->windows(), before);
+    for (RingingWindow* window : controller->windows())
+        EXPECT_TRUE(window->isFullScreen());
 
     // Once the ring is dismissed nothing comes back.
     std::vector<QPointer<RingingWindow>> windows(controller->windows().begin(), controller->windows().end());
@@ -211,6 +222,81 @@ TEST_F(RingWindowsTest, ACloseRequestIsRefusedAndAWindowTakenAwayComesBack)
     flushDeletes();
     for (const auto& window : windows)
         EXPECT_TRUE(window.isNull());
+}
+
+// Each window is put on every desktop before it is mapped, and whoever keeps
+// the display awake for the ring learns which windows are up.
+TEST_F(RingWindowsTest, WindowsGoOnEveryDesktopAndTheirSetIsToldOnBuildTickAndTeardown)
+{
+    // Outlive the controller, which tells of its end.
+    std::vector<std::pair<QWidget*, bool>> keptOnEveryDesktop;
+    std::vector<std::vector<QWindow*>> told;
+    auto controller = makeController();
+    controller->keepOnEveryDesktop = [&](QWidget& window) {
+        keptOnEveryDesktop.emplace_back(&window, window.isVisible() || !window.windowHandle());
+    };
+    controller->windowsUp = [&](const std::vector<QWindow*>& windows) { told.push_back(windows); };
+
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    ASSERT_EQ(controller->windows().size(), 2u);
+    std::vector<QWindow*> handles;
+    for (std::size_t at = 0; at < 2; ++at) {
+        ASSERT_LT(at, keptOnEveryDesktop.size());
+        EXPECT_EQ(keptOnEveryDesktop[at].first, controller->windows()[at]);
+        EXPECT_FALSE(keptOnEveryDesktop[at].second) << "not mapped yet, with its native window made";
+        handles.push_back(controller->windows()[at]->windowHandle());
+    }
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), handles);
+    told.clear();
+    controller->frontTick();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back(), handles);
+
+    controller->dismiss();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().empty());
+    flushDeletes();
+}
+
+// After displays came and went a compositor may put a ring window on another
+// display, leaving its own bare: it is built again there, once, and keys and
+// the keyboard hold follow the new interactive window.
+TEST_F(RingWindowsTest, AWindowPutOnAnotherDisplayIsBuiltAgainOnItsOwnOnce)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    ASSERT_EQ(controller->windows().size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 1; }, 10000)) << "immersion.holds never became 1";
+    RingingWindow* other = controller->windows()[0];
+    const QPointer<RingingWindow> astray = controller->windows()[1];
+    ASSERT_EQ(controller->keyWindow(), astray);
+    LogCapture log;
+
+    astray->setScreen(left());
+    controller->frontTick();
+    RingingWindow* replacement = controller->windows()[1];
+    EXPECT_NE(replacement, astray.data());
+    EXPECT_EQ(controller->windows()[0], other);
+    EXPECT_EQ(replacement->screen(), right());
+    EXPECT_EQ(replacement->geometry(), right()->geometry());
+    EXPECT_TRUE(replacement->acceptsInput());
+    EXPECT_EQ(controller->keyWindow(), replacement);
+    EXPECT_EQ(other->keysGoTo, replacement);
+    EXPECT_EQ(log.count("Dovrel: alarm window taken away from outside: built again"), 1u);
+    EXPECT_EQ(immersion.releases, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return immersion.holds == 2; }, 10000)) << "immersion.holds never became 2";
+    EXPECT_EQ(immersion.holder, replacement->windowHandle());
+    flushDeletes();
+    EXPECT_TRUE(astray.isNull());
+
+    // Put elsewhere again: not built over and over.
+    replacement->setScreen(left());
+    controller->frontTick();
+    controller->frontTick();
+    EXPECT_EQ(controller->windows()[1], replacement);
+    controller->dismiss();
+    flushDeletes();
 }
 
 TEST_F(RingWindowsTest, ClosingAPreviewLeavesIt)

@@ -1,5 +1,7 @@
 #include "TestCompositor.h"
 
+#include <QTest>
+
 #include <algorithm>
 
 #include <ext-idle-notify-v1-server-protocol.h>
@@ -163,6 +165,57 @@ void TestCompositor::configureToplevels(QSize size, bool fullScreen)
         if (m_shell)
             m_shell->configureToplevels(size, fullScreen);
         wl_display_flush_clients(m_display);
+    });
+}
+
+std::vector<std::uint32_t> TestCompositor::inhibitedSurfaces()
+{
+    std::vector<std::uint32_t> ids;
+    onItsThread([&] {
+        if (m_shell)
+            ids = m_shell->inhibitedSurfaces();
+    });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void TestCompositor::closeToplevels()
+{
+    onItsThread([&] {
+        if (m_shell)
+            m_shell->closeToplevels();
+        wl_display_flush_clients(m_display);
+    });
+}
+
+bool TestCompositor::clientCaughtUp(int deadlineMs)
+{
+    // Qt answers a ping as it reads it, and what an event before it asked of
+    // the window (a close) is done at the next turn of its loop: a second
+    // ping is answered only after that turn.
+    for (int round = 0; round < 2; ++round) {
+        std::uint32_t ping = 0;
+        onItsThread([&] {
+            if (m_shell)
+                ping = m_shell->ping();
+            wl_display_flush_clients(m_display);
+        });
+        const auto answered = [&] {
+            bool yes = false;
+            onItsThread([&] { yes = m_shell && m_shell->answered(ping); });
+            return yes;
+        };
+        if (!QTest::qWaitFor(answered, deadlineMs))
+            return false;
+    }
+    return true;
+}
+
+void TestCompositor::hideToplevels()
+{
+    onItsThread([&] {
+        if (m_shell)
+            m_shell->hideToplevels();
     });
 }
 

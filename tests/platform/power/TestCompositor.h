@@ -55,7 +55,13 @@ public:
     static constexpr QSize outputSize{1280, 800};
     std::vector<TestShell::Toplevel> toplevels();
     int popups();
+    std::vector<std::uint32_t> inhibitedSurfaces();
     void configureToplevels(QSize size, bool fullScreen);
+    void hideToplevels();
+    void closeToplevels();
+    // Returns once the client has handled every event sent before, a close
+    // too (false: it did not answer by the deadline).
+    bool clientCaughtUp(int deadlineMs);
 
 private:
     static void bindSeat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id);

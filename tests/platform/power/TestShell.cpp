@@ -1,5 +1,6 @@
 #include "TestShell.h"
 
+#include <idle-inhibit-unstable-v1-server-protocol.h>
 #include <unistd.h>
 #include <wayland-server.h>
 #include <xdg-activation-v1-server-protocol.h>
@@ -15,7 +16,8 @@ TestShell::TestShell(wl_display* display, QSize outputSize) : m_outputSize(outpu
 {
     for (const auto& [interface, version] :
          {std::pair{&wl_compositor_interface, 4}, std::pair{&wl_shm_interface, 1}, std::pair{&wl_output_interface, 2},
-          std::pair{&xdg_wm_base_interface, 1}, std::pair{&xdg_activation_v1_interface, 1}}) {
+          std::pair{&xdg_wm_base_interface, 1}, std::pair{&xdg_activation_v1_interface, 1},
+          std::pair{&zwp_idle_inhibit_manager_v1_interface, 1}}) {
         m_offers.push_back(std::make_unique<Offer>(Offer{this, interface, version}));
         wl_global_create(display, interface, version, m_offers.back().get(), bindGlobal);
     }
@@ -24,8 +26,15 @@ TestShell::TestShell(wl_display* display, QSize outputSize) : m_outputSize(outpu
 std::vector<TestShell::Toplevel> TestShell::toplevels() const
 {
     std::vector<Toplevel> all;
-    for (const auto& entry : m_toplevels)
-        all.push_back(entry.second);
+    for (const auto& [resource, toplevel] : m_toplevels) {
+        all.push_back(toplevel);
+        all.back().open = resource != nullptr;
+        for (const auto& [inhibitor, surface] : m_surfaceOfInhibitor) {
+            const auto shown = m_surfaces.find(surface);
+            if (resource && shown != m_surfaces.end() && shown->second.role == resource)
+                ++all.back().idleInhibitors;
+        }
+    }
     return all;
 }
 
@@ -36,13 +45,50 @@ void TestShell::configureToplevels(QSize size, bool fullScreen)
             configure(entry.first, size, fullScreen);
 }
 
+std::vector<std::uint32_t> TestShell::inhibitedSurfaces() const
+{
+    std::vector<std::uint32_t> ids;
+    for (const auto& [inhibitor, surface] : m_surfaceOfInhibitor)
+        ids.push_back(m_surfaces.contains(surface) ? wl_resource_get_id(surface) : 0);
+    return ids;
+}
+
+void TestShell::hideToplevels()
+{
+    for (auto& [resource, surface] : m_surfaces)
+        if (surface.role && toplevelOf(surface.role))
+            surface.hidden = true;
+}
+
+void TestShell::closeToplevels()
+{
+    for (const auto& entry : m_toplevels)
+        if (entry.first)
+            xdg_toplevel_send_close(entry.first);
+}
+
+std::uint32_t TestShell::ping()
+{
+    ++m_serial;
+    for (wl_resource* base : m_wmBases)
+        xdg_wm_base_send_ping(base, m_serial);
+    return m_serial;
+}
+
+bool TestShell::answered(std::uint32_t ping) const
+{
+    return std::find(m_pongs.begin(), m_pongs.end(), ping) != m_pongs.end();
+}
+
 void TestShell::bindGlobal(wl_client* client, void* data, std::uint32_t version, std::uint32_t id)
 {
     const auto* offer = static_cast<const Offer*>(data);
     wl_resource* resource = wl_resource_create(client, offer->interface,
                                                static_cast<int>(std::min<std::uint32_t>(version, offer->version)), id);
     wl_resource_set_dispatcher(resource, dispatch, offer->shell, offer->shell, resourceGone);
-    if (offer->interface == &wl_shm_interface) {
+    if (offer->interface == &xdg_wm_base_interface) {
+        offer->shell->m_wmBases.push_back(resource);
+    } else if (offer->interface == &wl_shm_interface) {
         wl_shm_send_format(resource, WL_SHM_FORMAT_ARGB8888);
         wl_shm_send_format(resource, WL_SHM_FORMAT_XRGB8888);
     } else if (offer->interface == &wl_output_interface) {
@@ -126,9 +172,15 @@ void TestShell::request(wl_resource* target, const std::string& name, wl_argumen
         if (surface != m_surfaces.end())
             if (Toplevel* toplevel = toplevelOf(surface->second.role))
                 toplevel->activationTokens.push_back(QString::fromUtf8(arguments[0].s));
+    } else if (name == "xdg_wm_base.pong") {
+        m_pongs.push_back(arguments[0].u);
+    } else if (name == "zwp_idle_inhibit_manager_v1.create_inhibitor") {
+        m_surfaceOfInhibitor[make(target, &zwp_idle_inhibitor_v1_interface, arguments[0].n)] = object(1);
     } else if (name == "xdg_toplevel.set_fullscreen" || name == "xdg_toplevel.unset_fullscreen") {
-        if (Toplevel* toplevel = toplevelOf(target))
+        if (Toplevel* toplevel = toplevelOf(target)) {
             toplevel->askedFullScreen = name == "xdg_toplevel.set_fullscreen";
+            toplevel->fullScreenAsks += toplevel->askedFullScreen ? 1 : 0;
+        }
     }
 }
 
@@ -154,6 +206,8 @@ void TestShell::commit(wl_resource* surfaceResource)
         surface.pendingBuffer = nullptr;
     }
     surface.pendingDamage = QRegion();
+    if (surface.hidden)
+        return;
     for (wl_resource* callback : std::exchange(surface.frameCallbacks, {})) {
         wl_callback_send_done(callback, 0);
         wl_resource_destroy(callback);
@@ -193,6 +247,8 @@ void TestShell::resourceGone(wl_resource* resource)
             entry.first = nullptr;
     shell->m_buffers.erase(resource);
     shell->m_surfaceOfXdgSurface.erase(resource);
+    shell->m_surfaceOfInhibitor.erase(resource);
+    std::erase(shell->m_wmBases, resource);
     shell->m_surfaces.erase(resource);
     for (auto& [surfaceResource, surface] : shell->m_surfaces) {
         if (surface.pendingBuffer == resource)

@@ -148,5 +148,82 @@ TEST(WaylandWindows, ARingWindowIsPaintedWholeWhenItGoesFullScreenAndWhenItsSize
     EXPECT_TRUE(paintedWholeAt(QSize(1024, 640), true)) << "a new size";
 }
 
+// A ring window holds the compositor's idle inhibitor on its own surface,
+// asked for on Qt's connection, where the compositor offers one.
+TEST(WaylandWindows, ARingWindowHoldsTheCompositorsIdleInhibitorOnItsSurface)
+{
+    TestCompositor compositor(Kind::showingWindows);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WindowsProbe probe(compositor, QStringLiteral("ring-inhibit"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = compositor.toplevels();
+            return !shown.empty() && shown.front().idleInhibitors > 0;
+        },
+        windowDeadlineMs))
+        << "the ring window holds no idle inhibitor";
+    EXPECT_TRUE(probe.running());
+    EXPECT_EQ(compositor.toplevels().size(), 1u);
+    EXPECT_EQ(compositor.toplevels().front().idleInhibitors, 1);
+}
+
+// A ring window the compositor takes out of full screen asks for it again,
+// and one it no longer draws (sway's scratchpad, another workspace) comes
+// back as a new window asking for full screen, each within the front tick.
+TEST(WaylandWindows, ARingWindowOutOfFullScreenAsksAgainAndOneNoLongerDrawnComesBack)
+{
+    TestCompositor compositor(Kind::showingWindows);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    WindowsProbe probe(compositor, QStringLiteral("ring-kept-shown"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = compositor.toplevels();
+            return shown.size() == 1 && shown.front().commits.size() > 1;
+        },
+        windowDeadlineMs))
+        << "the ring window was not shown";
+    const int asks = compositor.toplevels().front().fullScreenAsks;
+    EXPECT_GE(asks, 1);
+
+    compositor.configureToplevels(QSize(640, 800), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compositor.toplevels().front().fullScreenAsks > asks; }, windowDeadlineMs))
+        << "full screen was not asked for again";
+
+    compositor.hideToplevels();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = compositor.toplevels();
+            return shown.size() == 2 && shown.back().askedFullScreen && !shown.back().commits.empty();
+        },
+        windowDeadlineMs))
+        << "no new ring window came";
+    EXPECT_TRUE(probe.running());
+}
+
+// The compositor's close (sway's kill binding) is refused by a ring window
+// and by the wake-up check's panel alike: each stays while its ring or check
+// goes on.
+TEST(WaylandWindows, ARingWindowAndTheWakeUpCheckPanelRefuseTheCompositorsClose)
+{
+    for (const QString& mode : {QStringLiteral("ring-kept-shown"), QStringLiteral("check-panel")}) {
+        TestCompositor compositor(Kind::showingWindows);
+        ASSERT_FALSE(compositor.socketPath().isEmpty());
+        WindowsProbe probe(compositor, mode);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = compositor.toplevels();
+                return shown.size() == 1 && !shown.front().commits.empty();
+            },
+            windowDeadlineMs))
+            << mode.toStdString() << ": nothing was shown";
+        compositor.closeToplevels();
+        ASSERT_TRUE(compositor.clientCaughtUp(windowDeadlineMs)) << mode.toStdString();
+        const auto shown = compositor.toplevels();
+        ASSERT_EQ(shown.size(), 1u) << mode.toStdString();
+        EXPECT_TRUE(shown.front().open) << mode.toStdString() << ": closed";
+        EXPECT_TRUE(probe.running());
+    }
+}
+
 } // namespace
 } // namespace quellora::testing

@@ -14,8 +14,10 @@
 #include <QWindow>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QTest>
 
 namespace quellora::ui::uitest {
 namespace {
@@ -110,6 +112,26 @@ TEST_F(HardcoreCheckPanelTest, SameSessionKeepsThePanelAnotherReplacesIt)
     EXPECT_EQ(panel.window(), nullptr);
     EXPECT_EQ(panel.session(), nullptr);
     panel.dismiss();
+}
+
+// A window manager's close or a compositor's kill would leave the check
+// running unseen: the panel refuses it and comes back when minimized, until
+// the check itself ends.
+TEST_F(HardcoreCheckPanelTest, ThePanelRefusesACloseAndComesBackFromMinimizedWhileTheCheckRuns)
+{
+    panel.show(first.session);
+    QPointer<QWidget> window = panel.window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    window->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window && !window->isMinimized() && window->isVisible(); }, 10000));
+    EXPECT_EQ(panel.window(), window);
+
+    panel.dismiss();
+    ASSERT_TRUE(window) << "deleted later";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->close()) << "a panel already dismissed";
 }
 
 TEST_F(HardcoreCheckPanelTest, DraggingAnywhereMovesThePanelAndRemembersWhereItWasLeft)
