@@ -3,7 +3,8 @@
 # present: those of its Build and Run sections; with --tests also its Test
 # section and one sound server for the tests: PipeWire's where the machine's
 # PulseAudio service is PipeWire's (pipewire-pulse is installed, as on GNOME
-# and KDE), PulseAudio's elsewhere; with --both-sound-servers (CI) both.
+# and KDE), PulseAudio's elsewhere; with --both-sound-servers (CI) both,
+# unless pipewire-audio is installed, which excludes PulseAudio's.
 # It never removes a package: where apt would remove one to install these, it
 # installs nothing and says which, and why.
 set -euo pipefail
@@ -25,8 +26,13 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 sections=(Build Run)
 if [ "$tests" -eq 1 ]; then
     sections+=(Test)
-    if [ "$both" -eq 1 ]; then
+    if [ "$both" -eq 1 ] && ! installed pipewire-audio; then
         sections+=("Test on PipeWire" "Test on PulseAudio")
+    elif [ "$both" -eq 1 ]; then
+        # pipewire-audio and pulseaudio exclude each other: a desktop's
+        # PipeWire stays, and the tests prove the sound on it alone.
+        echo "install-deps.sh: pipewire-audio is installed, which pulseaudio would remove: the sound tests run on PipeWire alone" >&2
+        sections+=("Test on PipeWire")
     elif installed pipewire-pulse; then
         sections+=("Test on PipeWire")
     else

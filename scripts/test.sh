@@ -48,8 +48,14 @@ ctest --output-on-failure -j "$(nproc)" || status=$?
 echo "test.sh: every test ran at ${SECONDS}s, sound on ${QUELLORA_SOUND_SERVER:-no sound server}"
 
 # The sound tests once more, on the other kind of sound server where this
-# machine has it too (CI installs both): the program must sound on PipeWire
-# and on PulseAudio alike.
+# machine has it too (CI installs both where they can live side by side): the
+# program must sound on PipeWire and on PulseAudio alike.
+other_installed() {
+    case $1 in
+    pulseaudio) command -v pulseaudio >/dev/null ;;
+    pipewire) command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null ;;
+    esac
+}
 case ${QUELLORA_SOUND_SERVER:-} in
 pipewire) other=pulseaudio ;;
 pulseaudio) other=pipewire ;;
@@ -73,7 +79,7 @@ if [ -n "$other" ]; then
         set +a
         ctest --output-on-failure -j "$(nproc)" -L sound || status=$?
         echo "test.sh: the sound tests ran again at ${SECONDS}s, on $other"
-    elif [ "${CI:-}" = true ]; then
+    elif [ "${CI:-}" = true ] && other_installed "$other"; then
         echo "test.sh: the $other sound server did not start for the sound tests' second run:" >&2
         cat "$QUELLORA_TEST_RUNTIME/other/start.log" >&2
         status=1
