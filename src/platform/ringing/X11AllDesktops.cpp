@@ -3,8 +3,6 @@
 #include "platform/util/X11Atoms.h"
 #include "platform/util/X11Connection.h"
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -40,31 +38,15 @@ void X11AllDesktops::showOnEveryDesktop(quint32 window)
     // on every desktop for the desktop number, others for the sticky state.
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL, 32, 1,
                         &everyDesktop);
-    sendToWindowManager(window, desktop, {everyDesktop, fromApplication});
+    sendToWindowManager(m_connection, window, desktop, {everyDesktop, fromApplication});
     const xcb_atom_t state = internAtom(m_connection, "_NET_WM_STATE");
     const xcb_atom_t sticky = internAtom(m_connection, "_NET_WM_STATE_STICKY");
     if (state != XCB_ATOM_NONE && sticky != XCB_ATOM_NONE) {
         // Appended: Qt keeps the states it finds when it sets its own.
         xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &sticky);
-        sendToWindowManager(window, state, {addState, sticky, 0, fromApplication});
+        sendToWindowManager(m_connection, window, state, {addState, sticky, 0, fromApplication});
     }
     xcb_flush(m_connection);
-}
-
-void X11AllDesktops::sendToWindowManager(quint32 window, quint32 type, std::initializer_list<std::uint32_t> data)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    if (!screen)
-        return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    std::copy(data.begin(), data.end(), std::begin(message.data.data32));
-    xcb_send_event(m_connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
 }
 
 } // namespace quellora::platform

@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 
 struct xcb_connection_t;
@@ -24,8 +23,6 @@ public:
     void showOnEveryDesktop(quint32 window);
 
 private:
-    void sendToWindowManager(quint32 window, quint32 type, std::initializer_list<std::uint32_t> data);
-
     xcb_connection_t* const m_connection;
 };
 

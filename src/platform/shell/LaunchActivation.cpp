@@ -53,20 +53,10 @@ void endStartupNotification(xcb_connection_t* connection, xcb_window_t sender, c
 void requestActiveWindow(xcb_connection_t* connection, xcb_window_t window, std::uint32_t time)
 {
     const xcb_atom_t active = internAtom(connection, "_NET_ACTIVE_WINDOW");
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (active == XCB_ATOM_NONE || !screen)
+    if (active == XCB_ATOM_NONE)
         return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = active;
-    message.data.data32[0] = 1; // from a normal application
-    message.data.data32[1] = time;
-    message.data.data32[2] = XCB_NONE;
-    xcb_send_event(connection, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    // From a normal application, at `time`, with no window of ours active.
+    sendToWindowManager(connection, window, active, {1, time, XCB_NONE});
 }
 
 bool onPlatform(const char* name)
