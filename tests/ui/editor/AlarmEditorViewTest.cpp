@@ -391,23 +391,39 @@ TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAtOnce)
 }
 
 // Scrolled with the wheel from top to bottom in a short window, the editor's
-// page moves on over the time wheels, sliders and menus, and the draft stays
-// as it was.
-TEST(AlarmEditorView, TheWheelScrollsThePageOverItsControlsAndChangesNothing)
+// page moves on over its sliders and menus and changes none of them; a notch
+// over a time wheel turns that wheel by one row instead, and the draft takes
+// the new time.
+TEST(AlarmEditorView, TheWheelTurnsTheTimeWheelsAndScrollsThePageOverItsOtherControls)
 {
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
         Alarm alarm;
+        alarm.hour = 6;
+        alarm.minute = 59;
         alarm.missions = std::vector<MissionType>{MissionType::math};
         alarm.mission = MissionType::math;
-        Editor e(alarm);
+        Editor e(alarm, true);
         e.view->resize(size);
         QApplication::processEvents();
         const Alarm before = e.view->controller().draft();
         auto* scroll = e.view->findChild<QScrollArea*>(QStringLiteral("editorScroll"));
         ASSERT_NE(scroll, nullptr);
-        const int controls = uitest::wheelDownTheWholePageOverItsControls(*scroll);
-        EXPECT_GE(controls, 4) << "the time wheels, the volume and the difficulty";
-        EXPECT_EQ(e.view->controller().draft(), before) << size.width();
+        const uitest::WheelWalk walk = uitest::wheelDownTheWholePageOverItsControls(*scroll);
+        EXPECT_GE(walk.controls, 4) << "the time wheels, the volume and the difficulty";
+        EXPECT_EQ(walk.timeWheels.size(), 2u) << "the hour and the minute";
+        e.time.advance(std::chrono::seconds(1));
+        uitest::expectEachTimeWheelOneRowOn(walk);
+        scroll->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        gallery::keep(render(*e.view),
+                      QStringLiteral("editor-wheels-turned-%1x%2").arg(size.width()).arg(size.height()));
+        Alarm after = e.view->controller().draft();
+        EXPECT_EQ(after.hour, 7);
+        EXPECT_EQ(after.minute, 0) << "one row on from 59 is 00";
+        after.hour = before.hour;
+        after.minute = before.minute;
+        EXPECT_EQ(after, before) << "a value beside the time changed";
     }
 }
 
