@@ -21,6 +21,7 @@
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/shell/KitAlert.h"
 #include "ui/shell/NavHeader.h"
+#include "ui/shell/RootView.h"
 
 #include <gtest/gtest.h>
 
@@ -349,8 +350,9 @@ TEST(AlarmEditorView, PicturesInBothClockForms)
 }
 
 // Opened from the home screen's "+", whose button goes with the home screen,
-// a new alarm answers Escape and Return before any click inside it.
-TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAtOnce)
+// a new alarm answers Escape and Return at once: while it still slides in,
+// before any click inside it.
+TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAsItSlidesIn)
 {
     struct Case {
         Qt::Key key;
@@ -359,33 +361,37 @@ TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAtOnce)
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         for (const Case& c : {Case{Qt::Key_Escape, Calls{"stop preview"}},
                               Case{Qt::Key_Return, Calls{"sound on", "stop preview", "add enabled", "stop preview"}}}) {
-            QWidget window;
-            auto* screens = new QVBoxLayout(&window);
-            screens->setContentsMargins(0, 0, 0, 0);
-            auto* plus = new QPushButton(QStringLiteral("+"));
-            screens->addWidget(plus);
-            window.resize(size);
-            window.setAttribute(Qt::WA_DontShowOnScreen);
-            window.show();
-            QApplication::setActiveWindow(&window);
-            plus->setFocus(Qt::MouseFocusReason);
-            ASSERT_TRUE(plus->hasFocus());
-            delete plus;
-
+            SCOPED_TRACE(size.width());
             RecordingEditorServices services;
             Router router;
             testing::VirtualTime time{TimePoint{} + std::chrono::hours(3000)};
-            auto* editor = new AlarmEditorView(AlarmEditorView::Services{services, router, time, time, {}}, Alarm{});
-            screens->addWidget(editor);
-            editor->show();
+            RootView root(router, [&](const AppRoute& route, QWidget* parent) -> QWidget* {
+                if (route.kind() == AppRoute::Kind::editor)
+                    return new AlarmEditorView(AlarmEditorView::Services{services, router, time, time, {}}, Alarm{},
+                                               parent);
+                auto* home = new QWidget(parent);
+                auto* plus = new QPushButton(QStringLiteral("+"), home);
+                plus->setObjectName(QStringLiteral("plus"));
+                QObject::connect(plus, &QPushButton::clicked, plus,
+                                 [&router] { router.go(AppRoute::editor(Alarm{})); });
+                return home;
+            });
+            root.resize(size);
+            root.setAttribute(Qt::WA_DontShowOnScreen);
+            root.show();
             QApplication::processEvents();
+            QApplication::setActiveWindow(&root);
+            auto* plus = root.currentScreen()->findChild<QPushButton*>(QStringLiteral("plus"));
+            ASSERT_NE(plus, nullptr);
+            QTest::mouseClick(plus, Qt::LeftButton);
+            ASSERT_TRUE(root.isTransitioning()) << "the editor slides in";
             if (c.key == Qt::Key_Escape)
-                gallery::keep(render(window),
+                gallery::keep(render(root),
                               QStringLiteral("editor-new-from-plus-%1x%2").arg(size.width()).arg(size.height()));
             // Delivered as the window system does: to the focus widget, else the window.
             QTest::keyClick(static_cast<QWidget*>(nullptr), c.key);
-            EXPECT_EQ(services.calls, c.calls) << "key " << c.key << " at " << size.width();
-            delete editor;
+            EXPECT_EQ(services.calls, c.calls) << "key " << c.key;
+            root.finishTransition();
         }
     }
 }
