@@ -701,6 +701,15 @@ void RingingView::layoutPreviewBar()
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
 }
 
+QRectF RingingView::dateRect() const
+{
+    if (m_clockRect.isEmpty())
+        return {};
+    const ClockModel clock = readableClock(clockModel(), m_scale);
+    return QRectF(m_clockRect.left(), m_clockRect.top() + clockDateTop(clock) * m_scale, m_clockRect.width(),
+                  clockDateHeight(clock) * m_scale);
+}
+
 QRectF RingingView::labelRect() const
 {
     if (m_clockRect.isEmpty())

@@ -93,7 +93,9 @@ public:
     QRectF phaseBarRect() const { return m_phaseBarRect; }
     QRectF clockRect() const { return m_clockRect; }
     QRectF headerRect() const { return m_headerRect; }
-    // Where the clock block's label line is drawn (empty without one).
+    // Where the clock block's date and label lines are drawn (empty without
+    // the big clock, or without a label).
+    QRectF dateRect() const;
     QRectF labelRect() const;
     // Where the time readings are drawn, the big clock's shadow included.
     QRect clockArea() const;
