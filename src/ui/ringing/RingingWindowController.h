@@ -29,7 +29,8 @@ using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSess
 // the others show theirs but swallow all input. The windows stay above every
 // other window of the program and are built again when the displays change.
 // While immersive, the interactive window holds the keyboard once it is
-// drawn, and a timer brings the windows back to the front every second.
+// drawn, and a timer brings the windows back to the front every second. When
+// the ring ends, the program's window left on screen takes the keyboard.
 // Keys that reach another display's window go to the interactive one.
 class RingingWindowController final : public QObject, public quellora::RingingWindowController {
     Q_OBJECT
@@ -82,6 +83,8 @@ private:
     bool m_observingDisplays = false;
     std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;
+    // The window that had the keyboard before the ring: it takes it back.
+    QPointer<QWidget> m_focusBefore;
 
     // Screen signals come in bursts (a display added changes the others'
     // geometry too): one check after the burst.
