@@ -12,8 +12,11 @@ bool takesTheKeyboard(const QWidget* window)
     if (!window || !window->isWindow() || !window->isVisible() || window->isMinimized())
         return false;
     const auto kind = window->windowType();
+    const auto flags = window->windowFlags();
+    // A window beside the window manager's (the X11 tray's icon) is no
+    // window to type into.
     return (kind == Qt::Window || kind == Qt::Dialog) && !window->testAttribute(Qt::WA_ShowWithoutActivating)
-           && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+           && !flags.testFlag(Qt::WindowDoesNotAcceptFocus) && !flags.testFlag(Qt::BypassWindowManagerHint);
 }
 
 QWidget* windowLeftOnScreen(QWidget* preferred)

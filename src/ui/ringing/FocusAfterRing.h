@@ -9,8 +9,9 @@ namespace quellora::ui {
 // then wait for a click): the program's window left on screen takes it. A
 // modal dialog goes first, then `preferred` (the window that had the keyboard
 // before the ring) when it is still on screen, then any other ordinary
-// window. Panels that never take the keyboard, menus and minimized windows
-// are passed over; with none left nothing happens.
+// window. Panels that never take the keyboard, menus, windows beside the
+// window manager and minimized windows are passed over; with none left
+// nothing happens.
 void focusWindowLeftOnScreen(QWidget* preferred);
 
 } // namespace quellora::ui
