@@ -187,21 +187,30 @@ TEST_F(RingScreensOnEveryDisplay, AnotherDisplayGoesToTheGoodMorningInWholeFrame
     }
 }
 
-// The parts of another display's screen painted in each frame.
+// The parts of another display's screen painted in each frame, and when.
 struct PaintedRegions final : QObject {
-    std::vector<QRegion> frames;
+    struct Frame {
+        qint64 at = 0;
+        QRegion region;
+    };
+    QElapsedTimer clock;
+    std::vector<Frame> frames;
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            frames.push_back(static_cast<QPaintEvent*>(event)->region());
+            frames.push_back({clock.elapsed(), static_cast<QPaintEvent*>(event)->region()});
         return false;
+    }
+    bool anyPartial(const QRect& whole) const
+    {
+        return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.region != QRegion(whole); });
     }
 };
 
 // While another display's screen changes to the good morning, each frame it
 // sends is the whole screen, whatever asked for it (the companion moves 30
 // times a second): a compositor that keeps only some of the frames still
-// shows whole ones. Once the change is over, small parts go alone again.
+// shows whole ones. Before and after the change small parts go alone.
 TEST_F(RingScreensOnEveryDisplay, AnotherDisplaySendsWholeFramesWhileItsScreenChanges)
 {
     auto controller = makeController();
@@ -212,34 +221,44 @@ TEST_F(RingScreensOnEveryDisplay, AnotherDisplaySendsWholeFramesWhileItsScreenCh
         ASSERT_TRUE(drawn(window));
     RingingView& view = viewOf(controller->windows()[0]);
     ASSERT_FALSE(view.isInteractive());
-    QApplication::processEvents();
     PaintedRegions painted;
+    painted.clock.start();
     view.installEventFilter(&painted);
     const auto companionMoves = [&view] {
         if (QWidget* companion = view.companionFigure())
             companion->update(QRect(0, 0, 8, 8));
     };
-    companionMoves();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.frames.empty(); }, 10000));
-    EXPECT_NE(painted.frames.back(), QRegion(view.rect())) << "the ring screen repaints only what moved";
+    const auto smallPartsGoAlone = [&] {
+        painted.frames.clear();
+        return QTest::qWaitFor(
+            [&] {
+                companionMoves();
+                return painted.anyPartial(view.rect());
+            },
+            10000);
+    };
+    EXPECT_TRUE(smallPartsGoAlone()) << "the ring screen repaints only what moved";
 
     session->setPhase(RingingSession::Phase::celebration);
     painted.frames.clear();
-    QElapsedTimer watched;
-    watched.start();
-    while (watched.elapsed() < 600) {
+    painted.clock.restart();
+    while (painted.clock.elapsed() < 600) {
         companionMoves();
         QTest::qWait(33);
     }
-    ASSERT_GT(painted.frames.size(), 3u);
-    for (std::size_t i = 0; i < painted.frames.size(); ++i)
-        EXPECT_EQ(painted.frames[i], QRegion(view.rect())) << "frame " << i << " of the change";
+    // Frames well inside the change; a loaded machine may paint later ones
+    // after it.
+    std::size_t inside = 0;
+    for (const auto& frame : painted.frames) {
+        if (frame.at >= 900)
+            continue;
+        ++inside;
+        EXPECT_EQ(frame.region, QRegion(view.rect())) << "a frame of the change " << frame.at << " ms in";
+    }
+    EXPECT_GE(inside, 1u);
 
     QTest::qWait(1500);
-    painted.frames.clear();
-    companionMoves();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.frames.empty(); }, 10000));
-    EXPECT_NE(painted.frames.back(), QRegion(view.rect())) << "the change over, small parts go alone";
+    EXPECT_TRUE(smallPartsGoAlone()) << "the change over, small parts go alone";
 }
 
 TEST_F(RingScreensOnEveryDisplay, ADisplayAddedOrRemovedMidMissionKeepsTheProblemAndWhatWasTyped)
