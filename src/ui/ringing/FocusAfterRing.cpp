@@ -1,6 +1,7 @@
 #include "ui/ringing/FocusAfterRing.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
 #include <QWidget>
 
 namespace quellora::ui {
@@ -9,7 +10,10 @@ namespace {
 
 bool takesTheKeyboard(const QWidget* window)
 {
-    if (!window || !window->isWindow() || !window->isVisible() || window->isMinimized())
+    // A widget drawn inside another one's scene (a mission scaled on the ring
+    // screen) is a window of Qt's only: the display never shows it.
+    if (!window || !window->isWindow() || !window->isVisible() || window->isMinimized()
+        || window->graphicsProxyWidget())
         return false;
     const auto kind = window->windowType();
     const auto flags = window->windowFlags();

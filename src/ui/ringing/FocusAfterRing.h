@@ -10,8 +10,8 @@ namespace quellora::ui {
 // modal dialog goes first, then `preferred` (the window that had the keyboard
 // before the ring) when it is still on screen, then any other ordinary
 // window. Panels that never take the keyboard, menus, windows beside the
-// window manager and minimized windows are passed over; with none left
-// nothing happens.
+// window manager, widgets drawn inside a scene and minimized windows are
+// passed over; with none left nothing happens.
 void focusWindowLeftOnScreen(QWidget* preferred);
 
 } // namespace quellora::ui
