@@ -223,9 +223,10 @@ void AppDelegate::hideToMenuBar()
     m_rules.markHidden(m_deps.clock.now());
     if (!m_deps.environment.isSnoozePending())
         setMenuBarHiddenForSnooze(false, std::nullopt);
-    // Hidden with no tray to come back from, the program would be out of
-    // reach but for a second launch.
-    if (!hasTray()) {
+    // Hidden with no tray icon to come back from (no tray, or its icon kept
+    // away by a snooze), the program would be out of reach but for a second
+    // launch.
+    if (!trayIconShown()) {
         minimizeToTaskbar();
         return;
     }
@@ -237,6 +238,11 @@ void AppDelegate::hideToMenuBar()
 bool AppDelegate::hasTray() const
 {
     return !m_deps.trayHostPresent || m_deps.trayHostPresent();
+}
+
+bool AppDelegate::trayIconShown() const
+{
+    return hasTray() && !m_hiddenForSnooze;
 }
 
 bool AppDelegate::listedInTaskbar() const
@@ -279,6 +285,9 @@ void AppDelegate::setMenuBarHiddenForSnooze(bool hidden, std::optional<Millis> r
         refreshStatusTitle();
         return;
     }
+    // A window hidden to the icon now going away comes back minimized.
+    if (m_mainWindow && m_rules.hiddenToMenuBar() && !m_mainWindow->isVisible())
+        minimizeToTaskbar();
     if (!restoreAfter)
         return;
     m_menuBarRestoreTimer = m_deps.timers.once(*restoreAfter, [this, alive = m_lifetime.weak()] {

@@ -134,6 +134,8 @@ private:
     // Runs the quit rule; a refusal is shown in the window with its reason.
     void terminateOrSayWhyNot();
     bool hasTray() const;
+    // A tray shows our icon: there is one, and no snooze keeps the icon away.
+    bool trayIconShown() const;
     bool listedInTaskbar() const;
     void minimizeToTaskbar();
     void showMainWindow();

@@ -498,6 +498,42 @@ TEST_F(AppDelegateTest, StatusItemHiddenForASnoozeComesBackAfterTheDelay)
     EXPECT_TRUE(item->isVisible());
 }
 
+// While a snooze keeps the tray icon away there is no icon to come back
+// from: hiding the window (Ctrl+H, its close button) minimizes it to the
+// taskbar, as without a tray, and a window hidden to the icon as a snooze
+// takes it away comes back minimized.
+TEST_F(AppDelegateTest, WhileASnoozeKeepsTheTrayIconAwayHidingMinimizes)
+{
+    launch();
+    ui::MainWindow* first = window();
+    auto* item = delegate->statusItem();
+    environment.snoozePending = true;
+    delegate->setMenuBarHiddenForSnooze(true, Millis(315'000));
+    ASSERT_FALSE(item->isVisible());
+
+    QApplication::setActiveWindow(first);
+    QTest::keyClick(first, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(first->isVisible() && first->isMinimized()) << "Ctrl+H";
+    EXPECT_EQ(taskbarListings.back(), true);
+    delegate->openMainWindow();
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_FALSE(first->close());
+    EXPECT_TRUE(first->isVisible() && first->isMinimized()) << "the close button";
+    EXPECT_FALSE(item->isVisible());
+
+    // The snooze over and the icon back, hiding hides to it again.
+    environment.snoozePending = false;
+    time.advance(Millis(315'000));
+    ASSERT_TRUE(item->isVisible());
+    delegate->openMainWindow();
+    EXPECT_FALSE(first->close());
+    EXPECT_FALSE(first->isVisible());
+
+    environment.snoozePending = true;
+    delegate->setMenuBarHiddenForSnooze(true, Millis(315'000));
+    EXPECT_TRUE(first->isVisible() && first->isMinimized()) << "hidden to the icon a snooze took away";
+}
+
 // The engine brings back a snooze kept from the last run as it starts, before
 // the tray item is made after the window's first frame: the item comes up
 // hidden and shows when the snooze's time and grace are over.

@@ -3,7 +3,9 @@
 // each: "held <window>" / "free" when the keyboard hold changes or passes to
 // another window (one built again after it was taken away), each followed
 // by "mission <address>" of the mission view it shows (0: none), "key <text>"
-// for each key that reached a ring window, "mainwindow <window>" once an
+// for each key that reached a ring window and "mainkey <text>" for each that
+// reached the ordinary window, "active <title>" when a window of the program
+// takes the keyboard, "mainwindow <window>" once an
 // ordinary window opened over the ring is drawn, "stopped" once SIGTERM has
 // ended the event loop and the ring is gone (the process then stays connected
 // to the display until "exit").
@@ -69,10 +71,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-            && qobject_cast<ui::RingingWindow*>(static_cast<QWidget*>(watched)->window())
-            && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            say("key " + static_cast<QKeyEvent*>(event)->text().toStdString());
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+            || static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return false;
+        // Reported once, by the window itself: a key an ordinary window's
+        // widgets pass on reaches it again.
+        auto* widget = static_cast<QWidget*>(watched);
+        const std::string text = static_cast<QKeyEvent*>(event)->text().toStdString();
+        if (qobject_cast<ui::RingingWindow*>(widget->window()))
+            say("key " + text);
+        else if (widget->isWindow())
+            say("mainkey " + text);
         return false;
     }
 };
@@ -124,6 +133,10 @@ int main(int argc, char** argv)
     QWidget mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("main"));
     mainWindow.setGeometry(100, 100, 400, 300);
+    QObject::connect(&app, &QGuiApplication::focusWindowChanged, &mainWindow, [](QWindow* window) {
+        if (window)
+            say("active " + window->title().toStdString());
+    });
 
     QTimer mainWatch;
     QObject::connect(&mainWatch, &QTimer::timeout, &mainWindow, [&] {

@@ -173,6 +173,14 @@ public:
         return {data, data + xcb_get_property_value_length(property.get()) / 4};
     }
 
+    // The window the X server gives the keys to now.
+    xcb_window_t inputFocus()
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &std::free);
+        return reply ? reply->focus : XCB_NONE;
+    }
+
     // The top-level windows from bottom to top.
     std::vector<xcb_window_t> stacking()
     {
@@ -329,6 +337,27 @@ TEST_F(RingKeyboardGrabTest, KeysReachTheRingWindowAndComeBackAfterDismiss)
     m_client->takeFocus();
     ASSERT_TRUE(type({QStringLiteral("d")}));
     EXPECT_TRUE(m_client->waitForKeyPress());
+
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
+}
+
+// Without a window manager nothing hands the keyboard on when the ring's
+// window goes: the program's window left on screen takes it, and keys typed
+// then reach it without a click.
+TEST_F(RingKeyboardGrabTest, TheWindowLeftOnScreenTakesTheKeyboardWhenTheRingEnds)
+{
+    ASSERT_FALSE(startRing().isEmpty());
+    m_probe.send("mainwindow");
+    const auto mainWindow = m_probe.waitForLine(QStringLiteral("mainwindow "));
+    ASSERT_TRUE(mainWindow);
+
+    m_probe.send("dismiss");
+    EXPECT_TRUE(m_probe.waitForLine(QStringLiteral("active main"))) << "no window of the program has the keyboard";
+    EXPECT_EQ(m_client->inputFocus(), mainWindow->toUInt());
+    ASSERT_TRUE(type({QStringLiteral("q")}));
+    EXPECT_TRUE(m_probe.waitForLine(QStringLiteral("mainkey q"))) << "a key typed after the ring went nowhere";
+    EXPECT_EQ(m_client->keyPressesSoFar(), 0);
 
     m_probe.send("exit");
     EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));

@@ -15,6 +15,7 @@
 #include "ui/design/ProgressBar.h"
 #include "ui/design/QtText.h"
 #include "ui/design/SymbolView.h"
+#include "ui/design/TextChip.h"
 #include "ui/design/TextStyle.h"
 #include "ui/shell/NavHeader.h"
 
@@ -224,8 +225,10 @@ QWidget* GardenView::buildHero(const Garden& garden, bool daylight)
     column->addWidget(stageFrame);
 
     const QString eyebrow = QStringLiteral("STAGE %1 OF 8").arg(stage + 1);
-    auto* eyebrowLabel = label(eyebrow, tracked(uiFont(10.5, QFont::Bold), 1.5, true),
-                               wilted ? DOV::C::fg3 : DOV::C::dawnSun);
+    // On a dark chip: the daylight sky behind it is nearly as bright as gold,
+    // and the wilted grey is one step brighter than the page's faint grey.
+    auto* eyebrowLabel = new ChipLabel(eyebrow);
+    styleLabel(eyebrowLabel, tracked(uiFont(10.5, QFont::Bold), 1.5, true), wilted ? DOV::C::fg2 : DOV::C::dawnSun);
     eyebrowLabel->setObjectName(QStringLiteral("gardenEyebrow"));
     column->addWidget(eyebrowLabel, 0, Qt::AlignHCenter);
     auto* name = label(QString::fromLatin1(garden.stageName().data(), static_cast<int>(garden.stageName().size())),

@@ -14,15 +14,13 @@ namespace quellora::ui {
 
 namespace {
 
-constexpr const char* wheelNeedsFocusMark = "quelloraWheelNeedsFocus";
-
 bool isValueControl(const QWidget* widget)
 {
     // A scroll bar is how the page itself takes the wheel.
     if (qobject_cast<const QScrollBar*>(widget))
         return false;
     return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-           || qobject_cast<const QComboBox*>(widget) || widget->property(wheelNeedsFocusMark).toBool();
+           || qobject_cast<const QComboBox*>(widget);
 }
 
 bool insideScrolledPage(const QWidget* widget)
@@ -69,11 +67,6 @@ void guardValueControlsFromTheWheel()
         return;
     guard = new WheelGuard(qApp);
     qApp->installEventFilter(guard);
-}
-
-void markWheelNeedsFocus(QWidget* control)
-{
-    control->setProperty(wheelNeedsFocusMark, true);
 }
 
 } // namespace quellora::ui

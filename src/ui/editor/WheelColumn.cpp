@@ -5,7 +5,6 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Easing.h"
 #include "ui/design/Fonts.h"
-#include "ui/design/WheelNeedsFocus.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -52,7 +51,6 @@ WheelColumn::WheelColumn(editor::WheelColumnModel::Spec spec, int index, double 
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    markWheelNeedsFocus(this);
     connect(&m_shown, &SpringAnimator::valueChanged, this, [this] { update(); });
 }
 

@@ -4,6 +4,7 @@
 #include "ui/design/ContinuousRect.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/Symbols.h"
+#include "ui/design/TextChip.h"
 #include "ui/ringing/ReadableText.h"
 
 #include <QFontMetricsF>
@@ -43,6 +44,34 @@ RowWidths rowWidths(const PillLook& look)
     }
     widths.total += look.spacing * std::max(parts - 1, 0);
     return widths;
+}
+
+// Where the symbol and the texts of the row go in a capsule filling `rect`:
+// centred together, the texts' lines centred on the capsule's middle.
+struct RowPlaces {
+    QRectF symbol;
+    QRectF text;
+    QRectF trailing;
+};
+
+RowPlaces rowPlaces(const PillLook& look, const QRectF& rect)
+{
+    const RowWidths widths = rowWidths(look);
+    const QFontMetricsF metrics(look.font);
+    const qreal centreY = rect.center().y();
+    const qreal baseline = centreY + (metrics.ascent() - metrics.descent()) / 2;
+    const qreal lineTop = baseline - metrics.ascent();
+    RowPlaces places;
+    qreal x = rect.center().x() - widths.total / 2;
+    if (widths.symbol > 0) {
+        places.symbol = QRectF(x, centreY - widths.symbol / 2, widths.symbol, widths.symbol);
+        x += widths.symbol + look.spacing;
+    }
+    places.text = QRectF(x, lineTop, widths.text, metrics.height());
+    x += widths.text + look.spacing;
+    if (widths.trailing > 0)
+        places.trailing = QRectF(x, lineTop, widths.trailing, metrics.height());
+    return places;
 }
 
 } // namespace
@@ -86,25 +115,23 @@ void paintPill(QPainter& painter, const PillLook& look, const QRectF& rect)
         painter.drawPath(capsule(rect.adjusted(0.25, 0.25, -0.25, -0.25)));
     }
 
-    const RowWidths widths = rowWidths(look);
+    const RowPlaces row = rowPlaces(look, rect);
+    if (!row.symbol.isEmpty())
+        paintSymbol(painter, look.symbol, row.symbol, look.textColour);
     const QFontMetricsF metrics(look.font);
-    qreal x = rect.center().x() - widths.total / 2;
-    const qreal centreY = rect.center().y();
-    if (widths.symbol > 0) {
-        paintSymbol(painter, look.symbol, QRectF(x, centreY - widths.symbol / 2, widths.symbol, widths.symbol),
-                    look.textColour);
-        x += widths.symbol + look.spacing;
-    }
     painter.setFont(look.font);
-    const qreal baseline = centreY + (metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(look.textColour);
-    painter.drawText(QPointF(x, baseline), look.text);
-    x += widths.text + look.spacing;
-    if (widths.trailing > 0) {
+    painter.drawText(QPointF(row.text.left(), row.text.top() + metrics.ascent()), look.text);
+    if (!row.trailing.isEmpty()) {
         painter.setPen(look.trailingColour);
-        painter.drawText(QPointF(x, baseline), look.trailing);
+        painter.drawText(QPointF(row.trailing.left(), row.trailing.top() + metrics.ascent()), look.trailing);
     }
     painter.restore();
+}
+
+QRectF pillTrailingRect(const PillLook& look, const QRectF& rect)
+{
+    return rowPlaces(look, rect).trailing;
 }
 
 PillLook startButtonLook(const QString& label)
@@ -126,12 +153,14 @@ PillLook snoozePillLook(const QString& text, const QString& left)
     look.symbol = QStringLiteral("moon.zzz.fill");
     look.text = text;
     look.trailing = left;
-    look.trailingColour = DOV::C::fg3;
+    // On the kit's dark text chip, one step brighter each than the glass
+    // pills: the count of snoozes left reads on the brightest glow.
+    look.trailingColour = DOV::C::fg2;
     look.font = uiFont(15, QFont::DemiBold);
-    look.textColour = DOV::C::fg2;
+    look.textColour = DOV::C::fg1;
     look.paddingX = 24;
     look.paddingY = 13;
-    look.fill = withOpacity(Qt::black, 0.3);
+    look.fill = withOpacity(Qt::black, textChipOpacity);
     look.border = whiteAt(0.12);
     return look;
 }

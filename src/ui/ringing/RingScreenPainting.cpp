@@ -5,6 +5,7 @@
 #include "ui/design/Dov.h"
 #include "ui/design/Fonts.h"
 #include "ui/design/Symbols.h"
+#include "ui/design/TextChip.h"
 #include "ui/ringing/ReadableText.h"
 
 #include <QFontMetricsF>
@@ -94,26 +95,15 @@ void paintCentredLine(QPainter& painter, const QString& text, const QFont& font,
 
 QRectF lineChipRect(const QString& text, const QFont& font, const QRectF& rect)
 {
-    const qreal height = lineHeight(font) + 2 * lineOnChipBleed;
+    const qreal height = lineHeight(font) + 2 * textChipBleed;
     const qreal width = lineWidth(font, text) + height;
-    return {rect.center().x() - width / 2, rect.top() - lineOnChipBleed, width, height};
+    return {rect.center().x() - width / 2, rect.top() - textChipBleed, width, height};
 }
 
 void paintCentredLineOnChip(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                             const QRectF& rect)
 {
-    // Dark enough that gold keeps 4.5:1 where the sunrise glows brightest.
-    constexpr qreal chipOpacity = 0.55;
-    const QRectF chip = lineChipRect(text, font, rect);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Qt::black, chipOpacity));
-    painter.drawPath(capsule(chip));
-    painter.setPen(QPen(whiteAt(0.12), 0.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(capsule(chip.adjusted(0.25, 0.25, -0.25, -0.25)));
-    painter.restore();
+    paintTextChip(painter, lineChipRect(text, font, rect));
     paintCentredLine(painter, text, font, colour, rect);
 }
 
@@ -199,6 +189,19 @@ qreal clockHeight(const ClockModel& model)
     return height;
 }
 
+qreal clockDateTop(const ClockModel& model)
+{
+    qreal top = lineHeight(clockTimeFont(model.timeSize)) + clockSpacing;
+    if (model.goodMorning)
+        top += lineHeight(eyebrowFont(model.eyebrowSize)) + clockSpacing;
+    return top;
+}
+
+qreal clockDateHeight(const ClockModel& model)
+{
+    return lineHeight(dateFont(model.dateSize));
+}
+
 qreal clockLabelHeight(const ClockModel& model)
 {
     return model.label.isEmpty() ? 0 : lineHeight(labelFont(model.labelSize));
@@ -236,7 +239,8 @@ void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, 
     y += timeMetrics.height() + clockSpacing;
 
     const QFont date = dateFont(model.dateSize);
-    paintCentredLine(painter, model.date, date, DOV::C::fg2, QRectF(rect.left(), y, rect.width(), lineHeight(date)));
+    paintCentredLineOnChip(painter, model.date, date, DOV::C::fg2,
+                           QRectF(rect.left(), y, rect.width(), lineHeight(date)));
     y += lineHeight(date);
 
     if (!model.label.isEmpty()) {

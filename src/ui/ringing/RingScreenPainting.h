@@ -28,10 +28,9 @@ qreal lineHeight(const QFont& font);
 qreal lineWidth(const QFont& font, const QString& text);
 void paintCentredLine(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                       const QRectF& rect);
-// The same line on a dark capsule hugging it: small gold texts (the alarm's
-// label, the mission header) read on the brightest dawn glow only so. The
-// capsule reaches `lineOnChipBleed` above and below the line.
-inline constexpr qreal lineOnChipBleed = 2;
+// The same line on a dark capsule hugging it (the kit's text chip): small
+// texts (the date, the alarm's label, the mission header) read on the
+// brightest dawn glow only so.
 QRectF lineChipRect(const QString& text, const QFont& font, const QRectF& rect);
 void paintCentredLineOnChip(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                             const QRectF& rect);
@@ -68,6 +67,9 @@ struct ClockModel {
 ClockModel readableClock(ClockModel model, qreal scale);
 QFont clockTimeFont(qreal size);
 qreal clockHeight(const ClockModel& model);
+// The date line: how far below the block's top it starts, and its height.
+qreal clockDateTop(const ClockModel& model);
+qreal clockDateHeight(const ClockModel& model);
 // The alarm's label, the last line of the block; 0 without one.
 qreal clockLabelHeight(const ClockModel& model);
 

@@ -206,7 +206,10 @@ QuietBar* RingingView::quietBar() const { return m_quiet; }
 void RingingView::sync()
 {
     const RingingSession& session = *m_session;
+    const RingContent shownBefore = m_content;
     m_content = ringing::ringContent(ringing::ringContentInputs(session, m_interactive));
+    if (m_settled && !m_interactive && m_content != shownBefore)
+        sendWholeFramesForAWhile();
     m_area = ringing::missionAreaContent(session.phase(), m_interactive);
     // Without a player to show it, a video alarm shows the clock as if its video had left the stage.
     m_showsVideo = m_content == RingContent::mainColumn && m_parts.videoPlayer &&
@@ -223,6 +226,26 @@ void RingingView::sync()
     relayout();
     // Children repaint themselves as they come, go and move.
     updateChangedParts();
+}
+
+void RingingView::sendWholeFramesForAWhile()
+{
+    // Long enough for the sky's easing and the longest coming and going.
+    constexpr int changeMs = 1000;
+    m_wholeFrames.setSingleShot(true);
+    m_wholeFrames.start(changeMs);
+    if (QWidget* top = window(); top != this)
+        top->installEventFilter(this);
+    update();
+}
+
+bool RingingView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Each frame of the window is painted whole: the part this view had
+    // asked for and what its children ask for alike.
+    if (event->type() == QEvent::UpdateRequest && watched == window() && m_wholeFrames.isActive())
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void RingingView::syncDawn()
@@ -699,6 +722,15 @@ void RingingView::layoutPreviewBar()
         QRectF(28, 28 + (rowHeight - badge.height()) / 2, badge.width(), badge.height())));
     m_exit->setGeometry(m_exit->geometryFor(
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
+}
+
+QRectF RingingView::dateRect() const
+{
+    if (m_clockRect.isEmpty())
+        return {};
+    const ClockModel clock = readableClock(clockModel(), m_scale);
+    return QRectF(m_clockRect.left(), m_clockRect.top() + clockDateTop(clock) * m_scale, m_clockRect.width(),
+                  clockDateHeight(clock) * m_scale);
 }
 
 QRectF RingingView::labelRect() const

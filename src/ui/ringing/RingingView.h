@@ -93,7 +93,9 @@ public:
     QRectF phaseBarRect() const { return m_phaseBarRect; }
     QRectF clockRect() const { return m_clockRect; }
     QRectF headerRect() const { return m_headerRect; }
-    // Where the clock block's label line is drawn (empty without one).
+    // Where the clock block's date and label lines are drawn (empty without
+    // the big clock, or without a label).
+    QRectF dateRect() const;
     QRectF labelRect() const;
     // Where the time readings are drawn, the big clock's shadow included.
     QRect clockArea() const;
@@ -103,6 +105,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A view built by a factory, kept while its key stays the same.
@@ -112,6 +115,12 @@ private:
     };
 
     void sync();
+    // Another display's screen changing to what follows (the good morning
+    // after the mission, the evolution) is sent in whole frames while the
+    // change runs: a frame that carried only a small part, the companion
+    // moving beneath it, could be the one a compositor keeps (seen on Wayland:
+    // the new companion over the old clock for seconds).
+    void sendWholeFramesForAWhile();
     void syncDawn();
     void syncHosted();
     void syncButtons();
@@ -151,6 +160,7 @@ private:
     const Clock& m_clock;
     std::optional<Calendar> m_calendar;
     QTimer m_clockTick;
+    QTimer m_wholeFrames;
 
     // What the session asks for, worked out by sync().
     ringing::RingContent m_content = ringing::RingContent::mainColumn;

@@ -2,6 +2,7 @@
 
 #include "core/engine/RingingActions.h"
 #include "core/util/Log.h"
+#include "ui/ringing/FocusAfterRing.h"
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/ScreenImmersion.h"
 
@@ -58,6 +59,8 @@ void RingingWindowController::show(std::shared_ptr<const RingingSession> session
 {
     if (hasWindows())
         return;
+    if (QWidget* active = QApplication::activeWindow(); !isRingWindow(active))
+        m_focusBefore = active;
     m_session = std::move(session);
     m_look = look;
     buildWindows();
@@ -79,8 +82,12 @@ void RingingWindowController::dismiss()
     qApp->removeEventFilter(this);
     m_frontTimer.stop();
     m_immersion.releaseKeyboard();
+    const bool hadWindows = hasWindows();
     teardownWindows(FrontKeeping::stop);
     m_session.reset();
+    if (hadWindows)
+        focusWindowLeftOnScreen(m_focusBefore);
+    m_focusBefore = nullptr;
 }
 
 void RingingWindowController::teardownWindows(FrontKeeping frontKeeping)

@@ -34,6 +34,7 @@ using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSess
 // that tick a window taken away from outside (destroyed, unmapped, hidden by
 // the compositor, put on another display, or never drawn) is built again,
 // with the mission kept, and one that lost its full screen asks for it again.
+// When the ring ends, the program's window left on screen takes the keyboard.
 // Keys that reach another display's window go to the interactive one.
 class RingingWindowController final : public QObject, public quellora::RingingWindowController {
     Q_OBJECT
@@ -115,6 +116,8 @@ private:
     bool m_observingDisplays = false;
     std::shared_ptr<const RingingSession> m_session;
     RingScreenLook m_look;
+    // The window that had the keyboard before the ring: it takes it back.
+    QPointer<QWidget> m_focusBefore;
 
     // Screen signals come in bursts (a display added changes the others'
     // geometry too): one check after the burst.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace quellora::ui {
 
@@ -73,6 +74,32 @@ private:
     double m_opacity = 1.0;
 };
 
+// Lies over the live screens while a route changes and paints the moving
+// stills. The new screen is shown under it from the start, so it has the
+// keyboard (and its own keys) before it has come to rest.
+class TransitionCurtain final : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&)>;
+
+    TransitionCurtain(Paint paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint))
+    {
+        setObjectName(QStringLiteral("routeTransition"));
+        // Opaque: what lies under it is not painted at all.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_paint(painter);
+    }
+
+private:
+    Paint m_paint;
+};
+
 } // namespace
 
 RootView::RootView(Router& router, ScreenFactory screens, QWidget* parent)
@@ -82,6 +109,7 @@ RootView::RootView(Router& router, ScreenFactory screens, QWidget* parent)
     , m_spring(new SpringAnimator(routeSpring, 1.0, this))
 {
     connect(m_spring, &SpringAnimator::valueChanged, this, &RootView::stepTransition);
+    m_curtain = new TransitionCurtain([this](QPainter& painter) { paintTransition(painter); }, this);
     setObjectName(QStringLiteral("rootView"));
     markRootBackdrop(this);
     setMinimumSize(minimumWindowSize);
@@ -169,8 +197,8 @@ void RootView::routeChanged()
         return;
     }
     m_incoming = still(m_screen, size());
-    m_screen->hide();
     startTransition(forward);
+    m_screen->show();
 }
 
 void RootView::startTransition(bool forward)
@@ -179,6 +207,12 @@ void RootView::startTransition(bool forward)
     m_transitioning = true;
     m_spring->jumpTo(0.0);
     m_spring->setTarget(1.0);
+    m_progress = 0.0;
+    m_curtain->setGeometry(rect());
+    m_curtain->show();
+    m_curtain->raise();
+    if (m_onboarding)
+        m_onboarding->raise();
 }
 
 void RootView::stepTransition(double progress)
@@ -190,7 +224,7 @@ void RootView::stepTransition(double progress)
         endTransition();
         return;
     }
-    update();
+    m_curtain->update();
 }
 
 void RootView::finishTransition()
@@ -207,7 +241,7 @@ void RootView::holdTransitionAt(double progress)
         return;
     m_spring->jumpTo(progress);
     m_progress = progress;
-    update();
+    m_curtain->update();
 }
 
 void RootView::endTransition()
@@ -216,21 +250,20 @@ void RootView::endTransition()
     m_outgoing = {};
     m_incoming = {};
     m_progress = 1.0;
-    if (m_screen) {
+    m_curtain->hide();
+    if (m_screen)
         m_screen->setGeometry(rect());
-        m_screen->show();
-    }
-    if (m_onboarding)
-        m_onboarding->raise();
-    update();
 }
 
 void RootView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintRootBackground(painter, rect());
-    if (!m_transitioning)
-        return;
+}
+
+void RootView::paintTransition(QPainter& painter)
+{
+    paintRootBackground(painter, rect());
     // Forward: the new screen comes from the right, the old one leaves to the
     // left; backward the other way round. Both fade as they move.
     const double width = this->width();
@@ -247,6 +280,7 @@ void RootView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_transitioning)
         finishTransition();
+    m_curtain->setGeometry(rect());
     if (m_screen)
         m_screen->setGeometry(rect());
     if (m_onboarding)

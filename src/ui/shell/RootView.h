@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+class QPainter;
+
 namespace quellora {
 class Router;
 }
@@ -19,8 +21,9 @@ class SpringAnimator;
 
 // The whole content of the main window: the softly lit backdrop, the screen
 // of the router's current route, which slides and fades in from the right on
-// a forward move and from the left on a backward one, and the first-run
-// onboarding over everything until it is finished.
+// a forward move and from the left on a backward one (answering its keys from
+// the moment the move starts), and the first-run onboarding over everything
+// until it is finished.
 class RootView final : public QWidget {
     Q_OBJECT
 public:
@@ -67,9 +70,11 @@ private:
     std::string m_key;
     QWidget* m_screen = nullptr;
 
-    // A transition paints stills of both screens; the live new screen appears
-    // when it ends.
+    // A transition paints stills of both screens over the live new screen,
+    // which is shown (and takes the keyboard) from its start.
+    void paintTransition(QPainter& painter);
     SpringAnimator* m_spring;
+    QWidget* m_curtain = nullptr;
     bool m_transitioning = false;
     QPixmap m_outgoing;
     QPixmap m_incoming;

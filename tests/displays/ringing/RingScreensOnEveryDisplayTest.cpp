@@ -11,19 +11,25 @@
 #include "ui/ringing/RingingWindow.h"
 #include "ui/ringing/RingingWindowController.h"
 
+#include "../../ui/Gallery.h"
 #include "FakeScreenImmersion.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace quellora::testing {
 namespace {
@@ -116,6 +122,143 @@ TEST_F(RingScreensOnEveryDisplay, EachDisplayShowsTheNewMinuteWhateverRepaintedF
         EXPECT_TRUE(QTest::qWaitFor([&] { return shownClock(window) != before[i]; }, 10000))
             << "the display still shows 7:05";
     }
+}
+
+bool nearWhite(QColor c)
+{
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
+
+// After the mission is solved, another display goes from its ring screen to
+// the good-morning screen in whole frames: no frame it shows holds the new
+// screen's companion beside what is left of the old clock or companion.
+TEST_F(RingScreensOnEveryDisplay, AnotherDisplayGoesToTheGoodMorningInWholeFrames)
+{
+    auto controller = makeController();
+    auto session = makeSession({MissionType::math});
+    controller->show(session, RingScreenLook{.mode = RingScreenLook::Mode::windowed});
+    ASSERT_EQ(controller->windows().size(), 2u);
+    for (RingingWindow* window : controller->windows())
+        ASSERT_TRUE(drawn(window));
+    RingingWindow* other = controller->windows()[0];
+    RingingView& view = viewOf(other);
+    ASSERT_FALSE(view.isInteractive());
+    QApplication::processEvents();
+    ASSERT_NE(view.companionFigure(), nullptr);
+    const QRect oldCompanion = view.companionFigure()->geometry();
+    const auto shown = [other] { return other->screen()->grabWindow(other->winId()).toImage(); };
+    const QImage before = shown();
+
+    session->setPhase(RingingSession::Phase::celebration);
+    ASSERT_EQ(view.content(), ringing::RingContent::celebrationAmbient);
+    ASSERT_NE(view.companionFigure(), nullptr);
+    const QRect newCompanion = view.companionFigure()->geometry();
+    std::vector<QImage> frames;
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 1500) {
+        QTest::qWait(5);
+        frames.push_back(shown());
+    }
+    QTest::qWait(1500);
+    const QImage after = shown();
+    ASSERT_FALSE(frames.empty());
+    gallery::keep(frames[frames.size() / 8], QStringLiteral("ringscreen-other-display-changing-1920x1080"));
+    gallery::keep(after, QStringLiteral("ringscreen-other-display-good-morning-1920x1080"));
+
+    // The old clock's digits: white before, gone once the screen has changed.
+    std::vector<QPoint> digits;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (nearWhite(before.pixelColor(x, y)) && !nearWhite(after.pixelColor(x, y)))
+                digits.emplace_back(x, y);
+    ASSERT_GT(digits.size(), 1000u) << "no clock to go";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const QImage& frame = frames[i];
+        if (frame.copy(newCompanion) == before.copy(newCompanion))
+            continue; // the old screen whole
+        const auto left =
+            std::count_if(digits.begin(), digits.end(), [&](QPoint p) { return nearWhite(frame.pixelColor(p)); });
+        EXPECT_EQ(left, 0) << "the new companion beside the old clock in frame " << i;
+        if (!oldCompanion.intersects(newCompanion)) {
+            EXPECT_NE(frame.copy(oldCompanion), before.copy(oldCompanion))
+                << "the old companion beside the new one in frame " << i;
+        }
+    }
+}
+
+// The parts of another display's screen painted in each frame, and when.
+struct PaintedRegions final : QObject {
+    struct Frame {
+        qint64 at = 0;
+        QRegion region;
+    };
+    QElapsedTimer clock;
+    std::vector<Frame> frames;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            frames.push_back({clock.elapsed(), static_cast<QPaintEvent*>(event)->region()});
+        return false;
+    }
+    bool anyPartial(const QRect& whole) const
+    {
+        return std::any_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.region != QRegion(whole); });
+    }
+};
+
+// While another display's screen changes to the good morning, each frame it
+// sends is the whole screen, whatever asked for it (the companion moves 30
+// times a second): a compositor that keeps only some of the frames still
+// shows whole ones. Before and after the change small parts go alone.
+TEST_F(RingScreensOnEveryDisplay, AnotherDisplaySendsWholeFramesWhileItsScreenChanges)
+{
+    auto controller = makeController();
+    auto session = makeSession({MissionType::math});
+    controller->show(session, RingScreenLook{.mode = RingScreenLook::Mode::windowed});
+    ASSERT_EQ(controller->windows().size(), 2u);
+    for (RingingWindow* window : controller->windows())
+        ASSERT_TRUE(drawn(window));
+    RingingView& view = viewOf(controller->windows()[0]);
+    ASSERT_FALSE(view.isInteractive());
+    PaintedRegions painted;
+    painted.clock.start();
+    view.installEventFilter(&painted);
+    const auto companionMoves = [&view] {
+        if (QWidget* companion = view.companionFigure())
+            companion->update(QRect(0, 0, 8, 8));
+    };
+    const auto smallPartsGoAlone = [&] {
+        painted.frames.clear();
+        return QTest::qWaitFor(
+            [&] {
+                companionMoves();
+                return painted.anyPartial(view.rect());
+            },
+            10000);
+    };
+    EXPECT_TRUE(smallPartsGoAlone()) << "the ring screen repaints only what moved";
+
+    session->setPhase(RingingSession::Phase::celebration);
+    painted.frames.clear();
+    painted.clock.restart();
+    while (painted.clock.elapsed() < 600) {
+        companionMoves();
+        QTest::qWait(33);
+    }
+    // Frames well inside the change; a loaded machine may paint later ones
+    // after it.
+    std::size_t inside = 0;
+    for (const auto& frame : painted.frames) {
+        if (frame.at >= 900)
+            continue;
+        ++inside;
+        EXPECT_EQ(frame.region, QRegion(view.rect())) << "a frame of the change " << frame.at << " ms in";
+    }
+    EXPECT_GE(inside, 1u);
+
+    QTest::qWait(1500);
+    EXPECT_TRUE(smallPartsGoAlone()) << "the change over, small parts go alone";
 }
 
 TEST_F(RingScreensOnEveryDisplay, ADisplayAddedOrRemovedMidMissionKeepsTheProblemAndWhatWasTyped)

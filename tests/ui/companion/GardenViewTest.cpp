@@ -1,12 +1,13 @@
 #include "ui/companion/GardenView.h"
 
+#include "../Gallery.h"
+#include "../GallerySupport.h"
+#include "../TextContrast.h"
 #include "core/design/HomeClock.h"
 #include "core/shell/Router.h"
-#include "../GallerySupport.h"
 #include "ui/companion/CompanionForms.h"
 #include "ui/companion/LiveDuzav.h"
 #include "ui/design/LabelShadowEffect.h"
-#include "../Gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,40 @@ TEST_F(GardenPage, CostsLittleWhileShownAndNothingWhenHidden)
         EXPECT_EQ(shadow->picturesMade(), made);
     EXPECT_EQ(view.hero()->slowPace(), 0);
     EXPECT_LT(hidden, 0.2);
+}
+
+// The stage line under the companion ("STAGE 1 OF 8") reads at 4.5:1 or more
+// on the brightest sky the page has, at a laptop's sizes, gold while the
+// companion thrives and grey while it wilts.
+TEST_F(GardenPage, TheStageLineReadsOnEverySky)
+{
+    Garden wilted;
+    wilted.growthPoints = 250;
+    wilted.totalWakeUps = 9;
+    for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        for (const int hour : {6, 8, 12, 16, 22}) {
+            for (const Garden& garden : {Garden{}, wilted}) {
+                SCOPED_TRACE(std::to_string(size.width()) + " at " + std::to_string(hour)
+                             + (garden.isWilted() ? " wilted" : ""));
+                m_garden = garden;
+                time.jumpTo(atLocalHour(hour));
+                GardenView view(
+                    router, time, [this] { return m_garden; }, &changed);
+                const QString name = QStringLiteral("companion-stage-line-%1x%2-%3h%4")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(hour)
+                                         .arg(garden.isWilted() ? QStringLiteral("-wilted") : QString());
+                const QImage image = uitest::snapshot(&view, size, name);
+                const auto* line = view.findChild<QLabel*>(QStringLiteral("gardenEyebrow"));
+                ASSERT_NE(line, nullptr);
+                const QRectF shown(line->mapTo(&view, QPoint(0, 0)), line->size());
+                // The line centred in a band three times its width, as the
+                // probe reads a line.
+                EXPECT_GE(uitest::lineContrast(image, shown.adjusted(-shown.width(), 0, shown.width(), 0)), 4.5);
+            }
+        }
+    }
 }
 
 TEST(GardenViewRules, StageNamesAndDaylight)

@@ -21,6 +21,7 @@
 #include "ui/editor/WheelTimePicker.h"
 #include "ui/shell/KitAlert.h"
 #include "ui/shell/NavHeader.h"
+#include "ui/shell/RootView.h"
 
 #include <gtest/gtest.h>
 
@@ -349,8 +350,9 @@ TEST(AlarmEditorView, PicturesInBothClockForms)
 }
 
 // Opened from the home screen's "+", whose button goes with the home screen,
-// a new alarm answers Escape and Return before any click inside it.
-TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAtOnce)
+// a new alarm answers Escape and Return at once: while it still slides in,
+// before any click inside it.
+TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAsItSlidesIn)
 {
     struct Case {
         Qt::Key key;
@@ -359,55 +361,75 @@ TEST(AlarmEditorView, ANewAlarmTakesTheCancelAndDefaultKeysAtOnce)
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         for (const Case& c : {Case{Qt::Key_Escape, Calls{"stop preview"}},
                               Case{Qt::Key_Return, Calls{"sound on", "stop preview", "add enabled", "stop preview"}}}) {
-            QWidget window;
-            auto* screens = new QVBoxLayout(&window);
-            screens->setContentsMargins(0, 0, 0, 0);
-            auto* plus = new QPushButton(QStringLiteral("+"));
-            screens->addWidget(plus);
-            window.resize(size);
-            window.setAttribute(Qt::WA_DontShowOnScreen);
-            window.show();
-            QApplication::setActiveWindow(&window);
-            plus->setFocus(Qt::MouseFocusReason);
-            ASSERT_TRUE(plus->hasFocus());
-            delete plus;
-
+            SCOPED_TRACE(size.width());
             RecordingEditorServices services;
             Router router;
             testing::VirtualTime time{TimePoint{} + std::chrono::hours(3000)};
-            auto* editor = new AlarmEditorView(AlarmEditorView::Services{services, router, time, time, {}}, Alarm{});
-            screens->addWidget(editor);
-            editor->show();
+            RootView root(router, [&](const AppRoute& route, QWidget* parent) -> QWidget* {
+                if (route.kind() == AppRoute::Kind::editor)
+                    return new AlarmEditorView(AlarmEditorView::Services{services, router, time, time, {}}, Alarm{},
+                                               parent);
+                auto* home = new QWidget(parent);
+                auto* plus = new QPushButton(QStringLiteral("+"), home);
+                plus->setObjectName(QStringLiteral("plus"));
+                QObject::connect(plus, &QPushButton::clicked, plus,
+                                 [&router] { router.go(AppRoute::editor(Alarm{})); });
+                return home;
+            });
+            root.resize(size);
+            root.setAttribute(Qt::WA_DontShowOnScreen);
+            root.show();
             QApplication::processEvents();
+            QApplication::setActiveWindow(&root);
+            auto* plus = root.currentScreen()->findChild<QPushButton*>(QStringLiteral("plus"));
+            ASSERT_NE(plus, nullptr);
+            QTest::mouseClick(plus, Qt::LeftButton);
+            ASSERT_TRUE(root.isTransitioning()) << "the editor slides in";
             if (c.key == Qt::Key_Escape)
-                gallery::keep(render(window),
+                gallery::keep(render(root),
                               QStringLiteral("editor-new-from-plus-%1x%2").arg(size.width()).arg(size.height()));
             // Delivered as the window system does: to the focus widget, else the window.
             QTest::keyClick(static_cast<QWidget*>(nullptr), c.key);
-            EXPECT_EQ(services.calls, c.calls) << "key " << c.key << " at " << size.width();
-            delete editor;
+            EXPECT_EQ(services.calls, c.calls) << "key " << c.key;
+            root.finishTransition();
         }
     }
 }
 
 // Scrolled with the wheel from top to bottom in a short window, the editor's
-// page moves on over the time wheels, sliders and menus, and the draft stays
-// as it was.
-TEST(AlarmEditorView, TheWheelScrollsThePageOverItsControlsAndChangesNothing)
+// page moves on over its sliders and menus and changes none of them; a notch
+// over a time wheel turns that wheel by one row instead, and the draft takes
+// the new time.
+TEST(AlarmEditorView, TheWheelTurnsTheTimeWheelsAndScrollsThePageOverItsOtherControls)
 {
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
         Alarm alarm;
+        alarm.hour = 6;
+        alarm.minute = 59;
         alarm.missions = std::vector<MissionType>{MissionType::math};
         alarm.mission = MissionType::math;
-        Editor e(alarm);
+        Editor e(alarm, true);
         e.view->resize(size);
         QApplication::processEvents();
         const Alarm before = e.view->controller().draft();
         auto* scroll = e.view->findChild<QScrollArea*>(QStringLiteral("editorScroll"));
         ASSERT_NE(scroll, nullptr);
-        const int controls = uitest::wheelDownTheWholePageOverItsControls(*scroll);
-        EXPECT_GE(controls, 4) << "the time wheels, the volume and the difficulty";
-        EXPECT_EQ(e.view->controller().draft(), before) << size.width();
+        const uitest::WheelWalk walk = uitest::wheelDownTheWholePageOverItsControls(*scroll);
+        EXPECT_GE(walk.controls, 4) << "the time wheels, the volume and the difficulty";
+        EXPECT_EQ(walk.timeWheels.size(), 2u) << "the hour and the minute";
+        e.time.advance(std::chrono::seconds(1));
+        uitest::expectEachTimeWheelOneRowOn(walk);
+        scroll->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        gallery::keep(render(*e.view),
+                      QStringLiteral("editor-wheels-turned-%1x%2").arg(size.width()).arg(size.height()));
+        Alarm after = e.view->controller().draft();
+        EXPECT_EQ(after.hour, 7);
+        EXPECT_EQ(after.minute, 0) << "one row on from 59 is 00";
+        after.hour = before.hour;
+        after.minute = before.minute;
+        EXPECT_EQ(after, before) << "a value beside the time changed";
     }
 }
 

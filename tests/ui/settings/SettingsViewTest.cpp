@@ -332,9 +332,10 @@ TEST(SettingsView, ScrolledCardsFadeOutUnderTheHeader)
 }
 
 // Scrolled with the wheel from top to bottom, the page moves on over every
-// slider, menu and time wheel and no stored value changes; the floor slider
-// takes the wheel only once the user has put it in focus.
-TEST(SettingsView, TheWheelScrollsThePageOverItsControlsAndChangesNoSetting)
+// slider and menu and no stored value changes but the Idle Guard's hours: a
+// notch over one of its time wheels turns that wheel by one row. The floor
+// slider takes the wheel only once the user has put it in focus.
+TEST(SettingsView, TheWheelTurnsTheTimeWheelsAndScrollsThePageOverItsOtherControls)
 {
     for (const QSize size : {QSize(1280, 800), QSize(1366, 768)}) {
         SCOPED_TRACE(size.width());
@@ -347,9 +348,24 @@ TEST(SettingsView, TheWheelScrollsThePageOverItsControlsAndChangesNoSetting)
         rig.view->resize(size);
         QApplication::processEvents();
         const Settings before = rig.state->settings();
-        const int controls = ui::uitest::wheelDownTheWholePageOverItsControls(*rig.view->scrollArea());
-        EXPECT_GE(controls, 10) << "the floor slider, three menus and the time wheels";
-        EXPECT_EQ(rig.state->settings(), before);
+        const ui::uitest::WheelWalk walk = ui::uitest::wheelDownTheWholePageOverItsControls(*rig.view->scrollArea());
+        EXPECT_GE(walk.controls, 10) << "the floor slider, three menus and the time wheels";
+        EXPECT_EQ(walk.timeWheels.size(), 6u) << "hour, minute and AM/PM of the Idle Guard's start and end";
+        rig.time.advance(std::chrono::seconds(1));
+        ui::uitest::expectEachTimeWheelOneRowOn(walk);
+        Settings after = rig.state->settings();
+        const IdleGuardConfig guard = after.idleGuardConfig();
+        const IdleGuardConfig guardBefore = before.idleGuardConfig();
+        EXPECT_NE(std::pair(guard.startHour, guard.startMinute),
+                  std::pair(guardBefore.startHour, guardBefore.startMinute));
+        EXPECT_NE(std::pair(guard.endHour, guard.endMinute), std::pair(guardBefore.endHour, guardBefore.endMinute));
+        IdleGuardConfig restored = guard;
+        restored.startHour = guardBefore.startHour;
+        restored.startMinute = guardBefore.startMinute;
+        restored.endHour = guardBefore.endHour;
+        restored.endMinute = guardBefore.endMinute;
+        after.idleGuard = restored;
+        EXPECT_EQ(after, before) << "a setting beside the Idle Guard's hours changed";
         for (auto* menu : rig.view->findChildren<QComboBox*>())
             EXPECT_NE(menu->focusPolicy(), Qt::WheelFocus) << "the wheel itself never focuses a menu";
 

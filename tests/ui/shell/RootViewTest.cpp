@@ -197,7 +197,7 @@ TEST_F(RootViewTest, ShownViewSlidesForwardFromTheRightAndBackFromTheLeft)
     // Forward: the home screen's centred title (rows 70-110) leaves to the left.
     router.go(AppRoute::stats());
     EXPECT_TRUE(view.isTransitioning());
-    EXPECT_FALSE(view.currentScreen()->isVisible()) << "a still of it moves during the transition";
+    EXPECT_TRUE(view.currentScreen()->isVisible()) << "it answers its keys from the start, under its moving still";
     RootViewTestAccess::holdTransitionAt(view, 0.3);
     const QImage forward = render(view);
     forward.save(folder + QStringLiteral("/root-view-forward.png"));
