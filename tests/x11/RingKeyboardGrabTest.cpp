@@ -514,11 +514,11 @@ class RingWindowsUnderAWindowManagerTest : public RingKeyboardGrabTest {
 protected:
     void SetUp() override
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            GTEST_SKIP() << "openbox is not installed: the window manager that moves desktops";
         RingKeyboardGrabTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            GTEST_SKIP() << "openbox is not installed: the window manager that moves desktops";
         ASSERT_TRUE(startOpenbox()) << "openbox did not take the display over";
     }
 
