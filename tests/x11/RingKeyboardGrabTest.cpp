@@ -1,18 +1,23 @@
 // The ring's keyboard hold on a real X server: keys typed while a ring is up
 // reach the ring window, not the window another program has focused, and the
 // keyboard comes back on every way out. And the ring windows there: on every
-// desktop, and built again when another client destroys or unmaps one.
+// desktop, and built again when another client destroys or unmaps one; under
+// a window manager, kept in view through desktop switches and minimizing.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,24 +35,26 @@ public:
     QProcess process;
 
     // Waits for the next line starting with `prefix`; the lines before it are
-    // passed over. Returns the rest of the line, or nothing at the deadline.
+    // passed over. Returns the rest of the line, or nothing at the deadline;
+    // with no time given, looks once at what the process wrote so far.
     std::optional<QString> waitForLine(const QString& prefix, int ms = deadlineMs)
     {
         QDeadlineTimer deadline(ms);
-        while (true) {
-            for (; m_next < m_lines.size(); ++m_next) {
-                if (m_lines[m_next].startsWith(prefix))
-                    return m_lines[m_next++].mid(prefix.size());
-            }
-            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
-                return std::nullopt;
-            process.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        for (bool lastLook = false;;) {
             m_buffer += process.readAllStandardOutput();
             qsizetype end = 0;
             while ((end = m_buffer.indexOf('\n')) >= 0) {
                 m_lines.append(QString::fromUtf8(m_buffer.left(end)));
                 m_buffer.remove(0, end + 1);
             }
+            for (; m_next < m_lines.size(); ++m_next) {
+                if (m_lines[m_next].startsWith(prefix))
+                    return m_lines[m_next++].mid(prefix.size());
+            }
+            if (lastLook || process.state() == QProcess::NotRunning)
+                return std::nullopt;
+            lastLook = deadline.hasExpired();
+            process.waitForReadyRead(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
         }
     }
 
@@ -142,6 +149,36 @@ public:
         return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
     }
 
+    // Where a window is on the display, through any frame a window manager
+    // put around it.
+    QRect rootGeometry(xcb_window_t window)
+    {
+        const QRect local = geometry(window);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+            xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0),
+                                            nullptr),
+            &std::free);
+        return reply ? QRect(reply->dst_x, reply->dst_y, local.width(), local.height()) : QRect();
+    }
+
+    // Unmaps of `window` are counted from here on.
+    void watchMapping(xcb_window_t window)
+    {
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &events);
+        roundTrip();
+        drain();
+        m_watchedUnmaps = 0;
+    }
+
+    // Unmaps of the watched window so far; every request sent before was handled.
+    int unmapsSoFar()
+    {
+        roundTrip();
+        drain();
+        return m_watchedUnmaps;
+    }
+
     bool isViewable(xcb_window_t window)
     {
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
@@ -181,6 +218,20 @@ public:
         return reply ? reply->focus : XCB_NONE;
     }
 
+    std::vector<uint32_t> rootValues(const char* name, xcb_atom_t type) { return values(m_root, name, type); }
+
+    // Checks `done` until it holds or the deadline passes.
+    bool waitUntil(const std::function<bool()>& done, int ms = deadlineMs)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            waitForEvent(XCB_NONE, 50);
+        }
+        return true;
+    }
+
     // The top-level windows from bottom to top.
     std::vector<xcb_window_t> stacking()
     {
@@ -198,6 +249,8 @@ private:
     bool take(xcb_generic_event_t* event, uint8_t wanted)
     {
         const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_UNMAP_NOTIFY && reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window != m_window)
+            ++m_watchedUnmaps;
         std::free(event);
         if (type == XCB_KEY_PRESS)
             ++m_keyPresses;
@@ -229,6 +282,7 @@ private:
     xcb_window_t m_window = 0;
     bool m_mapped = false;
     int m_keyPresses = 0;
+    int m_watchedUnmaps = 0;
 };
 
 class RingKeyboardGrabTest : public ::testing::Test {
@@ -251,7 +305,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto* process : {&m_probe.process, &m_server.process}) {
+        for (auto* process : {&m_probe.process, &m_windowManager.process, &m_server.process}) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             // Asked first: a killed X server leaves its lock file and
@@ -283,16 +337,50 @@ protected:
         return window.value_or(QString());
     }
 
-    bool type(const QStringList& keys)
+    bool type(const QStringList& keys) { return xdotool(QStringList{QStringLiteral("key")} + keys); }
+
+    bool xdotool(const QStringList& arguments)
     {
         QProcess xdotool;
         xdotool.setProcessEnvironment(displayEnvironment());
-        xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
         return xdotool.waitForFinished(deadlineMs) && xdotool.exitCode() == 0;
+    }
+
+    // Openbox on the display with four desktops, on a home of its own so
+    // nothing of the developer's desktop settings counts; false when it did
+    // not take the display over.
+    bool startOpenbox()
+    {
+        if (!m_windowManagerHome.isValid())
+            return false;
+        const QString config = m_windowManagerHome.filePath(QStringLiteral("rc.xml"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write("<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                          "  <desktops><number>4</number><popupTime>0</popupTime></desktops>\n"
+                          "</openbox_config>\n")
+                   < 0)
+            return false;
+        file.close();
+        auto environment = displayEnvironment();
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            environment.insert(QString::fromLatin1(variable), m_windowManagerHome.path());
+        environment.remove(QStringLiteral("SESSION_MANAGER"));
+        m_windowManager.process.setProcessEnvironment(environment);
+        m_windowManager.process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_windowManager.process.start(QStringLiteral("openbox"),
+                                      {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config});
+        return m_client->waitUntil([this] {
+            return !m_client->rootValues("_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty()
+                   && m_client->rootValues("_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{4};
+        });
     }
 
     QByteArray m_display;
     LineProcess m_server;
+    QTemporaryDir m_windowManagerHome;
+    LineProcess m_windowManager;
     LineProcess m_probe;
     std::unique_ptr<OtherClient> m_client;
 };
@@ -445,6 +533,120 @@ TEST_F(RingWindowsOnX11Test, ARingWindowIsOnEveryDesktopAndComesBackWhenDestroye
         EXPECT_EQ(m_client->values(ring.toUInt(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
                   std::vector<uint32_t>{0xFFFFFFFF});
         EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED) << takeAway.toStdString();
+    }
+    EXPECT_EQ(m_probe.process.state(), QProcess::Running);
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
+}
+
+class RingWindowsUnderAWindowManagerTest : public RingKeyboardGrabTest {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            GTEST_SKIP() << "openbox is not installed: the window manager that moves desktops";
+        RingKeyboardGrabTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(startOpenbox()) << "openbox did not take the display over";
+    }
+
+    // The ring window stays mapped and in view on the desktop shown, full
+    // screen and on every desktop.
+    bool ringInView(xcb_window_t ring)
+    {
+        const auto state = m_client->values(ring, "WM_STATE", m_client->atom("WM_STATE"));
+        return m_client->isViewable(ring) && !state.empty() && state[0] == normalState
+               && m_client->rootGeometry(ring) == QRect(0, 0, 1280, 800)
+               && m_client->values(ring, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{0xFFFFFFFF};
+    }
+
+    bool switchTo(uint32_t desktop)
+    {
+        return xdotool({QStringLiteral("set_desktop"), QString::number(desktop)}) && m_client->waitUntil([&] {
+            return m_client->rootValues("_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{desktop};
+        });
+    }
+
+    // A ring window is in view again, `ring` or one built in its place (then
+    // `ring` becomes that one), showing the same mission, and holds the
+    // keyboard: X gives a hold up by itself when its window is unmapped.
+    bool comesBackInView(QString& ring, const std::optional<QString>& mission)
+    {
+        bool sameMission = true;
+        const bool inView = m_client->waitUntil([&] {
+            while (const auto again = m_probe.waitForLine(QStringLiteral("held "), 0)) {
+                ring = *again;
+                sameMission = sameMission && m_probe.waitForLine(QStringLiteral("mission ")) == mission;
+            }
+            return ringInView(ring.toUInt());
+        });
+        EXPECT_TRUE(sameMission) << "the mission was started over";
+        EXPECT_TRUE(m_client->waitUntil([&] { return m_client->tryGrab() == XCB_GRAB_STATUS_ALREADY_GRABBED; }))
+            << "the keyboard was not held again";
+        return inView;
+    }
+
+    static constexpr uint32_t normalState = 1;
+};
+
+// Openbox maps the ring windows on every desktop; it leaves a window meant
+// for one desktop behind on a switch, unmapped and iconic.
+TEST_F(RingWindowsUnderAWindowManagerTest, ADesktopSwitchKeepsTheRingWindowInView)
+{
+    QString ring = startRing({QStringLiteral("math")});
+    ASSERT_FALSE(ring.isEmpty()) << "the ring never held the keyboard";
+    const auto mission = m_probe.waitForLine(QStringLiteral("mission "));
+    ASSERT_TRUE(mission && *mission != QStringLiteral("0")) << "the ring shows no mission";
+    ASSERT_TRUE(m_client->waitUntil([&] { return ringInView(ring.toUInt()); })) << "the ring is not in view at all";
+    m_client->watchMapping(ring.toUInt());
+
+    // Openbox announces a desktop before it hides the old one's windows, and
+    // has sent all of that before it takes the next switch: each step also
+    // checks the one before.
+    for (const uint32_t desktop : {1U, 0U, 2U, 0U}) {
+        ASSERT_TRUE(switchTo(desktop));
+        // A window on every desktop is never unmapped by the switch: the one
+        // window stays, not one built again.
+        EXPECT_TRUE(ringInView(ring.toUInt())) << "the ring window was left behind on desktop " << desktop;
+        EXPECT_EQ(m_client->unmapsSoFar(), 0) << "the ring window was hidden by a switch, now on desktop " << desktop;
+        EXPECT_EQ(m_client->tryGrab(), XCB_GRAB_STATUS_ALREADY_GRABBED) << "desktop " << desktop;
+    }
+
+    // Put on one desktop from outside, it is left behind by the next switch
+    // and must come back.
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), ring, QStringLiteral("0")}));
+    ASSERT_TRUE(m_client->waitUntil([&] {
+        return m_client->values(ring.toUInt(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{0};
+    })) << "openbox did not move the ring window to one desktop";
+    ASSERT_TRUE(switchTo(1));
+    EXPECT_TRUE(comesBackInView(ring, mission)) << "the ring window left on one desktop did not come back";
+
+    EXPECT_EQ(m_probe.process.state(), QProcess::Running);
+    m_probe.send("exit");
+    EXPECT_TRUE(m_probe.process.waitForFinished(deadlineMs));
+}
+
+// Minimized through the window manager (iconic), unmapped or destroyed by
+// another client, the ring window is back in view within the front tick, the
+// same one or one built again, with the mission kept and the keyboard held.
+TEST_F(RingWindowsUnderAWindowManagerTest, ARingWindowTakenAwayComesBack)
+{
+    QString ring = startRing({QStringLiteral("math")});
+    ASSERT_FALSE(ring.isEmpty()) << "the ring never held the keyboard";
+    const auto mission = m_probe.waitForLine(QStringLiteral("mission "));
+    ASSERT_TRUE(mission && *mission != QStringLiteral("0")) << "the ring shows no mission";
+    ASSERT_TRUE(m_client->waitUntil([&] { return ringInView(ring.toUInt()); })) << "the ring is not in view at all";
+
+    // Minimized twice: the second time after the window came back from the first.
+    for (const QString& takeAway : {QStringLiteral("windowminimize"), QStringLiteral("windowminimize"),
+                                    QStringLiteral("windowunmap"), QStringLiteral("windowclose")}) {
+        m_client->watchMapping(ring.toUInt());
+        ASSERT_TRUE(xdotool({takeAway, ring})) << takeAway.toStdString();
+        ASSERT_TRUE(m_client->waitUntil([&] { return m_client->unmapsSoFar() > 0; }))
+            << "the ring window stayed mapped after " << takeAway.toStdString();
+        EXPECT_TRUE(comesBackInView(ring, mission))
+            << "the ring window did not come back after " << takeAway.toStdString();
     }
     EXPECT_EQ(m_probe.process.state(), QProcess::Running);
     m_probe.send("exit");

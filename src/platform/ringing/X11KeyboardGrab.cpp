@@ -102,8 +102,6 @@ bool X11KeyboardGrab::grab(quint32 window)
 {
     beat();
     std::unique_lock lock(m_mutex);
-    if (m_held && m_window == window)
-        return true;
     auto cookie =
         xcb_grab_keyboard(m_connection, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_generic_error_t* error = nullptr;
@@ -112,6 +110,10 @@ bool X11KeyboardGrab::grab(quint32 window)
     std::free(reply);
     std::free(error);
     if (status != XCB_GRAB_STATUS_SUCCESS) {
+        // Refused to this client: whatever it held is gone.
+        m_held = false;
+        m_window = 0;
+        g_heldOn = nullptr;
         // Retried every second while the ring lasts: one line per new reason.
         if (status != m_lastRefusal)
             log::failure("holding the keyboard for the alarm window", refusalText(status));

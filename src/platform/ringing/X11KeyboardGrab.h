@@ -17,11 +17,12 @@ namespace quellora::platform {
 
 // Holds the keyboard of the X display for one window of this program, on
 // Qt's own connection to the display. X gives a held keyboard back only when
-// asked or when the client disconnects, so this hold is given back on every
-// way out: when released, when this object goes, from the terminate handler,
-// and from a watchdog thread once the main loop has not answered for the
-// stall limit (a hung program must never keep the keyboard for good; libxcb
-// may be called from any thread).
+// asked, when the client disconnects, or, without a word, when the window
+// stops being viewable (minimized, unmapped). So this hold is given back on
+// every way out: when released, when this object goes, from the terminate
+// handler, and from a watchdog thread once the main loop has not answered for
+// the stall limit (a hung program must never keep the keyboard for good;
+// libxcb may be called from any thread).
 class X11KeyboardGrab {
 public:
     static constexpr std::chrono::milliseconds defaultStallLimit{5000};
@@ -34,7 +35,8 @@ public:
 
     // Holds the keyboard for the X window `window`, which must be viewable.
     // False when X refused: another client holds the keyboard, or the window
-    // is not mapped yet. Holding it again for the same window does nothing.
+    // is not mapped. Holding it again for the same window asks X again, since
+    // X may have given it up: the window was hidden for a while.
     bool grab(quint32 window);
     bool isHeld() const;
     // Gives the keyboard back; safe when nothing is held.

@@ -232,9 +232,10 @@ void RingingWindowController::frontTick()
             m_keyWindow->activateWindow();
         }
     }
-    // A hold refused (another program held the keyboard) or given up while
-    // the program did not answer is taken again.
-    if (m_keyWindow->hasPainted() && !m_immersion.holdsKeyboard())
+    // A hold refused (another program held the keyboard), given up while the
+    // program did not answer, or lost without a word while the window was
+    // minimized is taken again.
+    if (m_keyWindow->hasPainted())
         holdKeyboard();
 }
 

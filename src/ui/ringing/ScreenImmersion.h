@@ -14,8 +14,9 @@ public:
 
     // An immersive show begins.
     virtual void begin() = 0;
-    // Holds the keyboard for `window`, which is mapped and painted. Holding it
-    // again for the window that has it does nothing.
+    // Holds the keyboard for `window`, which is mapped and painted. Asked
+    // again for the window that has it, it takes the keyboard back if the
+    // desktop took it away (X does when the window is hidden for a moment).
     virtual void holdKeyboard(QWindow& window) = 0;
     virtual bool holdsKeyboard() const = 0;
     // Gives the keyboard back; safe when nothing is held.
