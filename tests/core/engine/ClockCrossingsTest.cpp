@@ -477,6 +477,89 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
     }
 }
 
+// --- Zones and summer time ---
+
+// A daily alarm rings on a morning the clocks change, and the zone changes
+// five seconds after it fell due, before the first snooze (nine seconds);
+// the program runs on, or restarts during the snooze. Either way the return
+// comes with its count and the occurrence does not ring afresh. Going west,
+// the alarm's time comes round again in the new zone, which no rule settles:
+// there, only running on and restarting are held to the same rings.
+TEST(ZonesAndSummerTime, AZoneChangeBeforeTheFirstSnoozeOnAClockChangeMorningRingsTheReturnOnly)
+{
+    const Calendar london = zone("Europe/London");
+    struct Case {
+        const char* what;
+        const char* start; // ten minutes before the ring
+        int hour;
+        int minute;
+        Calendar from;
+        std::optional<Calendar> to;
+        std::vector<std::string> rings; // empty: not settled, only compared
+    };
+    const Case cases[] = {
+        {"01:30 on the night London's clocks go back (it comes twice)",
+         "2025-10-26T00:20:00Z",
+         1,
+         30,
+         london,
+         std::nullopt,
+         {ring("A", "2025-10-26T00:30:00Z", 0), ring("A", "2025-10-26T00:35:09Z", 1)}},
+        {"01:30 on the night London's clocks go forward (it never comes)",
+         "2025-03-30T00:50:00Z",
+         1,
+         30,
+         london,
+         std::nullopt,
+         {ring("A", "2025-03-30T01:00:00Z", 0), ring("A", "2025-03-30T01:05:09Z", 1)}},
+        {"London to Berlin on the morning the clocks went forward",
+         "2025-03-30T05:50:00Z",
+         7,
+         0,
+         london,
+         berlin(),
+         {ring("A", "2025-03-30T06:00:00Z", 0), ring("A", "2025-03-30T06:05:09Z", 1)}},
+        {"London to Berlin on the morning the clocks went back",
+         "2025-10-26T06:50:00Z",
+         7,
+         0,
+         london,
+         berlin(),
+         {ring("A", "2025-10-26T07:00:00Z", 0), ring("A", "2025-10-26T07:05:09Z", 1)}},
+        {"Berlin to London on the morning the clocks went forward", "2025-03-30T04:50:00Z", 7, 0, berlin(), london, {}},
+        {"Berlin to London on the morning the clocks went back", "2025-10-26T05:50:00Z", 7, 0, berlin(), london, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> runningOn;
+        for (const bool restarts : {false, true}) {
+            Mornings m(utc(c.start));
+            m.h->calendar = c.from;
+            Alarm& a = m.add(dailyA());
+            a.hour = c.hour;
+            a.minute = c.minute;
+            m.answerAfter = 10s;
+            m.h->controller().start();
+            m.runFor(605s);
+            ASSERT_EQ(m.heard.size(), 1u) << "it rings";
+            if (c.to)
+                m.h->calendar = *c.to;
+            m.runFor(115s);
+            if (restarts)
+                m.restartAt(m.h->time.now());
+            m.runFor(5h);
+            if (!restarts) {
+                runningOn = m.heard;
+                if (!c.rings.empty()) {
+                    EXPECT_EQ(m.heard, c.rings);
+                }
+            } else {
+                EXPECT_EQ(m.heard, runningOn) << "restarted during the snooze";
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace clock_crossings
 } // namespace quellora::testing
