@@ -78,6 +78,16 @@ TEST(SavedOnTheMinute, AnAlarmSavedJustAfterItsTimeRingsNextTimeNotAtOnce)
              return a;
          },
          [](Alarm& a) { a.isEnabled = true; }, false},
+        {"a one-shot with a ten-minute sunrise switched on",
+         [](EngineHarness& h) {
+             Alarm a = alarmAt(7, 0);
+             a.isEnabled = false;
+             a.gentleWake = true;
+             a.gentleWakeLeadMinutes = 10;
+             h.store.alarmList.push_back(a);
+             return a;
+         },
+         [](Alarm& a) { a.isEnabled = true; }, true},
     };
     // On the minute itself (the editor already names tomorrow), and at two
     // moments between the passes that follow it.
