@@ -442,6 +442,7 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
          90s},
         {"the clock set back 30 min during the snooze", withA, {{12 * 60, moveClock(-30min)}}, snoozeTwice},
         {"the clock set back 5 h during the snooze", withA, {{12 * 60, moveClock(-5h)}}, snoozeTwice},
+        {"the clock set back 7 h during the snooze", withA, {{12 * 60, moveClock(-7h)}}, snoozeTwice},
         {"the clock set back a day during the snooze", withA, {{12 * 60, moveClock(-24h)}}, snoozeTwice},
         {"the clock set forward a day during the snooze", withA, {{12 * 60, moveClock(24h)}}, snoozeTwice},
         {"the clock set back 3 h after the ring was solved",
