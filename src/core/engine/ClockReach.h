@@ -4,8 +4,6 @@
 #include "core/ports/Clock.h"
 #include "core/time/Calendar.h"
 
-#include <optional>
-
 namespace quellora {
 
 // How far ahead of the clock the engine lets a ring's occurrence stand in
