@@ -333,6 +333,8 @@ TEST(ClockMoves, UnderARingASnoozeACheckOrADownedProgramTheMorningRingsOnce)
 
 struct Plan {
     const char* what;
+    // Every ring of the hour, as "<alarm> <clock> @<count>".
+    std::vector<std::string> rings;
     std::function<void(Mornings&)> setUp; // from 06:50
     // Real seconds after 06:50, and what happens then.
     std::vector<std::pair<int, std::function<void(Mornings&)>>> events;
@@ -391,14 +393,22 @@ std::function<void(Mornings&)> editA(std::function<void(Alarm&)> change)
     };
 }
 
+void deleteA(Mornings& m)
+{
+    std::erase_if(m.h->store.alarmList, [&](const Alarm& alarm) { return alarm.id == m.ids.front(); });
+    m.h->store.scheduleChanges.notify();
+    m.h->time.runPending();
+}
+
 std::function<void(Mornings&)> moveClock(Millis by)
 {
     return [by](Mornings& m) { m.h->time.shiftClockTo(m.h->time.now() + by); };
 }
 
-// Each plan is played once straight through and once more for every restart
-// every 30 s over its first 40 minutes, and must ring the same. A restart
-// while a ring or a check is on screen may ring it again; those are left out.
+// Each plan is played once straight through, which rings as listed, and once
+// more for every restart every 30 s over its first 40 minutes, which must
+// ring the same. A restart while a ring or a check is on screen may ring it
+// again; those are left out.
 TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
 {
     const auto withA = [](Mornings& m) { m.add(dailyA()); };
@@ -410,6 +420,8 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
     const auto snoozeTwice = [](std::size_t n) { return n < 2 ? Answer::snooze : Answer::solve; };
     const Plan plans[] = {
         {"two alarms at one minute, each snoozed",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("B", "2025-03-03T07:00:20Z", 0),
+          ring("A", "2025-03-03T07:05:20Z", 1), ring("B", "2025-03-03T07:05:40Z", 1)},
          [](Mornings& m) {
              m.add(dailyA());
              m.add(dailyA());
@@ -417,22 +429,38 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
          {},
          snoozeTwice},
         {"a sunrise left for the missions early, then snoozed",
+         {ring("A", "2025-03-03T06:55:30Z", 0), ring("A", "2025-03-03T07:00:50Z", 1)},
          withSunrise,
          {{5 * 60 + 30,
            [](Mornings& m) {
                if (m.h->session() && m.h->session()->phase() == Phase::gentle)
                    m.h->report(&RingingActions::startMission);
            }}}},
-        {"a sunrise's ring snoozed twice", withSunrise, {}, snoozeTwice},
-        {"moved to 07:30 while the return waits", withA, {{12 * 60, editA([](Alarm& a) { a.minute = 30; })}}},
-        {"switched off while the return waits", withA, {{12 * 60, editA([](Alarm& a) { a.isEnabled = false; })}}},
+        {"a sunrise's ring snoozed twice",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T07:05:20Z", 1),
+          ring("A", "2025-03-03T07:10:40Z", 2)},
+         withSunrise,
+         {},
+         snoozeTwice},
+        {"moved to 07:30 while the return waits",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T07:05:20Z", 1),
+          ring("A", "2025-03-03T07:30:00Z", 0)},
+         withA,
+         {{12 * 60, editA([](Alarm& a) { a.minute = 30; })}}},
+        {"switched off while the return waits",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T07:05:20Z", 1)},
+         withA,
+         {{12 * 60, editA([](Alarm& a) { a.isEnabled = false; })}}},
         {"switched off and on again while the return waits",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T07:05:20Z", 1)},
          withA,
          {{12 * 60, editA([](Alarm& a) { a.isEnabled = false; })},
           {12 * 60 + 20, editA([](Alarm& a) { a.isEnabled = true; })}}},
         // A snoozed at 07:01:30, its return at 07:06:30 waits behind B's ring
         // from 07:06 to 07:07:30.
         {"moved to 07:30 while the return is held back behind B",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("B", "2025-03-03T07:06:00Z", 0),
+          ring("A", "2025-03-03T07:30:00Z", 0)},
          [](Mornings& m) {
              m.add(dailyA());
              m.add(alarmAt(7, 6, everyDay));
@@ -440,18 +468,56 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
          {{17 * 60, editA([](Alarm& a) { a.minute = 30; })}},
          [](std::size_t n) { return n == 0 ? Answer::snooze : Answer::solve; },
          90s},
-        {"the clock set back 30 min during the snooze", withA, {{12 * 60, moveClock(-30min)}}, snoozeTwice},
-        {"the clock set back 5 h during the snooze", withA, {{12 * 60, moveClock(-5h)}}, snoozeTwice},
-        {"the clock set back 7 h during the snooze", withA, {{12 * 60, moveClock(-7h)}}, snoozeTwice},
-        {"the clock set back a day during the snooze", withA, {{12 * 60, moveClock(-24h)}}, snoozeTwice},
-        {"the clock set forward a day during the snooze", withA, {{12 * 60, moveClock(24h)}}, snoozeTwice},
+        {"deleted while the return waits", {ring("A", "2025-03-03T07:00:00Z", 0)}, withA, {{12 * 60, deleteA}}},
+        {"deleted while the return is held back behind B",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("B", "2025-03-03T07:06:00Z", 0)},
+         [](Mornings& m) {
+             m.add(dailyA());
+             m.add(alarmAt(7, 6, everyDay));
+         },
+         {{17 * 60, deleteA}},
+         [](std::size_t n) { return n == 0 ? Answer::snooze : Answer::solve; },
+         90s},
+        {"the clock set back 30 min during the snooze",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T06:35:20Z", 1),
+          ring("A", "2025-03-03T06:40:40Z", 2)},
+         withA,
+         {{12 * 60, moveClock(-30min)}},
+         snoozeTwice},
+        {"the clock set back 5 h during the snooze",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T02:05:20Z", 1),
+          ring("A", "2025-03-03T02:10:40Z", 2)},
+         withA,
+         {{12 * 60, moveClock(-5h)}},
+         snoozeTwice},
+        {"the clock set back 7 h during the snooze",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T00:05:20Z", 1),
+          ring("A", "2025-03-03T00:10:40Z", 2), ring("A", "2025-03-03T07:00:00Z", 0)},
+         withA,
+         {{12 * 60, moveClock(-7h)}},
+         snoozeTwice},
+        {"the clock set back a day during the snooze",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-02T07:05:20Z", 1),
+          ring("A", "2025-03-02T07:10:40Z", 2), ring("A", "2025-03-03T07:00:00Z", 0)},
+         withA,
+         {{12 * 60, moveClock(-24h)}},
+         snoozeTwice},
+        {"the clock set forward a day during the snooze",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-04T07:02:05Z", 0),
+          ring("A", "2025-03-04T07:07:25Z", 1)},
+         withA,
+         {{12 * 60, moveClock(24h)}},
+         snoozeTwice},
         {"the clock set back 3 h after the ring was solved",
+         {ring("A", "2025-03-03T07:00:00Z", 0)},
          withA,
          {{12 * 60, moveClock(-3h)}},
          [](std::size_t) { return Answer::solve; }},
         // London to Berlin after A fell due, before the first tap at 07:01:40;
         // A's return waits behind B (08:06 in Berlin), answered at 07:07:40.
         {"the zone changed east before the first snooze, the return held back",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("B", "2025-03-03T07:06:00Z", 0),
+          ring("A", "2025-03-03T07:07:40Z", 1)},
          [](Mornings& m) {
              m.add(dailyA());
              m.add(alarmAt(8, 6, everyDay));
@@ -465,6 +531,7 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
         SCOPED_TRACE(plan.what);
         std::vector<std::string> straight;
         play(plan, std::nullopt, straight);
+        EXPECT_EQ(straight, plan.rings) << "running on";
         for (int at = 5 * 60; at <= 45 * 60; at += 30) {
             // A restart at the moment of a clock change is one the running
             // program never saw: what it may do is another test's.
