@@ -400,6 +400,13 @@ void deleteA(Mornings& m)
     m.h->time.runPending();
 }
 
+// The user is up before the ring and leaves the sunrise for the missions.
+void startMissionEarly(Mornings& m)
+{
+    if (m.h->session() && m.h->session()->phase() == Phase::gentle)
+        m.h->report(&RingingActions::startMission);
+}
+
 std::function<void(Mornings&)> moveClock(Millis by)
 {
     return [by](Mornings& m) { m.h->time.shiftClockTo(m.h->time.now() + by); };
@@ -431,11 +438,7 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
         {"a sunrise left for the missions early, then snoozed",
          {ring("A", "2025-03-03T06:55:30Z", 0), ring("A", "2025-03-03T07:00:50Z", 1)},
          withSunrise,
-         {{5 * 60 + 30,
-           [](Mornings& m) {
-               if (m.h->session() && m.h->session()->phase() == Phase::gentle)
-                   m.h->report(&RingingActions::startMission);
-           }}}},
+         {{5 * 60 + 30, startMissionEarly}}},
         {"a sunrise's ring snoozed twice",
          {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T07:05:20Z", 1),
           ring("A", "2025-03-03T07:10:40Z", 2)},
@@ -478,6 +481,15 @@ TEST(RestartAnywhere, WhateverTheRunningProgramRingsARestartedOneRings)
          {{17 * 60, deleteA}},
          [](std::size_t n) { return n == 0 ? Answer::snooze : Answer::solve; },
          90s},
+        {"the clock set back 7 h in a sunrise",
+         {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T07:05:20Z", 1)},
+         withSunrise,
+         {{5 * 60, moveClock(-7h)}}},
+        {"a sunrise left for the missions, snoozed, the clock set back 7 h in the snooze",
+         {ring("A", "2025-03-03T06:55:30Z", 0), ring("A", "2025-03-03T00:00:50Z", 1),
+          ring("A", "2025-03-03T07:00:00Z", 0)},
+         withSunrise,
+         {{5 * 60 + 30, startMissionEarly}, {7 * 60, moveClock(-7h)}}},
         {"the clock set back 30 min during the snooze",
          {ring("A", "2025-03-03T07:00:00Z", 0), ring("A", "2025-03-03T06:35:20Z", 1),
           ring("A", "2025-03-03T06:40:40Z", 2)},
