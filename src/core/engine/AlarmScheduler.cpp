@@ -58,7 +58,9 @@ bool AlarmScheduler::isHandled(const Alarm& alarm, TimePoint occurrence)
 
 bool AlarmScheduler::predatesSchedule(const Alarm& alarm, TimePoint occurrence)
 {
-    return alarm.scheduleSetAt && occurrence < *alarm.scheduleSetAt;
+    // An occurrence at the very moment of the save is gone by then: the
+    // editor names the next one, as nextFireDate looks strictly after now.
+    return alarm.scheduleSetAt && occurrence <= *alarm.scheduleSetAt;
 }
 
 void AlarmScheduler::start()

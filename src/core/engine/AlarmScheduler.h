@@ -72,7 +72,8 @@ public:
     // earlier than a second before it (or, for a gentle wake, before its start).
     static bool isHandled(const Alarm& alarm, TimePoint occurrence);
     static TimePoint gentleStart(const Alarm& alarm, TimePoint occurrence);
-    // The occurrence fell before the alarm's schedule was last set.
+    // The occurrence fell before the alarm's schedule was last set, or at
+    // that very moment.
     static bool predatesSchedule(const Alarm& alarm, TimePoint occurrence);
 
 private:

@@ -21,14 +21,13 @@ TimePoint ClockReach::claimUpTo(TimePoint occurrence, TimePoint now)
     return covers(occurrence, now) ? occurrence : now;
 }
 
-std::optional<TimePoint> ClockReach::keptOccurrence(const Alarm& alarm, TimePoint occurrence, TimePoint now,
-                                                    const Calendar& calendar)
+TimePoint ClockReach::keptOccurrence(const Alarm& alarm, TimePoint occurrence, TimePoint now, const Calendar& calendar)
 {
     if (covers(occurrence, now))
         return occurrence;
     // A time of day comes round once in the span looked back.
     const auto last = alarm.nextFireDate(now - AlarmScheduler::lookBack, calendar);
-    return last && *last <= now ? last : std::nullopt;
+    return last && *last <= now ? *last : now;
 }
 
 } // namespace quellora

@@ -4,8 +4,6 @@
 #include "core/ports/Clock.h"
 #include "core/time/Calendar.h"
 
-#include <optional>
-
 namespace quellora {
 
 // How far ahead of the clock the engine lets a ring's occurrence stand in
@@ -31,9 +29,10 @@ public:
     static TimePoint claimUpTo(TimePoint occurrence, TimePoint now);
     // The occurrence a snooze of a ring for `occurrence` is kept for: its own
     // within reach, else the alarm's last one the scheduler would catch up at
-    // a start now, or none.
-    static std::optional<TimePoint> keptOccurrence(const Alarm& alarm, TimePoint occurrence, TimePoint now,
-                                                   const Calendar& calendar);
+    // a start now, else `now` itself. That stands for no time of the alarm
+    // and claims none the catch-up looks at, but it keeps the snooze across
+    // a restart as the running program rings it, and marks no more than now.
+    static TimePoint keptOccurrence(const Alarm& alarm, TimePoint occurrence, TimePoint now, const Calendar& calendar);
 };
 
 } // namespace quellora

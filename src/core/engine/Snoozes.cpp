@@ -24,7 +24,7 @@ void Snoozes::start(RingRequest request, Millis length, Return onReturn)
     const Uuid id = request.alarm.id;
     if (request.occurrence) {
         // A ring for an occurrence the clock has not come near stands for
-        // the one before now, if any.
+        // the one before now, or for now.
         request.occurrence = ClockReach::keptOccurrence(request.alarm, *request.occurrence, now,
                                                         request.dueIn.value_or(m_context.services.calendar()));
     }

@@ -54,7 +54,7 @@ public:
     // returns shown and kept move with it.
     void followWallClock();
     // The wall clock went back to `now`: a waiting return for an occurrence
-    // beyond its reach stands for the one before now, if any.
+    // beyond its reach stands for the one before now, or for now.
     void followClockBack(TimePoint now);
     // After a change of the alarms: a snooze of a deleted alarm is over;
     // true when one was.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quellora::testing {
@@ -77,23 +78,39 @@ TEST(SavedOnTheMinute, AnAlarmSavedJustAfterItsTimeRingsNextTimeNotAtOnce)
              return a;
          },
          [](Alarm& a) { a.isEnabled = true; }, false},
+        {"a one-shot with a ten-minute sunrise switched on",
+         [](EngineHarness& h) {
+             Alarm a = alarmAt(7, 0);
+             a.isEnabled = false;
+             a.gentleWake = true;
+             a.gentleWakeLeadMinutes = 10;
+             h.store.alarmList.push_back(a);
+             return a;
+         },
+         [](Alarm& a) { a.isEnabled = true; }, true},
     };
+    // On the minute itself (the editor already names tomorrow), and at two
+    // moments between the passes that follow it.
+    const TimePoint savedAt[] = {mondayAt(7, 0), mondayAt(7, 0, 1) + 500ms, mondayAt(7, 0, 5) + 900ms};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EngineHarness h(mondayAt(6, 58));
-        Alarm alarm = c.before(h);
-        ++h.store.revision;
-        h.controller().start();
-        h.advanceTo(mondayAt(7, 0, 1) + 500ms);
-        c.edit(alarm);
-        save(h, alarm);
-        EXPECT_EQ(h.controller().nextFire(), mondayAt(7, 0) + oneDay) << "the editor names tomorrow";
+        for (const auto moment : savedAt) {
+            SCOPED_TRACE(std::string(c.what) + ", saved at +" + std::to_string((moment - mondayAt(7, 0)).count())
+                         + " ms");
+            EngineHarness h(mondayAt(6, 58));
+            Alarm alarm = c.before(h);
+            ++h.store.revision;
+            h.controller().start();
+            h.advanceTo(moment);
+            c.edit(alarm);
+            save(h, alarm);
+            EXPECT_EQ(h.controller().nextFire(), mondayAt(7, 0) + oneDay) << "the editor names tomorrow";
 
-        h.advanceTo(mondayAt(7, 1));
-        EXPECT_FALSE(h.session()) << "07:00 went by before the save";
-        EXPECT_TRUE(h.store.find(alarm.id)->isEnabled) << "not used up";
-        h.advanceTo(mondayAt(7, 0, 6) + oneDay);
-        EXPECT_TRUE(ringsFor(h, alarm.id, mondayAt(7, 0) + oneDay)) << "tomorrow's 07:00 rings";
+            h.advanceTo(mondayAt(7, 1));
+            EXPECT_FALSE(h.session()) << "07:00 went by before the save";
+            EXPECT_TRUE(h.store.find(alarm.id)->isEnabled) << "not used up";
+            h.advanceTo(mondayAt(7, 0, 6) + oneDay);
+            EXPECT_TRUE(ringsFor(h, alarm.id, mondayAt(7, 0) + oneDay)) << "tomorrow's 07:00 rings";
+        }
     }
 }
 

@@ -202,7 +202,7 @@ TEST_P(FirstPassAfterAStart, RingsOnlyWhatFellDueSinceTheAlarmWasSet)
 INSTANTIATE_TEST_SUITE_P(FirstPass, FirstPassAfterAStart,
                          ::testing::Values(StartCase{"SetTheEveningBefore", allWeek, mondayAt(-2, 0), true, true},
                                            StartCase{"OlderFileWithoutTheMark", allWeek, std::nullopt, true, true},
-                                           StartCase{"SetAtItsVeryMoment", allWeek, mondayAt(7, 0), true, true},
+                                           StartCase{"SetAtItsVeryMoment", allWeek, mondayAt(7, 0), false, true},
                                            StartCase{"SetASecondAfterIt", allWeek, mondayAt(7, 0, 1), false, true},
                                            StartCase{"SetAtNine", allWeek, mondayAt(9, 0), false, true},
                                            // A clock that was years ahead when the alarm was set,
