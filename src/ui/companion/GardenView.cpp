@@ -237,12 +237,12 @@ QWidget* GardenView::buildHero(const Garden& garden, bool daylight)
     column->addWidget(name, 0, Qt::AlignHCenter);
 
     if (wilted) {
-        auto* note = label(QStringLiteral("Wake up tomorrow to bring it back."), uiFont(14),
-                           withOpacity(colorFromHex(0xFF9696), 0.9));
+        // On a dark chip, one line (the column is always wide enough): the
+        // pink is nearly as bright as the daylight sky.
+        auto* note = new ChipLabel(QStringLiteral("Wake up tomorrow to bring it back."));
+        styleLabel(note, uiFont(14), withOpacity(colorFromHex(0xFF9696), 0.9));
         note->setObjectName(QStringLiteral("gardenStatus"));
-        note->setWordWrap(true);
-        note->setAlignment(Qt::AlignHCenter);
-        column->addWidget(note);
+        column->addWidget(note, 0, Qt::AlignHCenter);
         if (stage >= 1) {
             auto* warning = new DecayWarning;
             warning->setObjectName(QStringLiteral("gardenDecayWarning"));

@@ -129,6 +129,11 @@ void paintPill(QPainter& painter, const PillLook& look, const QRectF& rect)
     painter.restore();
 }
 
+QRectF pillTextRect(const PillLook& look, const QRectF& rect)
+{
+    return rowPlaces(look, rect).text;
+}
+
 QRectF pillTrailingRect(const PillLook& look, const QRectF& rect)
 {
     return rowPlaces(look, rect).trailing;
@@ -204,7 +209,9 @@ PillLook ambientCapsuleLook()
     look.textColour = DOV::C::fg2;
     look.paddingX = 22;
     look.paddingY = 12;
-    look.fill = withOpacity(Qt::black, 0.25);
+    // The kit's text chip's dark: the capsule sits low, where the sunrise
+    // glows brightest.
+    look.fill = withOpacity(Qt::black, textChipOpacity);
     return look;
 }
 

@@ -40,6 +40,8 @@ PillLook scaledPillLook(PillLook look, qreal scale);
 QSizeF pillSize(const PillLook& look);
 // Draws the capsule (its shadow included) with the capsule filling `rect`.
 void paintPill(QPainter& painter, const PillLook& look, const QRectF& rect);
+// Where the text's line goes in a capsule filling `rect`.
+QRectF pillTextRect(const PillLook& look, const QRectF& rect);
 // Where the trailing text's line goes in a capsule filling `rect` (empty
 // without one).
 QRectF pillTrailingRect(const PillLook& look, const QRectF& rect);

@@ -189,11 +189,16 @@ qreal clockHeight(const ClockModel& model)
     return height;
 }
 
+qreal clockEyebrowHeight(const ClockModel& model)
+{
+    return model.goodMorning ? lineHeight(eyebrowFont(model.eyebrowSize)) : 0;
+}
+
 qreal clockDateTop(const ClockModel& model)
 {
     qreal top = lineHeight(clockTimeFont(model.timeSize)) + clockSpacing;
     if (model.goodMorning)
-        top += lineHeight(eyebrowFont(model.eyebrowSize)) + clockSpacing;
+        top += clockEyebrowHeight(model) + clockSpacing;
     return top;
 }
 
@@ -220,8 +225,8 @@ void paintClock(QPainter& painter, const ClockModel& model, const QRectF& rect, 
     qreal y = rect.top();
     if (model.goodMorning) {
         const QFont font = eyebrowFont(model.eyebrowSize);
-        paintCentredLine(painter, QStringLiteral("GOOD MORNING"), font, withOpacity(DOV::C::dawnSun, 0.9),
-                         QRectF(rect.left(), y, rect.width(), lineHeight(font)));
+        paintCentredLineOnChip(painter, QStringLiteral("GOOD MORNING"), font, withOpacity(DOV::C::dawnSun, 0.9),
+                               QRectF(rect.left(), y, rect.width(), lineHeight(font)));
         y += lineHeight(font) + clockSpacing;
     }
 

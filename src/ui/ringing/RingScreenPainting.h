@@ -29,8 +29,8 @@ qreal lineWidth(const QFont& font, const QString& text);
 void paintCentredLine(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                       const QRectF& rect);
 // The same line on a dark capsule hugging it (the kit's text chip): small
-// texts (the date, the alarm's label, the mission header) read on the
-// brightest dawn glow only so.
+// texts (the gentle wake's greeting, the date, the alarm's label, the mission
+// header) read on the brightest dawn glow only so.
 QRectF lineChipRect(const QString& text, const QFont& font, const QRectF& rect);
 void paintCentredLineOnChip(QPainter& painter, const QString& text, const QFont& font, const QColor& colour,
                             const QRectF& rect);
@@ -67,6 +67,8 @@ struct ClockModel {
 ClockModel readableClock(ClockModel model, qreal scale);
 QFont clockTimeFont(qreal size);
 qreal clockHeight(const ClockModel& model);
+// "GOOD MORNING", the first line of the block; 0 outside the gentle phase.
+qreal clockEyebrowHeight(const ClockModel& model);
 // The date line: how far below the block's top it starts, and its height.
 qreal clockDateTop(const ClockModel& model);
 qreal clockDateHeight(const ClockModel& model);

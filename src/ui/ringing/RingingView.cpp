@@ -724,6 +724,16 @@ void RingingView::layoutPreviewBar()
         QRectF(width() - 28 - exit.width(), 28 + (rowHeight - exit.height()) / 2, exit.width(), exit.height())));
 }
 
+QRectF RingingView::clockEyebrowRect() const
+{
+    if (m_clockRect.isEmpty())
+        return {};
+    const qreal height = clockEyebrowHeight(readableClock(clockModel(), m_scale)) * m_scale;
+    if (height <= 0)
+        return {};
+    return QRectF(m_clockRect.left(), m_clockRect.top(), m_clockRect.width(), height);
+}
+
 QRectF RingingView::dateRect() const
 {
     if (m_clockRect.isEmpty())

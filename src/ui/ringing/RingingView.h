@@ -93,8 +93,12 @@ public:
     QRectF phaseBarRect() const { return m_phaseBarRect; }
     QRectF clockRect() const { return m_clockRect; }
     QRectF headerRect() const { return m_headerRect; }
-    // Where the clock block's date and label lines are drawn (empty without
-    // the big clock, or without a label).
+    // Where the other displays' capsule asking to solve on the main display
+    // is drawn (empty when not shown).
+    QRectF ambientCapsuleRect() const { return m_ambientCapsuleRect; }
+    // Where the clock block's "GOOD MORNING", date and label lines are drawn
+    // (empty without the big clock, or without that line).
+    QRectF clockEyebrowRect() const;
     QRectF dateRect() const;
     QRectF labelRect() const;
     // Where the time readings are drawn, the big clock's shadow included.

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTimer>
 
@@ -197,10 +198,11 @@ TEST_F(GardenPage, CostsLittleWhileShownAndNothingWhenHidden)
     EXPECT_LT(hidden, 0.2);
 }
 
-// The stage line under the companion ("STAGE 1 OF 8") reads at 4.5:1 or more
-// on the brightest sky the page has, at a laptop's sizes, gold while the
-// companion thrives and grey while it wilts.
-TEST_F(GardenPage, TheStageLineReadsOnEverySky)
+// The stage line under the companion ("STAGE 1 OF 8") and, while the
+// companion wilts, the note under its name read at 4.5:1 or more on the
+// brightest sky the page has, at a laptop's sizes, the stage line gold while
+// the companion thrives and grey while it wilts.
+TEST_F(GardenPage, TheSmallLinesReadOnEverySky)
 {
     Garden wilted;
     wilted.growthPoints = 250;
@@ -214,18 +216,31 @@ TEST_F(GardenPage, TheStageLineReadsOnEverySky)
                 time.jumpTo(atLocalHour(hour));
                 GardenView view(
                     router, time, [this] { return m_garden; }, &changed);
-                const QString name = QStringLiteral("companion-stage-line-%1x%2-%3h%4")
+                const QString name = QStringLiteral("companion-small-lines-%1x%2-%3h%4")
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(hour)
                                          .arg(garden.isWilted() ? QStringLiteral("-wilted") : QString());
                 const QImage image = uitest::snapshot(&view, size, name);
-                const auto* line = view.findChild<QLabel*>(QStringLiteral("gardenEyebrow"));
-                ASSERT_NE(line, nullptr);
-                const QRectF shown(line->mapTo(&view, QPoint(0, 0)), line->size());
-                // The line centred in a band three times its width, as the
-                // probe reads a line.
-                EXPECT_GE(uitest::lineContrast(image, shown.adjusted(-shown.width(), 0, shown.width(), 0)), 4.5);
+                // The line centred in a band three times its text's width, as
+                // the probe reads a line.
+                const auto contrast = [&](const char* objectName) {
+                    const auto* line = view.findChild<QLabel*>(QString::fromLatin1(objectName));
+                    if (line == nullptr) {
+                        ADD_FAILURE() << objectName << " not shown";
+                        return 0.0;
+                    }
+                    const QRectF shown(line->mapTo(&view, QPoint(0, 0)), line->size());
+                    const qreal text = QFontMetricsF(line->font()).horizontalAdvance(line->text());
+                    // The whole line shows, neither cut nor folded.
+                    EXPECT_LE(text, line->contentsRect().width() + 1) << objectName;
+                    return uitest::lineContrast(
+                        image, QRectF(shown.center().x() - 1.5 * text, shown.top(), 3 * text, shown.height()));
+                };
+                EXPECT_GE(contrast("gardenEyebrow"), 4.5) << "the stage line";
+                if (garden.isWilted()) {
+                    EXPECT_GE(contrast("gardenStatus"), 4.5) << "Wake up tomorrow to bring it back.";
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 // The ring screen's small texts, the date under the clock, the alarm's label,
-// the mission header and the snooze pill's count of snoozes left, read
+// the gentle wake's greeting, the mission header, the snooze pill's count of
+// snoozes left and the other displays' capsule, read
 // against what lies behind them: at least 4.5:1 (WCAG) on the displays people
 // have, from a faint to the brightest sunrise glow.
 #include "../GallerySupport.h"
@@ -37,32 +38,54 @@ TEST(RingScreenContrast, TheSmallTextsReadOnTheGlow)
         QSize size;
         const char* name;
     };
+    // The main display while it rings and in the gentle wake before, and
+    // another display while the main one rings.
+    struct Screen {
+        Phase phase;
+        bool interactive;
+        const char* name;
+    };
     for (const Display display :
          {Display{{1280, 800}, "1280x800"}, Display{{1366, 768}, "1366x768"}, Display{{1920, 1080}, "1920x1080"}}) {
-        for (const double sunrise : {0.12, 0.5, 1.0}) {
-            SCOPED_TRACE(std::string(display.name) + " sunrise " + std::to_string(sunrise));
-            Alarm alarm;
-            alarm.label = "Morning run";
-            RingScreen screen({MissionType::math, MissionType::typing}, Phase::ringing, alarm);
-            screen.session->setSunriseProgress(sunrise);
-            ScriptedParts parts;
-            RingingView& view = screen.show(true, parts.parts(), {}, display.size);
-            ASSERT_TRUE(screen.settle());
-            const QImage image = screen.render();
-            ASSERT_FALSE(view.headerRect().isEmpty());
-            ASSERT_FALSE(view.dateRect().isEmpty());
-            ASSERT_FALSE(view.labelRect().isEmpty());
-            EXPECT_GE(lineContrast(image, view.headerRect()), 4.5) << "MISSION 1 OF 2";
-            EXPECT_GE(lineContrast(image, view.dateRect()), 4.5) << "the date";
-            EXPECT_GE(lineContrast(image, view.labelRect()), 4.5) << "the alarm's label";
-            const RingPillButton* snooze = view.snoozePill();
-            ASSERT_TRUE(snooze->isVisibleTo(&view));
-            ASSERT_EQ(snooze->look().trailing, QStringLiteral("\u00B7 3 left"));
-            const QRectF capsule = snooze->capsuleRect().translated(snooze->pos());
-            EXPECT_GE(trailingContrast(image, pillTrailingRect(snooze->look(), capsule), capsule), 4.5)
-                << "the snoozes left";
-            if (sunrise == 1.0 && display.size != QSize(1920, 1080))
-                image.save(galleryPath(QStringLiteral("ringscreen-small-texts-%1").arg(display.name)));
+        for (const Screen shown : {Screen{Phase::ringing, true, "ringing"}, Screen{Phase::gentle, true, "gentle"},
+                                   Screen{Phase::ringing, false, "other-display"}}) {
+            for (const double sunrise : {0.12, 0.5, 1.0}) {
+                SCOPED_TRACE(std::string(display.name) + " " + shown.name + " sunrise " + std::to_string(sunrise));
+                Alarm alarm;
+                alarm.label = "Morning run";
+                RingScreen screen({MissionType::math, MissionType::typing}, shown.phase, alarm);
+                screen.session->setSunriseProgress(sunrise);
+                ScriptedParts parts;
+                RingingView& view = screen.show(shown.interactive, parts.parts(), {}, display.size);
+                ASSERT_TRUE(screen.settle());
+                const QImage image = screen.render();
+                ASSERT_FALSE(view.dateRect().isEmpty());
+                ASSERT_FALSE(view.labelRect().isEmpty());
+                EXPECT_GE(lineContrast(image, view.dateRect()), 4.5) << "the date";
+                EXPECT_GE(lineContrast(image, view.labelRect()), 4.5) << "the alarm's label";
+                if (shown.phase == Phase::gentle) {
+                    ASSERT_FALSE(view.clockEyebrowRect().isEmpty());
+                    EXPECT_GE(lineContrast(image, view.clockEyebrowRect()), 4.5) << "GOOD MORNING";
+                } else if (shown.interactive) {
+                    ASSERT_FALSE(view.headerRect().isEmpty());
+                    EXPECT_GE(lineContrast(image, view.headerRect()), 4.5) << "MISSION 1 OF 2";
+                    const RingPillButton* snooze = view.snoozePill();
+                    ASSERT_TRUE(snooze->isVisibleTo(&view));
+                    ASSERT_EQ(snooze->look().trailing, QStringLiteral("\u00B7 3 left"));
+                    const QRectF capsule = snooze->capsuleRect().translated(snooze->pos());
+                    EXPECT_GE(trailingContrast(image, pillTrailingRect(snooze->look(), capsule), capsule), 4.5)
+                        << "the snoozes left";
+                } else {
+                    const QRectF capsule = view.ambientCapsuleRect();
+                    ASSERT_FALSE(capsule.isEmpty());
+                    const PillLook look = scaledPillLook(ambientCapsuleLook(), view.contentScale());
+                    EXPECT_GE(trailingContrast(image, pillTextRect(look, capsule), capsule), 4.5)
+                        << "Solve the mission on your main display";
+                }
+                if (sunrise == 1.0 && display.size != QSize(1920, 1080))
+                    image.save(
+                        galleryPath(QStringLiteral("ringscreen-small-texts-%1-%2").arg(shown.name, display.name)));
+            }
         }
     }
 }
