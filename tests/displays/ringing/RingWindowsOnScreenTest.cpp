@@ -2,6 +2,8 @@
 // the display comes, whatever the window system does meanwhile: displays
 // plugged in and out around the ring's start, windows whose first frame does
 // not come, a lock screen that keeps every window from being drawn.
+// The shows are windowed: they run no front timer of their own, so the ticks
+// are the test's calls alone and the displays' own signals cover the rest.
 #include "support/LogCapture.h"
 #include "ui/ringing/RingingWindowController.h"
 
@@ -23,8 +25,6 @@
 
 namespace quellora::testing {
 namespace {
-
-const std::string rebuiltOne = "Dovrel: alarm window taken away from outside: built again";
 
 // A display the window system announces while the test runs; Qt owns it
 // once announced and deletes it when it is unplugged.
@@ -137,18 +137,17 @@ protected:
 
 // Displays plugged in or out just before the ring starts or while it rings:
 // each display is covered by a drawn window through the displays' own
-// signals, before any front tick could have rebuilt a window.
+// signals, without a front tick.
 TEST_F(RingWindowsOnScreenTest, DisplaysPluggedInOrOutAroundTheRingsStartAreCoveredAtOnce)
 {
     followsQt = true;
-    LogCapture log;
     auto controller = makeController();
 
     // Just before: one display comes and another comes and goes in the same
-    // turn of the event loop, and the ring starts before the signals are handled.
+    // turn of the event loop, and the ring starts before the check they ask for runs.
     PluggedDisplay* third = plugIn(QStringLiteral("Third"), QRect(3200, 0, 800, 600));
     unplug(plugIn(QStringLiteral("Gone"), QRect(4000, 0, 640, 480)));
-    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
     ASSERT_TRUE(QTest::qWaitFor([&] { return everyDisplayCovered(*controller); }, 10000))
         << "a display just plugged in stayed bare";
     EXPECT_EQ(controller->windows().size(), 3u);
@@ -161,7 +160,6 @@ TEST_F(RingWindowsOnScreenTest, DisplaysPluggedInOrOutAroundTheRingsStartAreCove
     unplug(third);
     ASSERT_TRUE(QTest::qWaitFor([&] { return everyDisplayCovered(*controller); }, 10000));
     EXPECT_EQ(controller->windows().size(), 3u);
-    EXPECT_EQ(log.count(rebuiltOne), 0u) << "a display waited for the front tick";
     controller->dismiss();
 }
 
@@ -173,7 +171,7 @@ TEST_F(RingWindowsOnScreenTest, ADisplayUnpluggedAndBackUnderTheSameNameGetsAWin
     followsQt = true;
     PluggedDisplay* third = plugIn(QStringLiteral("Third"), QRect(3200, 0, 800, 600));
     auto controller = makeController();
-    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
     ASSERT_TRUE(QTest::qWaitFor([&] { return everyDisplayCovered(*controller); }, 10000));
     LogCapture log;
 
@@ -185,6 +183,40 @@ TEST_F(RingWindowsOnScreenTest, ADisplayUnpluggedAndBackUnderTheSameNameGetsAWin
     controller->dismiss();
 }
 
+// After displays came and went a compositor may put every new window for a
+// display on another one: built again after 2, 4, then every 8 ticks, not at
+// every tick. Once one stayed on its display, the next one put elsewhere is
+// built again at once.
+TEST_F(RingWindowsOnScreenTest, WindowsPutOnAnotherDisplayAgainAndAgainAreBuiltAgainLessAndLessOften)
+{
+    auto controller = makeController();
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
+    ASSERT_TRUE(allDrawn(*controller));
+    RingingWindow* other = controller->windows()[0];
+    std::vector<int> rebuiltAt;
+    RingingWindow* current = controller->windows()[1];
+    for (int tick = 1; tick <= 25; ++tick) {
+        current->setScreen(left());
+        controller->frontTick();
+        if (controller->windows()[1] != current) {
+            rebuiltAt.push_back(tick);
+            current = controller->windows()[1];
+        }
+    }
+    EXPECT_EQ(rebuiltAt, (std::vector<int>{1, 3, 7, 15, 23}));
+    EXPECT_EQ(controller->windows()[0], other);
+
+    current->setScreen(right());
+    ASSERT_TRUE(allDrawn(*controller));
+    controller->frontTick();
+    ASSERT_EQ(controller->windows()[1], current);
+    current->setScreen(left());
+    controller->frontTick();
+    EXPECT_NE(controller->windows()[1], current);
+    controller->dismiss();
+    flushDeletes();
+}
+
 // A window whose first frame does not come (a compositor that never
 // configures it) is built again at the first front tick, a second after it
 // was built; the next ones for that display wait longer each time, and one
@@ -193,7 +225,7 @@ TEST_F(RingWindowsOnScreenTest, AWindowNotDrawnAtTheFirstTickIsBuiltAgainAndLate
 {
     WithheldFrames withheld({right()});
     auto controller = makeController();
-    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
     ASSERT_EQ(controller->windows().size(), 2u);
     RingingWindow* drawn = controller->windows()[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return onItsDisplay(drawn, left()); }, 10000));
@@ -219,7 +251,7 @@ TEST_F(RingWindowsOnScreenTest, OnceWindowsAreDrawnAgainADisplayStillBareGetsIts
 {
     WithheldFrames withheld({left(), right()});
     auto controller = makeController();
-    controller->show(makeSession(), look(RingScreenLook::Mode::immersive));
+    controller->show(makeSession(), look(RingScreenLook::Mode::windowed));
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_EQ(rebuildsOver(*controller, 0, 8), (std::vector<int>{1, 3, 7}));
     ASSERT_EQ(controller->windows()[1]->hasPainted(), false);

@@ -183,8 +183,7 @@ TEST_F(RingWindowsTest, WindowsGoOnEveryDesktopAndTheirSetIsToldOnBuildTickAndTe
 
 // After displays came and went a compositor may put a ring window on another
 // display, leaving its own bare: it is built again there, and keys and the
-// keyboard hold follow the new interactive window. One put elsewhere again
-// and again is built anew less and less often.
+// keyboard hold follow the new interactive window.
 TEST_F(RingWindowsTest, AWindowPutOnAnotherDisplayIsBuiltAgainOnItsOwn)
 {
     auto controller = makeController();
@@ -214,28 +213,6 @@ TEST_F(RingWindowsTest, AWindowPutOnAnotherDisplayIsBuiltAgainOnItsOwn)
     flushDeletes();
     EXPECT_TRUE(astray.isNull());
 
-    // Each new one put elsewhere too: built again after 2, 4, then every 8 ticks.
-    std::vector<int> rebuiltAt;
-    RingingWindow* current = replacement;
-    for (int tick = 1; tick <= 24; ++tick) {
-        current->setScreen(left());
-        controller->frontTick();
-        if (controller->windows()[1] != current) {
-            rebuiltAt.push_back(tick);
-            current = controller->windows()[1];
-        }
-    }
-    EXPECT_EQ(rebuiltAt, (std::vector<int>{2, 6, 14, 22}));
-    EXPECT_EQ(controller->windows()[0], other);
-
-    // Once one stayed on its display, the next one put elsewhere is built again at once.
-    current->setScreen(right());
-    ASSERT_TRUE(allDrawn(*controller));
-    controller->frontTick();
-    ASSERT_EQ(controller->windows()[1], current);
-    current->setScreen(left());
-    controller->frontTick();
-    EXPECT_NE(controller->windows()[1], current);
     controller->dismiss();
     flushDeletes();
 }
