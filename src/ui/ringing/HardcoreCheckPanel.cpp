@@ -30,11 +30,13 @@ Rect rectOf(const QRect& rect)
                 static_cast<double>(rect.height())};
 }
 
-// A compositor places its clients' windows itself and tells them nothing of
-// where they are.
-bool windowPositionsAreKnown()
+// A Wayland compositor places its clients' windows itself and tells them
+// nothing of where they are; it leaves a window unexposed whenever it draws
+// nothing of it for a while (a frame late, behind its lock screen), where an
+// X server does only while the window is unmapped.
+bool onWayland()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 // Light text on a dark window is the desktop's dark appearance.
@@ -82,30 +84,75 @@ void HardcoreCheckPanel::show(std::shared_ptr<const RingingSession> session)
         });
         return;
     }
+    HardcorePanelWindow* window = makeWindow();
+    m_hud = new HardcoreHud(session, m_services.sounds, m_services.clock, m_services.timers, window);
+    m_hud->setDark(m_dark.value_or(desktopIsDark()));
+    window->layout()->addWidget(m_hud);
+    place(*window);
+    window->show();
+    window->raise();
+    m_window = window;
+    m_session = std::move(session);
+    watchMoves(*window);
+    m_keep = m_services.timers.repeating(keepInterval, [this] { keepShown(); });
+}
+
+HardcorePanelWindow* HardcoreCheckPanel::makeWindow()
+{
     auto* window = new HardcorePanelWindow();
     // Equal least and largest sizes are what tiling compositors (sway, i3)
     // float a window for, rather than make it a tile beside the others.
     window->setFixedSize(HardcoreHud::width, HardcoreHud::height);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_hud = new HardcoreHud(session, m_services.sounds, m_services.clock, m_services.timers, window);
-    m_hud->setDark(m_dark.value_or(desktopIsDark()));
-    layout->addWidget(m_hud);
     if (m_services.keepOnEveryDesktop) {
         window->winId();
         m_services.keepOnEveryDesktop(*window);
     }
-    place(*window);
     window->staysOpen = true;
-    window->show();
-    window->raise();
-    m_window = window;
-    m_session = std::move(session);
-    // Observed only from here on, so the placement itself is never stored.
-    window->onMoved = [this, window] {
-        if (m_window == window)
-            remember(*window);
+    return window;
+}
+
+// Observed only once the window is placed, so the placement itself is never stored.
+void HardcoreCheckPanel::watchMoves(HardcorePanelWindow& window)
+{
+    window.onMoved = [this, &window] {
+        if (m_window == &window)
+            remember(window);
     };
+}
+
+// Qt still takes a window for shown when another client destroyed or
+// unmapped its native window: it is only no longer exposed, and only a new
+// window comes back from that. One minimized or hidden comes back by itself;
+// one the window system never showed is left to it.
+void HardcoreCheckPanel::keepShown()
+{
+    // A finishing panel fades out anyway.
+    if (!m_window || onWayland() || m_finish.armed() || m_fade.armed())
+        return;
+    const QWindow* handle = m_window->windowHandle();
+    if (m_window->wasExposed() && handle && !handle->isExposed() && m_window->isVisible() && !m_window->isMinimized())
+        rebuildWindow();
+}
+
+void HardcoreCheckPanel::rebuildWindow()
+{
+    HardcorePanelWindow* old = m_window;
+    HardcorePanelWindow* fresh = makeWindow();
+    // The HUD moves over: the orb and its sounds go on where they were.
+    fresh->layout()->addWidget(m_hud);
+    m_hud->show();
+    fresh->setScreen(old->screen());
+    fresh->move(old->pos());
+    old->onMoved = nullptr;
+    old->staysOpen = false;
+    old->hide();
+    old->deleteLater();
+    fresh->show();
+    fresh->raise();
+    m_window = fresh;
+    watchMoves(*fresh);
 }
 
 void HardcoreCheckPanel::finish()
@@ -141,6 +188,7 @@ void HardcoreCheckPanel::dismiss()
     m_waitingForScreen.reset();
     m_finish.reset();
     m_fade.reset();
+    m_keep.reset();
     if (m_window) {
         m_window->onMoved = nullptr;
         m_window->staysOpen = false;
@@ -200,7 +248,7 @@ void HardcoreCheckPanel::remember(HardcorePanelWindow& window)
 {
     // The window system reports the placement back some time after it was
     // made; only a move elsewhere is the user's.
-    if (!windowPositionsAreKnown() || (m_placedAt && window.pos() == *m_placedAt))
+    if (onWayland() || (m_placedAt && window.pos() == *m_placedAt))
         return;
     m_placedAt.reset();
     // Where the window is now: the window system tells its own screen change later.

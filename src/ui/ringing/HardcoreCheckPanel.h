@@ -28,7 +28,8 @@ class HardcorePositionMemory;
 // Shows the wake-up check in a small floating window with the HUD: near the
 // bottom of the display by default (above the bars other programs dock
 // there), else where the user last dragged it. One window at a time, bound to
-// one session.
+// one session. A window destroyed or unmapped by another client while the
+// check runs is followed by a new one at the same place within a second.
 class HardcoreCheckPanel final : public HardcoreCheckWindowController {
 public:
     struct Services {
@@ -44,6 +45,7 @@ public:
     };
 
     static constexpr Millis finishHold{1800};
+    static constexpr Millis keepInterval{1000};
     static constexpr Millis fadeTime{350};
 
     explicit HardcoreCheckPanel(Services services);
@@ -69,7 +71,11 @@ public:
 private:
     QScreen* displayForPlacement() const;
     double bottomBarHeight(const QScreen& screen) const;
+    HardcorePanelWindow* makeWindow();
+    void watchMoves(HardcorePanelWindow& window);
     void place(HardcorePanelWindow& window);
+    void keepShown();
+    void rebuildWindow();
     void remember(HardcorePanelWindow& window);
     void fadeStep();
 
@@ -82,6 +88,7 @@ private:
     std::optional<QPoint> m_placedAt;
     Timer m_finish;
     Timer m_fade;
+    Timer m_keep;
     TimePoint m_fadeStart;
     // A check to show once a screen comes; the watch ends with the panel.
     std::shared_ptr<const RingingSession> m_waitingForScreen;

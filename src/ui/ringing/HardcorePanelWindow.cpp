@@ -15,6 +15,21 @@ HardcorePanelWindow::HardcorePanelWindow()
     setFocusPolicy(Qt::NoFocus);
 }
 
+void HardcorePanelWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Its exposures are told to its native window only.
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool HardcorePanelWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        m_wasExposed = true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void HardcorePanelWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -23,7 +23,12 @@ public:
     std::function<void()> onMoved;
     bool staysOpen = false;
 
+    // Whether the window system put the window on screen since it was shown.
+    bool wasExposed() const { return m_wasExposed; }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -36,6 +41,7 @@ private:
     void comeBack();
 
     std::optional<QPoint> m_dragOffset;
+    bool m_wasExposed = false;
 };
 
 } // namespace quellora::ui

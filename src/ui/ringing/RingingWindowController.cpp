@@ -120,8 +120,9 @@ void RingingWindowController::buildWindows()
 {
     if (!m_session)
         return;
+    const QList<QScreen*> screens = m_screens.list();
     QScreen* target = interactiveScreen();
-    for (QScreen* screen : m_screens.list()) {
+    for (QScreen* screen : screens) {
         const bool interactive = screen == target;
         RingingWindow* window = makeWindow(screen, interactive);
         if (interactive)
@@ -138,7 +139,11 @@ void RingingWindowController::buildWindows()
         if (window != m_keyWindow)
             window->keysGoTo = m_keyWindow;
     m_askedForFocus = false;
-    m_builtFor = displays();
+    m_builtFor = displaySignature(screens);
+    m_builtOn.clear();
+    for (QScreen* screen : screens)
+        m_builtOn.append(screen);
+    judgeNewWindowsLater();
     tellWindowsUp();
 }
 
@@ -197,7 +202,10 @@ void RingingWindowController::displaysChanged()
 {
     if (!m_observingDisplays)
         return;
-    if (displays() == m_builtFor) {
+    const QList<QScreen*> screens = m_screens.list();
+    const bool sameScreens = std::equal(screens.begin(), screens.end(), m_builtOn.begin(), m_builtOn.end(),
+                                        [](QScreen* now, const QPointer<QScreen>& built) { return now == built; });
+    if (sameScreens && displaySignature(screens) == m_builtFor) {
         log::notice("screen parameters changed, same displays: alarm window kept");
         return;
     }
@@ -215,8 +223,20 @@ void RingingWindowController::frontTick()
 {
     if (!m_keyWindow)
         return;
+    std::vector<bool> onScreen;
     for (std::size_t at = 0; at < m_windows.size(); ++at)
-        keepWindowShown(at);
+        onScreen.push_back(isOnScreen(at));
+    const bool anyOnScreen = std::find(onScreen.begin(), onScreen.end(), true) != onScreen.end();
+    if (anyOnScreen && !m_anyOnScreen) {
+        // Our windows are drawn again (the session unlocked, the displays
+        // woke): a display still bare gets its next window without waiting.
+        for (std::size_t at = 0; at < m_windows.size(); ++at)
+            if (!onScreen[at])
+                m_placements[at].retries = 0;
+    }
+    m_anyOnScreen = anyOnScreen;
+    for (std::size_t at = 0; at < m_windows.size(); ++at)
+        keepWindowShown(at, onScreen[at]);
     tellWindowsUp();
     if (isRingWindow(QApplication::activeWindow())) {
         // Whichever ring window has the keyboard passes its keys on.
@@ -239,36 +259,50 @@ void RingingWindowController::frontTick()
         holdKeyboard();
 }
 
+bool RingingWindowController::isOnScreen(std::size_t at) const
+{
+    const RingingWindow* window = m_windows[at];
+    const QWindow* handle = window->windowHandle();
+    return window->hasPainted() && handle && handle->isExposed() && window->isVisible() && !window->isMinimized()
+           && window->isFullScreen() && window->screen() == m_placements[at].screen;
+}
+
 // Qt still takes a window for shown when its native window was destroyed or
 // unmapped from outside (X11), or when the compositor stopped drawing it
-// (Wayland: a scratchpad, another workspace): it is only no longer exposed,
-// and only a new window comes back from that. On Wayland a compositor late
-// with a frame makes a window unexposed for a moment too: there it takes two
-// ticks. A window minimized, hidden or out of full screen is asked back first,
-// and built anew when it is still not exposed at the next tick. A window never
-// drawn, or one the compositor put on another display (after displays came
-// and went), is built anew once: a new one is placed afresh.
-void RingingWindowController::keepWindowShown(std::size_t at)
+// (Wayland: a scratchpad, another workspace, a locked session): it is only no
+// longer exposed, and only a new window comes back from that. On Wayland a
+// compositor late with a frame makes a window unexposed for a moment too:
+// there it takes two ticks. A window minimized, hidden or out of full screen
+// is asked back first, and built anew when it is still not exposed at the
+// next tick. A window not drawn a second after it was built, or one the
+// compositor put on another display (after displays came and went), is built
+// anew at once: a new one is placed afresh.
+// Each window built in a row for a display that never came on screen waits
+// twice as long as the one before it, up to `longestWait` ticks: behind a
+// lock screen or on a display switched off nothing is drawn, and windows
+// built over and over would only flicker once it is drawn again.
+void RingingWindowController::keepWindowShown(std::size_t at, bool onScreen)
 {
     RingingWindow* window = m_windows[at];
     Placement& placement = m_placements[at];
-    const QWindow* handle = window->windowHandle();
-    const bool exposed = handle && handle->isExposed();
-    const bool asAsked = window->isVisible() && !window->isMinimized() && window->isFullScreen();
-    const bool astray = window->screen() != placement.screen;
-    if (exposed && asAsked && !astray) {
+    if (onScreen) {
         placement.ticksAway = 0;
+        placement.retries = 0;
         return;
     }
     ++placement.ticksAway;
-    bool gone = false;
-    if (astray)
-        gone = !placement.rebuiltOnce;
-    else if (window->hasPainted())
-        gone = !exposed && ((asAsked && !exposureLapses()) || placement.ticksAway > 1);
-    else
-        gone = placement.ticksAway > undrawnTicks && !placement.rebuiltOnce;
-    if (gone)
+    const QWindow* handle = window->windowHandle();
+    const bool exposed = handle && handle->isExposed();
+    const bool asAsked = window->isVisible() && !window->isMinimized() && window->isFullScreen();
+    // Ticks away before a new window is built; 0: a window drawn where it
+    // belongs is only asked back into full screen.
+    int patience = 0;
+    if (window->screen() != placement.screen || !window->hasPainted())
+        patience = 1;
+    else if (!exposed)
+        patience = asAsked && !exposureLapses() ? 1 : 2;
+    const int wait = std::min(patience << std::min(placement.retries, 4), longestWait);
+    if (patience > 0 && placement.ticksAway >= wait)
         rebuildWindow(at);
     else
         window->comeBack();
@@ -289,8 +323,6 @@ void RingingWindowController::rebuildWindow(std::size_t at)
     }
     RingingWindow* old = m_windows[at];
     const bool wasKey = old == m_keyWindow;
-    // Built again for where it was put or for never being drawn: not twice.
-    const bool placedAfresh = !old->hasPainted() || old->screen() != screen;
     log::notice("alarm window taken away from outside: built again");
     if (wasKey)
         m_immersion.releaseKeyboard();
@@ -298,7 +330,7 @@ void RingingWindowController::rebuildWindow(std::size_t at)
     // takes over.
     RingingWindow* fresh = makeWindow(screen, old->acceptsInput());
     m_windows[at] = fresh;
-    m_placements[at] = Placement{.screen = screen, .rebuiltOnce = placedAfresh};
+    m_placements[at] = Placement{.screen = screen, .retries = m_placements[at].retries + 1};
     if (wasKey) {
         m_keyWindow = fresh;
         m_askedForFocus = false;
@@ -306,8 +338,15 @@ void RingingWindowController::rebuildWindow(std::size_t at)
     for (RingingWindow* window : m_windows)
         window->keysGoTo = window == m_keyWindow ? nullptr : m_keyWindow;
     retire(old);
+    judgeNewWindowsLater();
     tellWindowsUp();
     raiseAll();
+}
+
+void RingingWindowController::judgeNewWindowsLater()
+{
+    if (m_frontTimer.isActive())
+        m_frontTimer.start();
 }
 
 void RingingWindowController::tellWindowsUp()

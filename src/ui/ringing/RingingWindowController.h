@@ -3,6 +3,7 @@
 #include "core/ports/RingingWindowController.h"
 #include "ui/ringing/RingScreens.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,9 +33,10 @@ using RingViewFactory = std::function<QWidget*(std::shared_ptr<const RingingSess
 // While immersive, the interactive window holds the keyboard once it is
 // drawn, and a timer brings the windows back to the front every second; at
 // that tick a window taken away from outside (destroyed, unmapped, hidden by
-// the compositor, put on another display, or never drawn) is built again,
-// with the mission kept, and one that lost its full screen asks for it again.
-// When the ring ends, the program's window left on screen takes the keyboard.
+// the compositor, put on another display, or not drawn a second after it was
+// built) is built again, with the mission kept, and one that lost its full
+// screen asks for it again. When the ring ends, the program's window left on
+// screen takes the keyboard.
 // Keys that reach another display's window go to the interactive one.
 class RingingWindowController final : public QObject, public quellora::RingingWindowController {
     Q_OBJECT
@@ -78,23 +80,26 @@ private:
     // Where a window was built and how it fared at the front ticks.
     struct Placement {
         QPointer<QScreen> screen;
-        // Consecutive front ticks it was not shown full screen.
+        // Consecutive front ticks it was not drawn full screen on its display.
         int ticksAway = 0;
-        // Built again because it was never drawn or was put on another
-        // display: not once more for that.
-        bool rebuiltOnce = false;
+        // Windows built in a row for this display that never came on screen.
+        int retries = 0;
     };
 
-    // Front ticks a window may take to be drawn before it is built anew.
-    static constexpr int undrawnTicks = 2;
+    // The most front ticks a display waits for its next window while its
+    // windows keep failing (the session locked, the display off).
+    static constexpr int longestWait = 8;
 
     bool immersive() const { return m_look.mode == RingScreenLook::Mode::immersive; }
     RingingWindow* makeWindow(QScreen* screen, bool interactive);
     void retire(RingingWindow* window);
-    void keepWindowShown(std::size_t at);
+    bool isOnScreen(std::size_t at) const;
+    void keepWindowShown(std::size_t at, bool onScreen);
     // Whether a window shown may be unexposed for a moment (a frame late).
     static bool exposureLapses();
     void rebuildWindow(std::size_t at);
+    // The next front tick comes a whole second after a window was built.
+    void judgeNewWindowsLater();
     void tellWindowsUp();
     void watchScreen(QScreen* screen);
     void keyWindowPainted(RingingWindow* window);
@@ -111,6 +116,10 @@ private:
     RingingWindow* m_keyWindow = nullptr;
     QTimer m_frontTimer;
     QString m_builtFor;
+    // The displays themselves: one unplugged and back is another with the same name.
+    QList<QPointer<QScreen>> m_builtOn;
+    // Whether the last front tick found any ring window on screen.
+    bool m_anyOnScreen = true;
     // The front tick asked for the keyboard since a ring window last had it.
     bool m_askedForFocus = false;
     bool m_observingDisplays = false;

@@ -211,6 +211,14 @@ bool TestCompositor::clientCaughtUp(int deadlineMs)
     return true;
 }
 
+void TestCompositor::leaveNextToplevelUnconfigured()
+{
+    onItsThread([&] {
+        if (m_shell)
+            m_shell->leaveNextToplevelUnconfigured();
+    });
+}
+
 void TestCompositor::hideToplevels()
 {
     onItsThread([&] {

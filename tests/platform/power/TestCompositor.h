@@ -59,6 +59,7 @@ public:
     void configureToplevels(QSize size, bool fullScreen);
     void hideToplevels();
     void closeToplevels();
+    void leaveNextToplevelUnconfigured();
     // Returns once the client has handled every event sent before, a close
     // too (false: it did not answer by the deadline).
     bool clientCaughtUp(int deadlineMs);

@@ -191,7 +191,8 @@ void TestShell::commit(wl_resource* surfaceResource)
     if (surface.role && !surface.configured) {
         surface.configured = true;
         if (toplevelOf(surface.role)) {
-            configure(surface.role, QSize(0, 0), false);
+            if (!std::exchange(m_leaveUnconfigured, false))
+                configure(surface.role, QSize(0, 0), false);
         } else {
             xdg_popup_send_configure(surface.role, 0, 0, 100, 100);
             xdg_surface_send_configure(surface.xdgSurface, ++m_serial);

@@ -57,6 +57,9 @@ public:
     void hideToplevels();
     // Asks every toplevel to close, as a compositor's kill binding does.
     void closeToplevels();
+    // Never configures the next toplevel made, as a compositor that never
+    // shows a window: its client never draws it.
+    void leaveNextToplevelUnconfigured() { m_leaveUnconfigured = true; }
     // Pings the client; it answers once it has handled every event before.
     std::uint32_t ping();
     bool answered(std::uint32_t ping) const;
@@ -91,6 +94,7 @@ private:
     std::vector<std::unique_ptr<Offer>> m_offers;
     std::uint32_t m_serial = 0;
     int m_popups = 0;
+    bool m_leaveUnconfigured = false;
     std::map<wl_resource*, Surface> m_surfaces;
     std::map<wl_resource*, QSize> m_buffers;
     std::map<wl_resource*, wl_resource*> m_surfaceOfXdgSurface;

@@ -200,6 +200,27 @@ TEST(WaylandWindows, ARingWindowOutOfFullScreenAsksAgainAndOneNoLongerDrawnComes
     EXPECT_TRUE(probe.running());
 }
 
+// A ring window the compositor never shows (it never configures it, so it is
+// never drawn) is followed by a new one asking for full screen, which is drawn,
+// at the front tick a second later; the first one goes.
+TEST(WaylandWindows, ARingWindowNeverShownIsFollowedByANewOneThatIsDrawn)
+{
+    TestCompositor compositor(Kind::showingWindows);
+    ASSERT_FALSE(compositor.socketPath().isEmpty());
+    compositor.leaveNextToplevelUnconfigured();
+    WindowsProbe probe(compositor, QStringLiteral("ring-kept-shown"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = compositor.toplevels();
+            return shown.size() == 2 && shown.back().askedFullScreen && !shown.back().commits.empty()
+                   && !shown.front().open;
+        },
+        windowDeadlineMs))
+        << "no new ring window was drawn in place of the one never shown";
+    EXPECT_TRUE(compositor.toplevels().front().commits.empty());
+    EXPECT_TRUE(probe.running());
+}
+
 // The compositor's close (sway's kill binding) is refused by a ring window
 // and by the wake-up check's panel alike: each stays while its ring or check
 // goes on.
