@@ -1,6 +1,7 @@
 // The wake-up check preview as a user runs it, on a real X server: the frame
 // line it prints, the bottom bar of another program it avoids, and its exit
 // with status 0 on time, without writing the state file.
+#include "platform/util/X11Atoms.h"
 #include "support/TempDir.h"
 #include "support/qt/OwnXServer.h"
 
@@ -110,15 +111,7 @@ public:
     bool ready() const { return m_ready; }
 
 private:
-    xcb_atom_t atom(const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(m_connection,
-                                  xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{0};
-    }
+    xcb_atom_t atom(const char* name) { return quellora::platform::internAtom(m_connection, name); }
 
     xcb_connection_t* m_connection = nullptr;
     bool m_ready = false;

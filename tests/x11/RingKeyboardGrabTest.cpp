@@ -3,6 +3,8 @@
 // keyboard comes back on every way out. And the ring windows there: on every
 // desktop, and built again when another client destroys or unmaps one; under
 // a window manager, kept in view through desktop switches and minimizing.
+#include "platform/util/X11Atoms.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -187,15 +189,7 @@ public:
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
-    xcb_atom_t atom(const char* name)
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(m_connection,
-                                  xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
+    xcb_atom_t atom(const char* name) { return quellora::platform::internAtom(m_connection, name); }
 
     // The 32-bit values of a window's property (cardinals, atoms).
     std::vector<uint32_t> values(xcb_window_t window, const char* name, xcb_atom_t type)
