@@ -52,6 +52,8 @@ public:
 
     const std::shared_ptr<const RingingSession>& session() const { return m_session; }
     bool isInteractive() const { return m_interactive; }
+    // Whether a change of another display's screen is still sent in whole frames.
+    bool sendsWholeFrames() const { return m_wholeFrames.isActive(); }
 
     // What is on screen now.
     ringing::RingContent content() const { return m_content; }

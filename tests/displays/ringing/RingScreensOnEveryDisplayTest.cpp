@@ -160,7 +160,8 @@ TEST_F(RingScreensOnEveryDisplay, AnotherDisplayGoesToTheGoodMorningInWholeFrame
         QTest::qWait(5);
         frames.push_back(shown());
     }
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.sendsWholeFrames(); }, 10000));
+    QApplication::processEvents();
     const QImage after = shown();
     ASSERT_FALSE(frames.empty());
     gallery::keep(frames[frames.size() / 8], QStringLiteral("ringscreen-other-display-changing-1920x1080"));
@@ -257,7 +258,7 @@ TEST_F(RingScreensOnEveryDisplay, AnotherDisplaySendsWholeFramesWhileItsScreenCh
     }
     EXPECT_GE(inside, 1u);
 
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.sendsWholeFrames(); }, 10000));
     EXPECT_TRUE(smallPartsGoAlone()) << "the change over, small parts go alone";
 }
 
